@@ -1,0 +1,238 @@
+#include "adapter_link.h"
+
+#include "refresh_queue.h"
+#include "dialogs_seam.h"
+
+#include <new>
+
+TDriverState DriverState;
+WDU_DRIVER_HANDLE hDriver = nullptr;
+WDU_DEVICE_HANDLE hDevice = nullptr;
+uint32_t OutPipe = 0;
+uint32_t InPipe = 0;
+QString SelectedAdapterCaption;
+
+namespace adapter {
+namespace {
+
+AdapterHost* currentHost = nullptr;
+
+constexpr uint32_t kBulkTimeoutMs = 4000;
+constexpr uint32_t kControlTimeoutMs = 10000;
+
+QString hex(uint64_t value) { return QString::number(value, 16).toUpper(); }
+
+QString kitError(const char* prefix, uint32_t status) {
+    return QStringLiteral("%1: error 0x%2 (%3)")
+        .arg(QLatin1String(prefix), hex(status), QString::fromLatin1(Stat2Str(status)));
+}
+
+// Runs one transfer on the active adapter inside a device-information
+// request, with the link's messages.
+template <typename Transfer> uint32_t onActiveAdapter(Transfer transfer) {
+    if (!hDevice) {
+        showMessage(QStringLiteral("No Hardware connected"));
+        return 0;
+    }
+    DkDeviceInfo* info = nullptr;
+    uint32_t status = WDU_GetDeviceInfo(hDevice, &info);
+    if (status != DK_OK) {
+        showMessage(kitError("ReadWritePipesMenu: WDU_GetDeviceInfo() failed", status));
+        return 0;
+    }
+    uint32_t moved = 0;
+    status = transfer(&moved);
+    WDU_PutDeviceInfo(info);
+    if (status != DK_OK) showMessage(kitError("WDU_Transfer() failed", status));
+    return moved;
+}
+
+} // namespace
+
+void setHost(AdapterHost* host) { currentHost = host; }
+AdapterHost* host() { return currentHost; }
+
+void showMessage(const QString& text) {
+    BusyScope busy;
+    ui::message(text);
+}
+
+bool openLink(const DkMatch* matchTable, uint32_t matchCount) {
+    DriverState.DeviceList.reset();
+    DriverState = TDriverState{};
+    uint32_t status = OsEventCreate(&DriverState.AttachEvent);
+    if (status != DK_OK) {
+        showMessage(QStringLiteral("main: OsEventCreate() failed on event 0x%1: error 0x%2 %3")
+                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.AttachEvent)),
+                             hex(status), QString::fromLatin1(Stat2Str(status))));
+        return false;
+    }
+    status = OsMutexCreate(&DriverState.ListMutex);
+    if (status != DK_OK) {
+        showMessage(QStringLiteral("main: OsMutexCreate() failed on mutex 0x%1: error 0x%2 %3")
+                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.ListMutex)),
+                             hex(status), QString::fromLatin1(Stat2Str(status))));
+        return false;
+    }
+    status = OsEventCreate(&DriverState.DeviceUnusedEvent);
+    if (status != DK_OK) {
+        showMessage(QStringLiteral("main: OsEventCreate() failed on event 0x%1: error 0x%2 %3")
+                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.DeviceUnusedEvent)),
+                             hex(status), QString::fromLatin1(Stat2Str(status))));
+        return false;
+    }
+    OsEventSignal(DriverState.DeviceUnusedEvent);
+
+    DkEventTable events;
+    events.attach = DeviceAttach;
+    events.detach = DeviceDetach;
+    events.userData = &DriverState;
+    hDriver = nullptr;
+    status = WDU_Init(&hDriver, matchTable, matchCount, &events, 1);
+    if (status != DK_OK) {
+        hDriver = nullptr;
+        showMessage(QStringLiteral("main: failed to initialize USB driver: error 0x%1 %2")
+                        .arg(hex(status), QString::fromLatin1(Stat2Str(status))));
+        return false;
+    }
+    return true;
+}
+
+void closeLink() {
+    // The kit goes first: once WDU_Uninit returns no callback can touch the
+    // list, the events or the mutex any more.
+    if (hDriver) WDU_Uninit(hDriver);
+    hDriver = nullptr;
+    if (DriverState.AttachEvent) OsEventClose(DriverState.AttachEvent);
+    if (DriverState.ListMutex) OsMutexClose(DriverState.ListMutex);
+    if (DriverState.DeviceUnusedEvent) OsEventClose(DriverState.DeviceUnusedEvent);
+    DriverState.DeviceList.reset();
+    DriverState = TDriverState{};
+    hDevice = nullptr;
+}
+
+void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe) {
+    if ((productId >= 0x1000 && productId <= 0x2001) ||
+        (productId >= 0xF297 && productId <= 0xF299)) {
+        outPipe = 2;
+        inPipe = 0x82;
+    } else if ((productId >= 0x2003 && productId <= 0x2009) || productId == 0x200C) {
+        outPipe = 3;
+        inPipe = 0x83;
+    }
+}
+
+DeviceEntry* entryAt(int position) {
+    DeviceEntry* entry = DriverState.DeviceList.get();
+    for (int i = 1; entry && i < position; ++i) entry = entry->Next.get();
+    return position >= 1 ? entry : nullptr;
+}
+
+uint32_t deviceCount() {
+    if (!DriverState.ListMutex) return 0;
+    OsMutexLock(DriverState.ListMutex);
+    const uint32_t count = DriverState.DeviceCount;
+    OsMutexUnlock(DriverState.ListMutex);
+    return count;
+}
+
+QString serialFromDescriptor(const uint8_t* buffer, uint32_t received) {
+    QString serial;
+    for (uint32_t at = 2; at < received && at <= 8; at += 2)
+        serial.append(QChar(static_cast<char16_t>(buffer[at])));
+    return serial;
+}
+
+} // namespace adapter
+
+bool DeviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* userData) {
+    auto* state = static_cast<TDriverState*>(userData);
+    const uint32_t interfaceNumber =
+        info->activeInterfaceCount ? info->activeInterfaces[0].interfaceNumber : 0;
+    std::unique_ptr<DeviceEntry> entry(new (std::nothrow) DeviceEntry);
+    if (!entry) {
+        adapter::showMessage(QStringLiteral("DeviceAttach: failed allocating memory"));
+        OsEventSignal(state->AttachEvent);
+        return false;
+    }
+    entry->Handle = device;
+    entry->InterfaceNumber = interfaceNumber;
+    entry->VendorId = info->idVendor;
+    entry->ProductId = info->idProduct;
+    entry->AlternateSetting = 0;
+
+    OsMutexLock(state->ListMutex);
+    std::unique_ptr<DeviceEntry>* tail = &state->DeviceList;
+    while (*tail) tail = &(*tail)->Next;
+    *tail = std::move(entry);
+    ++state->DeviceCount;
+    const bool any = state->DeviceCount != 0;
+    if (any && !state->ActiveDevice) state->ActiveDevice = state->DeviceList.get();
+    OsMutexUnlock(state->ListMutex);
+
+    if (any) {
+        adapter::postRefresh([] {
+            if (AdapterHost* h = adapter::host()) {
+                h->DeviceAttachMessage(true);
+                h->UpdateMenu(static_cast<int>(adapter::deviceCount()));
+            }
+        });
+    }
+    OsEventSignal(state->AttachEvent);
+    return true;
+}
+
+void DeviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
+    auto* state = static_cast<TDriverState*>(userData);
+    bool wasActive = false;
+    OsMutexLock(state->ListMutex);
+    for (std::unique_ptr<DeviceEntry>* link = &state->DeviceList; *link;
+         link = &(*link)->Next) {
+        if ((*link)->Handle != device) continue;
+        if (state->ActiveDevice == link->get()) {
+            wasActive = true;
+            state->ActiveDevice = nullptr;
+        }
+        std::unique_ptr<DeviceEntry> gone = std::move(*link);
+        *link = std::move(gone->Next);
+        --state->DeviceCount;
+        break;
+    }
+    OsMutexUnlock(state->ListMutex);
+    OsEventSignal(state->DeviceUnusedEvent);
+    if (wasActive) OsEventWait(state->DeviceUnusedEvent, DK_INFINITE);
+
+    adapter::postRefresh([wasActive] {
+        AdapterHost* h = adapter::host();
+        if (!h) return;
+        if (wasActive) h->DeviceAttachMessage(false);
+        const int count = static_cast<int>(adapter::deviceCount());
+        h->UpdateMenu(count);
+        if (count == 0) h->UpdateControls();
+    });
+}
+
+uint32_t UsbWrite(int32_t count, const uint8_t* buffer) {
+    if (count < 0) count = 0;
+    return adapter::onActiveAdapter([&](uint32_t* moved) {
+        // The kit only reads from the buffer of an OUT transfer.
+        return WDU_TransferBulk(hDevice, OutPipe, false, 0, const_cast<uint8_t*>(buffer),
+                                static_cast<uint32_t>(count), moved, adapter::kBulkTimeoutMs);
+    });
+}
+
+uint32_t UsbRead(int32_t count, uint8_t* buffer) {
+    if (count < 0) count = 0;
+    return adapter::onActiveAdapter([&](uint32_t* moved) {
+        return WDU_TransferBulk(hDevice, InPipe, true, 0, buffer, static_cast<uint32_t>(count),
+                                moved, adapter::kBulkTimeoutMs);
+    });
+}
+
+uint32_t ReadSerial(uint8_t* buffer) {
+    static constexpr uint8_t setup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+    return adapter::onActiveAdapter([&](uint32_t* moved) {
+        return WDU_TransferDefaultPipe(hDevice, true, 0, buffer, 10, moved, setup,
+                                       adapter::kControlTimeoutMs);
+    });
+}

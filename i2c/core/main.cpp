@@ -1,0 +1,345 @@
+#include "main.h"
+
+#include "dialogs_seam.h"
+#include "frames.h"
+#include "pca9955a.h"
+#include "refresh_queue.h"
+#include "status.h"
+#include "status_bar.h"
+#include "status_html.h"
+
+#include <QActionGroup>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include <array>
+#include <cmath>
+
+TfrmMain* frmMain = nullptr;
+int32_t I2CFrequency = 100;
+uint8_t SCLH = 40;
+uint8_t SCLL = 40;
+
+namespace {
+
+// The one adapter identity the I2C program takes.
+constexpr DkMatch kLintaraAdapter{0x18E4, 0x2004};
+
+QString frequencyText(int32_t kHz) { return QString::number(kHz) + QStringLiteral(" kHz"); }
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    frmMain = this;
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() { FormDestroy(); }
+
+void TfrmMain::FormCreate() {
+    setWindowTitle(QStringLiteral("Lintara (64-bit)"));
+    mdiArea = new QMdiArea(this);
+    setCentralWidget(mdiArea);
+
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuClose = File1->addAction(QStringLiteral("Close"), this, &TfrmMain::mnuCloseClick);
+    mnuCloseAll = File1->addAction(QStringLiteral("Close All"), this, &TfrmMain::mnuCloseAllClick);
+    File1->addSeparator();
+    mnuExit = File1->addAction(QStringLiteral("Exit"), this, &QWidget::close);
+
+    mnuOptions = menuBar()->addMenu(QStringLiteral("Options"));
+    mnuOptions->setToolTip(QStringLiteral("Change device, I²C speed"));
+    BitRate = mnuOptions->addAction(QStringLiteral("I²C Frequency "));
+    mnuOptions->addSeparator();
+    mnu3VPower = mnuOptions->addAction(QStringLiteral("Enable 3.3V Output Power"));
+    mnu3VPower->setCheckable(true);
+    mnu5VPower = mnuOptions->addAction(QStringLiteral("Enable 5V Output Power"));
+    mnu5VPower->setCheckable(true);
+    mnuOptions->addSeparator();
+    mnuIgnoreAck = mnuOptions->addAction(QStringLiteral("Ignore Acknowledge"));
+    mnuIgnoreAck->setCheckable(true);
+    mnuIgnoreAck->setEnabled(false);
+    mnuOptions->addSeparator();
+    adapterGroup = new QActionGroup(this);
+    adapterGroup->setExclusive(true);
+    mnuDevice1 = mnuOptions->addAction(QStringLiteral("No device connected"));
+    mnuDevice1->setData(1);
+    mnuDevice1->setCheckable(true);
+    mnuDevice1->setEnabled(false);
+    adapterGroup->addAction(mnuDevice1);
+    mnuOptions->addSeparator();
+
+    Window1 = menuBar()->addMenu(QStringLiteral("&Window"));
+    WindowCascadeItem =
+        Window1->addAction(QStringLiteral("Cascade"), this, &TfrmMain::WindowCascadeItemClick);
+    WindowTileItem = Window1->addAction(QStringLiteral("Tile"), this, &TfrmMain::WindowTileItemClick);
+    WindowMinimizeItem =
+        Window1->addAction(QStringLiteral("Minimize All"), this, &TfrmMain::WindowMinimizeItemClick);
+    DisableMenus();
+
+    pnlStatusBar = new ui::StatusBar(this);
+    setStatusBar(pnlStatusBar);
+    using Style = ui::StatusBar::ItemStyle;
+    pnlStatusBar->addItem(250);
+    pnlStatusBar->addItem(0, Style::Progress);
+    pnlStatusBar->addItem(180, Style::Text,
+                          ui::statusHtml(QStringLiteral("clRed"), QStringLiteral("Hardware Not Detected")));
+    pnlStatusBar->addItem(60, Style::Text,
+                          ui::statusHtml(QStringLiteral("clGray"), QStringLiteral("3.3V Off")));
+    pnlStatusBar->addItem(60, Style::Text,
+                          ui::statusHtml(QStringLiteral("clGray"), QStringLiteral("5.0V Off")));
+    pnlStatusBar->addItem(898, Style::Text,
+                          ui::statusHtml(QStringLiteral("clGray"), QStringLiteral("100 kHz")));
+
+    I2CFrequency = 100;
+    SCLH = 40;
+    SCLL = 40;
+    adapter::setHost(this);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow() { Initialize(); }
+
+void TfrmMain::FormDestroy() {
+    adapter::setHost(nullptr);
+    adapter::closeLink();
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::Initialize() {
+    if (!adapter::openLink(&kLintaraAdapter, 1)) return;
+    // The kit may already have reported adapters.
+    if (adapter::deviceCount() == 0) return;
+    OsMutexLock(DriverState.ListMutex);
+    if (DriverState.DeviceCount == 0) {
+        OsMutexUnlock(DriverState.ListMutex);
+        return;
+    }
+    if (!DriverState.ActiveDevice) DriverState.ActiveDevice = DriverState.DeviceList.get();
+    ChooseActiveDevice(1);
+    // The design-time item may already be gone with a rebuild: check whichever
+    // item stands first now.
+    if (const QList<QAction*> items = adapterItems(); !items.isEmpty())
+        items.first()->setChecked(true);
+    OsMutexUnlock(DriverState.ListMutex);
+}
+
+QList<QAction*> TfrmMain::adapterItems() const { return mnuOptions->actions().mid(7); }
+
+void TfrmMain::ChooseActiveDevice(int dwDeviceNum) {
+    if (adapter::deviceCount() == 0) return;
+    OsMutexLock(DriverState.ListMutex);
+    DeviceEntry* entry = adapter::entryAt(dwDeviceNum);
+    if (entry) {
+        hDevice = entry->Handle;
+        adapter::pipesForProduct(entry->ProductId, OutPipe, InPipe);
+        DeviceAttachMessage(true);
+    } else {
+        OsEventSignal(DriverState.DeviceUnusedEvent);
+        DeviceAttachMessage(false);
+    }
+    DriverState.ActiveDevice = entry;
+    OsMutexUnlock(DriverState.ListMutex);
+}
+
+void TfrmMain::setStatusItem(int item, const char* colour, const QString& text) {
+    pnlStatusBar->setItemText(item, ui::statusHtml(QLatin1String(colour), text));
+}
+
+void TfrmMain::showSupply(QAction* item, int statusItem, const QString& name, bool on) {
+    item->setChecked(on);
+    setStatusItem(statusItem, on ? "clGreen" : "clRed", name + (on ? " On" : " Off"));
+}
+
+void TfrmMain::DeviceAttachMessage(bool Attached) {
+    if (Attached) {
+        setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
+        setStatusItem(sbFrequency, "clBlue", frequencyText(I2CFrequency));
+        if (hDevice) {
+            const auto info = frames::simple(cmdGetHardwareInfo);
+            if (UsbWrite(2, info.data()) == 2) {
+                // A query whose reply did not arrive decides nothing.
+                std::array<uint8_t, 5> reply{};
+                if (UsbRead(5, reply.data()) >= 4) {
+                    if (reply[0] + reply[1] > 0) {
+                        SCLH = reply[0];
+                        SCLL = reply[1];
+                        I2CFrequency =
+                            static_cast<int32_t>(std::nearbyint(8000.0 / (SCLH + SCLL)));
+                    }
+                    setStatusItem(sbFrequency, "clBlue", frequencyText(I2CFrequency));
+                    showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), reply[2] == 0);
+                    showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), reply[3] == 0);
+                }
+                const auto revision = frames::simple(cmdGetFirmwareRevision);
+                if (UsbWrite(2, revision.data()) == 2 &&
+                    UsbRead(2, PCA9955AReceiveBuffer.data()) >= 1)
+                    mnuIgnoreAck->setEnabled(PCA9955AReceiveBuffer[0] >= 25);
+                if (mnuIgnoreAck->isEnabled()) {
+                    const auto query = frames::simple(cmdI2CGetIgnoreAck);
+                    if (UsbWrite(2, query.data()) == 2 &&
+                        UsbRead(2, PCA9955AReceiveBuffer.data()) >= 1)
+                        mnuIgnoreAck->setChecked(PCA9955AReceiveBuffer[0] != 0);
+                }
+            }
+        }
+    } else {
+        setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
+        setStatusItem(sbFrequency, "clGray", QStringLiteral("100 kHz"));
+    }
+    pnlStatusBar->refresh();
+}
+
+void TfrmMain::UpdateControls() {
+    mnu3VPower->setChecked(false);
+    mnu5VPower->setChecked(false);
+    pnlStatusBar->setItemText(sbMessage, QString());
+    setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
+    setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
+    pnlStatusBar->refresh();
+    I2CFrequency = 100;
+    SCLH = 40;
+    SCLL = 40;
+}
+
+void TfrmMain::UpdateMenu(int ConnectedDevices) {
+    adapter::BusyScope busy; // no hot-plug refresh in the middle of a rebuild
+    for (QAction* old : adapterItems()) {
+        mnuOptions->removeAction(old);
+        adapterGroup->removeAction(old);
+        old->deleteLater();
+    }
+    int matched = 0;
+    for (int i = 1; i <= ConnectedDevices; ++i) {
+        ChooseActiveDevice(i);
+        std::array<uint8_t, 10> descriptor{};
+        const uint32_t received = ReadSerial(descriptor.data());
+        const QString caption =
+            QStringLiteral("SN ") + adapter::serialFromDescriptor(descriptor.data(), received);
+        auto* item = new QAction(caption, this);
+        item->setCheckable(true);
+        item->setData(i);
+        adapterGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { mnuDeviceClick(item); });
+        if (caption == SelectedAdapterCaption) {
+            item->setChecked(true);
+            matched = i;
+        }
+        mnuOptions->addAction(item);
+    }
+    if (ConnectedDevices == 0) {
+        hDevice = nullptr;
+    } else if (matched) {
+        ChooseActiveDevice(matched);
+    } else {
+        ChooseActiveDevice(1);
+        if (const QList<QAction*> items = adapterItems(); !items.isEmpty()) {
+            items.first()->setChecked(true);
+            SelectedAdapterCaption = items.first()->text();
+        }
+    }
+}
+
+void TfrmMain::mnuDeviceClick(QAction* item) {
+    item->setChecked(true);
+    ChooseActiveDevice(item->data().toInt());
+    QString caption = item->text();
+    if (const qsizetype amp = caption.indexOf(QLatin1Char('&')); amp >= 0) caption.remove(amp, 1);
+    SelectedAdapterCaption = caption;
+}
+
+uint8_t TfrmMain::I2CWriteByte(uint8_t Address, uint8_t Subaddress, uint8_t DataByte) {
+    const auto frame = frames::i2cWriteByte(Address, Subaddress, DataByte);
+    uint8_t status = stHardwareNotDetected;
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size()) {
+        std::array<uint8_t, 2> reply{};
+        // No reply at all is a failure, never a success read from a zeroed buffer.
+        if (UsbRead(2, reply.data()) >= 1) status = reply[0];
+    }
+    ErrorMessage(status);
+    return status;
+}
+
+void TfrmMain::I2CReadByte(uint8_t Address, uint8_t Subaddress, std::span<uint8_t> ReceiveBuffer) {
+    I2CReadArray(Address, Subaddress, 1, ReceiveBuffer);
+}
+
+void TfrmMain::I2CReadArray(uint8_t Address, uint8_t Subaddress, int32_t NumBytes,
+                            std::span<uint8_t> ReceiveBuffer) {
+    if (ReceiveBuffer.empty()) return;
+    ReceiveBuffer[0] = stHardwareNotDetected;
+    // The count travels in 16 bits and the reply must fit the caller's buffer.
+    if (NumBytes < 0 || NumBytes > 0xFFFF || ReceiveBuffer.size() < size_t(NumBytes) + 1) {
+        ErrorMessage(stHardwareNotDetected);
+        return;
+    }
+    const auto frame = frames::i2cReadArray(Address, Subaddress, static_cast<uint16_t>(NumBytes));
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size()) {
+        const uint32_t wanted = static_cast<uint32_t>(NumBytes) + 1;
+        const uint32_t received = UsbRead(static_cast<int32_t>(wanted), ReceiveBuffer.data());
+        // A reply that brought nothing, or a success whose data did not all
+        // arrive, must not pass for a good read.
+        if (received == 0 || (ReceiveBuffer[0] == stTransmissionSuccessful && received < wanted))
+            ReceiveBuffer[0] = stHardwareNotDetected;
+    }
+    ErrorMessage(ReceiveBuffer[0]);
+}
+
+uint16_t TfrmMain::I2CWriteArray(uint8_t address, uint8_t subaddress, uint16_t NumBytes,
+                                 std::span<const uint8_t> DataPointer) {
+    const std::vector<uint8_t> frame =
+        frames::i2cWriteArray(address, subaddress, NumBytes, DataPointer);
+    if (frame.empty()) return 0;
+    return static_cast<uint16_t>(UsbWrite(static_cast<int32_t>(frame.size()), frame.data()));
+}
+
+void TfrmMain::ErrorMessage(uint8_t Acknowledge) {
+    const StatusText t = i2cStatusText(Acknowledge);
+    pnlStatusBar->setItemText(
+        sbMessage, ui::statusHtml(QString::fromUtf8(t.colour.data(), qsizetype(t.colour.size())),
+                                  QString::fromUtf8(t.text.data(), qsizetype(t.text.size()))));
+    pnlStatusBar->refresh();
+}
+
+void TfrmMain::ResetWarning() {
+    pnlStatusBar->setItemText(sbMessage, QString());
+    pnlStatusBar->refresh();
+}
+
+void TfrmMain::EnableMenus() {
+    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
+        a->setEnabled(true);
+}
+
+void TfrmMain::DisableMenus() {
+    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
+        a->setEnabled(false);
+}
+
+void TfrmMain::WindowCascadeItemClick() { mdiArea->cascadeSubWindows(); }
+
+void TfrmMain::WindowTileItemClick() { mdiArea->tileSubWindows(); }
+
+void TfrmMain::WindowMinimizeItemClick() {
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->showMinimized();
+}
+
+void TfrmMain::mnuCloseClick() {
+    mdiArea->closeActiveSubWindow();
+    if (mdiArea->subWindowList().isEmpty()) DisableMenus();
+}
+
+void TfrmMain::mnuCloseAllClick() {
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
+    DisableMenus();
+}

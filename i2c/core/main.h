@@ -1,0 +1,103 @@
+#pragma once
+// The I2C program's main window: an MDI frame with the adapter link, the
+// status bar and the I2C transfer methods every panel uses.
+
+#include "adapter_link.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <span>
+
+class QAction;
+class QActionGroup;
+class QMdiArea;
+class QMenu;
+namespace ui {
+class StatusBar;
+}
+
+// Bus rate as last read back from the adapter or set by the user.
+extern int32_t I2CFrequency; // kHz
+extern uint8_t SCLH;         // 125 ns ticks
+extern uint8_t SCLL;
+
+class TfrmMain : public QMainWindow, public AdapterHost {
+    Q_OBJECT
+public:
+    // Status bar items.
+    enum StatusItem { sbMessage = 0, sbProgress, sbHardware, sb3V, sb5V, sbFrequency };
+
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    bool ShowSplash = true;
+    bool ShowWarning = true;
+
+    // Adapter link.
+    void Initialize();
+    void ChooseActiveDevice(int dwDeviceNum) override;
+    void DeviceAttachMessage(bool Attached) override;
+    void UpdateMenu(int ConnectedDevices) override;
+    void UpdateControls() override;
+    void mnuDeviceClick(QAction* item);
+
+    // I2C transfers on the active adapter.
+    uint8_t I2CWriteByte(uint8_t Address, uint8_t Subaddress, uint8_t DataByte);
+    void I2CReadByte(uint8_t Address, uint8_t Subaddress, std::span<uint8_t> ReceiveBuffer);
+    uint16_t I2CWriteArray(uint8_t address, uint8_t subaddress, uint16_t NumBytes,
+                           std::span<const uint8_t> DataPointer);
+    void I2CReadArray(uint8_t Address, uint8_t Subaddress, int32_t NumBytes,
+                      std::span<uint8_t> ReceiveBuffer);
+
+    // Status bar.
+    void ErrorMessage(uint8_t Acknowledge);
+    void ResetWarning();
+    void EnableMenus();
+    void DisableMenus();
+
+    ui::StatusBar* pnlStatusBar = nullptr;
+    QMdiArea* mdiArea = nullptr;
+
+    QMenu* File1 = nullptr;
+    QAction* mnuClose = nullptr;
+    QAction* mnuCloseAll = nullptr;
+    QAction* mnuExit = nullptr;
+
+    QMenu* mnuOptions = nullptr;
+    QAction* BitRate = nullptr;
+    QAction* mnu3VPower = nullptr;
+    QAction* mnu5VPower = nullptr;
+    QAction* mnuIgnoreAck = nullptr;
+    QAction* mnuDevice1 = nullptr;
+    QActionGroup* adapterGroup = nullptr;
+
+    QMenu* Window1 = nullptr;
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+
+    // The adapter items of the Options menu, in list order.
+    QList<QAction*> adapterItems() const;
+
+public slots:
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowMinimizeItemClick();
+    void mnuCloseClick();
+    void mnuCloseAllClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void setStatusItem(int item, const char* colour, const QString& text);
+    void showSupply(QAction* item, int statusItem, const QString& name, bool on);
+
+    bool shown_ = false;
+};
+
+extern TfrmMain* frmMain;

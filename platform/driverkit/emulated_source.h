@@ -1,0 +1,23 @@
+#pragma once
+// An in-process source for tests and benchmarks: devices are plugged in and
+// out by calls instead of by hand. Every kit started with this source whose
+// match table takes a plugged device gets its attach notice.
+
+#include "driverkit_source.h"
+
+#include <memory>
+
+namespace driverkit::emulated {
+
+std::unique_ptr<Source> makeSource();
+// Makes the next WDU_Init use the emulated source.
+void install();
+
+// Plugs a device in; kits already running see it attach.
+void plug(std::shared_ptr<Device> device);
+// Takes it out again; running kits see it detach. Unknown devices are ignored.
+void unplug(const Device* device);
+// Takes out every plugged device.
+void unplugAll();
+
+} // namespace driverkit::emulated
