@@ -16,7 +16,7 @@
 namespace {
 
 class Bench {
-public:
+  public:
     Bench() {
         driverkit::emulated::install();
         adapter_ = std::make_shared<emu::Adapter>(0x2004, u"0001");
@@ -37,7 +37,7 @@ public:
     bool ready() const { return hDevice != nullptr; }
     emu::Adapter& adapter() { return *adapter_; }
 
-private:
+  private:
     std::shared_ptr<emu::Adapter> adapter_;
 };
 

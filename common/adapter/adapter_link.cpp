@@ -1,7 +1,7 @@
 #include "adapter_link.h"
 
-#include "refresh_queue.h"
 #include "dialogs_seam.h"
+#include "refresh_queue.h"
 
 #include <new>
 
@@ -20,7 +20,9 @@ AdapterHost* currentHost = nullptr;
 constexpr uint32_t kBulkTimeoutMs = 4000;
 constexpr uint32_t kControlTimeoutMs = 10000;
 
-QString hex(uint64_t value) { return QString::number(value, 16).toUpper(); }
+QString hex(uint64_t value) {
+    return QString::number(value, 16).toUpper();
+}
 
 QString kitError(const char* prefix, uint32_t status) {
     return QStringLiteral("%1: error 0x%2 (%3)")
@@ -49,8 +51,12 @@ template <typename Transfer> uint32_t onActiveAdapter(Transfer transfer) {
 
 } // namespace
 
-void setHost(AdapterHost* host) { currentHost = host; }
-AdapterHost* host() { return currentHost; }
+void setHost(AdapterHost* host) {
+    currentHost = host;
+}
+AdapterHost* host() {
+    return currentHost;
+}
 
 void showMessage(const QString& text) {
     BusyScope busy;
@@ -70,8 +76,8 @@ bool openLink(const DkMatch* matchTable, uint32_t matchCount) {
     status = OsMutexCreate(&DriverState.ListMutex);
     if (status != DK_OK) {
         showMessage(QStringLiteral("main: OsMutexCreate() failed on mutex 0x%1: error 0x%2 %3")
-                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.ListMutex)),
-                             hex(status), QString::fromLatin1(Stat2Str(status))));
+                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.ListMutex)), hex(status),
+                             QString::fromLatin1(Stat2Str(status))));
         return false;
     }
     status = OsEventCreate(&DriverState.DeviceUnusedEvent);
@@ -124,7 +130,8 @@ void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe) {
 
 DeviceEntry* entryAt(int position) {
     DeviceEntry* entry = DriverState.DeviceList.get();
-    for (int i = 1; entry && i < position; ++i) entry = entry->Next.get();
+    for (int i = 1; entry && i < position; ++i)
+        entry = entry->Next.get();
     return position >= 1 ? entry : nullptr;
 }
 
@@ -163,7 +170,8 @@ bool DeviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
 
     OsMutexLock(state->ListMutex);
     std::unique_ptr<DeviceEntry>* tail = &state->DeviceList;
-    while (*tail) tail = &(*tail)->Next;
+    while (*tail)
+        tail = &(*tail)->Next;
     *tail = std::move(entry);
     ++state->DeviceCount;
     const bool any = state->DeviceCount != 0;
@@ -186,8 +194,7 @@ void DeviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
     auto* state = static_cast<TDriverState*>(userData);
     bool wasActive = false;
     OsMutexLock(state->ListMutex);
-    for (std::unique_ptr<DeviceEntry>* link = &state->DeviceList; *link;
-         link = &(*link)->Next) {
+    for (std::unique_ptr<DeviceEntry>* link = &state->DeviceList; *link; link = &(*link)->Next) {
         if ((*link)->Handle != device) continue;
         if (state->ActiveDevice == link->get()) {
             wasActive = true;

@@ -32,7 +32,7 @@ struct TDriverState {
 // The main-window operations the shared link calls. Each program's TfrmMain
 // implements them; they run on the GUI thread.
 class AdapterHost {
-public:
+  public:
     virtual ~AdapterHost() = default;
     virtual void ChooseActiveDevice(int dwDeviceNum) = 0;
     virtual void DeviceAttachMessage(bool Attached) = 0;

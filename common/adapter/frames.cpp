@@ -4,7 +4,9 @@
 
 namespace frames {
 
-std::array<uint8_t, 2> simple(TAdapterCommand command) { return {1, command}; }
+std::array<uint8_t, 2> simple(TAdapterCommand command) {
+    return {1, command};
+}
 
 std::array<uint8_t, 7> i2cWriteByte(uint8_t address, uint8_t subaddress, uint8_t data) {
     return {1, cmdI2CWrite, 0x00, 0x02, writeAddress(address), subaddress, data};

@@ -41,8 +41,12 @@ constexpr uint8_t packetCount(uint32_t frameLength) {
     return static_cast<uint8_t>(n == 0 ? 1 : n);
 }
 
-constexpr uint8_t writeAddress(uint8_t address) { return address & 0xFE; }
-constexpr uint8_t readAddress(uint8_t address) { return address | 0x01; }
+constexpr uint8_t writeAddress(uint8_t address) {
+    return address & 0xFE;
+}
+constexpr uint8_t readAddress(uint8_t address) {
+    return address | 0x01;
+}
 
 // A two-byte command with no fields: [1, command].
 std::array<uint8_t, 2> simple(TAdapterCommand command);

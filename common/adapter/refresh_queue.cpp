@@ -13,12 +13,13 @@ namespace {
 
 std::mutex queueMutex;
 std::deque<std::function<void()>> queue;
-int busyDepth = 0;   // GUI thread only
+int busyDepth = 0;    // GUI thread only
 bool running = false; // GUI thread only
 
 void schedule() {
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { runRefreshes(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { runRefreshes(); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -52,13 +53,17 @@ void runRefreshes() {
     running = false;
 }
 
-BusyScope::BusyScope() { ++busyDepth; }
+BusyScope::BusyScope() {
+    ++busyDepth;
+}
 
 BusyScope::~BusyScope() {
     if (--busyDepth == 0) schedule();
 }
 
-bool refreshesHeld() { return busyDepth > 0 || running || ui::modalDepth() > 0; }
+bool refreshesHeld() {
+    return busyDepth > 0 || running || ui::modalDepth() > 0;
+}
 
 int pendingRefreshes() {
     std::lock_guard lock(queueMutex);

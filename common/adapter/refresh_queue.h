@@ -16,7 +16,7 @@ void runRefreshes();
 
 // Holds refreshes back while it lives (GUI thread only).
 class BusyScope {
-public:
+  public:
     BusyScope();
     ~BusyScope();
     BusyScope(const BusyScope&) = delete;

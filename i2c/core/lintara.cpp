@@ -5,8 +5,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lintara"));
-    TfrmMain window;
-    window.show();
+    const auto window = startLintara();
+    window->show();
     return QApplication::exec();
 }

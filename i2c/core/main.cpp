@@ -1,17 +1,28 @@
 #include "main.h"
 
+#include "about_box.h"
+#include "bitrate.h"
 #include "dialogs_seam.h"
 #include "frames.h"
 #include "pca9955a.h"
 #include "refresh_queue.h"
+#include "splash.h"
 #include "status.h"
 #include "status_bar.h"
 #include "status_html.h"
+#include "url_opener.h"
+#include "warning.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QSettings>
+#include <QStyleFactory>
+#include <QUrl>
 
 #include <array>
 #include <cmath>
@@ -26,7 +37,32 @@ namespace {
 // The one adapter identity the I2C program takes.
 constexpr DkMatch kLintaraAdapter{0x18E4, 0x2004};
 
-QString frequencyText(int32_t kHz) { return QString::number(kHz) + QStringLiteral(" kHz"); }
+QString frequencyText(int32_t kHz) {
+    return QString::number(kHz) + QStringLiteral(" kHz");
+}
+
+const char* const kDefaultUpdateUrl = "https://www.tessmark.example/updates/lintara.html";
+
+// The supply items' images: a lit or a dark lamp.
+QIcon supplyIcon(bool on) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(on ? QColor(0, 170, 0) : QColor(150, 150, 150));
+    painter.setPen(Qt::darkGray);
+    painter.drawEllipse(3, 3, 10, 10);
+    return QIcon(pixmap);
+}
+
+QSettings settings() {
+    return QSettings(QStringLiteral("Tessmark"), QStringLiteral("Lintara"));
+}
+
+// A missing value counts as true.
+bool readFlag(const QSettings& s, const QString& name) {
+    return !s.contains(name) || s.value(name).toInt() != 0;
+}
 
 } // namespace
 
@@ -35,9 +71,24 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() { FormDestroy(); }
+TfrmMain::~TfrmMain() {
+    FormDestroy();
+}
+
+void TfrmMain::GetRegistryData() {
+    const QSettings s = settings();
+    ShowSplash = readFlag(s, QStringLiteral("ShowSplash"));
+    ShowWarning = readFlag(s, QStringLiteral("ShowWarning"));
+}
+
+QString TfrmMain::updateUrl() {
+    return settings()
+        .value(QStringLiteral("UpdateURL"), QString::fromLatin1(kDefaultUpdateUrl))
+        .toString();
+}
 
 void TfrmMain::FormCreate() {
+    GetRegistryData();
     setWindowTitle(QStringLiteral("Lintara (64-bit)"));
     mdiArea = new QMdiArea(this);
     setCentralWidget(mdiArea);
@@ -46,20 +97,37 @@ void TfrmMain::FormCreate() {
     mnuClose = File1->addAction(QStringLiteral("Close"), this, &TfrmMain::mnuCloseClick);
     mnuCloseAll = File1->addAction(QStringLiteral("Close All"), this, &TfrmMain::mnuCloseAllClick);
     File1->addSeparator();
-    mnuExit = File1->addAction(QStringLiteral("Exit"), this, &QWidget::close);
+    mnuExit = File1->addAction(QStringLiteral("Exit"), this, &TfrmMain::ExitClick);
+
+    mnuDeviceMenu = menuBar()->addMenu(QStringLiteral("&Device"));
 
     mnuOptions = menuBar()->addMenu(QStringLiteral("Options"));
     mnuOptions->setToolTip(QStringLiteral("Change device, I²C speed"));
-    BitRate = mnuOptions->addAction(QStringLiteral("I²C Frequency "));
+    BitRate =
+        mnuOptions->addAction(QStringLiteral("I²C Frequency "), this, &TfrmMain::BitRateClick);
     mnuOptions->addSeparator();
-    mnu3VPower = mnuOptions->addAction(QStringLiteral("Enable 3.3V Output Power"));
+    mnu3VPower =
+        mnuOptions->addAction(supplyIcon(false), QStringLiteral("Enable 3.3V Output Power"));
     mnu3VPower->setCheckable(true);
-    mnu5VPower = mnuOptions->addAction(QStringLiteral("Enable 5V Output Power"));
+    // The handlers set the check mark themselves, after the adapter was told.
+    connect(mnu3VPower, &QAction::triggered, this, [this] {
+        mnu3VPower->setChecked(!mnu3VPower->isChecked());
+        mnu3VPowerClick();
+    });
+    mnu5VPower = mnuOptions->addAction(supplyIcon(false), QStringLiteral("Enable 5V Output Power"));
     mnu5VPower->setCheckable(true);
+    connect(mnu5VPower, &QAction::triggered, this, [this] {
+        mnu5VPower->setChecked(!mnu5VPower->isChecked());
+        mnu5VPowerClick();
+    });
     mnuOptions->addSeparator();
     mnuIgnoreAck = mnuOptions->addAction(QStringLiteral("Ignore Acknowledge"));
     mnuIgnoreAck->setCheckable(true);
     mnuIgnoreAck->setEnabled(false);
+    connect(mnuIgnoreAck, &QAction::triggered, this, [this] {
+        mnuIgnoreAck->setChecked(!mnuIgnoreAck->isChecked());
+        mnuIgnoreAckClick();
+    });
     mnuOptions->addSeparator();
     adapterGroup = new QActionGroup(this);
     adapterGroup->setExclusive(true);
@@ -73,24 +141,66 @@ void TfrmMain::FormCreate() {
     Window1 = menuBar()->addMenu(QStringLiteral("&Window"));
     WindowCascadeItem =
         Window1->addAction(QStringLiteral("Cascade"), this, &TfrmMain::WindowCascadeItemClick);
-    WindowTileItem = Window1->addAction(QStringLiteral("Tile"), this, &TfrmMain::WindowTileItemClick);
-    WindowMinimizeItem =
-        Window1->addAction(QStringLiteral("Minimize All"), this, &TfrmMain::WindowMinimizeItemClick);
+    WindowTileItem =
+        Window1->addAction(QStringLiteral("Tile"), this, &TfrmMain::WindowTileItemClick);
+    WindowMinimizeItem = Window1->addAction(QStringLiteral("Minimize All"), this,
+                                            &TfrmMain::WindowMinimizeItemClick);
     DisableMenus();
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuUpdate =
+        mnuHelp->addAction(QStringLiteral("Update Lintara"), this, &TfrmMain::mnuUpdateClick);
+    mnuHelp->addSeparator();
+    mnuUsersGuide = mnuHelp->addAction(QStringLiteral("Software User's Guide"), this,
+                                       &TfrmMain::mnuUsersGuideClick);
+    mnuOpenHardwareManual = mnuHelp->addAction(QStringLiteral("Hardware User's Guide"), this,
+                                               &TfrmMain::mnuOpenHardwareManualClick);
+    mnuQuickStartGuide = mnuHelp->addAction(QStringLiteral("Quick Start Guide"), this,
+                                            &TfrmMain::mnuQuickStartGuideClick);
+    mnuDLLUsersManual = mnuHelp->addAction(QStringLiteral("DLL User's Manual"), this,
+                                           &TfrmMain::mnuDLLUsersManualClick);
+    mnuNXP = mnuHelp->addAction(QStringLiteral("NXP I2C Home Page"));
+    mnuLintara_Doc = mnuHelp->addAction(QStringLiteral("Documentation on the web"));
+    mnuHelp->addSeparator();
+    AboutItem = mnuHelp->addAction(QStringLiteral("&About"), this, &TfrmMain::AboutItemClick);
+    for (QAction* manual :
+         {mnuUsersGuide, mnuOpenHardwareManual, mnuQuickStartGuide, mnuDLLUsersManual})
+        manual->setVisible(true);
+    mnuLintara_Doc->setVisible(false);
+    mnuNXP->setVisible(false);
+
+    mnuPopUpOptions = new QMenu(this);
+    ICFrequency1 =
+        mnuPopUpOptions->addAction(QStringLiteral("I²C Frequency"), this, &TfrmMain::BitRateClick);
+    mnuPopUpOptions->addSeparator();
+    Enable33VOutputPower1 = mnuPopUpOptions->addAction(QStringLiteral("Enable 3.3V Output Power"),
+                                                       this, &TfrmMain::mnu3VPowerClick);
+    Enable33VOutputPower1->setCheckable(true);
+    Enable5VOutputPower1 = mnuPopUpOptions->addAction(QStringLiteral("Enable 5V Output Power"),
+                                                      this, &TfrmMain::mnu5VPowerClick);
+    Enable5VOutputPower1->setCheckable(true);
+    connect(mnuPopUpOptions, &QMenu::aboutToShow, this, &TfrmMain::mnuPopUpOptionsPopup);
 
     pnlStatusBar = new ui::StatusBar(this);
     setStatusBar(pnlStatusBar);
     using Style = ui::StatusBar::ItemStyle;
     pnlStatusBar->addItem(250);
     pnlStatusBar->addItem(0, Style::Progress);
-    pnlStatusBar->addItem(180, Style::Text,
-                          ui::statusHtml(QStringLiteral("clRed"), QStringLiteral("Hardware Not Detected")));
+    pnlStatusBar->addItem(
+        180, Style::Text,
+        ui::statusHtml(QStringLiteral("clRed"), QStringLiteral("Hardware Not Detected")));
     pnlStatusBar->addItem(60, Style::Text,
                           ui::statusHtml(QStringLiteral("clGray"), QStringLiteral("3.3V Off")));
     pnlStatusBar->addItem(60, Style::Text,
                           ui::statusHtml(QStringLiteral("clGray"), QStringLiteral("5.0V Off")));
     pnlStatusBar->addItem(898, Style::Text,
                           ui::statusHtml(QStringLiteral("clGray"), QStringLiteral("100 kHz")));
+    pnlStatusBar->setHint(QStringLiteral("Double-click 3.3V to turn on/off 3.3V power\r\n"
+                                         "Double-click 5V to turn on/off 5V power\r\n"
+                                         "Double-click the frequency panel to change frequency"));
+    pnlStatusBar->setPopupMenu(mnuPopUpOptions);
+    connect(pnlStatusBar, &ui::StatusBar::panelDblClick, this,
+            &TfrmMain::pnlStatusBarPanelDblClick);
 
     I2CFrequency = 100;
     SCLH = 40;
@@ -106,9 +216,17 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
 }
 
-void TfrmMain::FormShow() { Initialize(); }
+void TfrmMain::FormShow() {
+    Initialize();
+}
 
 void TfrmMain::FormDestroy() {
+    {
+        QSettings s = settings();
+        s.setValue(QStringLiteral("ShowSplash"), ShowSplash ? 1 : 0);
+        s.setValue(QStringLiteral("ShowWarning"), ShowWarning ? 1 : 0);
+    }
+    delete frmBitrate;
     adapter::setHost(nullptr);
     adapter::closeLink();
     if (frmMain == this) frmMain = nullptr;
@@ -132,7 +250,9 @@ void TfrmMain::Initialize() {
     OsMutexUnlock(DriverState.ListMutex);
 }
 
-QList<QAction*> TfrmMain::adapterItems() const { return mnuOptions->actions().mid(7); }
+QList<QAction*> TfrmMain::adapterItems() const {
+    return mnuOptions->actions().mid(7);
+}
 
 void TfrmMain::ChooseActiveDevice(int dwDeviceNum) {
     if (adapter::deviceCount() == 0) return;
@@ -156,6 +276,7 @@ void TfrmMain::setStatusItem(int item, const char* colour, const QString& text) 
 
 void TfrmMain::showSupply(QAction* item, int statusItem, const QString& name, bool on) {
     item->setChecked(on);
+    item->setIcon(supplyIcon(on));
     setStatusItem(statusItem, on ? "clGreen" : "clRed", name + (on ? " On" : " Off"));
 }
 
@@ -172,8 +293,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
                     if (reply[0] + reply[1] > 0) {
                         SCLH = reply[0];
                         SCLL = reply[1];
-                        I2CFrequency =
-                            static_cast<int32_t>(std::nearbyint(8000.0 / (SCLH + SCLL)));
+                        I2CFrequency = static_cast<int32_t>(std::nearbyint(8000.0 / (SCLH + SCLL)));
                     }
                     setStatusItem(sbFrequency, "clBlue", frequencyText(I2CFrequency));
                     showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), reply[2] == 0);
@@ -201,6 +321,8 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
 void TfrmMain::UpdateControls() {
     mnu3VPower->setChecked(false);
     mnu5VPower->setChecked(false);
+    mnu3VPower->setIcon(supplyIcon(false));
+    mnu5VPower->setIcon(supplyIcon(false));
     pnlStatusBar->setItemText(sbMessage, QString());
     setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
     setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
@@ -315,22 +437,29 @@ void TfrmMain::ResetWarning() {
 }
 
 void TfrmMain::EnableMenus() {
-    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
+    for (QAction* a :
+         {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
         a->setEnabled(true);
 }
 
 void TfrmMain::DisableMenus() {
-    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
+    for (QAction* a :
+         {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
         a->setEnabled(false);
 }
 
-void TfrmMain::WindowCascadeItemClick() { mdiArea->cascadeSubWindows(); }
+void TfrmMain::WindowCascadeItemClick() {
+    mdiArea->cascadeSubWindows();
+}
 
-void TfrmMain::WindowTileItemClick() { mdiArea->tileSubWindows(); }
+void TfrmMain::WindowTileItemClick() {
+    mdiArea->tileSubWindows();
+}
 
 void TfrmMain::WindowMinimizeItemClick() {
     const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->showMinimized();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->showMinimized();
 }
 
 void TfrmMain::mnuCloseClick() {
@@ -339,7 +468,142 @@ void TfrmMain::mnuCloseClick() {
 }
 
 void TfrmMain::mnuCloseAllClick() {
-    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
+    closeChildren();
     DisableMenus();
+}
+
+void TfrmMain::switchSupply(QAction* item, int statusItem, const QString& name,
+                            TAdapterCommandPair codes) {
+    if (ShowWarning && !item->isChecked()) {
+        TdlgWarning warning(&ShowWarning, true, this);
+        if (ui::execDialog(&warning) != 1) {
+            pnlStatusBar->refresh();
+            return;
+        }
+    }
+    const bool on = !item->isChecked();
+    const auto frame = frames::simple(on ? codes.on : codes.off);
+    // The item follows the supply only when the adapter was told; a command
+    // that did not go out leaves it as it was.
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size())
+        showSupply(item, statusItem, name, on);
+    pnlStatusBar->refresh();
+}
+
+void TfrmMain::mnu3VPowerClick() {
+    switchSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), {cmd3VPowerOn, cmd3VPowerOff});
+}
+
+void TfrmMain::mnu5VPowerClick() {
+    switchSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), {cmd5VPowerOn, cmd5VPowerOff});
+}
+
+void TfrmMain::mnuIgnoreAckClick() {
+    const bool on = !mnuIgnoreAck->isChecked();
+    const auto frame = frames::ignoreAck(on);
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size()) {
+        mnuIgnoreAck->setChecked(on);
+        UsbRead(1, PCA9955AReceiveBuffer.data());
+    } else {
+        ErrorMessage(stHardwareNotDetected);
+    }
+}
+
+void TfrmMain::BitRateClick() {
+    if (!frmBitrate) frmBitrate = new TfrmBitrate(this);
+    frmBitrate->show();
+    frmBitrate->raise();
+    frmBitrate->activateWindow();
+}
+
+void TfrmMain::pnlStatusBarPanelDblClick(int PanelIndex) {
+    switch (PanelIndex) {
+    case sb3V:
+        mnu3VPowerClick();
+        break;
+    case sb5V:
+        mnu5VPowerClick();
+        break;
+    case sbFrequency:
+        BitRateClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::mnuPopUpOptionsPopup() {
+    Enable33VOutputPower1->setChecked(mnu3VPower->isChecked());
+    Enable5VOutputPower1->setChecked(mnu5VPower->isChecked());
+}
+
+void TfrmMain::mnuUpdateClick() {
+    // Only the browser is pointed at the update page; nothing is fetched here.
+    ui::openUrl(QUrl(updateUrl()));
+}
+
+void TfrmMain::openManual(const char* file) {
+    ui::openUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/Documentation/") + QLatin1String(file)));
+}
+
+void TfrmMain::mnuUsersGuideClick() {
+    openManual("LintaraDLL_Software_Users_Manual.pdf");
+}
+void TfrmMain::mnuOpenHardwareManualClick() {
+    openManual("LintaraDLL_Installation_Hardware_Manual.pdf");
+}
+void TfrmMain::mnuQuickStartGuideClick() {
+    openManual("LintaraDLL_Quick_Start_Guide.pdf");
+}
+void TfrmMain::mnuDLLUsersManualClick() {
+    openManual("LintaraDLL_DLL-Users_Manual.pdf");
+}
+
+void TfrmMain::AboutItemClick() {
+    TAboutBox about(QStringLiteral("Lintara"), true, this);
+    ui::execDialog(&about);
+}
+
+void TfrmMain::closeChildren() {
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->close();
+}
+
+void TfrmMain::ExitClick() {
+    closeChildren();
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    closeChildren();
+    // A child that refused to close (unsaved data, the user said Cancel) keeps
+    // the program open.
+    if (!mdiArea->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (frmBitrate) frmBitrate->close();
+    QMainWindow::closeEvent(event);
+}
+
+std::unique_ptr<TfrmMain> startLintara() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A slate palette of our own.
+    QPalette slate;
+    slate.setColor(QPalette::Window, QColor(0xD5, 0xDB, 0xE1));
+    slate.setColor(QPalette::Button, QColor(0xC8, 0xD0, 0xD8));
+    slate.setColor(QPalette::Base, QColor(0xF7, 0xF9, 0xFA));
+    slate.setColor(QPalette::AlternateBase, QColor(0xE9, 0xED, 0xF0));
+    slate.setColor(QPalette::Highlight, QColor(0x4A, 0x5D, 0x70));
+    slate.setColor(QPalette::WindowText, QColor(0x1E, 0x26, 0x2E));
+    slate.setColor(QPalette::ButtonText, QColor(0x1E, 0x26, 0x2E));
+    slate.setColor(QPalette::Text, QColor(0x1E, 0x26, 0x2E));
+    QApplication::setPalette(slate);
+    auto window = std::make_unique<TfrmMain>();
+    if (window->ShowSplash) new TfrmSplash(window->mdiArea); // an MDI child; frees itself
+    QApplication::setApplicationName(QStringLiteral("Lintara"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lintara"));
+    return window;
 }

@@ -3,16 +3,19 @@
 // status bar and the I2C transfer methods every panel uses.
 
 #include "adapter_link.h"
+#include "frames.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class QAction;
 class QActionGroup;
 class QMdiArea;
 class QMenu;
+class QCloseEvent;
 namespace ui {
 class StatusBar;
 }
@@ -22,9 +25,14 @@ extern int32_t I2CFrequency; // kHz
 extern uint8_t SCLH;         // 125 ns ticks
 extern uint8_t SCLL;
 
+struct TAdapterCommandPair {
+    TAdapterCommand on;
+    TAdapterCommand off;
+};
+
 class TfrmMain : public QMainWindow, public AdapterHost {
     Q_OBJECT
-public:
+  public:
     // Status bar items.
     enum StatusItem { sbMessage = 0, sbProgress, sbHardware, sb3V, sb5V, sbFrequency };
 
@@ -72,32 +80,75 @@ public:
     QAction* mnuDevice1 = nullptr;
     QActionGroup* adapterGroup = nullptr;
 
+    QMenu* mnuDeviceMenu = nullptr;
+
     QMenu* Window1 = nullptr;
     QAction* WindowCascadeItem = nullptr;
     QAction* WindowTileItem = nullptr;
     QAction* WindowMinimizeItem = nullptr;
 
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuUpdate = nullptr;
+    QAction* mnuUsersGuide = nullptr;
+    QAction* mnuOpenHardwareManual = nullptr;
+    QAction* mnuQuickStartGuide = nullptr;
+    QAction* mnuDLLUsersManual = nullptr;
+    QAction* mnuNXP = nullptr;
+    QAction* mnuLintara_Doc = nullptr;
+    QAction* AboutItem = nullptr;
+
+    QMenu* mnuPopUpOptions = nullptr;
+    QAction* ICFrequency1 = nullptr;
+    QAction* Enable33VOutputPower1 = nullptr;
+    QAction* Enable5VOutputPower1 = nullptr;
+
     // The adapter items of the Options menu, in list order.
     QList<QAction*> adapterItems() const;
 
-public slots:
+  public slots:
+    void ExitClick();
+    void BitRateClick();
+    void mnu3VPowerClick();
+    void mnu5VPowerClick();
+    void mnuIgnoreAckClick();
+    void mnuUpdateClick();
+    void mnuUsersGuideClick();
+    void mnuOpenHardwareManualClick();
+    void mnuQuickStartGuideClick();
+    void mnuDLLUsersManualClick();
+    void AboutItemClick();
+    void pnlStatusBarPanelDblClick(int PanelIndex);
+    void mnuPopUpOptionsPopup();
     void WindowCascadeItemClick();
     void WindowTileItemClick();
     void WindowMinimizeItemClick();
     void mnuCloseClick();
     void mnuCloseAllClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // Where "Update Lintara" points the browser (setting UpdateURL).
+    static QString updateUrl();
 
-private:
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
     void FormCreate();
     void FormShow();
     void FormDestroy();
     void setStatusItem(int item, const char* colour, const QString& text);
     void showSupply(QAction* item, int statusItem, const QString& name, bool on);
+    void switchSupply(QAction* item, int statusItem, const QString& name,
+                      TAdapterCommandPair codes);
+    void GetRegistryData();
+    void closeChildren();
+    void openManual(const char* file);
 
     bool shown_ = false;
 };
 
 extern TfrmMain* frmMain;
+
+// Sets the style, creates the main window and, when asked for, the quick-start
+// window; the caller shows the window and runs the event loop.
+std::unique_ptr<TfrmMain> startLintara();

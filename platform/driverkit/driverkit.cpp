@@ -76,7 +76,7 @@ struct Notice {
 // One opened kit: the source reports into a queue, the kit's thread delivers
 // the program's callbacks one at a time, in order.
 class Kit final : public Sink {
-public:
+  public:
     Kit(std::vector<DkMatch> table, const DkEventTable& events)
         : table_(std::move(table)), events_(events) {}
 
@@ -118,12 +118,13 @@ public:
         if (thread_.joinable()) thread_.join();
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
-        for (const auto& [device, id] : handles_) r.devices.erase(id);
+        for (const auto& [device, id] : handles_)
+            r.devices.erase(id);
         handles_.clear();
         source_.reset();
     }
 
-private:
+  private:
     void post(Notice n) {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
@@ -161,10 +162,9 @@ private:
             r.devices[id] = device;
         }
         handles_[device.get()] = id;
-        const bool taken =
-            events_.attach ? events_.attach(reinterpret_cast<WDU_DEVICE_HANDLE>(id), &info,
-                                            events_.userData)
-                           : false;
+        const bool taken = events_.attach ? events_.attach(reinterpret_cast<WDU_DEVICE_HANDLE>(id),
+                                                           &info, events_.userData)
+                                          : false;
         if (!taken) forget(device.get());
     }
 
@@ -226,12 +226,12 @@ uint32_t WDU_Init(WDU_DRIVER_HANDLE* driver, const DkMatch* matchTable, uint32_t
     std::unique_ptr<driverkit::Source> source;
     {
         std::lock_guard lock(driverkit::factoryMutex);
-        source = driverkit::sourceFactory ? driverkit::sourceFactory()
-                                          : driverkit::makeLibusbSource();
+        source =
+            driverkit::sourceFactory ? driverkit::sourceFactory() : driverkit::makeLibusbSource();
     }
     if (!source) return DK_SOURCE_FAILED;
-    auto kit = std::make_unique<Kit>(std::vector<DkMatch>(matchTable, matchTable + matchCount),
-                                     *events);
+    auto kit =
+        std::make_unique<Kit>(std::vector<DkMatch>(matchTable, matchTable + matchCount), *events);
     const uint32_t status = kit->start(std::move(source));
     if (status != DK_OK) return status;
     *driver = kit.release(); // owned by the caller until WDU_Uninit
@@ -253,7 +253,9 @@ uint32_t WDU_GetDeviceInfo(WDU_DEVICE_HANDLE device, DkDeviceInfo** info) {
     return DK_OK;
 }
 
-void WDU_PutDeviceInfo(DkDeviceInfo* info) { std::unique_ptr<DkDeviceInfo> owned(info); }
+void WDU_PutDeviceInfo(DkDeviceInfo* info) {
+    std::unique_ptr<DkDeviceInfo> owned(info);
+}
 
 uint32_t WDU_TransferBulk(WDU_DEVICE_HANDLE device, uint32_t pipe, bool read, uint32_t /*options*/,
                           uint8_t* buffer, uint32_t length, uint32_t* transferred,
@@ -263,8 +265,8 @@ uint32_t WDU_TransferBulk(WDU_DEVICE_HANDLE device, uint32_t pipe, bool read, ui
     if (!buffer && length)
         status = DK_INVALID_PARAMETER;
     else if (const auto dev = driverkit::lookup(device)) {
-        const uint8_t endpoint = read ? static_cast<uint8_t>(pipe | 0x80)
-                                      : static_cast<uint8_t>(pipe & 0x0F);
+        const uint8_t endpoint =
+            read ? static_cast<uint8_t>(pipe | 0x80) : static_cast<uint8_t>(pipe & 0x0F);
         status = dev->bulk(endpoint, buffer, length, &moved, timeoutMs);
         if (moved > length) moved = length;
     } else
@@ -347,19 +349,33 @@ void OsMutexUnlock(OS_MUTEX_HANDLE mutex) {
 
 const char* Stat2Str(uint32_t status) {
     switch (status) {
-    case DK_OK: return "Success";
-    case DK_INVALID_PARAMETER: return "Invalid parameter";
-    case DK_INVALID_HANDLE: return "Invalid device handle";
-    case DK_OUT_OF_MEMORY: return "Out of memory";
-    case DK_NOT_INITIALIZED: return "Driver kit not initialized";
-    case DK_ALREADY_INITIALIZED: return "Driver kit already initialized";
-    case DK_DEVICE_GONE: return "Device disconnected";
-    case DK_TRANSFER_FAILED: return "USB transfer failed";
-    case DK_ACCESS_DENIED: return "Access to the device denied";
-    case DK_BUSY: return "Device busy";
-    case DK_NOT_SUPPORTED: return "Operation not supported";
-    case DK_SOURCE_FAILED: return "USB subsystem not available";
-    case DK_TIMEOUT: return "Timeout expired";
-    default: return "Unrecognized error code";
+    case DK_OK:
+        return "Success";
+    case DK_INVALID_PARAMETER:
+        return "Invalid parameter";
+    case DK_INVALID_HANDLE:
+        return "Invalid device handle";
+    case DK_OUT_OF_MEMORY:
+        return "Out of memory";
+    case DK_NOT_INITIALIZED:
+        return "Driver kit not initialized";
+    case DK_ALREADY_INITIALIZED:
+        return "Driver kit already initialized";
+    case DK_DEVICE_GONE:
+        return "Device disconnected";
+    case DK_TRANSFER_FAILED:
+        return "USB transfer failed";
+    case DK_ACCESS_DENIED:
+        return "Access to the device denied";
+    case DK_BUSY:
+        return "Device busy";
+    case DK_NOT_SUPPORTED:
+        return "Operation not supported";
+    case DK_SOURCE_FAILED:
+        return "USB subsystem not available";
+    case DK_TIMEOUT:
+        return "Timeout expired";
+    default:
+        return "Unrecognized error code";
     }
 }

@@ -21,7 +21,7 @@ Hub& hub() {
 }
 
 class EmulatedSource final : public Source {
-public:
+  public:
     ~EmulatedSource() override { stop(); }
 
     uint32_t start(const std::vector<DkMatch>& /*matches*/, Sink* sink) override {
@@ -29,7 +29,8 @@ public:
         std::lock_guard lock(h.mutex);
         sink_ = sink;
         h.sources.insert(this);
-        for (const auto& device : h.devices) sink_->attached(device);
+        for (const auto& device : h.devices)
+            sink_->attached(device);
         return DK_OK;
     }
 
@@ -42,15 +43,19 @@ public:
 
     Sink* sink() const { return sink_; }
 
-private:
+  private:
     Sink* sink_ = nullptr;
 };
 
 } // namespace
 
-std::unique_ptr<Source> makeSource() { return std::make_unique<EmulatedSource>(); }
+std::unique_ptr<Source> makeSource() {
+    return std::make_unique<EmulatedSource>();
+}
 
-void install() { setSourceFactory([] { return makeSource(); }); }
+void install() {
+    setSourceFactory([] { return makeSource(); });
+}
 
 void plug(std::shared_ptr<Device> device) {
     if (!device) return;
@@ -58,7 +63,8 @@ void plug(std::shared_ptr<Device> device) {
     std::lock_guard lock(h.mutex);
     if (std::find(h.devices.begin(), h.devices.end(), device) != h.devices.end()) return;
     h.devices.push_back(device);
-    for (EmulatedSource* s : h.sources) s->sink()->attached(device);
+    for (EmulatedSource* s : h.sources)
+        s->sink()->attached(device);
 }
 
 void unplug(const Device* device) {
@@ -70,7 +76,8 @@ void unplug(const Device* device) {
     // Keep the device alive until every kit has been told.
     const std::shared_ptr<Device> keep = *it;
     h.devices.erase(it);
-    for (EmulatedSource* s : h.sources) s->sink()->detached(device);
+    for (EmulatedSource* s : h.sources)
+        s->sink()->detached(device);
 }
 
 void unplugAll() {
@@ -79,7 +86,8 @@ void unplugAll() {
         std::lock_guard lock(hub().mutex);
         all = hub().devices;
     }
-    for (const auto& d : all) unplug(d.get());
+    for (const auto& d : all)
+        unplug(d.get());
 }
 
 } // namespace driverkit::emulated

@@ -10,7 +10,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <typename C> Bytes bytes(const C& c) { return Bytes(c.begin(), c.end()); }
+template <typename C> Bytes bytes(const C& c) {
+    return Bytes(c.begin(), c.end());
+}
 
 TEST(Frames, FixedFramesCarryTheirExactBytes) {
     EXPECT_EQ(bytes(frames::i2cWriteByte(0xC1, 0x02, 0x55)),
@@ -32,7 +34,7 @@ TEST(Frames, WriteArrayLayoutAndPacketCount) {
         size_t frameLength;
         uint8_t packetCount;
     };
-    const Case cases[] = {{1, 7, 1}, {14, 20, 1}, {58, 64, 1}, {59, 65, 2},
+    const Case cases[] = {{1, 7, 1},     {14, 20, 1},   {58, 64, 1},   {59, 65, 2},
                           {122, 128, 2}, {123, 129, 3}, {257, 263, 5}, {495, 501, 8}};
     const Bytes data(600, 0x5A);
     for (const Case& c : cases) {
@@ -64,8 +66,10 @@ TEST(Frames, WriteArrayRefusesWhatDoesNotFit) {
 }
 
 TEST(Frames, PacketCountIsTheNumberOf64BytePackets) {
-    const std::pair<uint32_t, uint8_t> cases[] = {{2, 1}, {64, 1}, {65, 2}, {128, 2}, {129, 3}, {501, 8}};
-    for (auto [length, packets] : cases) EXPECT_EQ(frames::packetCount(length), packets) << length;
+    const std::pair<uint32_t, uint8_t> cases[] = {{2, 1},   {64, 1},  {65, 2},
+                                                  {128, 2}, {129, 3}, {501, 8}};
+    for (auto [length, packets] : cases)
+        EXPECT_EQ(frames::packetCount(length), packets) << length;
 }
 
 TEST(StatusTexts, EveryListedValueHasItsTextAndColour) {
@@ -75,20 +79,32 @@ TEST(StatusTexts, EveryListedValueHasItsTextAndColour) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "clGreen", "Transmission successful"},   {1, "clRed", "Address not acknowledged"},
-        {2, "clRed", "Data not acknowledged"},       {3, "clRed", "Read acknowledge corrupted"},
-        {4, "clRed", "SCL/SDA stuck low"},           {7, "clRed", "Arbitration Lost"},
-        {8, "clRed", "I²C Time-Out"},                {9, "clRed", "I²C Time-Out with no START"},
-        {11, "clRed", "Message sent with no Ack"},   {64, "clWhite", "Write and Verify Successful"},
-        {65, "clGreen", "Verification Successful"},  {72, "clRed", "Invalid Text File"},
-        {80, "clGreen", " Data sent to GPIO "},      {81, "clGreen", " GPIO Configured "},
-        {82, "clGreen", " Data received from GPIO "}, {96, "clGreen", " Slave Mode "},
-        {97, "clGreen", " Master Mode "},            {98, "clGreen", " Slave Mode - Idle "},
+        {0, "clGreen", "Transmission successful"},
+        {1, "clRed", "Address not acknowledged"},
+        {2, "clRed", "Data not acknowledged"},
+        {3, "clRed", "Read acknowledge corrupted"},
+        {4, "clRed", "SCL/SDA stuck low"},
+        {7, "clRed", "Arbitration Lost"},
+        {8, "clRed", "I²C Time-Out"},
+        {9, "clRed", "I²C Time-Out with no START"},
+        {11, "clRed", "Message sent with no Ack"},
+        {64, "clWhite", "Write and Verify Successful"},
+        {65, "clGreen", "Verification Successful"},
+        {72, "clRed", "Invalid Text File"},
+        {80, "clGreen", " Data sent to GPIO "},
+        {81, "clGreen", " GPIO Configured "},
+        {82, "clGreen", " Data received from GPIO "},
+        {96, "clGreen", " Slave Mode "},
+        {97, "clGreen", " Master Mode "},
+        {98, "clGreen", " Slave Mode - Idle "},
         {99, "clGreen", " Slave Size Set Successfully "},
         {100, "clGreen", " Slave Buffer Initialized "},
-        {101, "clGreen", " Slave Read Complete "},   {114, "clRed", "Device Driver not running"},
-        {117, "clRed", "System Registry Error"},     {128, "clRed", "Unsupported Function"},
-        {153, "clRed", "Verification Error"},        {170, "clRed", "No Hardware Connected"},
+        {101, "clGreen", " Slave Read Complete "},
+        {114, "clRed", "Device Driver not running"},
+        {117, "clRed", "System Registry Error"},
+        {128, "clRed", "Unsupported Function"},
+        {153, "clRed", "Verification Error"},
+        {170, "clRed", "No Hardware Connected"},
         {255, "clRed", "Hardware Not Detected"},
     };
     for (const Case& c : cases) {

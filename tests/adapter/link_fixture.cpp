@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-void LinkFixture::SetUp() { driverkit::emulated::install(); }
+void LinkFixture::SetUp() {
+    driverkit::emulated::install();
+}
 
 void LinkFixture::TearDown() {
     window.reset();
@@ -49,7 +51,9 @@ void LinkFixture::unplugAdapter(const std::shared_ptr<emu::Adapter>& a) {
     settle();
 }
 
-QString LinkFixture::itemText(int item) const { return window->pnlStatusBar->itemText(item); }
+QString LinkFixture::itemText(int item) const {
+    return window->pnlStatusBar->itemText(item);
+}
 
 QStringList LinkFixture::adapterCaptions() const {
     QStringList captions;
@@ -59,7 +63,8 @@ QStringList LinkFixture::adapterCaptions() const {
 }
 
 std::shared_ptr<emu::Adapter> LinkFixture::activeAdapter() {
-    for (const auto& a : adapters) a->clearLog();
+    for (const auto& a : adapters)
+        a->clearLog();
     const uint8_t query[2] = {1, 0xF0};
     if (UsbWrite(2, query) != 2) return nullptr;
     uint8_t reply[2];

@@ -13,7 +13,7 @@
 #include <vector>
 
 class LinkFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -28,8 +28,7 @@ TEST_F(Link, NoAdapterAtStart) {
     EXPECT_EQ(UsbWrite(2, buffer), 0u);
     EXPECT_EQ(UsbRead(2, buffer), 0u);
     EXPECT_EQ(ReadSerial(buffer), 0u);
-    EXPECT_EQ(responder.messageTexts(),
-              QStringList(3, QStringLiteral("No Hardware connected")));
+    EXPECT_EQ(responder.messageTexts(), QStringList(3, QStringLiteral("No Hardware connected")));
 }
 
 TEST_F(Link, AdaptersAreListedInAttachOrderAndTheFirstIsActive) {
@@ -46,7 +45,8 @@ TEST_F(Link, AdaptersAreListedInAttachOrderAndTheFirstIsActive) {
     EXPECT_EQ(OutPipe, 3u);
     EXPECT_EQ(InPipe, 0x83u);
     EXPECT_EQ(itemText(TfrmMain::sbHardware), html("clGreen", "Hardware Detected"));
-    EXPECT_TRUE(responder.messageTexts().isEmpty()) << responder.messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(responder.messageTexts().isEmpty())
+        << responder.messageTexts().join('\n').toStdString();
 }
 
 TEST_F(Link, AdaptersPresentBeforeStartAreFound) {

@@ -16,7 +16,7 @@ QString html(const char* colour, const char* text) {
 using Bytes = std::vector<uint8_t>;
 
 class Transfers : public LinkFixture {
-protected:
+  protected:
     void SetUp() override {
         LinkFixture::SetUp();
         openWindow();
@@ -106,7 +106,8 @@ TEST_F(Transfers, ReadArrayNeverWritesPastTheCallersBuffer) {
     std::vector<uint8_t> small(4, 0xEE);
     window->I2CReadArray(0x40, 0x00, 16, small);
     EXPECT_EQ(small[0], 255);
-    EXPECT_TRUE(adapter->frames().empty()) << "nothing is sent for a buffer that cannot hold the reply";
+    EXPECT_TRUE(adapter->frames().empty())
+        << "nothing is sent for a buffer that cannot hold the reply";
 }
 
 TEST_F(Transfers, WriteArrayFramesAndCounts) {
@@ -132,7 +133,8 @@ TEST_F(Transfers, APartlySentFrameIsStatus255) {
     adapter->acceptOnlyNextOut(4);
     EXPECT_EQ(window->I2CWriteByte(0xC0, 0x00, 0x00), 255);
     EXPECT_EQ(responder.messageTexts().size(), 1);
-    EXPECT_TRUE(responder.messageTexts().value(0).startsWith("WDU_Transfer() failed: error 0x20000015 ("));
+    EXPECT_TRUE(
+        responder.messageTexts().value(0).startsWith("WDU_Transfer() failed: error 0x20000015 ("));
     adapter->acceptOnlyNextOut(3);
     EXPECT_EQ(window->I2CWriteArray(0xC0, 0x80, 14, Bytes(14, 0)), 3);
 }

@@ -1,0 +1,158 @@
+#include "bitrate.h"
+
+#include "adapter_link.h"
+#include "frames.h"
+#include "main.h"
+#include "status_bar.h"
+#include "status_html.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+
+#include <cmath>
+
+TfrmBitrate* frmBitrate = nullptr;
+
+namespace bitrate {
+
+std::optional<Counts> fromFrequency(int kHz) {
+    if (kHz <= 15) return std::nullopt;
+    if (kHz > kMaxFrequency) kHz = kMaxFrequency;
+    const int t = static_cast<int>(std::nearbyint(8000.0 / kHz));
+    Counts c;
+    c.high = static_cast<uint8_t>(t / 2);
+    c.low = static_cast<uint8_t>(t - c.high);
+    c.frequency = 8000 / (c.high + c.low);
+    return c;
+}
+
+int32_t frequencyOf(int high, int low) {
+    if (high + low <= 0) return 0;
+    return static_cast<int32_t>(std::nearbyint(8000.0 / (high + low)));
+}
+
+} // namespace bitrate
+
+TfrmBitrate::TfrmBitrate(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("I²C Frequency"));
+    // No title-bar buttons: the dialog ends with OK.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setToolTip(QStringLiteral("Click on up/down arrows to increase/decrease frequency"));
+
+    edtFrequency = new QLineEdit(this);
+    edtFrequency->setMaxLength(4);
+    edtFrequency->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
+    auto makeSpin = [this] {
+        auto* spin = new QSpinBox(this);
+        spin->setRange(bitrate::kMinCount, bitrate::kMaxCount);
+        // Only the arrows change it.
+        if (auto* line = spin->findChild<QLineEdit*>()) line->setReadOnly(true);
+        spin->installEventFilter(this);
+        return spin;
+    };
+    spnSCLh = makeSpin();
+    spnSCLl = makeSpin();
+    edtFrequency->installEventFilter(this);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmBitrate::btnOKClick);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(edtFrequency, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("kHz"), this), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("SCL High"), this), 1, 0);
+    grid->addWidget(spnSCLh, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("SCL Low"), this), 2, 0);
+    grid->addWidget(spnSCLl, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Note: minimum frequency = 15.7 kHz"), this), 3, 0, 1,
+                    2);
+    grid->addWidget(btnOK, 4, 1);
+    FormCreate();
+}
+
+TfrmBitrate::~TfrmBitrate() {
+    if (frmBitrate == this) frmBitrate = nullptr;
+}
+
+void TfrmBitrate::FormCreate() {
+    edtFrequency->setText(QString::number(I2CFrequency));
+    spnSCLh->setValue(SCLH);
+    spnSCLl->setValue(SCLL);
+}
+
+bool TfrmBitrate::eventFilter(QObject* watched, QEvent* event) {
+    // The change handlers listen only while their control has the focus, so
+    // the values one writes into the others do not start the others.
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == edtFrequency) edtFrequencyEnter();
+        if (watched == spnSCLh || watched == spnSCLl) spnSCLEnter(static_cast<QSpinBox*>(watched));
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == edtFrequency) edtFrequencyExit();
+        if (watched == spnSCLh || watched == spnSCLl) spnSCLExit(static_cast<QSpinBox*>(watched));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmBitrate::edtFrequencyEnter() {
+    disconnect(frequencyChange_);
+    frequencyChange_ =
+        connect(edtFrequency, &QLineEdit::textChanged, this, &TfrmBitrate::edtFrequencyChange);
+}
+
+void TfrmBitrate::edtFrequencyExit() {
+    disconnect(frequencyChange_);
+    // What stands in the edit is never more than the dialog can set.
+    bool ok = false;
+    if (const int value = edtFrequency->text().toInt(&ok); ok && value > bitrate::kMaxFrequency)
+        edtFrequency->setText(QString::number(bitrate::kMaxFrequency));
+}
+
+void TfrmBitrate::spnSCLEnter(QSpinBox* spin) {
+    disconnect(countChange_);
+    countChange_ = connect(spin, &QSpinBox::valueChanged, this, &TfrmBitrate::spnSCLChange);
+}
+
+void TfrmBitrate::spnSCLExit(QSpinBox*) {
+    disconnect(countChange_);
+}
+
+void TfrmBitrate::edtFrequencyChange() {
+    bool ok = false;
+    const int value = edtFrequency->text().toInt(&ok);
+    if (!ok) return;
+    const auto counts = bitrate::fromFrequency(value);
+    if (!counts) return;
+    SCLH = counts->high;
+    SCLL = counts->low;
+    I2CFrequency = counts->frequency;
+    spnSCLh->setValue(SCLH);
+    spnSCLl->setValue(SCLL);
+}
+
+void TfrmBitrate::spnSCLChange() {
+    const int32_t f = bitrate::frequencyOf(spnSCLh->value(), spnSCLl->value());
+    edtFrequency->setText(QString::number(f));
+    I2CFrequency = f;
+    SCLH = static_cast<uint8_t>(spnSCLh->value());
+    SCLL = static_cast<uint8_t>(spnSCLl->value());
+}
+
+void TfrmBitrate::btnOKClick() {
+    const auto frame = frames::setI2CFrequency(SCLH, SCLL);
+    // The status bar shows the new rate only when the adapter was told.
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size() && frmMain) {
+        frmMain->pnlStatusBar->setItemText(
+            TfrmMain::sbFrequency,
+            ui::statusHtml(QStringLiteral("clBlue"), QString::number(I2CFrequency) + " kHz"));
+        frmMain->pnlStatusBar->refresh();
+    }
+    close();
+    deleteLater();
+    if (frmBitrate == this) frmBitrate = nullptr;
+}

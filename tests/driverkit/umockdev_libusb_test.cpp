@@ -1,0 +1,243 @@
+// The libusb source through a fake USB device (umockdev): enumeration,
+// hot-plug, the serial descriptor, the bulk pipes and unplugging.
+// Runs under umockdev-wrapper; without the preload every test is skipped.
+
+#include "adapter.h"
+#include "driverkit.h"
+#include "driverkit_source.h"
+#include "umockdev_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint8_t kFirmwareRevision = 0x2A;
+
+// Polls until the condition holds; false after about ten seconds.
+bool eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 1000; ++i) {
+        driverkit::waitIdle();
+        if (condition()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return condition();
+}
+
+class RecordingSink : public driverkit::Sink {
+  public:
+    void attached(std::shared_ptr<driverkit::Device> device) override {
+        const std::lock_guard lock(mutex_);
+        attached_.push_back(std::move(device));
+    }
+    void detached(const driverkit::Device* device) override {
+        const std::lock_guard lock(mutex_);
+        detached_.push_back(device);
+    }
+    std::vector<std::shared_ptr<driverkit::Device>> attachedDevices() const {
+        const std::lock_guard lock(mutex_);
+        return attached_;
+    }
+    std::vector<const driverkit::Device*> detachedDevices() const {
+        const std::lock_guard lock(mutex_);
+        return detached_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<driverkit::Device>> attached_;
+    std::vector<const driverkit::Device*> detached_;
+};
+
+class UmockdevLibusb : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!emu::UmockdevBridge::inMockEnvironment()) GTEST_SKIP() << "run under umockdev-wrapper";
+        adapter_.setFirmwareRevision(kFirmwareRevision);
+        bridge_ = std::make_unique<emu::UmockdevBridge>(adapter_);
+    }
+    void TearDown() override {
+        if (source_) source_->stop();
+        source_.reset();
+        bridge_.reset();
+    }
+
+    bool startSource() {
+        source_ = driverkit::makeLibusbSource();
+        return source_->start({DkMatch{0x18E4, 0x2004}}, &sink_) == DK_OK;
+    }
+    std::shared_ptr<driverkit::Device> onlyDevice() {
+        if (!eventually([&] { return !sink_.attachedDevices().empty(); })) return nullptr;
+        const auto devices = sink_.attachedDevices();
+        return devices.size() == 1 ? devices.front() : nullptr;
+    }
+    // Sends the firmware-revision query; its two-byte reply waits on IN.
+    void queryFirmware(driverkit::Device& device) {
+        uint8_t frame[] = {0x01, 0xF0};
+        uint32_t sent = 0;
+        ASSERT_EQ(device.bulk(0x03, frame, sizeof frame, &sent, 1000), DK_OK);
+        ASSERT_EQ(sent, 2u);
+    }
+
+    emu::Adapter adapter_{0x2004, u"0042"};
+    std::unique_ptr<emu::UmockdevBridge> bridge_;
+    RecordingSink sink_;
+    std::unique_ptr<driverkit::Source> source_;
+};
+
+struct KitLog {
+    std::mutex mutex;
+    std::vector<WDU_DEVICE_HANDLE> attached;
+    std::vector<DkDeviceInfo> infos;
+    std::vector<WDU_DEVICE_HANDLE> detached;
+    std::vector<uint32_t> transferInDetach;
+};
+
+bool onAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user) {
+    auto* log = static_cast<KitLog*>(user);
+    const std::lock_guard lock(log->mutex);
+    log->attached.push_back(device);
+    log->infos.push_back(*info);
+    return true;
+}
+
+void onDetach(WDU_DEVICE_HANDLE device, void* user) {
+    // A program racing the unplug: its transfer must fail at once, not hang.
+    uint8_t frame[] = {0x01, 0xF0};
+    uint32_t sent = 99;
+    const uint32_t status = WDU_TransferBulk(device, 3, false, 0, frame, sizeof frame, &sent, 5000);
+    auto* log = static_cast<KitLog*>(user);
+    const std::lock_guard lock(log->mutex);
+    log->detached.push_back(device);
+    log->transferInDetach.push_back(status);
+}
+
+TEST_F(UmockdevLibusb, KitFindsTheAdapterTalksToItAndSeesItGo) {
+    ASSERT_TRUE(bridge_->plug());
+    driverkit::setSourceFactory({}); // the libusb source
+    KitLog log;
+    const DkMatch match{0x18E4, 0x2004};
+    DkEventTable events;
+    events.attach = &onAttach;
+    events.detach = &onDetach;
+    events.userData = &log;
+    WDU_DRIVER_HANDLE driver = nullptr;
+    ASSERT_EQ(WDU_Init(&driver, &match, 1, &events, 0), DK_OK);
+    const auto count = [&](const std::vector<WDU_DEVICE_HANDLE>& list) {
+        const std::lock_guard lock(log.mutex);
+        return list.size();
+    };
+
+    ASSERT_TRUE(eventually([&] { return count(log.attached) == 1; }));
+    WDU_DEVICE_HANDLE device = nullptr;
+    {
+        const std::lock_guard lock(log.mutex);
+        device = log.attached.front();
+        const DkDeviceInfo& info = log.infos.front();
+        EXPECT_EQ(info.idVendor, 0x18E4);
+        EXPECT_EQ(info.idProduct, 0x2004);
+        EXPECT_EQ(info.iSerialNumber, 3);
+        ASSERT_EQ(info.activeInterfaceCount, 1u);
+        EXPECT_EQ(info.activeInterfaces[0].interfaceNumber, 0);
+        EXPECT_EQ(info.activeInterfaces[0].alternateSetting, 0);
+        EXPECT_EQ(info.activeInterfaces[0].interfaceClass, 0xFF);
+        EXPECT_EQ(info.activeInterfaces[0].numEndpoints, 2);
+    }
+
+    const uint8_t setup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+    uint8_t serial[10] = {};
+    uint32_t moved = 0;
+    ASSERT_EQ(WDU_TransferDefaultPipe(device, true, 0, serial, sizeof serial, &moved, setup, 1000),
+              DK_OK);
+    EXPECT_EQ(moved, 10u);
+    const std::vector<uint8_t> expectedSerial = {0x0A, 0x03, '0', 0, '0', 0, '4', 0, '2', 0};
+    EXPECT_EQ(std::vector<uint8_t>(serial, serial + 10), expectedSerial);
+
+    uint8_t frame[] = {0x01, 0xF0};
+    ASSERT_EQ(WDU_TransferBulk(device, 3, false, 0, frame, sizeof frame, &moved, 1000), DK_OK);
+    EXPECT_EQ(moved, 2u);
+    uint8_t reply[2] = {0xEE, 0xEE};
+    ASSERT_EQ(WDU_TransferBulk(device, 0x83, true, 0, reply, sizeof reply, &moved, 1000), DK_OK);
+    EXPECT_EQ(moved, 2u);
+    EXPECT_EQ(reply[0], kFirmwareRevision);
+    EXPECT_EQ(reply[1], 0);
+
+    bridge_->unplug();
+    ASSERT_TRUE(eventually([&] { return count(log.detached) == 1; }));
+    {
+        const std::lock_guard lock(log.mutex);
+        EXPECT_EQ(log.detached.front(), device);
+        EXPECT_EQ(log.transferInDetach.front(), DK_DEVICE_GONE);
+    }
+    WDU_Uninit(driver);
+}
+
+TEST_F(UmockdevLibusb, HotPlugArrivalIsReportedAndALongerReplyIsNoOverflow) {
+    ASSERT_TRUE(startSource());
+    EXPECT_TRUE(sink_.attachedDevices().empty());
+    ASSERT_TRUE(bridge_->plug());
+    const auto device = onlyDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->info().idProduct, 0x2004);
+
+    queryFirmware(*device);
+    // The adapter answers two bytes; asking for one is not an error.
+    uint8_t first = 0;
+    uint32_t moved = 0;
+    ASSERT_EQ(device->bulk(0x83, &first, 1, &moved, 1000), DK_OK);
+    EXPECT_EQ(moved, 1u);
+    EXPECT_EQ(first, kFirmwareRevision);
+}
+
+TEST_F(UmockdevLibusb, ReadWithoutReplyTimesOut) {
+    ASSERT_TRUE(bridge_->plug());
+    ASSERT_TRUE(startSource());
+    const auto device = onlyDevice();
+    ASSERT_NE(device, nullptr);
+    uint8_t buffer[4] = {};
+    uint32_t moved = 77;
+    EXPECT_EQ(device->bulk(0x83, buffer, sizeof buffer, &moved, 50), DK_TIMEOUT);
+    EXPECT_EQ(moved, 0u);
+    // The pipe still works afterwards.
+    queryFirmware(*device);
+    ASSERT_EQ(device->bulk(0x83, buffer, 2, &moved, 1000), DK_OK);
+    EXPECT_EQ(buffer[0], kFirmwareRevision);
+}
+
+TEST_F(UmockdevLibusb, UnplugEndsAWaitingReadAndLaterTransfersWithDeviceGone) {
+    ASSERT_TRUE(bridge_->plug());
+    ASSERT_TRUE(startSource());
+    const auto device = onlyDevice();
+    ASSERT_NE(device, nullptr);
+
+    auto read = std::async(std::launch::async, [device] {
+        uint8_t buffer[2] = {};
+        uint32_t moved = 0;
+        return device->bulk(0x83, buffer, sizeof buffer, &moved, 30000);
+    });
+    bridge_->unplug();
+    // Far below the read's own time-out: the unplug ends it.
+    ASSERT_EQ(read.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(read.get(), DK_DEVICE_GONE);
+
+    ASSERT_TRUE(eventually([&] { return sink_.detachedDevices().size() == 1; }));
+    EXPECT_EQ(sink_.detachedDevices().front(), device.get());
+    uint8_t frame[] = {0x01, 0xF0};
+    uint32_t moved = 5;
+    EXPECT_EQ(device->bulk(0x03, frame, sizeof frame, &moved, 1000), DK_DEVICE_GONE);
+    EXPECT_EQ(moved, 0u);
+    const uint8_t setup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+    uint8_t serial[10] = {};
+    EXPECT_EQ(device->control(setup, serial, sizeof serial, &moved, 1000), DK_DEVICE_GONE);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#pragma once
+// A model of the I2C host adapter as seen from the USB side: it takes command
+// frames on its bulk OUT pipe, runs them against its I2C bus and state, and
+// holds at most one reply for the bulk IN pipe. Time inside it is virtual: a
+// missing reply is a DK_TIMEOUT at once, never a wait.
+//
+// Every call is safe from any thread (one internal mutex).
+
+#include "driverkit.h"
+#include "i2c_bus.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace emu {
+
+// Command codes as the adapter's firmware knows them.
+namespace command {
+inline constexpr uint8_t kI2cWrite = 0x00;
+inline constexpr uint8_t kI2cWriteNoStop = 0x01;
+inline constexpr uint8_t kI2cRead = 0x20;
+inline constexpr uint8_t kI2cReadNoStop = 0x21;
+inline constexpr uint8_t kI2cWriteRead = 0x40;
+inline constexpr uint8_t kSetIgnoreAck = 0x43;
+inline constexpr uint8_t kGetIgnoreAck = 0x44;
+inline constexpr uint8_t k3VOff = 0x70;
+inline constexpr uint8_t k3VOn = 0x71;
+inline constexpr uint8_t k5VOff = 0x74;
+inline constexpr uint8_t k5VOn = 0x75;
+inline constexpr uint8_t kReadIo = 0x83;
+inline constexpr uint8_t kWriteIoLow = 0x86;
+inline constexpr uint8_t kWriteIoHigh = 0x87;
+inline constexpr uint8_t kSetFrequency = 0x90;
+inline constexpr uint8_t kGetFirmwareRevision = 0xF0;
+inline constexpr uint8_t kGetHardwareInfo = 0xF7;
+} // namespace command
+
+class Adapter {
+  public:
+    // productId picks the pipe pair: 0x1000-0x2001 and 0xF297-0xF299 -> OUT
+    // 0x02 / IN 0x82, any other (0x2003-0x2009, 0x200C, the usual 0x2004) ->
+    // OUT 0x03 / IN 0x83. serial: the UTF-16 units of string descriptor 3.
+    explicit Adapter(uint16_t productId = 0x2004, std::u16string serial = u"0001",
+                     uint16_t vendorId = 0x18E4);
+    Adapter(const Adapter&) = delete;
+    Adapter& operator=(const Adapter&) = delete;
+
+    DkDeviceInfo info() const;
+
+    // The USB function side. Status codes are the kit's (DK_OK, DK_TIMEOUT when
+    // there is no reply to read, DK_DEVICE_GONE once unplugged, DK_TRANSFER_FAILED
+    // on a wrong endpoint).
+    uint32_t bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length, uint32_t* accepted);
+    uint32_t bulkIn(uint8_t endpoint, uint8_t* buffer, uint32_t length, uint32_t* delivered);
+    uint32_t control(const uint8_t setup[8], uint8_t* buffer, uint32_t length, uint32_t* delivered);
+
+    uint8_t outEndpoint() const { return outEndpoint_; }
+    uint8_t inEndpoint() const { return inEndpoint_; }
+    std::u16string serial() const;
+
+    // The bus. bus() is unguarded: set slaves up before transfers run, or use
+    // withBus() while another thread may be talking to the adapter.
+    I2cBus& bus() { return bus_; }
+    template <typename F> decltype(auto) withBus(F&& f) {
+        const std::lock_guard lock(mutex_);
+        return std::forward<F>(f)(bus_);
+    }
+    bool attachSlave(uint8_t address7, std::shared_ptr<I2cSlave> slave);
+
+    // State that the queries read back.
+    uint8_t firmwareRevision() const;
+    void setFirmwareRevision(uint8_t revision);
+    uint8_t sclHigh() const;
+    uint8_t sclLow() const;
+    bool supply3V3On() const;
+    bool supply5VOn() const;
+    bool triggerOutputHigh() const;
+    bool triggerInputHigh() const;
+    void setTriggerInputHigh(bool high);
+    bool ignoreAck() const;
+    void setIgnoreAck(bool on);
+
+    // Every frame received, as the bytes accepted (malformed and cut ones too),
+    // and a text for each frame that was not run.
+    std::vector<std::vector<uint8_t>> frames() const;
+    std::vector<std::string> problems() const;
+    void clearLog();
+    std::optional<std::vector<uint8_t>> pendingReply() const;
+
+    // Faults, each used once by the next transfer it applies to.
+    // The next I2C transfer does not reach the bus: its reply carries status
+    // (read data 0xFF).
+    void forceNextStatus(uint8_t status);
+    // The next bulk OUT takes only the first bytes and stalls: DK_TIMEOUT with
+    // accepted = bytes. A frame so cut is logged and not run.
+    void acceptOnlyNextOut(uint32_t bytes);
+    // The next reply is cut to bytes.
+    void cutNextReply(uint32_t bytes);
+    // The next command that has a reply is run but leaves none.
+    void dropNextReply();
+    // After the next frame is accepted the adapter unplugs itself (see detach()).
+    void detachAfterNextFrame();
+    void clearFaults();
+
+    // Unplugging: from then on every transfer returns DK_DEVICE_GONE. detach()
+    // runs the unplug hook (outside the lock) so the bridge reports it.
+    void setUnplugHook(std::function<void()> hook);
+    void detach();
+    // Present again, with no reply pending; state and slaves are kept.
+    void reattach();
+    bool present() const;
+
+  private:
+    struct Faults {
+        std::optional<uint8_t> status;
+        std::optional<uint32_t> acceptOnly;
+        std::optional<uint32_t> cutReply;
+        bool dropReply = false;
+        bool detachAfterFrame = false;
+    };
+
+    // Runs one complete frame; the reply, or none.
+    std::optional<std::vector<uint8_t>> run(const std::vector<uint8_t>& frame);
+    std::optional<std::vector<uint8_t>> runI2c(const std::vector<uint8_t>& frame);
+    void setReply(std::optional<std::vector<uint8_t>> reply);
+    void problem(std::string text);
+
+    const uint16_t vendorId_;
+    const uint16_t productId_;
+    const std::u16string serial_;
+    const uint8_t outEndpoint_;
+    const uint8_t inEndpoint_;
+
+    mutable std::mutex mutex_;
+    I2cBus bus_;
+    uint8_t firmwareRevision_ = 0x1A;
+    uint8_t sclHigh_ = 40;
+    uint8_t sclLow_ = 40;
+    bool supply3V3_ = false;
+    bool supply5V_ = false;
+    bool triggerOutput_ = false;
+    bool triggerInput_ = false;
+    bool ignoreAck_ = false;
+    bool present_ = true;
+    std::optional<std::vector<uint8_t>> reply_;
+    std::vector<std::vector<uint8_t>> frames_;
+    std::vector<std::string> problems_;
+    Faults faults_;
+    std::function<void()> unplugHook_;
+};
+
+} // namespace emu

@@ -1,0 +1,443 @@
+#include "umockdev_bridge.h"
+
+#include "adapter.h"
+
+#include <umockdev.h>
+
+#include <link.h>
+#include <linux/ioctl.h>
+#include <linux/usbdevice_fs.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+namespace {
+
+// An empty reap waits this long: umockdev's device node always polls as
+// writable, so libusb's event loop would spin on it otherwise.
+constexpr gulong kEmptyReapPauseUs = 1000;
+
+constexpr uint8_t kMaxPacket = 64;
+
+struct Pipes {
+    uint8_t out;
+    uint8_t in;
+};
+
+// The adapters' pipe pairs by product.
+Pipes pipesFor(uint16_t productId) {
+    const bool lowPair = (productId >= 0x1000 && productId <= 0x2001) ||
+                         (productId >= 0xF297 && productId <= 0xF299);
+    return lowPair ? Pipes{0x02, 0x82} : Pipes{0x03, 0x83};
+}
+
+uint8_t lo(uint16_t v) {
+    return static_cast<uint8_t>(v & 0xFF);
+}
+uint8_t hi(uint16_t v) {
+    return static_cast<uint8_t>(v >> 8);
+}
+
+std::string hexOf(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    char digits[3];
+    for (const uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
+// An URB the client submitted, with our copies of it and its buffer.
+struct Urb {
+    UMockdevIoctlClient* client = nullptr;
+    UMockdevIoctlData* urb = nullptr;    // owned reference
+    UMockdevIoctlData* buffer = nullptr; // owned reference, may be null
+    bool retry = false;                  // ask the adapter again at the next reap
+
+    usbdevfs_urb* fields() const { return reinterpret_cast<usbdevfs_urb*>(urb->data); }
+    uint8_t* bytes() const { return buffer ? buffer->data : nullptr; }
+    void release() {
+        if (buffer) umockdev_ioctl_data_unref(buffer);
+        umockdev_ioctl_data_unref(urb);
+        urb = buffer = nullptr;
+    }
+};
+
+int errnoFor(uint32_t status) {
+    return status == DK_DEVICE_GONE ? ENODEV : EPIPE;
+}
+
+} // namespace
+
+struct UmockdevBridge::State {
+    Adapter& adapter;
+    const uint8_t bus;
+    UMockdevTestbed* testbed = nullptr;
+    UMockdevIoctlBase* handler = nullptr;
+    gulong signal = 0;
+
+    // Guards what unplug() changes while umockdev's worker thread answers ioctls.
+    mutable std::mutex mutex;
+    bool plugged = false;
+    uint8_t nextAddress = 2;
+    std::string node;    // /dev/bus/usb/BBB/DDD of the current plug
+    std::string devpath; // /devices/... of the current plug
+    std::vector<std::string> attachedNodes;
+
+    // umockdev's worker thread only.
+    std::deque<Urb> pending;
+    std::deque<Urb> done;
+    std::deque<Urb> discarded;
+
+    State(Adapter& a, uint8_t b) : adapter(a), bus(b) {}
+
+    bool alive(UMockdevIoctlClient* client) const {
+        const std::lock_guard lock(mutex);
+        return plugged && node == umockdev_ioctl_client_get_devnode(client);
+    }
+
+    static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+        return static_cast<State*>(self)->handle(client);
+    }
+
+    gboolean handle(UMockdevIoctlClient* client) {
+        const gulong request = umockdev_ioctl_client_get_request(client);
+        UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+        const bool up = alive(client);
+        switch (request) {
+        case USBDEVFS_GET_CAPABILITIES: {
+            if (!up) return fail(client, ENODEV);
+            UMockdevIoctlData* caps = umockdev_ioctl_data_resolve(arg, 0, sizeof(guint32), nullptr);
+            if (!caps) return fail(client, EFAULT);
+            *reinterpret_cast<guint32*>(caps->data) =
+                USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM;
+            umockdev_ioctl_data_unref(caps);
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        }
+        case USBDEVFS_CLAIMINTERFACE:
+        case USBDEVFS_RELEASEINTERFACE:
+        case USBDEVFS_SETINTERFACE:
+        case USBDEVFS_SETCONFIGURATION:
+        case USBDEVFS_DISCONNECT_CLAIM:
+        case USBDEVFS_CLEAR_HALT:
+        case USBDEVFS_RESETEP:
+        case USBDEVFS_RESET:
+            if (!up) return fail(client, ENODEV);
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        case USBDEVFS_GETDRIVER:
+        case USBDEVFS_IOCTL:
+            // No kernel driver is bound to the fake device.
+            return fail(client, up ? ENODATA : ENODEV);
+        case USBDEVFS_CONTROL:
+            return control(client, arg, up);
+        case USBDEVFS_SUBMITURB:
+            return submit(client, arg, up);
+        case USBDEVFS_REAPURB:
+        case USBDEVFS_REAPURBNDELAY:
+            return reap(client, arg, up);
+        case USBDEVFS_DISCARDURB:
+            return discard(client, arg);
+        default:
+            return fail(client, ENOTTY);
+        }
+    }
+
+    static gboolean fail(UMockdevIoctlClient* client, int error) {
+        umockdev_ioctl_client_complete(client, -1, error);
+        return TRUE;
+    }
+
+    gboolean control(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool up) {
+        if (!up) return fail(client, ENODEV);
+        UMockdevIoctlData* request =
+            umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_ctrltransfer), nullptr);
+        if (!request) return fail(client, EFAULT);
+        auto* fields = reinterpret_cast<usbdevfs_ctrltransfer*>(request->data);
+        UMockdevIoctlData* data = nullptr;
+        if (fields->wLength > 0)
+            data = umockdev_ioctl_data_resolve(request, offsetof(usbdevfs_ctrltransfer, data),
+                                               fields->wLength, nullptr);
+        const uint8_t setup[8] = {fields->bRequestType, fields->bRequest,   lo(fields->wValue),
+                                  hi(fields->wValue),   lo(fields->wIndex), hi(fields->wIndex),
+                                  lo(fields->wLength),  hi(fields->wLength)};
+        uint32_t delivered = 0;
+        const uint32_t status = adapter.control(setup, data ? data->data : nullptr,
+                                                data ? fields->wLength : 0, &delivered);
+        if (data) umockdev_ioctl_data_unref(data);
+        umockdev_ioctl_data_unref(request);
+        if (status != DK_OK) return fail(client, errnoFor(status));
+        umockdev_ioctl_client_complete(client, static_cast<glong>(delivered), 0);
+        return TRUE;
+    }
+
+    // Runs the URB against the adapter. False while it waits (no reply yet).
+    bool run(Urb& urb) {
+        usbdevfs_urb* fields = urb.fields();
+        uint8_t* bytes = urb.bytes();
+        const uint32_t length = fields->buffer_length > 0 ? uint32_t(fields->buffer_length) : 0;
+        uint32_t moved = 0;
+        uint32_t status = DK_TRANSFER_FAILED;
+        urb.retry = false;
+        if (fields->type == USBDEVFS_URB_TYPE_CONTROL) {
+            if (length < 8 || !bytes) {
+                fields->status = -EINVAL;
+                return true;
+            }
+            const uint32_t wLength = bytes[6] | bytes[7] << 8;
+            status = adapter.control(bytes, bytes + 8, std::min(wLength, length - 8), &moved);
+            urb.retry = status == DK_TIMEOUT;
+        } else if (fields->endpoint & 0x80) {
+            // The device sends whole packets: a reply longer than the URB's
+            // buffer overflows it, as on a real bus.
+            std::vector<uint8_t> packets((length / kMaxPacket + 1) * kMaxPacket);
+            status = adapter.bulkIn(fields->endpoint, packets.data(),
+                                    static_cast<uint32_t>(packets.size()), &moved);
+            urb.retry = status == DK_TIMEOUT;
+            if (status == DK_OK && moved > length) {
+                std::copy_n(packets.begin(), length, bytes);
+                fields->actual_length = static_cast<int>(length);
+                fields->status = -EOVERFLOW;
+                return true;
+            }
+            std::copy_n(packets.begin(), std::min(moved, length), bytes);
+        } else {
+            // A time-out on OUT is a partial transfer: it stays until discarded.
+            status = adapter.bulkOut(fields->endpoint, bytes, length, &moved);
+        }
+        fields->actual_length = static_cast<int>(moved);
+        if (status == DK_TIMEOUT) return false;
+        fields->status = status == DK_OK ? 0 : -errnoFor(status);
+        return true;
+    }
+
+    gboolean submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool up) {
+        if (!up) return fail(client, ENODEV);
+        Urb urb;
+        urb.client = client;
+        urb.urb = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
+        if (!urb.urb) return fail(client, EFAULT);
+        usbdevfs_urb* fields = urb.fields();
+        if (fields->buffer_length > 0)
+            urb.buffer =
+                umockdev_ioctl_data_resolve(urb.urb, offsetof(usbdevfs_urb, buffer),
+                                            static_cast<gsize>(fields->buffer_length), nullptr);
+        if (fields->type != USBDEVFS_URB_TYPE_BULK && fields->type != USBDEVFS_URB_TYPE_CONTROL) {
+            urb.release();
+            return fail(client, EINVAL);
+        }
+        fields->status = 0;
+        fields->actual_length = 0;
+        if (run(urb))
+            done.push_back(urb);
+        else
+            pending.push_back(urb);
+        umockdev_ioctl_client_complete(client, 0, 0);
+        return TRUE;
+    }
+
+    static bool take(std::deque<Urb>& list, UMockdevIoctlClient* client, Urb* out) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->client != client) continue;
+            *out = *it;
+            list.erase(it);
+            return true;
+        }
+        return false;
+    }
+
+    gboolean reap(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool up) {
+        Urb urb;
+        bool found = take(discarded, client, &urb);
+        if (found) urb.fields()->status = -ENOENT;
+        if (!found) found = take(done, client, &urb);
+        if (!found && up) {
+            for (auto it = pending.begin(); it != pending.end(); ++it) {
+                if (it->client != client || !it->retry || !run(*it)) continue;
+                urb = *it;
+                pending.erase(it);
+                found = true;
+                break;
+            }
+        }
+        if (!found && !up && take(pending, client, &urb)) {
+            // Unplugged with the URB in flight: the kernel kills it.
+            urb.fields()->status = -ENODEV;
+            found = true;
+        }
+        if (!found) {
+            g_usleep(kEmptyReapPauseUs);
+            return fail(client, up ? EAGAIN : ENODEV);
+        }
+        UMockdevIoctlData* slot = umockdev_ioctl_data_resolve(arg, 0, sizeof(gpointer), nullptr);
+        if (!slot) {
+            urb.release();
+            return fail(client, EFAULT);
+        }
+        umockdev_ioctl_data_set_ptr(slot, 0, urb.urb);
+        umockdev_ioctl_data_unref(slot);
+        urb.release();
+        umockdev_ioctl_client_complete(client, 0, 0);
+        return TRUE;
+    }
+
+    gboolean discard(UMockdevIoctlClient* client, UMockdevIoctlData* arg) {
+        const gulong address = *reinterpret_cast<const gulong*>(arg->data);
+        for (auto it = pending.begin(); it != pending.end(); ++it) {
+            if (it->client != client || it->urb->client_addr != address) continue;
+            discarded.push_back(*it);
+            pending.erase(it);
+            umockdev_ioctl_client_complete(client, 0, 0);
+            return TRUE;
+        }
+        // Already completed (or unknown): the client reaps it as it is.
+        return fail(client, EINVAL);
+    }
+
+    void releaseAll() {
+        for (auto* list : {&pending, &done, &discarded}) {
+            for (Urb& urb : *list)
+                urb.release();
+            list->clear();
+        }
+    }
+};
+
+UmockdevBridge::UmockdevBridge(Adapter& adapter, uint8_t busNumber)
+    : state_(std::make_unique<State>(adapter, busNumber)) {
+    state_->testbed = umockdev_testbed_new();
+    state_->handler = umockdev_ioctl_base_new();
+    state_->signal = g_signal_connect(state_->handler, "handle-ioctl", G_CALLBACK(&State::onIoctl),
+                                      state_.get());
+}
+
+UmockdevBridge::~UmockdevBridge() {
+    unplug();
+    g_signal_handler_disconnect(state_->handler, state_->signal);
+    for (const std::string& node : state_->attachedNodes)
+        umockdev_testbed_detach_ioctl(state_->testbed, node.c_str(), nullptr);
+    state_->releaseAll();
+    g_object_unref(state_->handler);
+    g_object_unref(state_->testbed);
+}
+
+bool UmockdevBridge::inMockEnvironment() {
+    // umockdev_in_mock_environment() only turns true once a test bed exists;
+    // look for the preload library among the loaded objects instead.
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libumockdev-preload"))
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+std::vector<uint8_t> UmockdevBridge::descriptors(uint16_t vendorId, uint16_t productId,
+                                                 uint16_t bcdDevice) {
+    const Pipes pipes = pipesFor(productId);
+    constexpr uint16_t kTotalLength = 9 + 9 + 7 + 7;
+    return {// device: USB 2.0, vendor-specific, iManufacturer 1, iProduct 2,
+            // iSerialNumber 3, one configuration
+            18, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, kMaxPacket, lo(vendorId), hi(vendorId),
+            lo(productId), hi(productId), lo(bcdDevice), hi(bcdDevice), 1, 2, 3, 1,
+            // configuration 1, bus-powered, 100 mA
+            9, 0x02, lo(kTotalLength), hi(kTotalLength), 1, 1, 0, 0x80, 50,
+            // interface 0, vendor-specific, two endpoints
+            9, 0x04, 0, 0, 2, 0xFF, 0, 0, 0,
+            // bulk OUT, bulk IN
+            7, 0x05, pipes.out, 0x02, kMaxPacket, 0, 0, 7, 0x05, pipes.in, 0x02, kMaxPacket, 0, 0};
+}
+
+bool UmockdevBridge::plug() {
+    const DkDeviceInfo info = state_->adapter.info();
+    std::string node;
+    std::string devpath;
+    uint8_t address = 0;
+    {
+        const std::lock_guard lock(state_->mutex);
+        if (state_->plugged || state_->nextAddress == 0) return false;
+        address = state_->nextAddress++;
+        char text[64];
+        std::snprintf(text, sizeof text, "/dev/bus/usb/%03u/%03u", state_->bus, address);
+        node = text;
+        std::snprintf(text, sizeof text, "/devices/usb%u", state_->bus);
+        devpath = text;
+        state_->node = node;
+        state_->devpath = devpath;
+        state_->plugged = true;
+    }
+    // The handler goes first, so that an open right after the uevent works.
+    if (!umockdev_testbed_attach_ioctl(state_->testbed, node.c_str(), state_->handler, nullptr)) {
+        const std::lock_guard lock(state_->mutex);
+        state_->plugged = false;
+        return false;
+    }
+    state_->attachedNodes.push_back(node);
+
+    char product[32];
+    std::snprintf(product, sizeof product, "%x/%x/%x", info.idVendor, info.idProduct,
+                  info.bcdDevice);
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "E: BUSNUM=%03u\nE: DEVNUM=%03u\n", state_->bus,
+                  address);
+    char attributes[128];
+    std::snprintf(attributes, sizeof attributes,
+                  "A: busnum=%u\\n\nA: devnum=%u\\n\nA: idVendor=%04x\\n\nA: idProduct=%04x\\n\n",
+                  state_->bus, address, info.idVendor, info.idProduct);
+    const std::string description =
+        "P: " + devpath + "\n" + "N: " + node.substr(5) + "\n" +
+        "E: SUBSYSTEM=usb\nE: DRIVER=usb\nE: DEVTYPE=usb_device\n" + "E: DEVNAME=" + node + "\n" +
+        "E: PRODUCT=" + product + "\n" + numbers + attributes +
+        "A: bConfigurationValue=1\\n\nA: bNumInterfaces= 1\\n\nA: speed=12\\n\n" +
+        "H: descriptors=" + hexOf(descriptors(info.idVendor, info.idProduct, info.bcdDevice)) +
+        "\n";
+    GError* error = nullptr;
+    if (!umockdev_testbed_add_from_string(state_->testbed, description.c_str(), &error)) {
+        std::fprintf(stderr, "umockdev bridge: cannot add the device: %s\n",
+                     error ? error->message : "?");
+        if (error) g_error_free(error);
+        const std::lock_guard lock(state_->mutex);
+        state_->plugged = false;
+        return false;
+    }
+    return true;
+}
+
+void UmockdevBridge::unplug() {
+    std::string devpath;
+    {
+        const std::lock_guard lock(state_->mutex);
+        if (!state_->plugged) return;
+        state_->plugged = false;
+        devpath = state_->devpath;
+    }
+    const std::string syspath = "/sys" + devpath;
+    umockdev_testbed_uevent(state_->testbed, syspath.c_str(), "remove");
+    umockdev_testbed_remove_device(state_->testbed, syspath.c_str());
+}
+
+bool UmockdevBridge::plugged() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->plugged;
+}
+
+std::string UmockdevBridge::deviceNode() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->node;
+}
+
+} // namespace emu

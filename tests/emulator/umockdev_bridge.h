@@ -1,0 +1,50 @@
+#pragma once
+// Shows an emulated adapter to the unmodified libusb path as a fake USB device
+// in an umockdev test bed: sysfs entry and descriptors, a usbfs device node
+// whose ioctls (URBs) are answered by the adapter, and add/remove uevents.
+//
+// The process must run under umockdev-wrapper (or with the umockdev preload)
+// for libusb to see the device and its hot-plug events. One bridge per
+// process at a time: the test bed redirects /sys and /dev of the whole process.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+class Adapter;
+
+class UmockdevBridge {
+  public:
+    // The adapter must outlive the bridge; it is called from umockdev's worker
+    // thread only.
+    explicit UmockdevBridge(Adapter& adapter, uint8_t busNumber = 1);
+    ~UmockdevBridge();
+    UmockdevBridge(const UmockdevBridge&) = delete;
+    UmockdevBridge& operator=(const UmockdevBridge&) = delete;
+
+    // True when the umockdev preload is active in this process.
+    static bool inMockEnvironment();
+
+    // Adds the device (uevent "add") at the next free address. False when it
+    // is plugged already or the test bed refused it.
+    bool plug();
+    // Removes it (uevent "remove"); from then on every request on its node
+    // fails with ENODEV and transfers in flight end with ENODEV.
+    void unplug();
+    bool plugged() const;
+
+    // The device node of the current (or last) plug, e.g. /dev/bus/usb/001/002.
+    std::string deviceNode() const;
+    // The descriptors file the device shows in sysfs.
+    static std::vector<uint8_t> descriptors(uint16_t vendorId, uint16_t productId,
+                                            uint16_t bcdDevice);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace emu
