@@ -1,0 +1,406 @@
+// The main window as a user meets it: start-up and settings, supplies behind
+// the warning, the bus rate, ignore acknowledge, the status bar and the Help
+// menu, against the emulated adapter.
+#include "link_fixture.h"
+
+#include "about_box.h"
+#include "bitrate.h"
+#include "splash.h"
+#include "status_bar.h"
+#include "status_html.h"
+#include "url_opener.h"
+#include "warning.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+QString html(const char* colour, const char* text) {
+    return ui::statusHtml(QLatin1String(colour), QString::fromUtf8(text));
+}
+
+QSettings lintaraSettings() {
+    return QSettings(QStringLiteral("Tessmark"), QStringLiteral("Lintara"));
+}
+
+class MainWindow : public LinkFixture {
+  protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        lintaraSettings().clear();
+        ui::setUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        ui::setUrlOpener(nullptr);
+        LinkFixture::TearDown();
+    }
+    // A window with one adapter and no warning before the supplies.
+    std::shared_ptr<emu::Adapter> openWithAdapter() {
+        openWindow();
+        window->ShowWarning = false;
+        auto a = plugAdapter(u"0001");
+        a->clearLog();
+        return a;
+    }
+    std::vector<QUrl> opened;
+};
+
+TEST_F(MainWindow, FirstRunShowsTheQuickStartAndWarningAndWritesBothSettings) {
+    window = startLintara();
+    ASSERT_TRUE(window->ShowSplash);
+    ASSERT_TRUE(window->ShowWarning);
+    ASSERT_NE(frmSplash, nullptr);
+    EXPECT_EQ(frmSplash->windowTitle(), QStringLiteral("Lintara Quick Start"));
+    EXPECT_EQ(frmSplash->chbShow->text(), QStringLiteral("Open each time Lintara starts"));
+    EXPECT_TRUE(frmSplash->chbShow->isChecked());
+    window->show();
+    settle();
+    auto a = plugAdapter(u"0001");
+    a->clearLog();
+
+    responder.queueDialog(1);
+    window->mnu3VPower->trigger();
+    EXPECT_EQ(responder.dialogTitles(), QStringList{"Warning !"});
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x71}));
+    EXPECT_TRUE(a->supply3V3On());
+
+    window.reset();
+    const QSettings s = lintaraSettings();
+    EXPECT_EQ(s.value("ShowSplash").toInt(), 1);
+    EXPECT_EQ(s.value("ShowWarning").toInt(), 1);
+}
+
+TEST_F(MainWindow, StoredSettingsAreReadBack) {
+    {
+        QSettings s = lintaraSettings();
+        s.setValue("ShowSplash", 0);
+        s.setValue("ShowWarning", 0);
+    }
+    window = startLintara();
+    EXPECT_FALSE(window->ShowSplash);
+    EXPECT_FALSE(window->ShowWarning);
+    EXPECT_EQ(frmSplash, nullptr);
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindow, UncheckingTheQuickStartBoxIsRememberedAtExit) {
+    window = startLintara();
+    window->show();
+    ASSERT_NE(frmSplash, nullptr);
+    QTest::mouseClick(frmSplash->chbShow, Qt::LeftButton, {},
+                      QPoint(5, frmSplash->chbShow->height() / 2));
+    EXPECT_FALSE(window->ShowSplash);
+    window.reset();
+    EXPECT_EQ(lintaraSettings().value("ShowSplash").toInt(), 0);
+}
+
+TEST_F(MainWindow, TheQuickStartGoesWhenAnotherWindowIsActivated) {
+    window = startLintara();
+    window->show();
+    ASSERT_NE(frmSplash, nullptr);
+    auto* other = window->mdiArea->addSubWindow(new QWidget);
+    other->show();
+    window->mdiArea->setActiveSubWindow(other);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmSplash, nullptr);
+}
+
+TEST_F(MainWindow, WarningAnsweredWithCancelChangesNothing) {
+    openWindow();
+    auto a = plugAdapter(u"0001");
+    a->clearLog();
+    const QString before = itemText(TfrmMain::sb3V);
+    responder.queueDialog(2);
+    window->mnu3VPower->trigger();
+    EXPECT_TRUE(a->frames().empty());
+    EXPECT_FALSE(window->mnu3VPower->isChecked());
+    EXPECT_EQ(itemText(TfrmMain::sb3V), before);
+    EXPECT_TRUE(window->ShowWarning);
+}
+
+TEST_F(MainWindow, WarningOkWithTheBoxClearedIsNotShownAgain) {
+    openWindow();
+    auto a = plugAdapter(u"0001");
+    responder.queueDialog([](QDialog& d) {
+        auto& warning = static_cast<TdlgWarning&>(d);
+        EXPECT_EQ(warning.chbShow->text(), QStringLiteral("Open each time Power is enabled"));
+        EXPECT_TRUE(warning.chbShow->isChecked());
+        EXPECT_TRUE(
+            warning.Memo1->toPlainText().startsWith("Important note:\n\nThe total current"));
+        warning.chbShow->setChecked(false);
+        warning.OKBtn->click();
+    });
+    window->mnu5VPower->trigger();
+    EXPECT_FALSE(window->ShowWarning);
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x75}));
+    EXPECT_EQ(itemText(TfrmMain::sb5V), html("clGreen", "5.0V On"));
+    window->mnu5VPower->trigger();
+    EXPECT_EQ(responder.dialogTitles().size(), 1);
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x74}));
+    EXPECT_EQ(itemText(TfrmMain::sb5V), html("clRed", "5.0V Off"));
+    EXPECT_FALSE(window->mnu5VPower->isChecked());
+}
+
+TEST_F(MainWindow, ASupplyCommandThatDidNotGoOutLeavesTheItem) {
+    auto a = openWithAdapter();
+    window->mnu3VPower->trigger();
+    ASSERT_TRUE(window->mnu3VPower->isChecked());
+    a->acceptOnlyNextOut(1);
+    window->mnu3VPower->trigger();
+    EXPECT_TRUE(window->mnu3VPower->isChecked()) << "the supply may still be on";
+    EXPECT_EQ(itemText(TfrmMain::sb3V), html("clGreen", "3.3V On"));
+}
+
+TEST_F(MainWindow, BusRateFromTheAdapter) {
+    struct Case {
+        uint8_t high, low;
+        int frequency;
+    };
+    for (const Case c : {Case{40, 40, 100}, Case{13, 14, 296}, Case{8, 8, 500}, Case{64, 64, 62}}) {
+        SCOPED_TRACE(c.frequency);
+        auto a = std::make_shared<emu::Adapter>(0x2004, u"0001");
+        const uint8_t rate[4] = {1, 0x90, c.high, c.low};
+        uint32_t accepted = 0;
+        a->bulkOut(a->outEndpoint(), rate, 4, &accepted);
+        adapters = {a};
+        emu::plug(a);
+        openWindow();
+        EXPECT_EQ(I2CFrequency, c.frequency);
+        EXPECT_EQ(itemText(TfrmMain::sbFrequency),
+                  html("clBlue", (std::to_string(c.frequency) + " kHz").c_str()));
+        window.reset();
+        emu::unplug(a);
+        settle();
+    }
+}
+
+TEST(BusRateArithmetic, FromAFrequency) {
+    struct Case {
+        int typed;
+        int high, low, frequency;
+    };
+    const Case cases[] = {{100, 40, 40, 100}, {400, 10, 10, 400}, {1000, 4, 4, 1000},
+                          {16, 250, 250, 16}, {48, 83, 84, 47},   {128, 31, 31, 129},
+                          {640, 6, 6, 666},   {9999, 4, 4, 1000}};
+    for (const Case& c : cases) {
+        const auto counts = bitrate::fromFrequency(c.typed);
+        ASSERT_TRUE(counts) << c.typed;
+        EXPECT_EQ(counts->high, c.high) << c.typed;
+        EXPECT_EQ(counts->low, c.low) << c.typed;
+        EXPECT_EQ(counts->frequency, c.frequency) << c.typed;
+    }
+    for (int typed : {-5, 0, 1, 15})
+        EXPECT_FALSE(bitrate::fromFrequency(typed)) << typed;
+}
+
+TEST(BusRateArithmetic, FromTheCounts) {
+    EXPECT_EQ(bitrate::frequencyOf(3, 3), 1333);
+    EXPECT_EQ(bitrate::frequencyOf(255, 255), 16);
+    EXPECT_EQ(bitrate::frequencyOf(64, 64), 62);
+    EXPECT_EQ(bitrate::frequencyOf(40, 40), 100);
+}
+
+TEST_F(MainWindow, TypingAFrequencySetsTheCountsAndOkSendsThem) {
+    auto a = openWithAdapter();
+    window->BitRateClick();
+    ASSERT_NE(frmBitrate, nullptr);
+    TfrmBitrate* dialog = frmBitrate;
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("100"));
+    dialog->activateWindow();
+    dialog->edtFrequency->setFocus();
+    QCoreApplication::processEvents();
+    dialog->edtFrequency->selectAll();
+    QTest::keyClicks(dialog->edtFrequency, "15");
+    EXPECT_EQ(dialog->spnSCLh->value(), 40) << "15 and below change nothing";
+    QTest::keyClicks(dialog->edtFrequency, "0");
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("150"));
+    EXPECT_EQ(dialog->spnSCLh->value(), 26);
+    EXPECT_EQ(dialog->spnSCLl->value(), 27);
+    EXPECT_EQ(I2CFrequency, 150);
+    QTest::keyClick(dialog->edtFrequency, Qt::Key_Backspace);
+    QTest::keyClick(dialog->edtFrequency, Qt::Key_Backspace);
+    QTest::keyClicks(dialog->edtFrequency, "28");
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("128"));
+    EXPECT_EQ(dialog->spnSCLh->value(), 31);
+    EXPECT_EQ(I2CFrequency, 129);
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x90, 31, 31}));
+    EXPECT_EQ(itemText(TfrmMain::sbFrequency), html("clBlue", "129 kHz"));
+    EXPECT_EQ(frmBitrate, nullptr);
+}
+
+TEST_F(MainWindow, TheSpinArrowsSetTheFrequency) {
+    auto a = openWithAdapter();
+    window->BitRateClick();
+    TfrmBitrate* dialog = frmBitrate;
+    dialog->activateWindow();
+    dialog->spnSCLh->setFocus();
+    QCoreApplication::processEvents();
+    dialog->spnSCLh->stepBy(24); // 64
+    dialog->spnSCLl->setFocus();
+    QCoreApplication::processEvents();
+    dialog->spnSCLl->stepBy(24);
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("62"));
+    EXPECT_EQ(I2CFrequency, 62);
+    EXPECT_EQ(SCLH, 64);
+    EXPECT_EQ(SCLL, 64);
+    dialog->spnSCLl->stepBy(-100);
+    EXPECT_EQ(dialog->spnSCLl->value(), 3) << "the counts stay within what the adapter takes";
+}
+
+TEST_F(MainWindow, OkWithoutAnAdapterLeavesTheStatusBar) {
+    openWindow();
+    const QString before = itemText(TfrmMain::sbFrequency);
+    window->BitRateClick();
+    frmBitrate->btnOK->click();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"No Hardware connected"});
+    EXPECT_EQ(itemText(TfrmMain::sbFrequency), before);
+}
+
+TEST_F(MainWindow, IgnoreAcknowledgeIsSwitchedOnTheAdapter) {
+    openWindow();
+    auto a = plugAdapter(u"0001");
+    ASSERT_TRUE(window->mnuIgnoreAck->isEnabled());
+    a->clearLog();
+    window->mnuIgnoreAck->trigger();
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x43, 0x01}));
+    EXPECT_TRUE(window->mnuIgnoreAck->isChecked());
+    EXPECT_TRUE(a->ignoreAck());
+    a->acceptOnlyNextOut(2);
+    window->mnuIgnoreAck->trigger();
+    EXPECT_TRUE(window->mnuIgnoreAck->isChecked()) << "not switched when the frame did not go out";
+    EXPECT_EQ(itemText(TfrmMain::sbMessage), html("clRed", "Hardware Not Detected"));
+}
+
+TEST_F(MainWindow, DoubleClicksOnTheStatusBar) {
+    auto a = openWithAdapter();
+    for (int item : {0, 1, 2}) {
+        window->pnlStatusBarPanelDblClick(item);
+        EXPECT_TRUE(a->frames().empty()) << item;
+        EXPECT_EQ(frmBitrate, nullptr) << item;
+    }
+    const QRect rect3V = window->pnlStatusBar->itemRect(TfrmMain::sb3V);
+    QTest::mouseDClick(window->pnlStatusBar, Qt::LeftButton, {}, rect3V.center());
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x71}));
+    window->pnlStatusBarPanelDblClick(TfrmMain::sb5V);
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x75}));
+    window->pnlStatusBarPanelDblClick(TfrmMain::sbFrequency);
+    EXPECT_NE(frmBitrate, nullptr);
+}
+
+TEST_F(MainWindow, ThePopUpMenuFollowsTheSupplyItems) {
+    openWithAdapter();
+    window->mnu5VPower->trigger();
+    window->mnuPopUpOptionsPopup();
+    EXPECT_FALSE(window->Enable33VOutputPower1->isChecked());
+    EXPECT_TRUE(window->Enable5VOutputPower1->isChecked());
+    EXPECT_EQ(window->pnlStatusBar->hint(),
+              QStringLiteral("Double-click 3.3V to turn on/off 3.3V power\r\n"
+                             "Double-click 5V to turn on/off 5V power\r\n"
+                             "Double-click the frequency panel to change frequency"));
+}
+
+TEST_F(MainWindow, AboutShowsVersionAndFirmwareRevision) {
+    struct Case {
+        uint8_t revision;
+        const char* text;
+    };
+    openWindow();
+    auto a = plugAdapter(u"0001");
+    for (const Case c :
+         {Case{0x19, "Firmware Revision: 1.9"}, Case{0x2A, "Firmware Revision: 2.10"}}) {
+        a->setFirmwareRevision(c.revision);
+        QString firmware, version, title;
+        responder.queueDialog(1, [&](QDialog& d) {
+            auto& about = static_cast<TAboutBox&>(d);
+            firmware = about.lblFirmware->text();
+            version = about.Version->text();
+            title = about.windowTitle();
+        });
+        window->AboutItem->trigger();
+        EXPECT_EQ(firmware, QString::fromLatin1(c.text));
+        EXPECT_EQ(version, QStringLiteral("Software Version:  " LINTARA_VERSION));
+        EXPECT_EQ(title, QStringLiteral("About Lintara"));
+    }
+}
+
+TEST_F(MainWindow, AboutWithoutAnAdapterKeepsTheFirmwareCaption) {
+    openWindow();
+    QString firmware;
+    responder.queueDialog(
+        1, [&](QDialog& d) { firmware = static_cast<TAboutBox&>(d).lblFirmware->text(); });
+    window->AboutItemClick();
+    EXPECT_EQ(firmware, QStringLiteral("Firmware Version:"));
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+TEST_F(MainWindow, HelpItemsOpenTheManualsAndTheUpdatePage) {
+    openWindow();
+    window->mnuUsersGuide->trigger();
+    window->mnuOpenHardwareManual->trigger();
+    window->mnuQuickStartGuide->trigger();
+    window->mnuDLLUsersManual->trigger();
+    lintaraSettings().setValue("UpdateURL", "https://updates.example/lintara");
+    window->mnuUpdate->trigger();
+    ASSERT_EQ(opened.size(), 5u);
+    const char* names[] = {"LintaraDLL_Software_Users_Manual.pdf",
+                           "LintaraDLL_Installation_Hardware_Manual.pdf",
+                           "LintaraDLL_Quick_Start_Guide.pdf", "LintaraDLL_DLL-Users_Manual.pdf"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(opened[i].isLocalFile());
+        EXPECT_TRUE(opened[i].toLocalFile().endsWith(QStringLiteral("/Documentation/") + names[i]))
+            << opened[i].toString().toStdString();
+    }
+    EXPECT_EQ(opened[4], QUrl("https://updates.example/lintara"));
+    EXPECT_EQ(window->mnuUpdate->text(), QStringLiteral("Update Lintara"));
+    EXPECT_FALSE(window->mnuNXP->isVisible());
+    EXPECT_FALSE(window->mnuLintara_Doc->isVisible());
+}
+
+TEST_F(MainWindow, CloseAllClosesEveryChildAndDisablesTheWindowItems) {
+    openWindow();
+    for (int i = 0; i < 3; ++i) {
+        auto* child = window->mdiArea->addSubWindow(new QWidget);
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        child->show();
+    }
+    window->EnableMenus();
+    window->mnuCloseAll->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    for (QAction* a : {window->WindowCascadeItem, window->WindowTileItem,
+                       window->WindowMinimizeItem, window->mnuClose, window->mnuCloseAll})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(MainWindow, MenuCaptions) {
+    openWindow();
+    EXPECT_EQ(window->BitRate->text(), QStringLiteral("I²C Frequency "));
+    EXPECT_EQ(window->mnu3VPower->text(), QStringLiteral("Enable 3.3V Output Power"));
+    EXPECT_EQ(window->mnu5VPower->text(), QStringLiteral("Enable 5V Output Power"));
+    EXPECT_EQ(window->mnuIgnoreAck->text(), QStringLiteral("Ignore Acknowledge"));
+    EXPECT_FALSE(window->mnuIgnoreAck->isEnabled());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lintara (64-bit)"));
+    EXPECT_EQ(window->mnuOptions->toolTip(), QStringLiteral("Change device, I²C speed"));
+    EXPECT_FALSE(window->mnuClose->isEnabled());
+    EXPECT_FALSE(window->mnuCloseAll->isEnabled());
+}
+
+} // namespace
