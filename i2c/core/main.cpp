@@ -2,6 +2,7 @@
 
 #include "about_box.h"
 #include "bitrate.h"
+#include "device_menu.h"
 #include "dialogs_seam.h"
 #include "frames.h"
 #include "pca9955a.h"
@@ -100,6 +101,7 @@ void TfrmMain::FormCreate() {
     mnuExit = File1->addAction(QStringLiteral("Exit"), this, &TfrmMain::ExitClick);
 
     mnuDeviceMenu = menuBar()->addMenu(QStringLiteral("&Device"));
+    device_menu::build(mnuDeviceMenu);
 
     mnuOptions = menuBar()->addMenu(QStringLiteral("Options"));
     mnuOptions->setToolTip(QStringLiteral("Change device, I²C speed"));

@@ -185,6 +185,25 @@ std::optional<std::vector<uint8_t>> Adapter::run(const std::vector<uint8_t>& fra
         return std::nullopt;
     case command::kGetFirmwareRevision:
         return R{firmwareRevision_, 0};
+    case command::kI2cWriteRepWrite:
+    case command::kGpioSpiConfigure:
+    case command::kDisableSpi:
+    case command::kEnableSpi:
+    case command::kGpioSpiWrite:
+    case command::kGpioSpiRead:
+    case command::kDisableI2c:
+    case command::kEnableI2c:
+    case command::kGpioI2cWrite:
+    case command::kGpioI2cRead:
+        return runLibraryCommand(frame);
+    case command::kSpiWrite:
+    case command::kSpiTransfer:
+    case command::kSpiWriteRead:
+    case command::kSpiWriteWithOpcode:
+    case command::kSetSpiFrequency:
+    case command::kSpiConfigure:
+    case command::kGetSpiConfig:
+        return runSpi(frame);
     case command::kGetHardwareInfo:
         // Supply state: 0 = on, 1 = off.
         return R{sclHigh_, sclLow_, static_cast<uint8_t>(supply3V3_ ? 0 : 1),

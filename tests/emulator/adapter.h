@@ -8,6 +8,7 @@
 
 #include "driverkit.h"
 #include "i2c_bus.h"
+#include "spi_bus.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,24 @@ inline constexpr uint8_t kWriteIoHigh = 0x87;
 inline constexpr uint8_t kSetFrequency = 0x90;
 inline constexpr uint8_t kGetFirmwareRevision = 0xF0;
 inline constexpr uint8_t kGetHardwareInfo = 0xF7;
+// Write to one slave, repeated START, write to a second slave.
+inline constexpr uint8_t kI2cWriteRepWrite = 0x30;
+inline constexpr uint8_t kSpiWrite = 0x60;
+inline constexpr uint8_t kSpiTransfer = 0x61;
+inline constexpr uint8_t kSpiWriteRead = 0x62;
+inline constexpr uint8_t kSpiWriteWithOpcode = 0x63;
+inline constexpr uint8_t kSetSpiFrequency = 0x64;
+inline constexpr uint8_t kSpiConfigure = 0x65;
+inline constexpr uint8_t kGetSpiConfig = 0x66;
+inline constexpr uint8_t kGpioSpiConfigure = 0x85;
+inline constexpr uint8_t kDisableSpi = 0x88;
+inline constexpr uint8_t kEnableSpi = 0x89;
+inline constexpr uint8_t kGpioSpiWrite = 0x8A;
+inline constexpr uint8_t kGpioSpiRead = 0x8B;
+inline constexpr uint8_t kDisableI2c = 0x8C;
+inline constexpr uint8_t kEnableI2c = 0x8D;
+inline constexpr uint8_t kGpioI2cWrite = 0x8E;
+inline constexpr uint8_t kGpioI2cRead = 0x8F;
 } // namespace command
 
 class Adapter {
@@ -71,12 +90,39 @@ class Adapter {
         return std::forward<F>(f)(bus_);
     }
     bool attachSlave(uint8_t address7, std::shared_ptr<I2cSlave> slave);
+    // A slave at a 10-bit address (see ten_bit_address.h).
+    bool attachTenBitSlave(uint16_t address10, std::shared_ptr<I2cSlave> slave);
+
+    // The SPI bus, with the same locking rules as bus().
+    SpiBus& spiBus() { return spiBus_; }
+    template <typename F> decltype(auto) withSpiBus(F&& f) {
+        const std::lock_guard lock(mutex_);
+        return std::forward<F>(f)(spiBus_);
+    }
+    void attachSpiSlave(std::shared_ptr<SpiSlave> slave);
+    // The SPI configuration byte (0x65; bits 0-1 follow 0x64 for codes 0-3)
+    // and the last clock code (0x64).
+    uint8_t spiConfiguration() const;
+    uint8_t spiClockCode() const;
+    bool spiEnabled() const;
+    bool i2cEnabled() const;
+
+    // The general-purpose lines of the two connectors, as line bytes: what the
+    // host last wrote (0x8A, 0x8E), what it reads (0x8B, 0x8F, set by tests),
+    // and the last configuration value of 0x85.
+    uint8_t spiGpioOutput() const;
+    uint8_t i2cGpioOutput() const;
+    void setSpiGpioInput(uint8_t lineByte);
+    void setI2cGpioInput(uint8_t lineByte);
+    uint8_t spiGpioConfiguration() const;
 
     // State that the queries read back.
     uint8_t firmwareRevision() const;
     void setFirmwareRevision(uint8_t revision);
     uint8_t sclHigh() const;
     uint8_t sclLow() const;
+    // Sets the clock counts as a 0x90 frame would (0/0 included).
+    void setClockCounts(uint8_t high, uint8_t low);
     bool supply3V3On() const;
     bool supply5VOn() const;
     bool triggerOutputHigh() const;
@@ -127,6 +173,11 @@ class Adapter {
     // Runs one complete frame; the reply, or none.
     std::optional<std::vector<uint8_t>> run(const std::vector<uint8_t>& frame);
     std::optional<std::vector<uint8_t>> runI2c(const std::vector<uint8_t>& frame);
+    // library_commands.cpp: 0x30, 0x85, 0x88 to 0x8F.
+    std::optional<std::vector<uint8_t>> runLibraryCommand(const std::vector<uint8_t>& frame);
+    // spi_commands.cpp: 0x60 to 0x66.
+    std::optional<std::vector<uint8_t>> runSpi(const std::vector<uint8_t>& frame);
+    bool needs(const std::vector<uint8_t>& frame, std::size_t bytes);
     void setReply(std::optional<std::vector<uint8_t>> reply);
     void problem(std::string text);
 
@@ -146,6 +197,16 @@ class Adapter {
     bool triggerOutput_ = false;
     bool triggerInput_ = false;
     bool ignoreAck_ = false;
+    SpiBus spiBus_;
+    uint8_t spiConfiguration_ = 0;
+    uint8_t spiClockCode_ = 0;
+    bool spiEnabled_ = true;
+    bool i2cEnabled_ = true;
+    uint8_t spiGpioOutput_ = 0;
+    uint8_t i2cGpioOutput_ = 0;
+    uint8_t spiGpioInput_ = 0;
+    uint8_t i2cGpioInput_ = 0;
+    uint8_t spiGpioConfiguration_ = 0;
     bool present_ = true;
     std::optional<std::vector<uint8_t>> reply_;
     std::vector<std::vector<uint8_t>> frames_;

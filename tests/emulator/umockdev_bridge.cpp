@@ -73,6 +73,26 @@ struct Urb {
     }
 };
 
+// The test bed redirects /sys and /dev of the whole process, so every bridge
+// of the process adds its device to the same one.
+std::mutex testbedMutex;
+UMockdevTestbed* sharedTestbed = nullptr;
+int testbedUsers = 0;
+
+UMockdevTestbed* acquireTestbed() {
+    const std::lock_guard lock(testbedMutex);
+    if (!sharedTestbed) sharedTestbed = umockdev_testbed_new();
+    ++testbedUsers;
+    return sharedTestbed;
+}
+
+void releaseTestbed() {
+    const std::lock_guard lock(testbedMutex);
+    if (--testbedUsers > 0) return;
+    g_object_unref(sharedTestbed);
+    sharedTestbed = nullptr;
+}
+
 int errnoFor(uint32_t status) {
     return status == DK_DEVICE_GONE ? ENODEV : EPIPE;
 }
@@ -316,7 +336,7 @@ struct UmockdevBridge::State {
 
 UmockdevBridge::UmockdevBridge(Adapter& adapter, uint8_t busNumber)
     : state_(std::make_unique<State>(adapter, busNumber)) {
-    state_->testbed = umockdev_testbed_new();
+    state_->testbed = acquireTestbed();
     state_->handler = umockdev_ioctl_base_new();
     state_->signal = g_signal_connect(state_->handler, "handle-ioctl", G_CALLBACK(&State::onIoctl),
                                       state_.get());
@@ -329,7 +349,7 @@ UmockdevBridge::~UmockdevBridge() {
         umockdev_testbed_detach_ioctl(state_->testbed, node.c_str(), nullptr);
     state_->releaseAll();
     g_object_unref(state_->handler);
-    g_object_unref(state_->testbed);
+    releaseTestbed();
 }
 
 bool UmockdevBridge::inMockEnvironment() {

@@ -4,8 +4,9 @@
 // whose ioctls (URBs) are answered by the adapter, and add/remove uevents.
 //
 // The process must run under umockdev-wrapper (or with the umockdev preload)
-// for libusb to see the device and its hot-plug events. One bridge per
-// process at a time: the test bed redirects /sys and /dev of the whole process.
+// for libusb to see the device and its hot-plug events. The test bed redirects
+// /sys and /dev of the whole process, so all bridges of a process share one;
+// give each bridge its own bus number.
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,47 @@
+#pragma once
+// What every panel and tool window does towards the main window: it lives in
+// an MDI child window, clears the message item when it comes to the front, is
+// freed when closed, and on the way out clears the message item, unsets its
+// unit's form variable and, when it was the last child, switches the window
+// items off.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QMdiSubWindow;
+
+class TPanelForm : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TPanelForm(QWidget* parent = nullptr);
+    ~TPanelForm() override;
+
+    // The MDI child window that holds the form (null outside the main window).
+    QMdiSubWindow* subWindow() const { return frame_; }
+    // Shows the form and brings it to the front.
+    void bringToFront();
+
+    // The main window's children, counting one whose destruction is under way.
+    static int MDIChildCount();
+
+  protected:
+    // The unit's form variable, unset when this form goes (a per-click form
+    // unsets it whichever instance goes).
+    template <typename Form> void bindFormVariable(Form*& variable) {
+        unsetFormVariable_ = [&variable] { variable = nullptr; };
+    }
+    // Puts the form into an MDI child window of the main window and shows it;
+    // the end of every panel's constructor.
+    void showAsChild();
+
+    virtual void FormActivate();
+    void FormClose();
+
+  private:
+    void FormDestroy();
+
+    QMdiSubWindow* frame_ = nullptr;
+    std::function<void()> unsetFormVariable_;
+};

@@ -1,0 +1,118 @@
+#include "pca9554.h"
+
+#include "bit_check_box.h"
+#include "hex_edit.h"
+#include "register_io.h"
+#include "status.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+uint8_t PCA9554Address = 0;
+std::array<uint8_t, 2> PCA9554ReceiveBuffer{};
+TfrmPCA9554* frmPCA9554 = nullptr;
+
+namespace {
+
+constexpr uint8_t kNotSent = stNoHardwareConnected;
+
+constexpr RegisterRowDef kRows[] = {
+    {0, RegisterKind::Input, "Register 0", "Input", "edtRead", "chbReg0", "pnlReg0",
+     "I7 I6 I5 I4 I3 I2 I1 I0", "FF", "btnReg0Read", ""},
+    {1, RegisterKind::Output, "Register 1", "Output", "edtOutput", "chbReg1", "pnlReg1",
+     "O7 O6 O5 O4 O3 O2 O1 O0", "FF", "btnReg1Read", "btnReg1Write"},
+    {2, RegisterKind::Polarity, "Register 2", "Polarity", "edtPolarity", "chbReg2", "pnlReg2",
+     "N7 N6 N5 N4 N3 N2 N1 N0", "00", "btnReg2Read", "btnReg2Write"},
+    {3, RegisterKind::Configuration, "Register 3", "Configuration", "edtConfig", "chbReg3",
+     "pnlReg3", "C7 C6 C5 C4 C3 C2 C1 C0", "FF", "btnReg3Read", "btnReg3Write"},
+};
+
+const RegisterPanelDef kPanel{"PCA9534/PCA9538/PCA9554/PCA9554A I/O Expanders", kRows};
+
+const char* const kAddresses[] = {"0x40", "0x42", "0x44", "0x46", "0x48", "0x4A", "0x4C",
+                                  "0x4E", "0x70", "0x72", "0x74", "0x76", "0x78", "0x7A",
+                                  "0x7C", "0x7E", "0xE0", "0xE2", "0xE4", "0xE6"};
+
+} // namespace
+
+TfrmPCA9554::TfrmPCA9554(QWidget* parent) : TRegisterPanel(kPanel, parent) {
+    bindFormVariable(frmPCA9554);
+    cmbAddress = new QComboBox(this);
+    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
+    for (const char* a : kAddresses)
+        cmbAddress->addItem(QString::fromLatin1(a));
+    cmbAddress->setCurrentIndex(0);
+    addressBar()->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
+    addressBar()->addWidget(cmbAddress);
+    addressBar()->addStretch();
+    // Only the user's choice is a change; an index set from code is not.
+    connect(cmbAddress, &QComboBox::activated, this, &TfrmPCA9554::cmbAddressChange);
+    edtRead = row(0).edit;
+    edtOutput = row(1).edit;
+    edtPolarity = row(2).edit;
+    edtConfig = row(3).edit;
+    chbAuto = autoWrite();
+    finish();
+}
+
+void TfrmPCA9554::cmbAddressChange() {
+    bool ok = false;
+    const uint32_t address = cmbAddress->currentText().toUInt(&ok, 0);
+    if (ok) PCA9554Address = static_cast<uint8_t>(address);
+}
+
+void TfrmPCA9554::ReadByte(uint8_t Register) {
+    regio::transact(regio::readFrame(PCA9554Address, Register, 1), PCA9554ReceiveBuffer, kNotSent);
+}
+
+void TfrmPCA9554::Reg0Update(uint8_t value) {
+    edtRead->Tag = value;
+    showInBoxes(row(0), value);
+}
+
+void TfrmPCA9554::readClick(RegisterRow& r) {
+    widgets::Detached guard(r.readBinding);
+    ReadByte(r.def->reg);
+    if (PCA9554ReceiveBuffer[0] == stTransmissionSuccessful) {
+        r.edit->setText(widgets::hex2(PCA9554ReceiveBuffer[1]));
+        if (r.def->reg == 0) Reg0Update(PCA9554ReceiveBuffer[1]);
+    }
+    showStatus(PCA9554ReceiveBuffer[0]);
+}
+
+void TfrmPCA9554::writeClick(RegisterRow& r) {
+    widgets::Detached guard(r.writeBinding);
+    uint8_t value = 0;
+    if (!rowValue(r, value)) return;
+    regio::transact(regio::writeByteFrame(PCA9554Address, r.def->reg, value), PCA9554ReceiveBuffer,
+                    kNotSent, 1);
+    showStatus(PCA9554ReceiveBuffer[0]);
+}
+
+void TfrmPCA9554::readAllClick() {
+    const bool wasAuto = chbAuto->isChecked();
+    chbAuto->setChecked(false);
+    for (uint8_t reg = 0; reg <= 3; ++reg) {
+        ReadByte(reg);
+        if (PCA9554ReceiveBuffer[0] != stTransmissionSuccessful) break;
+        RegisterRow& r = row(reg);
+        r.edit->setText(widgets::hex2(PCA9554ReceiveBuffer[1]));
+        if (reg == 0) Reg0Update(PCA9554ReceiveBuffer[1]);
+    }
+    chbAuto->setChecked(wasAuto);
+    showStatus(PCA9554ReceiveBuffer[0]);
+}
+
+void TfrmPCA9554::writeAllClick() {
+    regio::FirstFailure shown;
+    for (uint8_t reg = 1; reg <= 3; ++reg) {
+        uint8_t value = 0;
+        if (!rowValue(row(reg), value)) return;
+        const regio::Transfer t = regio::transact(regio::writeByteFrame(PCA9554Address, reg, value),
+                                                  PCA9554ReceiveBuffer, kNotSent, 1);
+        shown.add(t.status);
+        if (!t.sent) break;
+    }
+    showStatus(shown.status());
+}

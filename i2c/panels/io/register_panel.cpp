@@ -1,0 +1,265 @@
+#include "register_panel.h"
+
+#include "bit_check_box.h"
+#include "dialogs_seam.h"
+#include "hex_edit.h"
+#include "key_filter.h"
+#include "main.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString checkedCaption(RegisterKind kind) {
+    switch (kind) {
+    case RegisterKind::Polarity:
+        return QStringLiteral("Inverted");
+    case RegisterKind::Configuration:
+        return QStringLiteral("Input");
+    default:
+        return QStringLiteral("High");
+    }
+}
+
+QString uncheckedCaption(RegisterKind kind) {
+    switch (kind) {
+    case RegisterKind::Polarity:
+        return QStringLiteral("Not Inverted");
+    case RegisterKind::Configuration:
+        return QStringLiteral("Output");
+    default:
+        return QStringLiteral("Low");
+    }
+}
+
+QString conversionErrorText(const QString& text) {
+    return QStringLiteral("'$%1' is not a valid integer value").arg(text);
+}
+
+TRegisterPanel::TRegisterPanel(const RegisterPanelDef& def, QWidget* parent)
+    : TPanelForm(parent), def_(def) {
+    setWindowTitle(QString::fromUtf8(def.caption));
+    auto* layout = new QVBoxLayout(this);
+    addressBar_ = new QHBoxLayout;
+    layout->addLayout(addressBar_);
+    groups_ = new QVBoxLayout;
+    layout->addLayout(groups_);
+    for (const RegisterRowDef& r : def.rows)
+        buildRow(r);
+
+    auto* bottom = new QHBoxLayout;
+    autoWrite_ = new QCheckBox(QStringLiteral("Auto Write On"), this);
+    autoWrite_->setObjectName(QString::fromUtf8(def.autoWrite));
+    autoWrite_->setChecked(true);
+    btnReadAll = new QPushButton(QStringLiteral("Read All"), this);
+    btnReadAll->setObjectName(QStringLiteral("btnReadAll"));
+    btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);
+    btnWriteAll->setObjectName(QStringLiteral("btnWriteAll"));
+    bottom->addWidget(autoWrite_);
+    bottom->addStretch();
+    bottom->addWidget(btnReadAll);
+    bottom->addWidget(btnWriteAll);
+    layout->addLayout(bottom);
+}
+
+TRegisterPanel::~TRegisterPanel() = default;
+
+void TRegisterPanel::buildRow(const RegisterRowDef& s) {
+    const QString title = QString::fromUtf8(s.group);
+    QGroupBox* box = group(title);
+    if (!box) {
+        box = new QGroupBox(title, this);
+        box->setLayout(new QGridLayout);
+        groups_->addWidget(box);
+    }
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    const int line = grid->rowCount();
+
+    auto row = std::make_unique<RegisterRow>();
+    row->def = &s;
+    grid->addWidget(new QLabel(QString::fromUtf8(s.title), box), line, 0);
+    if (s.staticText) {
+        row->text = new QLabel(QString::fromUtf8(s.defaultText), box);
+        row->text->setObjectName(QString::fromUtf8(s.edit));
+        row->text->setFrameShape(QFrame::Panel);
+        row->text->setFrameShadow(QFrame::Sunken);
+        grid->addWidget(row->text, line, 1);
+    } else {
+        row->edit = new widgets::HexEdit(box);
+        row->edit->setObjectName(QString::fromUtf8(s.edit));
+        row->edit->setMaxLength(2);
+        row->edit->setText(QString::fromUtf8(s.defaultText));
+        row->edit->setMaximumWidth(40);
+        grid->addWidget(row->edit, line, 1);
+    }
+
+    if (*s.boxes) {
+        row->container = new QWidget(box);
+        if (*s.container) row->container->setObjectName(QString::fromUtf8(s.container));
+        auto* bits = new QGridLayout(row->container);
+        bits->setContentsMargins(0, 0, 0, 0);
+        const QStringList labels = QString::fromUtf8(s.labels).split(QLatin1Char(' '));
+        uint32_t value = 0;
+        widgets::parseHex(QString::fromUtf8(s.defaultText), value);
+        for (int i = 0; i < s.bits; ++i) {
+            const int bit = s.bits - 1 - i;
+            auto* check = new widgets::BitCheckBox(row->container);
+            check->setObjectName(QString::fromUtf8(s.boxes) + QString::number(bit));
+            check->Tag = 1 << bit;
+            const bool on = (value & static_cast<uint32_t>(check->Tag)) != 0;
+            check->show(on, on ? checkedCaption(s.kind) : uncheckedCaption(s.kind));
+            bits->addWidget(new QLabel(labels.value(i), row->container), 0, i);
+            bits->addWidget(check, 1, i);
+            row->boxes.push_back(check);
+        }
+        // Only a read changes an input row.
+        if (!*s.write) row->container->setEnabled(false);
+        grid->addWidget(row->container, line, 2);
+    }
+    if (row->edit && !*s.write) row->edit->setReadOnly(true);
+    if (*s.read) {
+        row->read = new QPushButton(QStringLiteral("Read"), box);
+        row->read->setObjectName(QString::fromUtf8(s.read));
+        grid->addWidget(row->read, line, 3);
+    }
+    if (*s.write) {
+        row->write = new QPushButton(QStringLiteral("Write"), box);
+        row->write->setObjectName(QString::fromUtf8(s.write));
+        grid->addWidget(row->write, line, 4);
+    }
+    rows_.push_back(std::move(row));
+}
+
+QGroupBox* TRegisterPanel::group(const QString& title) const {
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        if (g->title() == title) return g;
+    return nullptr;
+}
+
+QVBoxLayout* TRegisterPanel::groupButtons(const QString& title) {
+    QGroupBox* g = group(title);
+    if (!g) return nullptr;
+    auto* grid = static_cast<QGridLayout*>(g->layout());
+    auto* column = new QVBoxLayout;
+    grid->addLayout(column, 0, 5, grid->rowCount(), 1);
+    return column;
+}
+
+RegisterRow& TRegisterPanel::row(uint8_t reg) {
+    for (auto& r : rows_)
+        if (r->def->reg == reg) return *r;
+    return *rows_.front();
+}
+
+const RegisterRow& TRegisterPanel::row(uint8_t reg) const {
+    return const_cast<TRegisterPanel*>(this)->row(reg);
+}
+
+QString TRegisterPanel::rowText(uint8_t reg) const {
+    const RegisterRow& r = row(reg);
+    return r.edit ? r.edit->text() : r.text->text();
+}
+
+void TRegisterPanel::setRowText(uint8_t reg, const QString& text) {
+    RegisterRow& r = row(reg);
+    if (r.edit)
+        r.edit->setText(text);
+    else
+        r.text->setText(text);
+}
+
+void TRegisterPanel::finish() {
+    for (auto& owned : rows_) {
+        RegisterRow* r = owned.get();
+        if (r->read)
+            r->readBinding = widgets::Binding(r->read, &QPushButton::clicked, this,
+                                              [this, r] { readClick(*r); });
+        if (!r->writable()) continue;
+        r->writeBinding =
+            widgets::Binding(r->write, &QPushButton::clicked, this, [this, r] { writeClick(*r); });
+        for (widgets::BitCheckBox* box : r->boxes)
+            r->boxBindings.emplace_back(box, &QCheckBox::clicked, this,
+                                        [this, r, box] { boxClick(*r, box); });
+        if (r->edit) {
+            connect(r->edit, &widgets::HexEdit::changed, this, [this, r] { editChange(*r); });
+            connect(r->edit, &widgets::HexEdit::exited, this, [this, r] { editExit(*r); });
+        }
+    }
+    autoBinding_ =
+        widgets::Binding(autoWrite_, &QCheckBox::clicked, this, [this] { chbAutoClick(); });
+    readAllBinding_ =
+        widgets::Binding(btnReadAll, &QPushButton::clicked, this, [this] { readAllClick(); });
+    writeAllBinding_ =
+        widgets::Binding(btnWriteAll, &QPushButton::clicked, this, [this] { writeAllClick(); });
+    (new widgets::HexKeyFilter(this))->install();
+    showAsChild();
+}
+
+void TRegisterPanel::chbAutoClick() {
+    autoWrite_->setText(autoWrite_->isChecked() ? QStringLiteral("Auto Write On")
+                                                : QStringLiteral("Auto Write Off"));
+}
+
+void TRegisterPanel::showInBoxes(RegisterRow& row, uint8_t value) {
+    const RegisterKind kind = row.def->kind;
+    for (widgets::BitCheckBox* box : row.boxes) {
+        const bool on = (value & box->Tag) != 0;
+        box->show(on, on ? checkedCaption(kind) : uncheckedCaption(kind));
+    }
+}
+
+bool TRegisterPanel::rowValue(const RegisterRow& row, uint8_t& value) {
+    const QString text = row.edit ? row.edit->text() : row.text->text();
+    uint32_t parsed = 0;
+    if (!widgets::parseHex(text, parsed)) {
+        ui::message(conversionErrorText(text), ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    value = static_cast<uint8_t>(parsed);
+    return true;
+}
+
+void TRegisterPanel::showStatus(uint8_t status) {
+    if (frmMain) frmMain->ErrorMessage(status);
+}
+
+void TRegisterPanel::boxClick(RegisterRow& row, widgets::BitCheckBox* box) {
+    uint8_t value = 0;
+    if (!rowValue(row, value)) {
+        // The box must not show a state the edit does not hold.
+        box->setChecked(!box->isChecked());
+        return;
+    }
+    const RegisterKind kind = row.def->kind;
+    if (box->isChecked()) {
+        value |= static_cast<uint8_t>(box->Tag);
+        box->setText(checkedCaption(kind));
+    } else {
+        value &= static_cast<uint8_t>(~box->Tag);
+        box->setText(uncheckedCaption(kind));
+    }
+    row.edit->setText(widgets::hex2(value));
+}
+
+void TRegisterPanel::editChange(RegisterRow& row) {
+    const qsizetype length = row.edit->text().size();
+    if (def_.changeAtTwoOrMore ? length < 2 : length != 2) return;
+    uint8_t value = 0;
+    if (!rowValue(row, value)) return;
+    const bool write = autoWrite_->isChecked();
+    if (def_.writeBeforeShow && write) writeClick(row);
+    showInBoxes(row, value);
+    if (!def_.writeBeforeShow && write) writeClick(row);
+}
+
+void TRegisterPanel::editExit(RegisterRow& row) {
+    const QString text = row.edit->text();
+    if (text.isEmpty())
+        row.edit->setText(QStringLiteral("00"));
+    else if (text.size() == 1)
+        row.edit->setText(QLatin1Char('0') + text);
+}

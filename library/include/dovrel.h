@@ -1,0 +1,204 @@
+/*
+ * Dovrel: the adapter API library. A flat C interface through which a program
+ * drives the I2C and SPI host adapters.
+ *
+ * Life cycle. Loading the library opens the USB driver kit and waits at most
+ * about 2 seconds for a first adapter; after loading, the first adapter found
+ * is the active one. Adapters plugged in later are listed as they come (each
+ * attach re-reads all serial numbers and leaves the last adapter of the list
+ * active); an adapter that is unplugged is dropped, and while the active one is
+ * gone the exports fail as with no adapter until another is selected. Call
+ * ShutdownProcedure before unloading the library.
+ *
+ * Messages. Problems (no adapter, a failed transfer, a count over a limit) are
+ * reported as lines on standard error while the message switch equals 1. The
+ * switch is 1 when the library is loaded and set back to 1 when it is unloaded.
+ *
+ * Results. Exports that return an adapter status give the status byte the
+ * adapter sent (0 = success, 1 address not acknowledged, 2 data not
+ * acknowledged, ...), 10 when a byte count is over the export's limit (nothing
+ * is sent) and 255 when the command frame did not go out whole, or when no
+ * reply byte came back. Exports without a status return 1 (or -1) when their
+ * frame went out and 0 when it did not, or the value they read.
+ *
+ * Data. Read buffers must hold the number of bytes asked for; they are written
+ * only when the whole reply came. Slave addresses are 8-bit (the read/write
+ * bit in bit 0; every export sets or clears it itself). Counts in frames go
+ * out high byte first.
+ *
+ * Calls from several threads must be serialised by the caller.
+ */
+#ifndef DOVREL_H
+#define DOVREL_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define DOVREL_API __attribute__((visibility("default")))
+#else
+#define DOVREL_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Life cycle, adapter list and selection ---------------------------- */
+
+/* The number of attached adapters, at most 10 (the serial table's size);
+ * 0 when none is attached or when the first adapter's serial number is 0. */
+DOVREL_API int32_t GetNumberOfDevices(void);
+
+/* Copies the serial numbers of the attached adapters (in list order, at most
+ * 10, so serials must hold 10 int32 slots or GetNumberOfDevices() of them) and
+ * returns how many it copied; 0 and nothing copied as GetNumberOfDevices.
+ * A serial number is the four decimal digits of the adapter's serial-number
+ * text ("0042" gives 42); a text that is not four digits reads as -1. */
+DOVREL_API int32_t GetSerialNumbers(int32_t* serials);
+
+/* Makes the attached adapter with that serial number active: 1. 0 when none
+ * has it; the active adapter then stays the one that was. */
+DOVREL_API int32_t SelectBySerialNumber(int32_t serialNumber);
+
+/* Closes the driver kit and its events. Safe to call twice; exports called
+ * afterwards fail as with no adapter. */
+DOVREL_API void ShutdownProcedure(void);
+
+/* 0x8300. */
+DOVREL_API int32_t Get_DLL_Version(void);
+
+/* Sets the message switch (messages show only while it is 1); returns 1. */
+DOVREL_API int32_t ShowDLLErrorMessages(int32_t value);
+
+/* ---- I2C ---------------------------------------------------------------- */
+
+/* Writes value to register subaddress of the slave. Status. */
+DOVREL_API uint8_t I2CWriteByte(uint8_t address, uint8_t subaddress, uint8_t value);
+/* Writes one byte with no register byte. Status. */
+DOVREL_API uint8_t I2CSendByte(uint8_t address, uint8_t value);
+/* Reads one byte with no register byte into *value. Status; *value is written
+ * only when status and data both came. */
+DOVREL_API uint8_t I2CReceiveByte(uint8_t address, uint8_t* value);
+/* Reads register subaddress into *value (write, repeated START, read). */
+DOVREL_API uint8_t I2CReadByte(uint8_t address, uint8_t subaddress, uint8_t* value);
+/* Reads count bytes (at most 256) from register subaddress on. */
+DOVREL_API uint8_t I2CReadArray(uint8_t address, uint8_t subaddress, uint16_t count,
+                                uint8_t* buffer);
+/* Reads count bytes (at most 256) from a two-byte subaddress on. */
+DOVREL_API uint8_t I2CReadArrayDB(uint8_t address, uint8_t subaddressHigh, uint8_t subaddressLow,
+                                  uint16_t count, uint8_t* buffer);
+/* Writes writeCount bytes (at most 256), repeated START, reads readCount bytes
+ * (at most 256) into readBuffer. */
+DOVREL_API uint8_t I2CWriteRepRead(uint8_t address, uint16_t writeCount, const uint8_t* writeData,
+                                   uint16_t readCount, uint8_t* readBuffer);
+/* Reads count bytes (at most 500), ending with STOP when stop is not 0 and
+ * without it otherwise. A count of 0 sends nothing and returns 0. */
+DOVREL_API uint8_t I2CRead(uint8_t address, uint16_t count, uint8_t* buffer, int32_t stop);
+/* Reads count bytes (0 to 256) from register subaddress of the slave at a
+ * 10-bit address. */
+DOVREL_API uint8_t I2C10ReadArray(uint16_t address10, uint8_t subaddress, int32_t count,
+                                  uint8_t* buffer);
+/* Writes count bytes (at most 500) with no register byte, ending with STOP
+ * when stop is not 0. A count of 0 sends nothing and returns 0. */
+DOVREL_API uint8_t I2CWrite(uint8_t address, uint16_t count, const uint8_t* data, int32_t stop);
+/* Writes count bytes (at most 500) from register subaddress on. */
+DOVREL_API uint8_t I2CWriteArray(uint8_t address, uint8_t subaddress, uint16_t count,
+                                 const uint8_t* data);
+/* Writes count bytes (at most 256) from a two-byte subaddress on. */
+DOVREL_API uint8_t I2CWriteArrayDB(uint8_t address, uint8_t subaddressHigh, uint8_t subaddressLow,
+                                   uint16_t count, const uint8_t* data);
+/* Writes count1 bytes to the first slave, repeated START, count2 bytes to the
+ * second slave, STOP; count1 + count2 at most 500. Status. */
+DOVREL_API uint8_t I2CWriteRepWrite(uint8_t address1, uint16_t count1, const uint8_t* data1,
+                                    uint8_t address2, uint16_t count2, const uint8_t* data2);
+/* Writes count bytes (0 to 256) from register subaddress on to the slave at a
+ * 10-bit address. */
+DOVREL_API uint8_t I2C10WriteArray(uint16_t address10, uint8_t subaddress, int32_t count,
+                                   const uint8_t* data);
+/* Sets the bus clock nearest below kHz (16 to 1000; below 16 gives the
+ * slowest, 15686 Hz, above 1000 gives 1 MHz). The clock set in Hz; 0 when not
+ * sent. */
+DOVREL_API uint32_t SetI2CFrequency(int32_t kHz);
+/* Sets the clock's high and low time in 125 ns ticks (each 4 to 255; smaller
+ * values are raised to 4, larger limited to 255). The clock set in Hz; 0 when
+ * not sent. */
+DOVREL_API int32_t SetI2CFrequency_DC(int32_t sclHigh, int32_t sclLow);
+/* The bus clock in kHz as the adapter reports it; 0 when not sent or when the
+ * reply is short or holds no clock. */
+DOVREL_API uint32_t GetI2CFrequency(void);
+/* Sets the ignore-acknowledge mode (value not 0 = on). 0; 255 when not sent. */
+DOVREL_API uint8_t I2CIgnoreAck(uint8_t value);
+/* The ignore-acknowledge mode byte (not 0 = on); 255 when not sent. */
+DOVREL_API uint8_t I2CGetIgnoreAck(void);
+
+/* ---- SPI ---------------------------------------------------------------- */
+
+/* SPI mode in bits 0-1 (0 to 3); bit 4 sets bit 5 of the adapter's
+ * configuration byte. 0 sent, 255 not sent. */
+DOVREL_API uint8_t SPI_Configure(uint8_t mode);
+/* Sets the SPI clock nearest below kHz: 125, 250, 1000 or 4000 kHz. The clock
+ * chosen in kHz; 255 when not sent. */
+DOVREL_API uint32_t SPI_SetFrequency(uint32_t kHz);
+/* Full duplex: clocks count bytes (1 to 500) out of writeData and copies the
+ * count bytes received to readData when all came. The first byte received;
+ * 255 when not sent, when nothing came back or for a count of 0 (nothing is
+ * sent). */
+DOVREL_API uint8_t SPI_Generic(uint16_t count, const uint8_t* writeData, uint8_t* readData);
+/* Sends count bytes (at most 500) in one chip-select frame. The number of
+ * reply bytes read (1, or 0 when none came); 255 when not sent. */
+DOVREL_API uint8_t SPI_Write(uint16_t count, const uint8_t* data);
+/* Sends writeCount bytes, then reads readCount bytes (each at most 500) in one
+ * chip-select frame. 0 when all came (copied to readData); 255 when not sent
+ * or when fewer came (readData is then not written). */
+DOVREL_API uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const uint8_t* writeData,
+                                 uint8_t* readData);
+/* data[0] is an opcode sent in a chip-select frame of its own (write enable),
+ * then data[1..count-1] in a second one; count 1 to 500. 0 sent, 255 not sent
+ * (also for a count of 0: nothing is sent). */
+DOVREL_API uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data);
+
+/* Switch the adapter's SPI and I2C interfaces off and on. 1 sent, 0 not. */
+DOVREL_API int32_t Disable_SPI(void);
+DOVREL_API int32_t Enable_SPI(void);
+DOVREL_API int32_t Disable_I2C(void);
+DOVREL_API int32_t Enable_I2C(void);
+
+/* ---- General-purpose lines, trigger line, supplies ---------------------- */
+
+/* Sends the configuration value of the SPI connector's lines unchanged and
+ * returns the adapter's reply byte; 0 when not sent or when none came. */
+DOVREL_API uint8_t Configure_SPI_GPIO(uint8_t value);
+/* The same configuration without reading a reply. 1 sent, 0 not. */
+DOVREL_API int32_t GPIO_SPI_Configure(uint8_t value);
+/* Drives the SPI connector's lines 0-3 from bits 0-3. 1 sent, 0 not. */
+DOVREL_API int32_t GPIO_SPI_Write(uint8_t lines);
+/* The SPI connector's lines 0-3 in bits 0-3; 255 when not sent or none came. */
+DOVREL_API uint8_t GPIO_SPI_Read(void);
+/* Drives the I2C connector's lines 0-1 from bits 0-1. 1 sent, 0 not. */
+DOVREL_API int32_t GPIO_I2C_Write(uint8_t lines);
+/* The I2C connector's lines 0-1 in bits 0-1; 255 when not sent or none came. */
+DOVREL_API uint8_t GPIO_I2C_Read(void);
+/* The trigger input: 0 low, 1 high; 255 when not sent or none came. */
+DOVREL_API uint8_t Read_IO(void);
+/* Drives the trigger output high (high not 0) or low. 1 sent, 0 not. */
+DOVREL_API int32_t Write_IO(int32_t high);
+/* Switch the 3.3 V and the 5 V target supply on (on not 0) or off.
+ * -1 sent, 0 not. */
+DOVREL_API int32_t Enable3VOutputPower(int32_t on);
+DOVREL_API int32_t Enable5VOutputPower(int32_t on);
+
+/* ---- Queries ------------------------------------------------------------ */
+
+/* The firmware revision (high nibble major, low nibble minor); 255 when not
+ * sent or none came. */
+DOVREL_API uint8_t GetFirmwareRevision(void);
+/* Fills info[0..2]: half the I2C clock in kHz modulo 256 (0 when the adapter
+ * reports no clock), the 3.3 V supply state, the 5 V supply state (0 = on).
+ * 0; 255 when not sent or the reply was short (info is then not written). */
+DOVREL_API uint8_t GetHardwareInfo(uint8_t* info);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* DOVREL_H */

@@ -1,0 +1,333 @@
+#include "link.h"
+
+#include "driverkit.h"
+#include "messages.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace dovrel {
+namespace {
+
+constexpr uint32_t kTransferTimeoutMs = 4000;
+constexpr uint32_t kSerialTimeoutMs = 10000;
+constexpr uint32_t kFirstAdapterWaitSeconds = 2;
+constexpr uint8_t kSerialSetup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+
+const DkMatch kAdapters[] = {
+    {0x04CC, 0xF298},
+    {0x18E4, 0x2001},
+    {0x18E4, 0x2004},
+};
+
+struct DeviceEntry {
+    WDU_DEVICE_HANDLE handle = nullptr;
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint8_t interfaceNumber = 0;
+    uint8_t alternateSetting = 0;
+    int32_t serial = 0; // as read at the last attach
+};
+
+// Changed only under listMutex (the callbacks and the exports both take it).
+struct DriverState {
+    OS_EVENT_HANDLE attachEvent = nullptr;
+    OS_MUTEX_HANDLE listMutex = nullptr;
+    OS_EVENT_HANDLE releaseEvent = nullptr;
+    std::vector<DeviceEntry> devices; // in attach order; position = index + 1
+    WDU_DEVICE_HANDLE active = nullptr;
+};
+
+DriverState* driverState = nullptr; // the callbacks' user data, once seen
+DriverState state;
+WDU_DRIVER_HANDLE kitHandle = nullptr;
+WDU_DEVICE_HANDLE deviceHandle = nullptr; // the active adapter's; null = none
+uint32_t outPipe = 3;
+uint32_t inPipe = 0x83;
+int32_t serialTable[kSerialSlots] = {};
+
+class ListLock {
+  public:
+    ListLock() : mutex_(state.listMutex) { OsMutexLock(mutex_); }
+    ~ListLock() { OsMutexUnlock(mutex_); }
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+
+  private:
+    const OS_MUTEX_HANDLE mutex_;
+};
+
+void setPipes(uint16_t productId) {
+    if (productId == 0x2001 || productId == 0xF298) {
+        outPipe = 2;
+        inPipe = 0x82;
+    } else if (productId == 0x2004) {
+        outPipe = 3;
+        inPipe = 0x83;
+    }
+}
+
+DeviceEntry* entryAt(uint32_t position) {
+    if (position < 1 || position > state.devices.size()) return nullptr;
+    return &state.devices[position - 1];
+}
+
+// The device-information request around every transfer; false (with its
+// message) when the device cannot be described.
+bool deviceReady() {
+    if (!deviceHandle) {
+        message("Hardware not connected");
+        return false;
+    }
+    DkDeviceInfo* info = nullptr;
+    const uint32_t status = WDU_GetDeviceInfo(deviceHandle, &info);
+    if (status != DK_OK) {
+        message("ReadWritePipesMenu: WDU_GetDeviceInfo() failed: error 0x%x (%s)", status,
+                Stat2Str(status));
+        return false;
+    }
+    WDU_PutDeviceInfo(info);
+    return true;
+}
+
+uint32_t usbTransfer(bool read, uint8_t* buffer, uint32_t count) {
+    if (!deviceReady()) return 0;
+    uint32_t moved = 0;
+    const uint32_t status = WDU_TransferBulk(deviceHandle, read ? inPipe : outPipe, read, 0, buffer,
+                                             count, &moved, kTransferTimeoutMs);
+    if (status != DK_OK)
+        message("WDU_Transfer() failed: error 0x%x (%s)", status, Stat2Str(status));
+    return std::min(moved, count);
+}
+
+uint32_t readSerial(uint8_t (&buffer)[10]) {
+    if (!deviceReady()) return 0;
+    uint32_t moved = 0;
+    const uint32_t status = WDU_TransferDefaultPipe(deviceHandle, true, 0, buffer, sizeof buffer,
+                                                    &moved, kSerialSetup, kSerialTimeoutMs);
+    if (status != DK_OK)
+        message("WDU_Transfer() failed: error 0x%x (%s)", status, Stat2Str(status));
+    return std::min<uint32_t>(moved, sizeof buffer);
+}
+
+// Four decimal digits from the low bytes of the UTF-16 units at bytes 2 to 9;
+// -1 for anything else, so such an adapter never reads as "no adapter".
+int32_t serialFromDescriptor(const uint8_t (&buffer)[10], uint32_t received) {
+    if (received < 10) return -1;
+    int32_t value = 0;
+    for (std::size_t i = 2; i < 10; i += 2) {
+        const uint8_t c = buffer[i];
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void chooseActiveDevice(uint32_t position) {
+    if (state.devices.empty()) return;
+    const ListLock lock;
+    DeviceEntry* const entry = entryAt(position);
+    if (entry) {
+        deviceHandle = entry->handle;
+        setPipes(entry->productId);
+    } else {
+        OsEventSignal(state.releaseEvent);
+    }
+    state.active = entry ? entry->handle : nullptr;
+}
+
+void rebuildSerialTable() {
+    std::fill(std::begin(serialTable), std::end(serialTable), 0);
+    const std::size_t stored = std::min<std::size_t>(state.devices.size(), kSerialSlots);
+    for (std::size_t i = 0; i < stored; ++i)
+        serialTable[i] = state.devices[i].serial;
+}
+
+// Re-reads every serial number; the last adapter of the list stays active.
+void readSerialNumbers() {
+    const uint32_t count = static_cast<uint32_t>(state.devices.size());
+    if (count == 0) deviceHandle = nullptr;
+    for (uint32_t i = 1; i <= count; ++i) {
+        chooseActiveDevice(i);
+        uint8_t buffer[10] = {};
+        const uint32_t received = readSerial(buffer);
+        state.devices[i - 1].serial = serialFromDescriptor(buffer, received);
+    }
+    rebuildSerialTable();
+}
+
+bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* userData) {
+    driverState = static_cast<DriverState*>(userData);
+    DeviceEntry entry;
+    entry.handle = device;
+    if (info) {
+        entry.vendorId = info->idVendor;
+        entry.productId = info->idProduct;
+        if (info->activeInterfaceCount > 0)
+            entry.interfaceNumber = info->activeInterfaces[0].interfaceNumber;
+    }
+    {
+        const ListLock lock;
+        try {
+            state.devices.push_back(entry);
+        } catch (const std::bad_alloc&) {
+            message("DeviceAttach: failed allocating memory");
+            OsEventSignal(state.attachEvent);
+            return false;
+        }
+        if (!state.active) state.active = state.devices.front().handle;
+        readSerialNumbers();
+        setPipes(state.devices.back().productId);
+    }
+    OsEventSignal(state.attachEvent);
+    return true;
+}
+
+void deviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
+    driverState = static_cast<DriverState*>(userData);
+    bool wasActive = false;
+    {
+        const ListLock lock;
+        const auto it = std::find_if(state.devices.begin(), state.devices.end(),
+                                     [&](const DeviceEntry& e) { return e.handle == device; });
+        if (it == state.devices.end()) return;
+        wasActive = state.active == device;
+        if (wasActive) state.active = nullptr;
+        state.devices.erase(it);
+        // A detached adapter is never addressed again, and the table holds the
+        // adapters that are still there.
+        if (deviceHandle == device) deviceHandle = nullptr;
+        rebuildSerialTable();
+    }
+    OsEventSignal(state.releaseEvent);
+    if (wasActive) OsEventWait(state.releaseEvent, DK_INFINITE);
+}
+
+} // namespace
+
+void initialize() {
+    state.devices.clear();
+    state.active = nullptr;
+    if (OsEventCreate(&state.attachEvent) != DK_OK) {
+        message("main: OsEventCreate() failed on event 0x%x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
+                Stat2Str(DK_OUT_OF_MEMORY));
+        state.attachEvent = nullptr;
+        return;
+    }
+    if (OsMutexCreate(&state.listMutex) != DK_OK) {
+        message("main: OsMutexCreate() failed on mutex 0x%x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
+                Stat2Str(DK_OUT_OF_MEMORY));
+        state.listMutex = nullptr;
+        return;
+    }
+    if (OsEventCreate(&state.releaseEvent) != DK_OK) {
+        message("main: OsMutexCreate() failed on mutex %x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
+                Stat2Str(DK_OUT_OF_MEMORY));
+        state.releaseEvent = nullptr;
+        return;
+    }
+    OsEventSignal(state.releaseEvent);
+    DkEventTable events;
+    events.attach = &deviceAttach;
+    events.detach = &deviceDetach;
+    events.userData = &state;
+    kitHandle = nullptr;
+
+    const uint32_t status = WDU_Init(&kitHandle, kAdapters, std::size(kAdapters), &events, 0);
+    if (status != DK_OK) {
+        kitHandle = nullptr;
+        message("main: failed to initialize USB driver: error 0x%x %s", status, Stat2Str(status));
+        return;
+    }
+
+    const uint32_t waited = OsEventWait(state.attachEvent, kFirstAdapterWaitSeconds);
+    if (waited != DK_OK && waited != DK_TIMEOUT) {
+        message("main: OsEventWait() failed on event 0x%x: error 0x%x %s", 0u, waited,
+                Stat2Str(waited));
+        return;
+    }
+
+    const ListLock lock;
+    if (!state.devices.empty()) {
+        if (!state.active) state.active = state.devices.front().handle;
+        chooseActiveDevice(1);
+    }
+}
+
+void shutdown() {
+    // The kit first: once it is closed no callback can use the mutex or the
+    // events below.
+    if (kitHandle) {
+        WDU_Uninit(kitHandle);
+        kitHandle = nullptr;
+    }
+    state.devices.clear();
+    state.devices.shrink_to_fit();
+    state.active = nullptr;
+    deviceHandle = nullptr;
+    std::fill(std::begin(serialTable), std::end(serialTable), 0);
+    if (state.attachEvent) OsEventClose(state.attachEvent);
+    state.attachEvent = nullptr;
+    if (state.listMutex) OsMutexClose(state.listMutex);
+    state.listMutex = nullptr;
+    if (state.releaseEvent) OsEventClose(state.releaseEvent);
+    state.releaseEvent = nullptr;
+    driverState = nullptr;
+}
+
+int32_t numberOfDevices() {
+    const ListLock lock;
+    if (serialTable[0] == 0) return 0;
+    return static_cast<int32_t>(std::min<std::size_t>(state.devices.size(), kSerialSlots));
+}
+
+int32_t serialNumbers(int32_t* out) {
+    const ListLock lock;
+    if (serialTable[0] == 0) return 0;
+    const std::size_t count = std::min<std::size_t>(state.devices.size(), kSerialSlots);
+    if (out) std::copy_n(serialTable, count, out);
+    return static_cast<int32_t>(count);
+}
+
+int32_t selectBySerialNumber(int32_t serial) {
+    if (!driverState) return 0;
+    const ListLock lock;
+    const uint32_t count = static_cast<uint32_t>(state.devices.size());
+    if (count == 0) return 0;
+    uint32_t position = 0;
+    for (uint32_t i = 0; i < std::min(count, kSerialSlots); ++i)
+        if (serialTable[i] == serial) position = i + 1;
+    const DeviceEntry* const entry = entryAt(position);
+    if (!entry) {
+        OsEventSignal(state.releaseEvent);
+        state.active = nullptr;
+        return 0;
+    }
+    deviceHandle = entry->handle;
+    state.active = entry->handle;
+    setPipes(entry->productId);
+    return 1;
+}
+
+Exchange::Exchange() : mutex_(state.listMutex) {
+    OsMutexLock(mutex_);
+}
+
+Exchange::~Exchange() {
+    OsMutexUnlock(mutex_);
+}
+
+bool Exchange::send(std::span<const uint8_t> frame) {
+    // The kit takes a writable buffer; the frame stays as it is.
+    std::vector<uint8_t> copy(frame.begin(), frame.end());
+    const uint32_t length = static_cast<uint32_t>(copy.size());
+    return usbTransfer(false, copy.data(), length) == length;
+}
+
+uint32_t Exchange::receive(uint8_t* buffer, uint32_t length) {
+    return usbTransfer(true, buffer, length);
+}
+
+} // namespace dovrel

@@ -1,0 +1,59 @@
+#include "hex_edit.h"
+
+#include <QValidator>
+
+namespace widgets {
+
+namespace {
+
+// Upper-cases whatever reaches the edit, typed or pasted.
+class UpperCase : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+HexEdit::HexEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new UpperCase(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text == last_) return;
+        last_ = text;
+        emit changed();
+    });
+}
+
+void HexEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    emit exited();
+}
+
+bool parseHex(const QString& text, uint32_t& value) {
+    if (text.isEmpty() || text.size() > 8) return false;
+    uint32_t result = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        uint32_t digit = 0;
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (u >= 'A' && u <= 'F')
+            digit = u - 'A' + 10;
+        else if (u >= 'a' && u <= 'f')
+            digit = u - 'a' + 10;
+        else
+            return false;
+        result = result << 4 | digit;
+    }
+    value = result;
+    return true;
+}
+
+QString hex2(uint8_t value) {
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace widgets

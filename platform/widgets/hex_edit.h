@@ -1,0 +1,37 @@
+#pragma once
+// The one-line edit of the register rows: upper-case text whatever is typed or
+// pasted, a maximum length, a number of its own (Tag), `changed` only when the
+// text really changes (also when set from code) and `exited` when it loses the
+// focus.
+
+#include <QLineEdit>
+
+#include <cstdint>
+
+namespace widgets {
+
+class HexEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit HexEdit(QWidget* parent = nullptr);
+
+    int Tag = 0;
+
+  signals:
+    void changed();
+    void exited();
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    QString last_;
+};
+
+// "$" + text as a Pascal-style hexadecimal number: one or more hex digits, at
+// most 8. False for anything else (an empty text included).
+bool parseHex(const QString& text, uint32_t& value);
+// Two upper-case hexadecimal digits.
+QString hex2(uint8_t value);
+
+} // namespace widgets

@@ -1,0 +1,44 @@
+#pragma once
+// The SPI bus behind the emulated adapter: one chip on its chip-select line.
+// A chip-select frame is select(), one exchange() per byte clocked, deselect().
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace emu {
+
+class SpiSlave {
+  public:
+    virtual ~SpiSlave() = default;
+    virtual void select() = 0;
+    // One byte clocked: mosi goes in, the result comes out on MISO.
+    virtual uint8_t exchange(uint8_t mosi) = 0;
+    virtual void deselect() = 0;
+    // Virtual time passing (write cycles of memory models).
+    virtual void elapse(uint64_t nanoseconds) {}
+};
+
+class SpiBus {
+  public:
+    // Replaces the chip there; null leaves the line empty (MISO reads 0xFF).
+    void attach(std::shared_ptr<SpiSlave> slave) { slave_ = std::move(slave); }
+    const std::shared_ptr<SpiSlave>& slave() const { return slave_; }
+
+    // One chip-select frame: clocks max(count, mosi.size()) bytes, sending the
+    // mosi bytes and then fill, and returns what came back on MISO.
+    std::vector<uint8_t> frame(std::span<const uint8_t> mosi, std::size_t count,
+                               uint8_t fill = 0xFF);
+
+    // Clock period for the virtual time a frame takes.
+    void setBitTimeNs(uint64_t nanoseconds) { bitTimeNs_ = nanoseconds; }
+    void elapse(uint64_t nanoseconds);
+
+  private:
+    std::shared_ptr<SpiSlave> slave_;
+    uint64_t bitTimeNs_ = 250;
+};
+
+} // namespace emu

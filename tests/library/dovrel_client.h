@@ -1,0 +1,46 @@
+#pragma once
+// A client of the real libdovrel.so: loads it with dlopen, resolves every
+// export, and captures what the library writes to standard error.
+
+#include "dovrel.h"
+
+#include <functional>
+#include <string>
+
+namespace dovrel_test {
+
+// The exports, resolved by name from the loaded library.
+struct Api {
+#define DOVREL_EXPORT(name) decltype(&::name) name = nullptr;
+#include "exports.inc"
+#undef DOVREL_EXPORT
+};
+
+class Library {
+  public:
+    Library() = default;
+    ~Library() { unload(); }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // dlopen of the built library (the load-time start-up runs here); false
+    // when it or an export is missing.
+    bool load();
+    void unload();
+    bool loaded() const { return handle_ != nullptr; }
+    const Api& api() const { return api_; }
+    const Api* operator->() const { return &api_; }
+
+  private:
+    void* handle_ = nullptr;
+    Api api_;
+};
+
+// Everything written to standard error while run() runs.
+std::string capturedStderr(const std::function<void()>& run);
+
+// Polls until the condition holds; false after about five seconds. Only for
+// what the real USB path delivers on its own threads.
+bool eventually(const std::function<bool()>& condition);
+
+} // namespace dovrel_test

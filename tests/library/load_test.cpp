@@ -1,0 +1,200 @@
+// Loading the real library into a client with zero, one, two and eleven fake
+// adapters, plugging and unplugging while it runs, selection by serial number,
+// ShutdownProcedure, unloading and reloading. Runs under umockdev-wrapper;
+// without it every test is skipped.
+
+#include "adapter.h"
+#include "client_symbols.h"
+#include "dovrel_client.h"
+#include "umockdev_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dovrel_test::capturedStderr;
+using dovrel_test::eventually;
+
+// A fake adapter with its own bus on the shared test bed.
+struct Fake {
+    Fake(uint16_t product, const char16_t* serial, uint8_t revision, uint8_t bus)
+        : adapter(product, serial), bridge((adapter.setFirmwareRevision(revision), adapter), bus) {}
+    emu::Adapter adapter;
+    emu::UmockdevBridge bridge;
+};
+
+class DovrelLoad : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!emu::UmockdevBridge::inMockEnvironment()) GTEST_SKIP() << "run under umockdev-wrapper";
+    }
+    void TearDown() override {
+        library.unload();
+        EXPECT_EQ(dovrel_test::clientSymbolCalls(), 0);
+    }
+    const dovrel_test::Api& api() const { return library.api(); }
+    std::vector<int32_t> serials() const {
+        std::vector<int32_t> table(10, -7);
+        table.resize(static_cast<std::size_t>(api().GetSerialNumbers(table.data())));
+        return table;
+    }
+
+    // Different products on purpose: 0x2004 uses pipes 3/0x83, 0x2001 2/0x82.
+    Fake a17{0x2004, u"0017", 0x17, 1};
+    Fake a42{0x2001, u"0042", 0x42, 2};
+    dovrel_test::Library library;
+};
+
+const std::string kNoHardware = "Hardware not connected\n";
+const std::string kReadArrayLimit =
+    "Maximum bytes is limited to\r256 in the I2CReadArray function.\rTransmission aborted.\n";
+
+TEST_F(DovrelLoad, NoAdapterAtLoadThenPlugUnplugShutdownAndReload) {
+    ASSERT_TRUE(library.load()); // returns after the 2-second wait
+    EXPECT_EQ(api().GetNumberOfDevices(), 0);
+    EXPECT_EQ(api().GetSerialNumbers(nullptr), 0);
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+    EXPECT_EQ(api().Get_DLL_Version(), 0x8300);
+
+    int result = 0;
+    EXPECT_EQ(capturedStderr([&] { result = api().I2CSendByte(0xA0, 1); }), kNoHardware);
+    EXPECT_EQ(result, 255);
+    EXPECT_EQ(api().ShowDLLErrorMessages(0), 1);
+    EXPECT_EQ(capturedStderr([&] { result = api().I2CSendByte(0xA0, 1); }), "");
+    EXPECT_EQ(result, 255);
+    EXPECT_EQ(capturedStderr([&] { result = api().Enable3VOutputPower(1); }), "");
+    EXPECT_EQ(result, 0);
+    api().ShowDLLErrorMessages(1);
+
+    // Plugged in while the client runs.
+    ASSERT_TRUE(a17.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+
+    // The adapter attached last becomes the active one.
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 42}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+
+    // The active adapter goes: its handle is dropped and nothing reaches the
+    // other one until it is selected.
+    a17.adapter.clearLog();
+    a42.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17}));
+    EXPECT_EQ(capturedStderr([&] { result = api().GetFirmwareRevision(); }), kNoHardware);
+    EXPECT_EQ(result, 255);
+    EXPECT_TRUE(a17.adapter.frames().empty());
+    EXPECT_EQ(api().SelectBySerialNumber(42), 0);
+    EXPECT_EQ(api().SelectBySerialNumber(17), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+
+    api().ShutdownProcedure();
+    api().ShutdownProcedure();
+    EXPECT_EQ(api().GetNumberOfDevices(), 0);
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+    EXPECT_EQ(capturedStderr([&] { result = api().GetFirmwareRevision(); }), kNoHardware);
+    EXPECT_EQ(result, 255);
+
+    // Unloaded with the switch off, loaded again: the switch is 1.
+    api().ShowDLLErrorMessages(0);
+    library.unload();
+    ASSERT_TRUE(library.load());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    uint8_t buffer[4] = {};
+    EXPECT_EQ(capturedStderr([&] { result = api().I2CReadArray(0xA0, 0, 257, buffer); }),
+              kReadArrayLimit);
+    EXPECT_EQ(result, 10);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+
+    // Unloaded without ShutdownProcedure: the kit is stopped all the same, and
+    // the next load starts cleanly.
+    api().ShowDLLErrorMessages(0);
+    library.unload();
+    ASSERT_TRUE(library.load());
+    EXPECT_EQ(capturedStderr([&] { result = api().I2CReadArray(0xA0, 0, 257, buffer); }),
+              kReadArrayLimit);
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    api().ShutdownProcedure();
+}
+
+TEST_F(DovrelLoad, TwoAdaptersAtLoadAreSelectedBySerialNumber) {
+    ASSERT_TRUE(a17.bridge.plug());
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    // An array of exactly the count is enough.
+    std::vector<int32_t> table(2);
+    EXPECT_EQ(api().GetSerialNumbers(table.data()), 2);
+    // In the order the system reported them.
+    std::sort(table.begin(), table.end());
+    EXPECT_EQ(table, (std::vector<int32_t>{17, 42}));
+
+    EXPECT_EQ(api().SelectBySerialNumber(42), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    a17.adapter.clearLog();
+    EXPECT_EQ(api().SelectBySerialNumber(99), 0);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    EXPECT_EQ(api().I2CWriteByte(0xA0, 1, 2), 1); // no slave there: address NACK
+    EXPECT_TRUE(a17.adapter.frames().empty());
+    EXPECT_EQ(api().SelectBySerialNumber(17), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    EXPECT_EQ(a17.adapter.frames(), (std::vector<std::vector<uint8_t>>{{1, 0xF0}}));
+    api().ShutdownProcedure();
+}
+
+TEST_F(DovrelLoad, SerialNumberZeroReadsAsNoAdapter) {
+    Fake zero{0x2004, u"0000", 0x10, 3};
+    ASSERT_TRUE(zero.bridge.plug());
+    ASSERT_TRUE(library.load());
+    // It is attached and active, but the table's first slot reads 0.
+    ASSERT_TRUE(eventually([&] { return api().GetFirmwareRevision() == 0x10; }));
+    EXPECT_EQ(api().GetNumberOfDevices(), 0);
+    int32_t table[10] = {-7, -7};
+    EXPECT_EQ(api().GetSerialNumbers(table), 0);
+    EXPECT_EQ(table[0], -7);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
+    std::vector<std::unique_ptr<Fake>> fakes;
+    for (int i = 1; i <= 11; ++i) {
+        const std::u16string serial = u"00" + std::u16string(1, char16_t(u'0' + i / 10)) +
+                                      std::u16string(1, char16_t(u'0' + i % 10));
+        fakes.push_back(std::make_unique<Fake>(0x2004, serial.c_str(), static_cast<uint8_t>(i),
+                                               static_cast<uint8_t>(10 + i)));
+    }
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(fakes[i]->bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 10; }));
+    // The eleventh: it becomes active, the table and the client's array of 10
+    // are not overrun.
+    ASSERT_TRUE(fakes[10]->bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetFirmwareRevision() == 11; }));
+    EXPECT_EQ(api().GetNumberOfDevices(), 10);
+    std::vector<int32_t> table(10);
+    EXPECT_EQ(api().GetSerialNumbers(table.data()), 10);
+    for (const int32_t serial : table) {
+        EXPECT_GE(serial, 1);
+        EXPECT_LE(serial, 11);
+    }
+    EXPECT_EQ(api().SelectBySerialNumber(table[9]), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), table[9]);
+    api().ShutdownProcedure();
+    library.unload();
+    for (auto& fake : fakes)
+        fake->bridge.unplug();
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The Device menu built from its table: structure, exact captions, which items
+// can be clicked.
+
+#include "panel_fixture.h"
+
+#include "device_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+using device_menu::Kind;
+
+class DeviceMenuTest : public PanelFixture {
+  protected:
+    QAction* item(const char* name) {
+        return device_menu::action(window->mnuDeviceMenu, QString::fromLatin1(name));
+    }
+};
+
+TEST_F(DeviceMenuTest, TopLevelInMenuOrder) {
+    QStringList captions;
+    QStringList hidden;
+    for (QAction* a : window->mnuDeviceMenu->actions()) {
+        const QString text = a->isSeparator() ? QStringLiteral("-") : a->text();
+        captions << text;
+        if (!a->isVisible()) hidden << text;
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"ADC/DAC", "EEPROM", "I/O Expanders", "LED Blinkers and Dimmers",
+                           "Master Selector (2-to-1 demux)", "Multiplexers/Switches",
+                           "Non-volatile Registers", "RAM / FRAM", "Real Time Clocks",
+                           "Thermal Management", "Universal Modes", "-", "GPIO Control", "-",
+                           "Slave Device", "I2C Monitor"}));
+    EXPECT_EQ(hidden,
+              (QStringList{"ADC/DAC", "-", "GPIO Control", "-", "Slave Device", "I2C Monitor"}));
+    EXPECT_EQ(window->mnuDeviceMenu->toolTip(), "Choose device from this menu");
+}
+
+TEST_F(DeviceMenuTest, CaptionsAreExactDoubleBlanksIncluded) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"mnuPCA9633", "PCA9633  LED Driver with 8-bit PWM"},
+        {"mnuPCA9624", "PCA9624  8-bit 100mA 40V LED Driver with 8-bit PWM"},
+        {"mnuPCA9955", "PCA9955 16-channel  Constant Current LED Driver"},
+        {"mnuPCA9956A", "PCA9956A  57 mA/20 V constant current LED driver"},
+        {"mnuPCT2022", "PCT2202 Ultra Low Power 1°C Digital Temperature Sensor"},
+        {"mnuPCA8550", "PCA8550  4-bit Multiplexed/1-Bit Latched 5-Bit"},
+        {"mnuPCA6408", "PCA6408A"},
+        {"mnu16Byte", "16 x 8 (128 bit)"},
+        {"mnuRAM_512K_bit", "64K x 8 (512K bit)"},
+        {"UserDefinableDevice", "User Definable Device"},
+        {"mnuIOexpanders", "I/O Expanders"},
+        {"PCA8581C", "EEPROM"},
+    };
+    for (const auto& [name, caption] : cases) {
+        QAction* a = item(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(caption)) << name;
+    }
+}
+
+TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
+    int enabled = 0;
+    for (const device_menu::Entry& e : device_menu::entries()) {
+        if (e.kind != Kind::Item) continue;
+        QAction* a = item(e.name);
+        ASSERT_NE(a, nullptr) << e.name;
+        // A hidden action cannot be chosen at all.
+        const bool expected = !e.hidden && (e.run != nullptr || *e.handler == 0);
+        EXPECT_EQ(a->isEnabled(), expected) << e.name;
+        enabled += a->isEnabled();
+    }
+    for (const char* name :
+         {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536", "mnuPCA9537",
+          "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539", "mnuPCA9555", "mnuPCA9500"})
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuExpert", "mnu16Byte", "mnuRAM_4K_bit"})
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+    EXPECT_GT(enabled, 12);
+}
+
+TEST_F(DeviceMenuTest, MemorySizesSitInTheirSubMenus) {
+    QMenu* eeprom = item("PCA8581C")->menu();
+    QMenu* ram = item("mnuRAM")->menu();
+    ASSERT_NE(eeprom, nullptr);
+    ASSERT_NE(ram, nullptr);
+    EXPECT_EQ(eeprom->actions().size(), 11);
+    EXPECT_EQ(ram->actions().size(), 11);
+    EXPECT_EQ(eeprom->actions().last()->objectName(), "mnu64Kx8");
+    EXPECT_EQ(ram->actions().first()->objectName(), "mnuRAM_128_bit");
+}
+
+TEST_F(DeviceMenuTest, TheTableNamesEachItemOnce) {
+    QStringList names;
+    for (const device_menu::Entry& e : device_menu::entries())
+        if (*e.name) names << QString::fromLatin1(e.name);
+    const qsizetype all = names.size();
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), all);
+    EXPECT_EQ(device_menu::find(QStringLiteral("mnuPCA9539"))->formClass,
+              std::string_view("TfrmPCA9555"));
+}
+
+TEST_F(DeviceMenuTest, BindingEnablesAnItem) {
+    QAction* a = item("mnu16Byte");
+    ASSERT_FALSE(a->isEnabled());
+    QString clicked;
+    device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnu16Byte"),
+                      [&](QAction* sender) { clicked = sender->objectName(); });
+    EXPECT_TRUE(a->isEnabled());
+    a->trigger();
+    EXPECT_EQ(clicked, "mnu16Byte");
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The user's gestures on each register panel against its emulated chip: the
+// frames on the wire, the chip's registers, the rows and the status text.
+
+#include "panel_fixture.h"
+
+#include "bit_check_box.h"
+#include "hex_edit.h"
+#include "pca9536.h"
+#include "pca9554.h"
+#include "pca9555.h"
+#include "pca9556.h"
+#include "register_io.h"
+#include "register_panel.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+struct PanelCase {
+    const char* name;
+    const char* menuItem;
+    std::function<std::shared_ptr<emu::IoExpander>()> make;
+    std::function<TRegisterPanel*()> form;
+    uint8_t address;
+    uint8_t outReg;
+    const char* outEdit;
+    const char* outBox; // box name prefix of the output row
+    int bits;
+    const char* readButton;
+    const char* writeButton;
+    const char* autoName;
+    uint8_t readNotSent;
+    uint8_t writeNotSent;
+    int registers;     // 4 or 8
+    bool pairs;        // Read All and Write All by pairs
+    bool stopsOnWrite; // Write All stops at the first failed write
+};
+
+const PanelCase kCases[] = {
+    {"PCA9554", "mnuPCA9554", emu::makePca9554, [] { return frmPCA9554; }, 0x40, 1, "edtOutput",
+     "chbReg1", 8, "btnReg1Read", "btnReg1Write", "chbAuto", 170, 170, 4, false, false},
+    {"PCA9536", "mnuPCA9536", emu::makePca9536, [] { return frmPCA9536; }, 0x82, 1, "edtOutput",
+     "chbReg1", 4, "btnReg1Read", "btnReg1Write", "chbAuto", 255, 255, 4, false, false},
+    {"PCA9556", "mnuPCA9556", emu::makePca9556, [] { return frmPCA9556; }, 0x30, 1, "edtOutput",
+     "chbReg1", 8, "btnReg1Read", "btnReg1Write", "chbAuto", 255, 255, 4, false, true},
+    {"PCA9555", "mnuPCA9555", emu::makePca9555, [] { return frmPCA9555; }, 0x40, 2, "edtRegister2",
+     "chbReg2", 8, "btnRead2", "btnWrite2", "chbAutoWrite", 170, 255, 8, true, false},
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<uint8_t> bytes(std::span<const uint8_t> s) {
+    return {s.begin(), s.end()};
+}
+
+// NACKs every data byte written to one register of the chip behind it.
+class NackOnRegister : public emu::I2cSlave {
+  public:
+    NackOnRegister(std::shared_ptr<emu::IoExpander> chip, uint8_t reg, uint8_t mask)
+        : chip_(std::move(chip)), reg_(reg), mask_(mask) {}
+    emu::Ack start(bool read) override {
+        first_ = !read;
+        return chip_->start(read);
+    }
+    emu::Ack write(uint8_t byte) override {
+        if (first_) {
+            first_ = false;
+            pointer_ = byte & mask_;
+        } else if (pointer_ == reg_) {
+            return emu::Ack::Nack;
+        }
+        return chip_->write(byte);
+    }
+    uint8_t read(bool acks) override { return chip_->read(acks); }
+    void stop() override { chip_->stop(); }
+
+  private:
+    std::shared_ptr<emu::IoExpander> chip_;
+    uint8_t reg_;
+    uint8_t mask_;
+    bool first_ = false;
+    uint8_t pointer_ = 0;
+};
+
+class RegisterPanelTest : public PanelFixture, public ::testing::WithParamInterface<PanelCase> {
+  protected:
+    void SetUp() override {
+        PanelFixture::SetUp();
+        chip = attach(GetParam().make(), GetParam().address);
+        clickMenu(GetParam().menuItem);
+        panel = GetParam().form();
+        ASSERT_NE(panel, nullptr);
+        out = child<widgets::HexEdit>(panel, GetParam().outEdit);
+        autoBox = child<QCheckBox>(panel, GetParam().autoName);
+        ASSERT_NE(out, nullptr);
+        ASSERT_NE(autoBox, nullptr);
+        adapter->clearLog();
+    }
+
+    widgets::BitCheckBox* box(int bit) {
+        return child<widgets::BitCheckBox>(
+            panel, (std::string(GetParam().outBox) + std::to_string(bit)).c_str());
+    }
+    QPushButton* button(const char* name) { return child<QPushButton>(panel, name); }
+    std::vector<uint8_t> writeFrame(uint8_t value) {
+        return bytes(regio::writeByteFrame(GetParam().address, GetParam().outReg, value));
+    }
+    std::vector<uint8_t> readFrame() {
+        return bytes(regio::readFrame(GetParam().address, GetParam().outReg, 1));
+    }
+    void expectBoxes(uint8_t value) {
+        for (int bit = 0; bit < GetParam().bits; ++bit) {
+            const bool on = (value >> bit) & 1;
+            ASSERT_NE(box(bit), nullptr) << bit;
+            EXPECT_EQ(box(bit)->isChecked(), on) << "bit " << bit;
+            EXPECT_EQ(box(bit)->text(), on ? "High" : "Low") << "bit " << bit;
+        }
+    }
+    void autoWriteOff() {
+        click(autoBox);
+        ASSERT_FALSE(autoBox->isChecked());
+        EXPECT_EQ(autoBox->text(), "Auto Write Off");
+    }
+    // Writable registers in ascending order.
+    std::vector<uint8_t> writable() const {
+        std::vector<uint8_t> regs;
+        for (uint8_t r = GetParam().pairs ? 2 : 1; r < GetParam().registers; ++r)
+            regs.push_back(r);
+        return regs;
+    }
+
+    std::shared_ptr<emu::IoExpander> chip;
+    TRegisterPanel* panel = nullptr;
+    widgets::HexEdit* out = nullptr;
+    QCheckBox* autoBox = nullptr;
+};
+
+TEST_P(RegisterPanelTest, TypingWritesOncePerCompleteValue) {
+    const uint8_t before = chip->stored(GetParam().outReg);
+    typeInto(out, QStringLiteral("3"));
+    EXPECT_EQ(out->text(), "3");
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(chip->stored(GetParam().outReg), before);
+
+    QTest::keyClicks(out, QStringLiteral("c"));
+    EXPECT_EQ(out->text(), "3C");
+    ASSERT_EQ(frames().size(), 1u);
+    EXPECT_EQ(frames()[0], writeFrame(0x3C));
+    EXPECT_EQ(chip->stored(GetParam().outReg), 0x3C);
+    expectBoxes(0x3C);
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
+TEST_P(RegisterPanelTest, WithAutoWriteOffOnlyWriteSends) {
+    autoWriteOff();
+    typeInto(out, QStringLiteral("5A"));
+    expectBoxes(0x5A);
+    EXPECT_TRUE(frames().empty());
+    click(button(GetParam().writeButton));
+    ASSERT_EQ(frames().size(), 1u);
+    EXPECT_EQ(frames()[0], writeFrame(0x5A));
+    EXPECT_EQ(chip->stored(GetParam().outReg), 0x5A);
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
+TEST_P(RegisterPanelTest, BitClickWritesTheWholeRegisterWhileAutoWriteIsOn) {
+    typeInto(out, QStringLiteral("FE"));
+    adapter->clearLog();
+    click(box(0));
+    EXPECT_EQ(out->text(), "FF");
+    EXPECT_EQ(box(0)->text(), "High");
+    ASSERT_EQ(frames().size(), 1u);
+    EXPECT_EQ(frames()[0], writeFrame(0xFF));
+    EXPECT_EQ(chip->stored(GetParam().outReg), 0xFF);
+
+    autoWriteOff();
+    adapter->clearLog();
+    click(box(0));
+    EXPECT_EQ(out->text(), "FE");
+    EXPECT_EQ(box(0)->text(), "Low");
+    EXPECT_TRUE(frames().empty());
+}
+
+TEST_P(RegisterPanelTest, ReadShowsTheValueAndWritesItBackOnlyWhenItDiffers) {
+    typeInto(out, QStringLiteral("00"));
+    chip->set(GetParam().outReg, 0x5A);
+    adapter->clearLog();
+    click(button(GetParam().readButton));
+    EXPECT_EQ(out->text(), "5A");
+    expectBoxes(0x5A);
+    ASSERT_EQ(frames().size(), 2u);
+    EXPECT_EQ(frames()[0], readFrame());
+    EXPECT_EQ(frames()[1], writeFrame(0x5A));
+    EXPECT_EQ(shownStatus(), statusText(0));
+
+    adapter->clearLog();
+    click(button(GetParam().readButton));
+    ASSERT_EQ(frames().size(), 1u);
+    EXPECT_EQ(frames()[0], readFrame());
+}
+
+TEST_P(RegisterPanelTest, ReadAllReadsEveryRegisterAndWritesNothing) {
+    const int n = GetParam().registers;
+    for (uint8_t r : writable())
+        chip->set(r, static_cast<uint8_t>(0x11 * r));
+    chip->setPortPins(0, 0xA5);
+    chip->setPortPins(1, 0x3C);
+    click(panel->btnReadAll);
+    for (const auto& f : frames())
+        EXPECT_EQ(f[1], 0x40) << "only reads";
+    EXPECT_EQ(frames().size(), 4u);
+    for (uint8_t r : writable())
+        EXPECT_EQ(panel->rowText(r), widgets::hex2(chip->stored(r))) << int(r);
+    EXPECT_EQ(panel->rowText(0), widgets::hex2(chip->inputValue(0)));
+    if (n == 8) {
+        EXPECT_EQ(panel->rowText(1), widgets::hex2(chip->inputValue(1)));
+    }
+    EXPECT_TRUE(autoBox->isChecked());
+    EXPECT_EQ(autoBox->text(), "Auto Write On");
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
+TEST_P(RegisterPanelTest, WriteAllWritesEveryWritableRegister) {
+    autoWriteOff();
+    for (uint8_t r : writable()) {
+        auto* edit = qobject_cast<widgets::HexEdit*>(panel->row(r).edit);
+        ASSERT_NE(edit, nullptr);
+        typeInto(edit, widgets::hex2(static_cast<uint8_t>(0x21 + r)));
+    }
+    ASSERT_TRUE(frames().empty());
+    click(panel->btnWriteAll);
+    ASSERT_EQ(frames().size(), 3u);
+    for (uint8_t r : writable())
+        EXPECT_EQ(chip->stored(r), 0x21 + r) << int(r);
+    if (GetParam().pairs) {
+        EXPECT_EQ(frames()[0], bytes(regio::writeWordFrame(GetParam().address, 2, 0x23, 0x24)));
+    } else {
+        EXPECT_EQ(frames()[0], bytes(regio::writeByteFrame(GetParam().address, 1, 0x22)));
+    }
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
+struct ReadFault {
+    const char* name;
+    std::function<void(emu::Adapter&)> inject;
+    bool notSent; // else the expected status is 1 (NACK)
+};
+
+TEST_P(RegisterPanelTest, AFailedReadLeavesTheRowAndShowsTheFailure) {
+    const ReadFault faults[] = {
+        {"NACK", [](emu::Adapter& a) { a.forceNextStatus(1); }, false},
+        {"partial OUT", [](emu::Adapter& a) { a.acceptOnlyNextOut(4); }, true},
+        {"missing reply", [](emu::Adapter& a) { a.dropNextReply(); }, true},
+        {"cut reply", [](emu::Adapter& a) { a.cutNextReply(1); }, true},
+    };
+    chip->set(GetParam().outReg, 0x5A);
+    const QString before = out->text();
+    for (const ReadFault& f : faults) {
+        SCOPED_TRACE(f.name);
+        adapter->clearLog();
+        f.inject(*adapter);
+        click(button(GetParam().readButton));
+        EXPECT_EQ(out->text(), before);
+        EXPECT_EQ(frames().size(), 1u) << "no write-back of stale data";
+        EXPECT_EQ(shownStatus(), statusText(f.notSent ? GetParam().readNotSent : 1));
+        adapter->clearFaults();
+    }
+}
+
+TEST_P(RegisterPanelTest, ReadAllStopsAtTheFirstFailure) {
+    chip->set(GetParam().outReg, 0x5A);
+    const QString before = out->text();
+    adapter->forceNextStatus(1);
+    click(panel->btnReadAll);
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_EQ(out->text(), before);
+    EXPECT_EQ(shownStatus(), statusText(1));
+    EXPECT_TRUE(autoBox->isChecked());
+}
+
+TEST_P(RegisterPanelTest, WriteAllWithANackInTheMiddleShowsTheFailure) {
+    const uint8_t nacked = writable()[GetParam().pairs ? 2 : 1]; // second frame's register
+    const uint8_t mask = GetParam().registers == 8 ? 0x07 : 0x03;
+    adapter->attachSlave(GetParam().address >> 1,
+                         std::make_shared<NackOnRegister>(chip, nacked, mask));
+    autoWriteOff();
+    click(panel->btnWriteAll);
+    EXPECT_EQ(frames().size(), GetParam().stopsOnWrite ? 2u : 3u);
+    EXPECT_EQ(shownStatus(), statusText(2));
+}
+
+TEST_P(RegisterPanelTest, WriteAllEndsAtAFrameNotSent) {
+    autoWriteOff();
+    typeInto(out, QStringLiteral("12"));
+    const uint8_t before = chip->stored(GetParam().outReg);
+    adapter->acceptOnlyNextOut(3);
+    click(panel->btnWriteAll);
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_EQ(chip->stored(GetParam().outReg), before);
+    EXPECT_EQ(shownStatus(), statusText(GetParam().writeNotSent));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, RegisterPanelTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,101 @@
+// The event rules of the stand-in controls that the panels rely on.
+
+#include "binding.h"
+#include "bit_check_box.h"
+#include "hex_edit.h"
+#include "key_filter.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HexEditTest, TextFromCodeRaisesChangeOnlyWhenItChanges) {
+    widgets::HexEdit edit;
+    edit.setText(QStringLiteral("FF"));
+    QSignalSpy changed(&edit, &widgets::HexEdit::changed);
+    edit.setText(QStringLiteral("FF"));
+    EXPECT_EQ(changed.count(), 0);
+    edit.setText(QStringLiteral("3C"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(HexEditTest, ShowsUpperCase) {
+    widgets::HexEdit edit;
+    edit.setMaxLength(2);
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    EXPECT_EQ(edit.text(), "AB");
+}
+
+TEST(HexEditTest, ParsesLikeADollarNumber) {
+    const std::tuple<const char*, bool, uint32_t> cases[] = {
+        {"FF", true, 0xFF}, {"0a", true, 0x0A}, {"7", true, 7},   {"", false, 0},
+        {"XX", false, 0},   {"1G", false, 0},   {" 1", false, 0}, {"123456789", false, 0},
+    };
+    for (const auto& [text, ok, value] : cases) {
+        uint32_t parsed = 0;
+        EXPECT_EQ(widgets::parseHex(QString::fromLatin1(text), parsed), ok) << text;
+        if (ok) {
+            EXPECT_EQ(parsed, value) << text;
+        }
+    }
+    EXPECT_EQ(widgets::hex2(0x0A), "0A");
+}
+
+TEST(BitCheckBoxTest, StateFromCodeIsNoClick) {
+    widgets::BitCheckBox box;
+    QSignalSpy clicked(&box, &QCheckBox::clicked);
+    box.show(true, QStringLiteral("High"));
+    box.setChecked(false);
+    EXPECT_EQ(clicked.count(), 0);
+    box.click();
+    EXPECT_EQ(clicked.count(), 1);
+    box.setGrayed(QStringLiteral("Undefined"));
+    EXPECT_TRUE(box.grayed());
+    box.show(false, QStringLiteral("Low"));
+    EXPECT_FALSE(box.grayed());
+    EXPECT_EQ(box.text(), "Low");
+}
+
+TEST(BindingTest, DetachedForAScopeAndBackAfter) {
+    QPushButton button;
+    int calls = 0;
+    widgets::Binding binding(&button, &QPushButton::clicked, &button, [&] { ++calls; });
+    button.click();
+    {
+        widgets::Detached guard(binding);
+        button.click();
+    }
+    button.click();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(KeyFilterTest, OnlyTheHexSetPasses) {
+    const std::tuple<int, const char*, bool> cases[] = {
+        {Qt::Key_0, "0", true},
+        {Qt::Key_9, "9", true},
+        {Qt::Key_A, "A", true},
+        {Qt::Key_F, "f", true},
+        {Qt::Key_G, "G", false},
+        {Qt::Key_Z, "z", false},
+        {Qt::Key_Space, " ", false},
+        {Qt::Key_Minus, "-", false},
+        {Qt::Key_Backspace, "\b", true},
+        {Qt::Key_Tab, "\t", true},
+        {Qt::Key_Return, "\r", true},
+        {Qt::Key_V, "\x16", false},
+        {Qt::Key_Left, "", true},
+        {Qt::Key_Delete, "\x7f", true},
+        {Qt::Key_unknown, "\xc3\xa9", false},
+    };
+    for (const auto& [key, text, allowed] : cases) {
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf8(text));
+        EXPECT_EQ(widgets::hexKeyAllowed(event), allowed) << text;
+    }
+}
+
+} // namespace
