@@ -4,6 +4,7 @@
 
 #include "adapter_link.h"
 #include "frames.h"
+#include "memory_host.h"
 
 #include <QMainWindow>
 
@@ -30,7 +31,7 @@ struct TAdapterCommandPair {
     TAdapterCommand off;
 };
 
-class TfrmMain : public QMainWindow, public AdapterHost {
+class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost {
     Q_OBJECT
   public:
     // Status bar items.
@@ -63,6 +64,15 @@ class TfrmMain : public QMainWindow, public AdapterHost {
     void ResetWarning();
     void EnableMenus();
     void DisableMenus();
+
+    // What the memory panels use of the main window.
+    ui::StatusBar* memoryStatusBar() override { return pnlStatusBar; }
+    void memoryErrorMessage(uint8_t status) override { ErrorMessage(status); }
+    void memoryResetWarning() override { ResetWarning(); }
+    void memoryEnableMenus() override { EnableMenus(); }
+    void memoryDisableMenus() override { DisableMenus(); }
+    QMdiArea* memoryMdiArea() override { return mdiArea; }
+    void memoryExit() override { close(); }
 
     ui::StatusBar* pnlStatusBar = nullptr;
     QMdiArea* mdiArea = nullptr;

@@ -1,0 +1,704 @@
+#include "memory_panel.h"
+
+#include <algorithm>
+
+#include "buffer_ops.h"
+#include "dialogs_seam.h"
+#include "file_io.h"
+#include "goto.h"
+#include "hex_text.h"
+#include "memory_host.h"
+#include "memory_image.h"
+#include "memory_model.h"
+#include "memory_views.h"
+#include "status_bar.h"
+#include "status_html.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QValidator>
+
+namespace {
+
+// Hex edits show upper case.
+class UpperCaseValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QString extensionOf(int filterIndex) {
+    switch (filterIndex) {
+    case 1:
+        return QStringLiteral("bin");
+    case 2:
+        return QStringLiteral("hex");
+    case 4:
+        return QStringLiteral("csv");
+    default:
+        return QStringLiteral("mem");
+    }
+}
+
+int indexOfExtension(const QString& ext) {
+    for (int i = 1; i <= 4; ++i)
+        if (extensionOf(i) == ext) return i;
+    return 3;
+}
+
+MemFileKind kindOf(int filterIndex) {
+    return filterIndex >= 1 && filterIndex <= 4 ? static_cast<MemFileKind>(filterIndex)
+                                                : MemFileKind::Mem;
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setMaxLength(maxLength);
+    edit->setValidator(new UpperCaseValidator(edit));
+    return edit;
+}
+
+} // namespace
+
+MemoryPanel::MemoryPanel(MemoryHost* host, const MemoryPanelStyle& style, QWidget* parent)
+    : QWidget(parent), host_(host), style_(style), openExt_(style.openDefaultExt) {
+    openIndex_ = indexOfExtension(openExt_);
+    image_ = new MemoryImage(static_cast<std::size_t>(style_.deviceSize), this);
+    buildMenus();
+    buildGrids();
+    buildControls();
+    qApp->installEventFilter(this);
+}
+
+MemoryPanel::~MemoryPanel() {
+    qApp->removeEventFilter(this);
+    if (frmGoTo && frmGoTo->owner() == this) frmGoTo->setOwner(nullptr);
+}
+
+void MemoryPanel::buildMenus() {
+    menuBar = new QMenuBar(this);
+    File1 = menuBar->addMenu(QStringLiteral("&File"));
+    mnuOpen = File1->addAction(QStringLiteral("Open"), this, &MemoryPanel::mnuOpenClick);
+    mnuSaveAs = File1->addAction(QStringLiteral("Save As..."), this, &MemoryPanel::mnuSaveAsClick);
+    File1->addSeparator();
+    mnuClose = File1->addAction(QStringLiteral("Close"), this, &MemoryPanel::mnuCloseClick);
+    mnuCloseAll =
+        File1->addAction(QStringLiteral("Close All"), this, &MemoryPanel::mnuCloseAllClick);
+    File1->addSeparator();
+    mnuExit = File1->addAction(QStringLiteral("E&xit"), this, &MemoryPanel::mnuExitClick);
+
+    Edit1 = menuBar->addMenu(QStringLiteral("&Edit"));
+    const bool two = style_.twoByteAddress;
+    mnuCheckerboard = Edit1->addAction(two ? QStringLiteral("Fill with Checkerboard Pattern")
+                                           : QStringLiteral("Checkerboard"),
+                                       this, &MemoryPanel::CheckerboardClick);
+    mnuInvCheckerboard =
+        Edit1->addAction(two ? QStringLiteral("Fill with Inverted Checkerboard Pattern")
+                             : QStringLiteral("Inverted Checkerboard"),
+                         this, &MemoryPanel::InvCheckerboardClick);
+    if (two) {
+        Edit1->addSeparator();
+        mnuGoTo =
+            Edit1->addAction(QStringLiteral("Go To Byte ..."), this, &MemoryPanel::mnuGoToClick);
+    }
+}
+
+void MemoryPanel::buildGrids() {
+    hexModel_ = new MemoryGridModel(image_, MemoryGridModel::Kind::Hex, this);
+    textModel_ = new MemoryGridModel(image_, MemoryGridModel::Kind::Ascii, this);
+    stgMemory = new MemoryGridView(this);
+    stgMemory->setObjectName(QStringLiteral("stgMemory"));
+    stgMemory->setGridModel(hexModel_);
+    stgMemory->setToolTip(QStringLiteral("Enter a single two digit Hex number into each cell"));
+    stgText = new MemoryGridView(this);
+    stgText->setObjectName(QStringLiteral("stgText"));
+    stgText->setGridModel(textModel_);
+    stgText->setToolTip(QStringLiteral("Enter a single ASCII character into each cell"));
+    stgText->horizontalHeader()->setDefaultSectionSize(18);
+
+    connect(stgMemory->hexDelegate(), &HexCellDelegate::cellTextEdited, this,
+            [this] { changed_ = true; });
+    // Whatever the user changes in the image is only in the panel until it is
+    // saved or written, so every edit asks "Save changes?" at close.
+    connect(stgText, &MemoryGridView::asciiTyped, this, [this] { changed_ = true; });
+    // Both grids always show the same rows.
+    connect(stgMemory->verticalScrollBar(), &QScrollBar::valueChanged, stgText->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(stgText->verticalScrollBar(), &QScrollBar::valueChanged, stgMemory->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(stgMemory->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { currentCellChanged(stgMemory, current); });
+    connect(stgText->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { currentCellChanged(stgText, current); });
+}
+
+void MemoryPanel::buildControls() {
+    lblDeviceSize = new QLabel(QString::number(style_.deviceSize), this);
+    lblWordAddress = new QLabel(QStringLiteral("000"), this);
+    cmbAddress = new QComboBox(this);
+    cmbAddress->setEditable(true);
+    for (const char* a : {"A0", "A2", "A4", "A6", "A8", "AA", "AC", "AE"})
+        cmbAddress->addItem(QString::fromLatin1(a));
+    cmbAddress->lineEdit()->setMaxLength(2);
+    cmbAddress->setCurrentIndex(0);
+    connect(cmbAddress->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });
+
+    btnReadOne = new QPushButton(QStringLiteral("Read &Byte"), this);
+    btnRead = new QPushButton(QStringLiteral("&Read All"), this);
+    btnWriteOne = new QPushButton(QStringLiteral("Write B&yte"), this);
+    btnWrite = new QPushButton(QStringLiteral("&Write All"), this);
+    btnVerify = new QPushButton(QStringLiteral("Verify"), this);
+    connectTransfer(btnReadOne, &MemoryPanel::btnReadOneClick);
+    connectTransfer(btnRead, &MemoryPanel::btnReadClick);
+    connectTransfer(btnWriteOne, &MemoryPanel::btnWriteOneClick);
+    connectTransfer(btnWrite, &MemoryPanel::btnWriteClick);
+    connectTransfer(btnVerify, &MemoryPanel::btnVerifyClick);
+
+    btnFill = new QPushButton(QStringLiteral("Fill Buffer"), this);
+    edtFillFrom = hexEdit(this, QStringLiteral("0000"), 4);
+    edtFillTo = hexEdit(this, QString(), 4);
+    edtFillWith = hexEdit(this, QStringLiteral("FF"), 2);
+    connect(btnFill, &QPushButton::clicked, this, &MemoryPanel::btnFillClick);
+    connect(edtFillWith, &QLineEdit::editingFinished, this, [this] {
+        edtFillWith->setText(qs(memfile::padHexCell(edtFillWith->text().toStdString())));
+    });
+
+    btnCopy = new QPushButton(QStringLiteral("Copy Block"), this);
+    edtCopyStart = hexEdit(this, QString(), 4);
+    edtCopyEnd = hexEdit(this, QString(), 4);
+    edtTargetStart = hexEdit(this, QString(), 4);
+    connect(btnCopy, &QPushButton::clicked, this, &MemoryPanel::btnCopyClick);
+    for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (const auto v = memfile::parseHex(edit->text().toStdString()))
+                edit->setText(qs(memfile::hexText(*v, style_.copyEditDigits)));
+        });
+    }
+
+    auto* controls = new QVBoxLayout;
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(new QLabel(QStringLiteral("Device Size:"), this));
+    sizeRow->addWidget(lblDeviceSize);
+    sizeRow->addStretch();
+    controls->addLayout(sizeRow);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
+    addressRow->addWidget(cmbAddress);
+    controls->addLayout(addressRow);
+    settingsLayout = new QVBoxLayout;
+    controls->addLayout(settingsLayout);
+    auto* wordRow = new QHBoxLayout;
+    wordRow->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), this));
+    wordRow->addWidget(lblWordAddress);
+    wordRow->addStretch();
+    controls->addLayout(wordRow);
+    for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
+        controls->addWidget(b);
+
+    auto* fill = new QGridLayout;
+    fill->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
+    fill->addWidget(edtFillFrom, 0, 1);
+    fill->addWidget(new QLabel(QStringLiteral("To"), this), 1, 0);
+    fill->addWidget(edtFillTo, 1, 1);
+    fill->addWidget(new QLabel(QStringLiteral("With"), this), 2, 0);
+    fill->addWidget(edtFillWith, 2, 1);
+    fill->addWidget(btnFill, 3, 0, 1, 2);
+    controls->addLayout(fill);
+    auto* copy = new QGridLayout;
+    copy->addWidget(new QLabel(QStringLiteral("Start"), this), 0, 0);
+    copy->addWidget(edtCopyStart, 0, 1);
+    copy->addWidget(new QLabel(QStringLiteral("End"), this), 1, 0);
+    copy->addWidget(edtCopyEnd, 1, 1);
+    copy->addWidget(new QLabel(QStringLiteral("Target"), this), 2, 0);
+    copy->addWidget(edtTargetStart, 2, 1);
+    copy->addWidget(btnCopy, 3, 0, 1, 2);
+    controls->addLayout(copy);
+    controls->addStretch();
+
+    // The grids are as wide as their cells; the room left goes to the right.
+    for (MemoryGridView* view : {stgMemory, stgText}) {
+        const int header = view->verticalHeader()->isHidden() ? 0 : 30;
+        view->setFixedWidth(header + 16 * view->horizontalHeader()->defaultSectionSize() +
+                            view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
+    }
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(stgMemory);
+    grids->addWidget(stgText);
+    grids->addLayout(controls);
+    grids->addStretch();
+
+    auto* top = new QVBoxLayout(this);
+    top->setMenuBar(menuBar);
+    top->addLayout(grids);
+}
+
+void MemoryPanel::connectTransfer(QPushButton* button, void (MemoryPanel::*handler)()) {
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        if (!busy()) (this->*handler)();
+    });
+}
+
+std::span<const uint8_t> MemoryPanel::committedImage() {
+    stgMemory->commitEdit();
+    return image_->bytes();
+}
+
+std::size_t MemoryPanel::deviceSize() const {
+    return image_->size();
+}
+
+void MemoryPanel::commitEdits() {
+    stgMemory->commitEdit();
+    edtFillWith->setText(qs(memfile::padHexCell(edtFillWith->text().toStdString())));
+    for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart})
+        if (const auto v = memfile::parseHex(edit->text().toStdString()))
+            edit->setText(qs(memfile::hexText(*v, style_.copyEditDigits)));
+}
+
+uint32_t MemoryPanel::wordAddress() const {
+    return memfile::parseHex(lblWordAddress->text().toStdString()).value_or(0);
+}
+
+void MemoryPanel::currentCellChanged(MemoryGridView* from, const QModelIndex& current) {
+    if (syncing_ || !current.isValid()) return;
+    const std::size_t a = MemoryGridModel::address(current);
+    if (!placing_)
+        lblWordAddress->setText(
+            qs(memfile::hexText(static_cast<uint32_t>(a), style_.twoByteAddress ? 4 : 3)));
+    if (from == stgMemory && !style_.hexClickSelectsText) return;
+    MemoryGridView* other = from == stgMemory ? stgText : stgMemory;
+    syncing_ = true;
+    other->setCurrentIndex(other->gridModel()->indexOf(a));
+    syncing_ = false;
+}
+
+void MemoryPanel::goToByte(std::size_t address) {
+    placing_ = true;
+    stgMemory->setCurrentAddress(address);
+    placing_ = false;
+    stgMemory->setFocus();
+}
+
+bool MemoryPanel::keyAllowed(QObject* watched, QEvent* event) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget))) return true;
+    // Any character may be typed into the ASCII grid.
+    if (widget == stgText || stgText->isAncestorOf(widget)) return true;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Menu accelerators and shortcuts are not typing.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
+    const QString text = key->text();
+    if (text.isEmpty()) return true;
+    const char16_t c = text.front().unicode();
+    // Control characters (Backspace, Tab, Enter, Escape, shortcuts) keep their work.
+    if (c < 32) return true;
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+bool MemoryPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !keyAllowed(watched, event)) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemoryPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (activationHooked_) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        activationHooked_ = true;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) FormActivate();
+                });
+    }
+}
+
+void MemoryPanel::FormActivate() {
+    host_->memoryResetWarning();
+}
+
+void MemoryPanel::showMessage(const QString& html) {
+    ui::StatusBar* bar = host_->memoryStatusBar();
+    bar->setItemText(MemoryHost::sbMessage, html);
+    bar->refresh();
+}
+
+void MemoryPanel::clearMessageForFile() {
+    switch (style_.fileMessage) {
+    case MemoryPanelStyle::FileMessage::Clear:
+        host_->memoryStatusBar()->setItemText(MemoryHost::sbMessage, QString());
+        break;
+    case MemoryPanelStyle::FileMessage::ResetWarning:
+        host_->memoryResetWarning();
+        break;
+    case MemoryPanelStyle::FileMessage::Keep:
+        break;
+    }
+}
+
+// ---- Files
+
+void MemoryPanel::mnuOpenClick() {
+    clearMessageForFile();
+    ui::FileDialogSpec spec;
+    spec.title = style_.openTitle;
+    spec.filter = kMemoryFileFilter;
+    spec.defaultExt = openExt_;
+    spec.filterIndex = openIndex_;
+    spec.mustExist = true;
+    spec.extFollowsFilter = true;
+    const auto chosen = ui::openFile(this, spec);
+    if (!chosen) return;
+    openIndex_ = chosen->filterIndex;
+    openExt_ = extensionOf(openIndex_);
+    loadFile(chosen->fileName, kindOf(chosen->filterIndex));
+}
+
+bool MemoryPanel::loadFile(const QString& path, MemFileKind kind) {
+    // A cell still being edited must not land on the loaded image afterwards.
+    stgMemory->commitEdit();
+    const std::span<const uint8_t> current = image_->bytes();
+    const auto file = memfile::readFile(path, kind == MemFileKind::Bin
+                                                  ? std::optional<qint64>(qint64(current.size()))
+                                                  : std::nullopt);
+    if (!file) {
+        reportLoadError(file.error());
+        return false;
+    }
+    const memfile::ByteView bytes = file.value();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    memfile::Result<memfile::MemLoad> load = memfile::Error{};
+    switch (kind) {
+    case MemFileKind::Bin:
+        load = memfile::MemLoad{memfile::readBin(bytes, current), {}, false};
+        break;
+    case MemFileKind::Hex: {
+        auto r = memfile::readHex(text, current.size());
+        load =
+            r ? memfile::Result<memfile::MemLoad>(memfile::MemLoad{std::move(r.value()), {}, false})
+              : memfile::Result<memfile::MemLoad>(r.error());
+        break;
+    }
+    case MemFileKind::Csv: {
+        auto r = memfile::readCsv(text, current);
+        load =
+            r ? memfile::Result<memfile::MemLoad>(memfile::MemLoad{std::move(r.value()), {}, false})
+              : memfile::Result<memfile::MemLoad>(r.error());
+        break;
+    }
+    case MemFileKind::Mem:
+        load = memLayout() == MemLayout::Large ? memfile::readMemLarge(bytes, current)
+                                               : memfile::readMemSmall(bytes, current);
+        break;
+    }
+    if (!load) {
+        reportLoadError(load.error());
+        return false;
+    }
+    if (kind == MemFileKind::Mem && memLayout() == MemLayout::Large &&
+        load.value().biggerThanDevice)
+        ui::message(QStringLiteral("Data file bigger than device."), ui::Buttons::Ok,
+                    ui::Icon::Warning);
+    image_->replace(std::move(load.value().image));
+    if (kind == MemFileKind::Mem) applyMemSettings(load.value().settings);
+    changed_ = false;
+    fileName_ = path;
+    setWindowTitle(QFileInfo(path).absoluteFilePath());
+    host_->memoryStatusBar()->refresh();
+    return true;
+}
+
+void MemoryPanel::reportLoadError(const memfile::Error& error) {
+    switch (error.kind) {
+    case memfile::ErrorKind::InvalidHex:
+        showMessage(ui::statusHtml(QStringLiteral("clRed"),
+                                   style_.hexErrorPrefix + QStringLiteral("Invalid Hex File")));
+        break;
+    case memfile::ErrorKind::InvalidHexAddress:
+        showMessage(
+            ui::statusHtml(QStringLiteral("clRed"), QStringLiteral("Invalid Hex File Address")));
+        break;
+    case memfile::ErrorKind::InvalidFile:
+        ui::message(QStringLiteral("Invalid file: ") + qs(error.message), ui::Buttons::Ok,
+                    ui::Icon::Error);
+        break;
+    case memfile::ErrorKind::Io:
+        ui::message(qs(error.message), ui::Buttons::Ok, ui::Icon::Error);
+        break;
+    }
+}
+
+void MemoryPanel::mnuSaveAsClick() {
+    clearMessageForFile();
+    ui::FileDialogSpec spec;
+    spec.title = style_.saveTitle;
+    spec.filter = kMemoryFileFilter;
+    spec.defaultExt = saveExt_;
+    spec.filterIndex = saveIndex_;
+    spec.fileName = fileName_;
+    spec.mustExist = false;
+    spec.askBeforeReplace = true;
+    spec.extFollowsFilter = true;
+    const auto chosen = ui::saveFile(this, spec);
+    if (!chosen) return;
+    saveIndex_ = chosen->filterIndex;
+    saveExt_ = extensionOf(saveIndex_);
+    stgMemory->setFocus();
+    saveToFile(chosen->fileName, kindOf(chosen->filterIndex));
+}
+
+bool MemoryPanel::saveToFile(const QString& path, MemFileKind kind) {
+    const memfile::ByteView image = committedImage();
+    memfile::Bytes data;
+    switch (kind) {
+    case MemFileKind::Bin:
+        data = memfile::writeBin(image);
+        break;
+    case MemFileKind::Hex: {
+        const std::string text = memfile::writeHex(image);
+        data.assign(text.begin(), text.end());
+        break;
+    }
+    case MemFileKind::Csv: {
+        const std::string text = memfile::writeCsv(image);
+        data.assign(text.begin(), text.end());
+        break;
+    }
+    case MemFileKind::Mem:
+        data = memLayout() == MemLayout::Large ? memfile::writeMemLarge(image, memSettings())
+                                               : memfile::writeMemSmall(image, memSettings());
+        break;
+    }
+    if (const auto error = memfile::saveFile(path, data)) {
+        ui::message(qs(error->message), ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    changed_ = false;
+    fileName_ = path;
+    setWindowTitle(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+memfile::MemSettings MemoryPanel::memSettings() const {
+    memfile::MemSettings s;
+    const auto address = memfile::parseHex(cmbAddress->currentText().toStdString());
+    s.slaveAddress = address && *address <= 0xFF ? static_cast<uint8_t>(*address) : 0xA0;
+    return s;
+}
+
+void MemoryPanel::applyMemSettings(const memfile::MemSettings& settings) {
+    if (memLayout() == MemLayout::Large) {
+        const uint8_t a = settings.slaveAddress;
+        if (a >= 0xA0 && a <= 0xAE && a % 2 == 0 && (a - 0xA0) / 2 < cmbAddress->count())
+            cmbAddress->setCurrentIndex((a - 0xA0) / 2);
+        return;
+    }
+    const int index = cmbAddress->findText(qs(memfile::hexByte(settings.slaveAddress)));
+    if (index >= 0) cmbAddress->setCurrentIndex(index);
+}
+
+// ---- Closing
+
+void MemoryPanel::closeEvent(QCloseEvent* event) {
+    // A transfer running under a repaint must not lose its panel.
+    if (busy()) {
+        event->ignore();
+        return;
+    }
+    stgMemory->commitEdit();
+    if (changed_) {
+        const ui::Answer answer = ui::message(QStringLiteral("Save changes?"),
+                                              ui::Buttons::YesNoCancel, ui::Icon::Question);
+        if (answer == ui::Answer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == ui::Answer::Yes) {
+            mnuSaveAsClick();
+            // The save dialog cancelled or the save failed: keep the panel,
+            // the image is not anywhere else yet.
+            if (changed_) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    event->accept();
+    host_->memoryResetWarning();
+    if (QMdiArea* area = host_->memoryMdiArea(); area && area->subWindowList().size() <= 1)
+        host_->memoryDisableMenus();
+}
+
+bool MemoryPanel::closeFromMenu() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub->close();
+    return close();
+}
+
+void MemoryPanel::mnuCloseClick() {
+    closeFromMenu();
+}
+
+bool MemoryPanel::closeAllChildren(bool stopAtRefusal) {
+    QMdiArea* area = host_->memoryMdiArea();
+    if (!area) return closeFromMenu();
+    const QList<QMdiSubWindow*> children = area->subWindowList();
+    bool all = true;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const QPointer<QMdiSubWindow> child(*it);
+        if (child && !child->close()) {
+            all = false;
+            if (stopAtRefusal) break;
+        }
+    }
+    return all;
+}
+
+void MemoryPanel::mnuCloseAllClick() {
+    const bool all = closeAllChildren(false);
+    host_->memoryResetWarning();
+    if (all) host_->memoryDisableMenus();
+}
+
+void MemoryPanel::mnuExitClick() {
+    // Cancel on any question keeps the program running.
+    if (closeAllChildren(true)) host_->memoryExit();
+}
+
+// ---- Buffer operations
+
+bool MemoryPanel::numberOf(QLineEdit* edit, uint32_t& value) {
+    const auto v = memfile::parseHex(edit->text().toStdString());
+    if (!v) {
+        ui::message(QStringLiteral("'") + edit->text() +
+                        QStringLiteral("' is not a valid hexadecimal number."),
+                    ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
+void MemoryPanel::applyEdit(std::vector<uint8_t> bytes) {
+    const memfile::ByteView now = image_->bytes();
+    if (std::equal(bytes.begin(), bytes.end(), now.begin(), now.end())) return;
+    image_->replace(std::move(bytes));
+    // The edited image exists only in the panel until it is saved or written.
+    changed_ = true;
+}
+
+void MemoryPanel::btnFillClick() {
+    commitEdits();
+    uint32_t from = 0, to = 0, value = 0;
+    if (!numberOf(edtFillFrom, from) || !numberOf(edtFillTo, to) || !numberOf(edtFillWith, value))
+        return;
+    std::vector<uint8_t> bytes(image_->bytes().begin(), image_->bytes().end());
+    const memfile::FillOutcome outcome = memfile::fillRange(
+        bytes, from, to, static_cast<uint8_t>(value), lblDeviceSize->text().toStdString());
+    if (!outcome.warning.empty()) {
+        ui::message(qs(outcome.warning), ui::Buttons::Ok, ui::Icon::Warning);
+        if (outcome.fixedTo) edtFillTo->setText(qs(memfile::hexText(*outcome.fixedTo, 3)));
+        return;
+    }
+    applyEdit(std::move(bytes));
+}
+
+void MemoryPanel::btnCopyClick() {
+    commitEdits();
+    uint32_t start = 0, end = 0, target = 0;
+    if (!numberOf(edtCopyStart, start) || !numberOf(edtCopyEnd, end) ||
+        !numberOf(edtTargetStart, target))
+        return;
+    std::vector<uint8_t> bytes(image_->bytes().begin(), image_->bytes().end());
+    const std::string warning = memfile::copyBlock(bytes, start, end, target);
+    if (!warning.empty()) {
+        ui::message(qs(warning), ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    applyEdit(std::move(bytes));
+}
+
+void MemoryPanel::CheckerboardClick() {
+    commitEdits();
+    std::vector<uint8_t> bytes(image_->bytes().begin(), image_->bytes().end());
+    memfile::checkerboard(bytes, false);
+    applyEdit(std::move(bytes));
+}
+
+void MemoryPanel::InvCheckerboardClick() {
+    commitEdits();
+    std::vector<uint8_t> bytes(image_->bytes().begin(), image_->bytes().end());
+    memfile::checkerboard(bytes, true);
+    applyEdit(std::move(bytes));
+}
+
+void MemoryPanel::mnuGoToClick() {
+    showGoTo(this);
+}
+
+// ---- Transfers
+
+uint8_t MemoryPanel::compareBlock(std::size_t start, std::span<const uint8_t> read) {
+    std::string message;
+    const uint8_t result = memfile::compareBlock(image_->bytes(), start, read, &message);
+    if (result != 0) ui::message(qs(message), ui::Buttons::Ok, ui::Icon::Error);
+    return result;
+}
+
+void MemoryPanel::showVerifyResult(uint8_t result) {
+    host_->memoryErrorMessage(result == 0 ? memfile::kVerifySuccess : result);
+}
+
+void MemoryPanel::progressStart() {
+    ui::StatusBar* bar = host_->memoryStatusBar();
+    bar->setItemWidth(MemoryHost::sbMessage, 0);
+    bar->setItemWidth(MemoryHost::sbProgress, 250);
+    bar->setProgressMax(100);
+    bar->setProgressPosition(0);
+    bar->refresh();
+}
+
+void MemoryPanel::progressPosition(int percent) {
+    ui::StatusBar* bar = host_->memoryStatusBar();
+    bar->setProgressPosition(percent);
+    bar->refresh();
+}
+
+void MemoryPanel::progressEnd(uint8_t status) {
+    ui::StatusBar* bar = host_->memoryStatusBar();
+    bar->setItemWidth(MemoryHost::sbMessage, 250);
+    bar->setItemWidth(MemoryHost::sbProgress, 0);
+    host_->memoryErrorMessage(status);
+    bar->refresh();
+}
+
+MemoryPanel::TransferGuard::TransferGuard(MemoryPanel& panel) : panel_(&panel) {
+    if (panel.busy_++ == 0 && panel.style_.twoByteAddress) {
+        panel.stgMemory->commitEdit();
+        panel.stgMemory->setEnabled(false);
+    }
+}
+
+MemoryPanel::TransferGuard::~TransferGuard() {
+    if (!panel_) return;
+    if (--panel_->busy_ == 0 && panel_->style_.twoByteAddress) panel_->stgMemory->setEnabled(true);
+}

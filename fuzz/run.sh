@@ -1,0 +1,37 @@
+#!/bin/sh
+# Builds the memory-file readers' fuzz targets with clang's libFuzzer (and
+# ASan/UBSan) in their own build folder and runs each for a bounded time.
+# FUZZ_SECONDS sets the time per target (20 s by default).
+set -e
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${FUZZ_SECONDS:-20}
+OUT=${FUZZ_BUILD_DIR:-build/fuzz}
+CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
+TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader"
+CODECS="common/memory/image_codecs.cpp common/memory/hex_text.cpp"
+
+mkdir -p "$OUT"
+for t in $TARGETS; do
+    "$CXX" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+        -Icommon/memory -Ifuzz "fuzz/$t.cpp" $CODECS -o "$OUT/$t"
+done
+
+failed=0
+passed=0
+for t in $TARGETS; do
+    corpus="$OUT/corpus/$t"
+    mkdir -p "$corpus"
+    seeds=""
+    [ -d "fuzz/seeds/$t" ] && seeds="fuzz/seeds/$t"
+    if "$OUT/$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$OUT/$t-" "$corpus" $seeds >"$OUT/$t.log" 2>&1; then
+        echo "fuzz $t: $(grep -o 'Done [0-9]* runs' "$OUT/$t.log" || echo done)"
+        passed=$((passed + 1))
+    else
+        echo "fuzz $t: FAILED"
+        tail -n 40 "$OUT/$t.log"
+        failed=$((failed + 1))
+    fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,340 @@
+// The File menu as the user drives it: Open and Save As through the dialogs,
+// refused files, and the "Save changes?" question on closing.
+#include "panel_fixture.h"
+
+#include "image_codecs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray bytes(const memfile::Bytes& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
+QByteArray bytes(const std::string& s) {
+    return QByteArray::fromStdString(s);
+}
+
+} // namespace
+
+TEST_F(PanelTest, SaveAsWritesTheChosenTypeAndTakesTheName) {
+    MemoryPanel* p = open(twoByteStyle(4096));
+    clickCell(p->stgMemory, 0x10);
+    type(p->stgMemory, "5");
+    ASSERT_TRUE(p->changed());
+    const QString path = dir.filePath("image.hex");
+    responder.queueFile(path, 2);
+    p->mnuSaveAs->trigger();
+
+    ASSERT_EQ(responder.fileDialogs().size(), 1u);
+    const ui::FileDialogRequest request = responder.fileDialogs()[0];
+    EXPECT_EQ(request.kind, ui::FileDialogKind::Save);
+    EXPECT_EQ(request.spec.title, "Save EEPROM Data As");
+    EXPECT_EQ(request.spec.filter, kMemoryFileFilter);
+    EXPECT_EQ(request.spec.defaultExt, "mem");
+    EXPECT_TRUE(request.spec.askBeforeReplace);
+    // The cell still being edited was committed first.
+    memfile::Bytes expected(4096, 0xFF);
+    expected[0x10] = 0x05;
+    EXPECT_EQ(readAll(path), bytes(memfile::writeHex(expected)));
+    EXPECT_FALSE(p->changed());
+    EXPECT_EQ(p->windowTitle(), QFileInfo(path).absoluteFilePath());
+
+    // The next save dialog starts with the type chosen last.
+    responder.queueFileCancel();
+    p->mnuSaveAs->trigger();
+    EXPECT_EQ(responder.fileDialogs()[1].spec.defaultExt, "hex");
+    EXPECT_EQ(responder.fileDialogs()[1].spec.filterIndex, 2);
+}
+
+TEST_F(PanelTest, EveryTypeRoundTripsThroughTheMenus) {
+    for (int index = 1; index <= 4; ++index) {
+        for (const bool twoByte : {true, false}) {
+            MemoryPanel* source = open(twoByte ? twoByteStyle(4096) : oneByteStyle(256));
+            source->mnuCheckerboard->trigger();
+            source->image()->set(7, 0x12);
+            const QString path =
+                dir.filePath(QString("rt%1%2.%3")
+                                 .arg(index)
+                                 .arg(twoByte)
+                                 .arg(QStringList{"bin", "hex", "mem", "csv"}[index - 1]));
+            responder.queueFile(path, index);
+            source->mnuSaveAs->trigger();
+
+            MemoryPanel* target = open(twoByte ? twoByteStyle(4096) : oneByteStyle(256));
+            responder.queueFile(path, index);
+            target->mnuOpen->trigger();
+            EXPECT_TRUE(std::equal(source->image()->bytes().begin(), source->image()->bytes().end(),
+                                   target->image()->bytes().begin()))
+                << index << twoByte;
+            EXPECT_EQ(target->windowTitle(), QFileInfo(path).absoluteFilePath());
+        }
+    }
+    EXPECT_TRUE(responder.messageTexts().isEmpty())
+        << responder.messageTexts().join("|").toStdString();
+}
+
+TEST_F(PanelTest, SavingOverALargerBinFileLeavesTheImagesSize) {
+    MemoryPanel* p = open(twoByteStyle(4096));
+    const QString path = dir.filePath("old.bin");
+    writeAll(path, QByteArray(8192, 'x'));
+    responder.queueFile(path, 1);
+    p->mnuSaveAs->trigger();
+    EXPECT_EQ(QFileInfo(path).size(), 4096);
+}
+
+TEST_F(PanelTest, AFailedSaveKeepsTheMarkAndTheCaption) {
+    MemoryPanel* p = open(twoByteStyle(4096));
+    p->setWindowTitle("before");
+    p->setChanged(true);
+    responder.queueFile(dir.filePath("missing/folder/x.bin"), 1);
+    p->mnuSaveAs->trigger();
+    EXPECT_EQ(responder.messages().size(), 1u);
+    EXPECT_TRUE(p->changed());
+    EXPECT_EQ(p->windowTitle(), "before");
+}
+
+TEST_F(PanelTest, OpenLoadsAndClearsTheMarkAndCancelChangesNothing) {
+    MemoryPanelStyle style = oneByteStyle(256);
+    style.openDefaultExt = "hex";
+    MemoryPanel* p = open(style);
+    p->setChanged(true);
+    responder.queueFileCancel();
+    p->mnuOpen->trigger();
+    EXPECT_TRUE(p->changed());
+    const ui::FileDialogRequest request = responder.fileDialogs()[0];
+    EXPECT_EQ(request.kind, ui::FileDialogKind::Open);
+    EXPECT_EQ(request.spec.title, "Open Data File");
+    EXPECT_EQ(request.spec.defaultExt, "hex");
+    EXPECT_EQ(request.spec.filterIndex, 2);
+    EXPECT_TRUE(request.spec.mustExist);
+
+    // HEX: addresses the file does not cover read FF, not their old values.
+    p->image()->set(0x80, 0x00);
+    const QString path = dir.filePath("part.hex");
+    writeAll(path, ":0100100042AD\r\n:00000001FF\r\n");
+    responder.queueFile(path, 2);
+    p->mnuOpen->trigger();
+    EXPECT_FALSE(p->changed());
+    EXPECT_EQ(cell(p->stgMemory, 0x10), "42");
+    EXPECT_EQ(cell(p->stgText, 0x10), "B");
+    EXPECT_EQ(cell(p->stgMemory, 0x80), "FF");
+}
+
+struct RefusedFile {
+    const char* name;
+    int filterIndex;
+    bool twoByte;
+    QByteArray content; // empty: the file does not exist
+    QString statusText; // expected sbMessage, or empty when a message box says why
+};
+
+class RefusedLoad : public PanelTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedLoad, LeavesImageCaptionAndMarkAsTheyWere) {
+    const RefusedFile& c = GetParam();
+    MemoryPanel* p = open(c.twoByte ? twoByteStyle(4096) : oneByteStyle(256));
+    p->image()->set(3, 0x33);
+    p->setChanged(true);
+    p->setWindowTitle("caption");
+    const std::vector<uint8_t> before(p->image()->bytes().begin(), p->image()->bytes().end());
+    const QString path = dir.filePath(QString("bad_") + c.name + "." +
+                                      QStringList{"bin", "hex", "mem", "csv"}[c.filterIndex - 1]);
+    if (!c.content.isEmpty()) writeAll(path, c.content);
+    responder.queueFile(path, c.filterIndex);
+    p->mnuOpen->trigger();
+
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), p->image()->bytes().begin()));
+    EXPECT_TRUE(p->changed());
+    EXPECT_EQ(p->windowTitle(), "caption");
+    if (c.statusText.isEmpty()) {
+        ASSERT_EQ(responder.messages().size(), 1u);
+        EXPECT_EQ(responder.messages()[0].icon, ui::Icon::Error);
+        EXPECT_FALSE(responder.messages()[0].text.isEmpty());
+    } else {
+        EXPECT_EQ(message(), c.statusText);
+        EXPECT_TRUE(responder.messages().empty());
+    }
+}
+
+const QByteArray kEndRecord = ":00000001FF\r\n";
+const QString kInvalidHex = R"(<P align="center"><FONT color="clRed">Invalid Hex File</FONT>)";
+const QString kInvalidAddress =
+    R"(<P align="center"><FONT color="clRed">Invalid Hex File Address</FONT>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedLoad,
+    ::testing::Values(
+        RefusedFile{"hexChecksum", 2, true, ":0100100042AE\r\n" + kEndRecord, kInvalidHex},
+        RefusedFile{"hexBlankLine", 2, true, ":0100100042AD\r\n\r\n" + kEndRecord, kInvalidHex},
+        RefusedFile{"hexTruncated", 2, true, ":0100100042AD\r\n", kInvalidHex},
+        RefusedFile{"hexNoColon", 2, false, "0100100042AD\r\n" + kEndRecord, kInvalidHex},
+        RefusedFile{"hexAddress", 2, true, ":01100000AA45\r\n" + kEndRecord, kInvalidAddress},
+        RefusedFile{"hexAddressSmall", 2, false, ":01010000AA54\r\n" + kEndRecord, kInvalidAddress},
+        RefusedFile{"csvFields", 4, true, "00,01\r\n", ""},
+        RefusedFile{
+            "csvTooManyRows", 4, false,
+            QByteArray(17, 'x').replace('x', "FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF,FF\r\n"),
+            ""},
+        RefusedFile{"memLargeTruncated", 3, true,
+                    bytes(memfile::writeMemLarge(memfile::Bytes(4096, 0), {})).chopped(1), ""},
+        RefusedFile{"memSmallSignature", 3, false,
+                    bytes(memfile::writeMemSmall(memfile::Bytes(256, 0), {})).replace(0, 1, "X"),
+                    ""},
+        RefusedFile{"missing", 1, true, QByteArray(), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, HexErrorTextMayCarryThePanelsPrefix) {
+    MemoryPanelStyle style = twoByteStyle(4096);
+    style.hexErrorPrefix = " ";
+    MemoryPanel* p = open(style);
+    const QString path = dir.filePath("bad.hex");
+    writeAll(path, "x\r\n");
+    responder.queueFile(path, 2);
+    p->mnuOpen->trigger();
+    EXPECT_EQ(message(), R"(<P align="center"><FONT color="clRed"> Invalid Hex File</FONT>)");
+}
+
+TEST_F(PanelTest, LargeMemFileBiggerThanTheDeviceSaysSoAndLoadsTheDevicesRows) {
+    memfile::Bytes image(65536);
+    for (std::size_t a = 0; a < image.size(); ++a)
+        image[a] = static_cast<uint8_t>(a * 7);
+    const QString path = dir.filePath("big.mem");
+    writeAll(path, bytes(memfile::writeMemLarge(image, memfile::MemSettings{0xA6, 10, 16})));
+
+    MemoryPanel* full = open(twoByteStyle(65536));
+    responder.queueFile(path, 3);
+    full->mnuOpen->trigger();
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(full->cmbAddress->currentText(), "A6");
+
+    MemoryPanel* half = open(twoByteStyle(32768));
+    responder.queueFile(path, 3);
+    half->mnuOpen->trigger();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Data file bigger than device."});
+    EXPECT_TRUE(
+        std::equal(half->image()->bytes().begin(), half->image()->bytes().end(), image.begin()));
+}
+
+TEST_F(PanelTest, SmallMemFileBringsItsSlaveAddressBack) {
+    MemoryPanel* source = open(oneByteStyle(512));
+    for (MemoryPanel* p : {source}) {
+        p->cmbAddress->clear();
+        p->cmbAddress->addItems({"A0", "A4", "A8", "AC"});
+    }
+    source->cmbAddress->setCurrentIndex(1);
+    const QString path = dir.filePath("small.mem");
+    responder.queueFile(path, 3);
+    source->mnuSaveAs->trigger();
+    EXPECT_EQ(readAll(path).left(19), QByteArray("TavrenoxSmallEE512\xA4"));
+
+    MemoryPanel* target = open(oneByteStyle(512));
+    target->cmbAddress->clear();
+    target->cmbAddress->addItems({"A0", "A4", "A8", "AC"});
+    responder.queueFile(path, 3);
+    target->mnuOpen->trigger();
+    EXPECT_EQ(target->cmbAddress->currentText(), "A4");
+}
+
+// ---- Closing
+
+TEST_F(PanelTest, ClosingAnUnchangedPanelAsksNothing) {
+    MemoryPanel* p = open(twoByteStyle(4096));
+    p->mnuClose->trigger();
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_EQ(host->childCount(), 0);
+    EXPECT_FALSE(host->menusEnabled);
+}
+
+struct CloseCase {
+    const char* name;
+    ui::Answer answer;
+    bool saveChosen;
+    bool closes;
+    bool saved;
+};
+
+class SaveChanges : public PanelTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(SaveChanges, FollowsTheAnswer) {
+    const CloseCase& c = GetParam();
+    open(twoByteStyle(4096));
+    MemoryPanel* p = open(oneByteStyle(256));
+    clickCell(p->stgMemory, 1);
+    type(p->stgMemory, "AB");
+    responder.queueAnswer(c.answer);
+    const QString path = dir.filePath("closing.bin");
+    if (c.saveChosen)
+        responder.queueFile(path, 1);
+    else
+        responder.queueFileCancel();
+    p->mnuClose->trigger();
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].text, "Save changes?");
+    EXPECT_EQ(responder.messages()[0].buttons, ui::Buttons::YesNoCancel);
+    EXPECT_EQ(host->childCount(), c.closes ? 1 : 2);
+    EXPECT_EQ(QFileInfo::exists(path), c.saved);
+    if (c.saved) {
+        EXPECT_EQ(readAll(path).at(1), char(0xAB));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveChanges,
+    ::testing::Values(CloseCase{"cancelKeepsThePanel", ui::Answer::Cancel, false, false, false},
+                      CloseCase{"noCloses", ui::Answer::No, false, true, false},
+                      CloseCase{"yesSavesThenCloses", ui::Answer::Yes, true, true, true},
+                      CloseCase{"yesWithTheSaveCancelledKeepsThePanel", ui::Answer::Yes, false,
+                                false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, CloseAllAsksEachChangedPanelFromTheLast) {
+    MemoryPanel* a = open(twoByteStyle(4096));
+    MemoryPanel* b = open(twoByteStyle(4096));
+    a->setWindowTitle("a");
+    b->setWindowTitle("b");
+    a->setChanged(true);
+    b->setChanged(true);
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueAnswer(ui::Answer::Cancel);
+    a->mnuCloseAll->trigger();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    // b went first (No); a said Cancel and stays, so the menus stay enabled.
+    ASSERT_EQ(host->childCount(), 1);
+    EXPECT_EQ(host->area->subWindowList()[0]->widget()->windowTitle(), "a");
+    EXPECT_TRUE(host->menusEnabled);
+
+    responder.queueAnswer(ui::Answer::No);
+    a->mnuCloseAll->trigger();
+    EXPECT_EQ(host->childCount(), 0);
+    EXPECT_FALSE(host->menusEnabled);
+    EXPECT_EQ(host->exits, 0);
+}
+
+TEST_F(PanelTest, ExitClosesEveryPanelThenEndsTheProgram) {
+    MemoryPanel* a = open(twoByteStyle(4096));
+    open(oneByteStyle(16))->setChanged(true);
+    responder.queueAnswer(ui::Answer::Cancel);
+    a->mnuExit->trigger();
+    EXPECT_EQ(host->exits, 0);
+    EXPECT_EQ(host->childCount(), 2);
+
+    responder.queueAnswer(ui::Answer::No);
+    a->mnuExit->trigger();
+    EXPECT_EQ(host->childCount(), 0);
+    EXPECT_EQ(host->exits, 1);
+}
