@@ -360,14 +360,14 @@ void MemoryPanel::clearMessageForFile() {
 
 void MemoryPanel::mnuOpenClick() {
     clearMessageForFile();
-    ui::FileDialogSpec spec;
-    spec.title = style_.openTitle;
-    spec.filter = kMemoryFileFilter;
-    spec.defaultExt = openExt_;
-    spec.filterIndex = openIndex_;
-    spec.mustExist = true;
-    spec.extFollowsFilter = true;
-    const auto chosen = ui::openFile(this, spec);
+    ui::FileDialogSetup setup;
+    setup.title = style_.openTitle;
+    setup.filter = kMemoryFileFilter;
+    setup.defaultExt = openExt_;
+    setup.filterIndex = openIndex_;
+    setup.mustExist = true;
+    setup.extFollowsFilter = true;
+    const auto chosen = ui::openFile(this, setup);
     if (!chosen) return;
     openIndex_ = chosen->filterIndex;
     openExt_ = extensionOf(openIndex_);
@@ -450,16 +450,16 @@ void MemoryPanel::reportLoadError(const memfile::Error& error) {
 
 void MemoryPanel::mnuSaveAsClick() {
     clearMessageForFile();
-    ui::FileDialogSpec spec;
-    spec.title = style_.saveTitle;
-    spec.filter = kMemoryFileFilter;
-    spec.defaultExt = saveExt_;
-    spec.filterIndex = saveIndex_;
-    spec.fileName = fileName_;
-    spec.mustExist = false;
-    spec.askBeforeReplace = true;
-    spec.extFollowsFilter = true;
-    const auto chosen = ui::saveFile(this, spec);
+    ui::FileDialogSetup setup;
+    setup.title = style_.saveTitle;
+    setup.filter = kMemoryFileFilter;
+    setup.defaultExt = saveExt_;
+    setup.filterIndex = saveIndex_;
+    setup.fileName = fileName_;
+    setup.mustExist = false;
+    setup.askBeforeReplace = true;
+    setup.extFollowsFilter = true;
+    const auto chosen = ui::saveFile(this, setup);
     if (!chosen) return;
     saveIndex_ = chosen->filterIndex;
     saveExt_ = extensionOf(saveIndex_);

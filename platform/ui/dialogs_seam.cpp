@@ -95,34 +95,34 @@ Answer answerMessage(const MessageRequest& request) {
 
 std::optional<FileDialogResult> showFileDialog(QWidget* parent, const FileDialogRequest& request) {
     if (!haveWidgets()) return std::nullopt;
-    const FileDialogSpec& spec = request.spec;
+    const FileDialogSetup& setup = request.setup;
     const bool open = request.kind == FileDialogKind::Open;
 
-    QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(), spec.title);
+    QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(), setup.title);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(open && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, open || !spec.askBeforeReplace);
+    dialog.setFileMode(open && setup.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, open || !setup.askBeforeReplace);
 
-    const QStringList filters = qtNameFilters(spec.filter);
+    const QStringList filters = qtNameFilters(setup.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    const auto extensionFor = [&spec](int index) {
+    const auto extensionFor = [&setup](int index) {
         const QString fromFilter =
-            spec.extFollowsFilter ? filterExtension(spec.filter, index) : QString();
-        return fromFilter.isEmpty() ? spec.defaultExt : fromFilter;
+            setup.extFollowsFilter ? filterExtension(setup.filter, index) : QString();
+        return fromFilter.isEmpty() ? setup.defaultExt : fromFilter;
     };
-    if (spec.filterIndex >= 1 && spec.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[spec.filterIndex - 1]);
-    dialog.setDefaultSuffix(extensionFor(spec.filterIndex));
-    if (spec.extFollowsFilter) {
+    if (setup.filterIndex >= 1 && setup.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[setup.filterIndex - 1]);
+    dialog.setDefaultSuffix(extensionFor(setup.filterIndex));
+    if (setup.extFollowsFilter) {
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog, &filters, &extensionFor](const QString& chosen) {
                              dialog.setDefaultSuffix(
                                  extensionFor(static_cast<int>(filters.indexOf(chosen)) + 1));
                          });
     }
-    if (!spec.fileName.isEmpty()) {
-        const QFileInfo initial(spec.fileName);
-        if (spec.fileName.contains(u'/')) dialog.setDirectory(initial.absolutePath());
+    if (!setup.fileName.isEmpty()) {
+        const QFileInfo initial(setup.fileName);
+        if (setup.fileName.contains(u'/')) dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
     }
 
@@ -134,12 +134,12 @@ std::optional<FileDialogResult> showFileDialog(QWidget* parent, const FileDialog
     if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
     return FileDialogResult{dialog.selectedFiles().constFirst(),
-                            index >= 0 ? static_cast<int>(index) + 1 : spec.filterIndex};
+                            index >= 0 ? static_cast<int>(index) + 1 : setup.filterIndex};
 }
 
 std::optional<FileDialogResult> runFileDialog(QWidget* parent, FileDialogKind kind,
-                                              const FileDialogSpec& spec) {
-    const FileDialogRequest request{kind, spec};
+                                              const FileDialogSetup& setup) {
+    const FileDialogRequest request{kind, setup};
     std::optional<FileDialogResult> result;
     if (Responder* const responder = current.load()) {
         const ModalScope scope;
@@ -149,9 +149,9 @@ std::optional<FileDialogResult> runFileDialog(QWidget* parent, FileDialogKind ki
     }
     if (!result || result->fileName.isEmpty()) return std::nullopt;
     const QString fromFilter =
-        spec.extFollowsFilter ? filterExtension(spec.filter, result->filterIndex) : QString();
+        setup.extFollowsFilter ? filterExtension(setup.filter, result->filterIndex) : QString();
     result->fileName =
-        withDefaultExtension(result->fileName, fromFilter.isEmpty() ? spec.defaultExt : fromFilter);
+        withDefaultExtension(result->fileName, fromFilter.isEmpty() ? setup.defaultExt : fromFilter);
     return result;
 }
 
@@ -168,12 +168,12 @@ Answer message(const QString& text, Buttons buttons, Icon icon, const QString& c
     return answer;
 }
 
-std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogSpec& spec) {
-    return runFileDialog(parent, FileDialogKind::Open, spec);
+std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogSetup& setup) {
+    return runFileDialog(parent, FileDialogKind::Open, setup);
 }
 
-std::optional<FileDialogResult> saveFile(QWidget* parent, const FileDialogSpec& spec) {
-    return runFileDialog(parent, FileDialogKind::Save, spec);
+std::optional<FileDialogResult> saveFile(QWidget* parent, const FileDialogSetup& setup) {
+    return runFileDialog(parent, FileDialogKind::Save, setup);
 }
 
 int execDialog(QDialog* dialog) {

@@ -24,7 +24,7 @@ struct MessageRequest {
 };
 
 // What a file dialog starts with.
-struct FileDialogSpec {
+struct FileDialogSetup {
     QString title;
     QString filter;                // "Mem files (*.mem)|*.mem|All files (*.*)|*.*"
     QString defaultExt;            // "mem"; added to a chosen name that has no extension
@@ -44,7 +44,7 @@ enum class FileDialogKind { Open, Save };
 
 struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
-    FileDialogSpec spec;
+    FileDialogSetup setup;
 };
 
 // Shows a modal message and returns the button chosen. Safe from any thread: off
@@ -54,8 +54,8 @@ Answer message(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = I
 
 // Modal file dialogs; nullopt when cancelled. GUI thread only. The default
 // extension rule is applied to the returned name.
-std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogSpec& spec);
-std::optional<FileDialogResult> saveFile(QWidget* parent, const FileDialogSpec& spec);
+std::optional<FileDialogResult> openFile(QWidget* parent, const FileDialogSetup& setup);
+std::optional<FileDialogResult> saveFile(QWidget* parent, const FileDialogSetup& setup);
 
 // Runs one of our own dialogs modally and returns its result code
 // (QDialog::Accepted, QDialog::Rejected or what done() was given). GUI thread only.

@@ -125,16 +125,16 @@ std::optional<FileDialogResult> ScriptedResponder::fileDialog(const FileDialogRe
     const QString what = request.kind == FileDialogKind::Open ? QStringLiteral("open dialog")
                                                               : QStringLiteral("save dialog");
     if (files_.empty()) {
-        unexpected_ << QStringLiteral("%1 \"%2\"").arg(what, request.spec.title);
+        unexpected_ << QStringLiteral("%1 \"%2\"").arg(what, request.setup.title);
         return std::nullopt;
     }
     std::optional<FileDialogResult> result = std::move(files_.front());
     files_.pop_front();
     // The real open dialog would not have let the user pick a missing file.
-    if (result && request.kind == FileDialogKind::Open && request.spec.mustExist &&
+    if (result && request.kind == FileDialogKind::Open && request.setup.mustExist &&
         !QFileInfo::exists(result->fileName))
         unexpected_ << QStringLiteral("%1 \"%2\" given missing file %3")
-                           .arg(what, request.spec.title, result->fileName);
+                           .arg(what, request.setup.title, result->fileName);
     return result;
 }
 

@@ -43,10 +43,10 @@ TEST_F(PanelTest, SaveAsWritesTheChosenTypeAndTakesTheName) {
     ASSERT_EQ(responder.fileDialogs().size(), 1u);
     const ui::FileDialogRequest request = responder.fileDialogs()[0];
     EXPECT_EQ(request.kind, ui::FileDialogKind::Save);
-    EXPECT_EQ(request.spec.title, "Save EEPROM Data As");
-    EXPECT_EQ(request.spec.filter, kMemoryFileFilter);
-    EXPECT_EQ(request.spec.defaultExt, "mem");
-    EXPECT_TRUE(request.spec.askBeforeReplace);
+    EXPECT_EQ(request.setup.title, "Save EEPROM Data As");
+    EXPECT_EQ(request.setup.filter, kMemoryFileFilter);
+    EXPECT_EQ(request.setup.defaultExt, "mem");
+    EXPECT_TRUE(request.setup.askBeforeReplace);
     // The cell still being edited was committed first.
     memfile::Bytes expected(4096, 0xFF);
     expected[0x10] = 0x05;
@@ -57,8 +57,8 @@ TEST_F(PanelTest, SaveAsWritesTheChosenTypeAndTakesTheName) {
     // The next save dialog starts with the type chosen last.
     responder.queueFileCancel();
     p->mnuSaveAs->trigger();
-    EXPECT_EQ(responder.fileDialogs()[1].spec.defaultExt, "hex");
-    EXPECT_EQ(responder.fileDialogs()[1].spec.filterIndex, 2);
+    EXPECT_EQ(responder.fileDialogs()[1].setup.defaultExt, "hex");
+    EXPECT_EQ(responder.fileDialogs()[1].setup.filterIndex, 2);
 }
 
 TEST_F(PanelTest, EveryTypeRoundTripsThroughTheMenus) {
@@ -118,10 +118,10 @@ TEST_F(PanelTest, OpenLoadsAndClearsTheMarkAndCancelChangesNothing) {
     EXPECT_TRUE(p->changed());
     const ui::FileDialogRequest request = responder.fileDialogs()[0];
     EXPECT_EQ(request.kind, ui::FileDialogKind::Open);
-    EXPECT_EQ(request.spec.title, "Open Data File");
-    EXPECT_EQ(request.spec.defaultExt, "hex");
-    EXPECT_EQ(request.spec.filterIndex, 2);
-    EXPECT_TRUE(request.spec.mustExist);
+    EXPECT_EQ(request.setup.title, "Open Data File");
+    EXPECT_EQ(request.setup.defaultExt, "hex");
+    EXPECT_EQ(request.setup.filterIndex, 2);
+    EXPECT_TRUE(request.setup.mustExist);
 
     // HEX: addresses the file does not cover read FF, not their old values.
     p->image()->set(0x80, 0x00);

@@ -305,16 +305,16 @@ TEST(ScriptedFileDialogTest, RecordsSpecAndAppliesDefaultExtension) {
     ui::ScriptedResponder responder;
     responder.queueFile("/tmp/image", 1);
     responder.queueFile("/tmp/image.bin", 2);
-    ui::FileDialogSpec spec;
-    spec.title = "Save SAA1064 Data As";
-    spec.filter = kMemFilter;
-    spec.defaultExt = "mem";
+    ui::FileDialogSetup setup;
+    setup.title = "Save SAA1064 Data As";
+    setup.filter = kMemFilter;
+    setup.defaultExt = "mem";
 
-    const auto first = ui::saveFile(nullptr, spec);
+    const auto first = ui::saveFile(nullptr, setup);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->fileName, "/tmp/image.mem");
     EXPECT_EQ(first->filterIndex, 1);
-    const auto second = ui::saveFile(nullptr, spec);
+    const auto second = ui::saveFile(nullptr, setup);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->fileName, "/tmp/image.bin");
     EXPECT_EQ(second->filterIndex, 2);
@@ -322,19 +322,19 @@ TEST(ScriptedFileDialogTest, RecordsSpecAndAppliesDefaultExtension) {
     const auto requests = responder.fileDialogs();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].kind, ui::FileDialogKind::Save);
-    EXPECT_EQ(requests[0].spec.title, "Save SAA1064 Data As");
-    EXPECT_EQ(requests[0].spec.filter, kMemFilter);
+    EXPECT_EQ(requests[0].setup.title, "Save SAA1064 Data As");
+    EXPECT_EQ(requests[0].setup.filter, kMemFilter);
     EXPECT_TRUE(responder.unexpected().isEmpty());
 }
 
 TEST(ScriptedFileDialogTest, CancelAndUnscriptedGiveNothing) {
     ui::ScriptedResponder responder;
     responder.queueFileCancel();
-    ui::FileDialogSpec spec;
-    spec.title = "Open EEPROM File";
-    EXPECT_FALSE(ui::openFile(nullptr, spec));
+    ui::FileDialogSetup setup;
+    setup.title = "Open EEPROM File";
+    EXPECT_FALSE(ui::openFile(nullptr, setup));
     EXPECT_TRUE(responder.unexpected().isEmpty());
-    EXPECT_FALSE(ui::openFile(nullptr, spec));
+    EXPECT_FALSE(ui::openFile(nullptr, setup));
     ASSERT_EQ(responder.unexpected().size(), 1);
     EXPECT_TRUE(responder.unexpected()[0].contains("Open EEPROM File"));
 }
@@ -344,9 +344,9 @@ TEST(ScriptedFileDialogTest, OpenOfMissingFileIsFlagged) {
     ASSERT_TRUE(dir.isValid());
     ui::ScriptedResponder responder;
     responder.queueFile(dir.filePath("missing.hex"));
-    ui::FileDialogSpec spec;
-    spec.mustExist = true;
-    EXPECT_TRUE(ui::openFile(nullptr, spec));
+    ui::FileDialogSetup setup;
+    setup.mustExist = true;
+    EXPECT_TRUE(ui::openFile(nullptr, setup));
     EXPECT_EQ(responder.unexpected().size(), 1);
 }
 
@@ -365,11 +365,11 @@ class ExtFollowsFilterTest : public ::testing::TestWithParam<FollowCase> {};
 TEST_P(ExtFollowsFilterTest, ChosenTypeGivesTheExtension) {
     ui::ScriptedResponder responder;
     responder.queueFile(GetParam().chosen, GetParam().filterIndex);
-    ui::FileDialogSpec spec;
-    spec.filter = kImageFilter;
-    spec.defaultExt = "mem";
-    spec.extFollowsFilter = true;
-    const auto result = ui::saveFile(nullptr, spec);
+    ui::FileDialogSetup setup;
+    setup.filter = kImageFilter;
+    setup.defaultExt = "mem";
+    setup.extFollowsFilter = true;
+    const auto result = ui::saveFile(nullptr, setup);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->fileName, GetParam().expected);
     EXPECT_EQ(result->filterIndex, GetParam().filterIndex);
@@ -394,11 +394,11 @@ TEST(RealFileDialogTest, SaveReturnsChosenNameWithDefaultExtension) {
         dialog.selectFile(dir.filePath("image"));
         static_cast<QDialog&>(dialog).accept(); // as the Save button does
     });
-    ui::FileDialogSpec spec;
-    spec.title = "Save EEPROM Data As";
-    spec.filter = kMemFilter;
-    spec.defaultExt = "mem";
-    const auto result = ui::saveFile(nullptr, spec);
+    ui::FileDialogSetup setup;
+    setup.title = "Save EEPROM Data As";
+    setup.filter = kMemFilter;
+    setup.defaultExt = "mem";
+    const auto result = ui::saveFile(nullptr, setup);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->fileName, dir.filePath("image.mem"));
     EXPECT_EQ(result->filterIndex, 2);
@@ -409,9 +409,9 @@ TEST(RealFileDialogTest, SaveReturnsChosenNameWithDefaultExtension) {
 
 TEST(RealFileDialogTest, CancelGivesNothing) {
     whenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    ui::FileDialogSpec spec;
-    spec.filter = kMemFilter;
-    EXPECT_FALSE(ui::openFile(nullptr, spec));
+    ui::FileDialogSetup setup;
+    setup.filter = kMemFilter;
+    EXPECT_FALSE(ui::openFile(nullptr, setup));
 }
 
 // --- our own dialogs ---
