@@ -30,7 +30,7 @@ const RegisterPanelDef kPanel{"PCA9536 / PCA9537 I/O Expanders", kRows};
 
 } // namespace
 
-TfrmPCA9536::TfrmPCA9536(QWidget* parent) : TRegisterPanel(kPanel, parent) {
+TfrmPCA9536::TfrmPCA9536(QWidget* parent) : TExpanderPanel(kPanel, parent) {
     bindFormVariable(frmPCA9536);
     lblAddress = new QLabel(QStringLiteral("0x82"), this);
     lblAddress->setObjectName(QStringLiteral("lblAddress"));
@@ -39,11 +39,6 @@ TfrmPCA9536::TfrmPCA9536(QWidget* parent) : TRegisterPanel(kPanel, parent) {
     addressBar()->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
     addressBar()->addWidget(lblAddress);
     addressBar()->addStretch();
-    edtRead = row(0).edit;
-    edtOutput = row(1).edit;
-    edtPolarity = row(2).edit;
-    edtConfig = row(3).edit;
-    chbAuto = autoWrite();
     finish();
 }
 
@@ -58,11 +53,6 @@ uint8_t TfrmPCA9536::ReadPCA9536Register(uint8_t RegisterNumber) {
                                               PCA9536ReceiveBuffer, kNotSent);
     if (t.sent) showStatus(t.status);
     return t.status;
-}
-
-void TfrmPCA9536::Reg0Update(uint8_t value) {
-    edtRead->Tag = value;
-    showInBoxes(row(0), value);
 }
 
 void TfrmPCA9536::readClick(RegisterRow& r) {
@@ -86,14 +76,13 @@ void TfrmPCA9536::writeClick(RegisterRow& r) {
 }
 
 void TfrmPCA9536::readAllClick() {
-    const bool wasAuto = chbAuto->isChecked();
-    chbAuto->setChecked(false);
-    for (uint8_t reg = 0; reg <= 3; ++reg) {
-        if (ReadPCA9536Register(reg) != stTransmissionSuccessful) break;
-        row(reg).edit->setText(widgets::hex2(PCA9536ReceiveBuffer[1]));
-        if (reg == 0) Reg0Update(PCA9536ReceiveBuffer[1]);
-    }
-    chbAuto->setChecked(wasAuto);
+    withAutoWriteOff([this] {
+        for (uint8_t reg = 0; reg <= 3; ++reg) {
+            if (ReadPCA9536Register(reg) != stTransmissionSuccessful) break;
+            row(reg).edit->setText(widgets::hex2(PCA9536ReceiveBuffer[1]));
+            if (reg == 0) Reg0Update(PCA9536ReceiveBuffer[1]);
+        }
+    });
     showStatus(PCA9536ReceiveBuffer[0]);
 }
 

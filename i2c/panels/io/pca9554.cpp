@@ -36,7 +36,7 @@ const char* const kAddresses[] = {"0x40", "0x42", "0x44", "0x46", "0x48", "0x4A"
 
 } // namespace
 
-TfrmPCA9554::TfrmPCA9554(QWidget* parent) : TRegisterPanel(kPanel, parent) {
+TfrmPCA9554::TfrmPCA9554(QWidget* parent) : TExpanderPanel(kPanel, parent) {
     bindFormVariable(frmPCA9554);
     cmbAddress = new QComboBox(this);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
@@ -48,11 +48,6 @@ TfrmPCA9554::TfrmPCA9554(QWidget* parent) : TRegisterPanel(kPanel, parent) {
     addressBar()->addStretch();
     // Only the user's choice is a change; an index set from code is not.
     connect(cmbAddress, &QComboBox::activated, this, &TfrmPCA9554::cmbAddressChange);
-    edtRead = row(0).edit;
-    edtOutput = row(1).edit;
-    edtPolarity = row(2).edit;
-    edtConfig = row(3).edit;
-    chbAuto = autoWrite();
     finish();
 }
 
@@ -64,11 +59,6 @@ void TfrmPCA9554::cmbAddressChange() {
 
 void TfrmPCA9554::ReadByte(uint8_t Register) {
     regio::transact(regio::readFrame(PCA9554Address, Register, 1), PCA9554ReceiveBuffer, kNotSent);
-}
-
-void TfrmPCA9554::Reg0Update(uint8_t value) {
-    edtRead->Tag = value;
-    showInBoxes(row(0), value);
 }
 
 void TfrmPCA9554::readClick(RegisterRow& r) {
@@ -91,16 +81,14 @@ void TfrmPCA9554::writeClick(RegisterRow& r) {
 }
 
 void TfrmPCA9554::readAllClick() {
-    const bool wasAuto = chbAuto->isChecked();
-    chbAuto->setChecked(false);
-    for (uint8_t reg = 0; reg <= 3; ++reg) {
-        ReadByte(reg);
-        if (PCA9554ReceiveBuffer[0] != stTransmissionSuccessful) break;
-        RegisterRow& r = row(reg);
-        r.edit->setText(widgets::hex2(PCA9554ReceiveBuffer[1]));
-        if (reg == 0) Reg0Update(PCA9554ReceiveBuffer[1]);
-    }
-    chbAuto->setChecked(wasAuto);
+    withAutoWriteOff([this] {
+        for (uint8_t reg = 0; reg <= 3; ++reg) {
+            ReadByte(reg);
+            if (PCA9554ReceiveBuffer[0] != stTransmissionSuccessful) break;
+            row(reg).edit->setText(widgets::hex2(PCA9554ReceiveBuffer[1]));
+            if (reg == 0) Reg0Update(PCA9554ReceiveBuffer[1]);
+        }
+    });
     showStatus(PCA9554ReceiveBuffer[0]);
 }
 

@@ -32,7 +32,7 @@ const RegisterPanelDef kPanel{"PCA9556 / PCA9557 I/O Expanders", kRows};
 
 } // namespace
 
-TfrmPCA9556::TfrmPCA9556(QWidget* parent) : TRegisterPanel(kPanel, parent) {
+TfrmPCA9556::TfrmPCA9556(QWidget* parent) : TExpanderPanel(kPanel, parent) {
     bindFormVariable(frmPCA9556);
     cmbAddress = new QComboBox(this);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
@@ -43,11 +43,6 @@ TfrmPCA9556::TfrmPCA9556(QWidget* parent) : TRegisterPanel(kPanel, parent) {
     addressBar()->addWidget(cmbAddress);
     addressBar()->addStretch();
     connect(cmbAddress, &QComboBox::activated, this, &TfrmPCA9556::cmbAddressChange);
-    edtRead = row(0).edit;
-    edtOutput = row(1).edit;
-    edtPolarity = row(2).edit;
-    edtConfig = row(3).edit;
-    chbAuto = autoWrite();
     // Nothing is known of the inputs until they are read.
     for (widgets::BitCheckBox* box : row(0).boxes)
         box->setGrayed(QStringLiteral("Undefined"));
@@ -91,14 +86,13 @@ void TfrmPCA9556::writeClick(RegisterRow& r) {
 }
 
 void TfrmPCA9556::readAllClick() {
-    const bool wasAuto = chbAuto->isChecked();
-    chbAuto->setChecked(false);
-    PCA9556ReadFailed = 0;
-    for (uint8_t reg = 0; reg <= 3; ++reg) {
-        readClick(row(reg));
-        if (PCA9556ReadFailed) break;
-    }
-    chbAuto->setChecked(wasAuto);
+    withAutoWriteOff([this] {
+        PCA9556ReadFailed = 0;
+        for (uint8_t reg = 0; reg <= 3; ++reg) {
+            readClick(row(reg));
+            if (PCA9556ReadFailed) break;
+        }
+    });
 }
 
 void TfrmPCA9556::writeAllClick() {

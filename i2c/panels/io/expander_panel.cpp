@@ -1,0 +1,17 @@
+#include "expander_panel.h"
+
+#include "hex_edit.h"
+
+TExpanderPanel::TExpanderPanel(const RegisterPanelDef& def, QWidget* parent)
+    : TRegisterPanel(def, parent) {
+    edtRead = row(0).edit;
+    edtOutput = row(1).edit;
+    edtPolarity = row(2).edit;
+    edtConfig = row(3).edit;
+    chbAuto = autoWrite();
+}
+
+void TExpanderPanel::Reg0Update(uint8_t value) {
+    edtRead->Tag = value;
+    showInBoxes(row(0), value);
+}
