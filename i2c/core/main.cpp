@@ -91,6 +91,7 @@ QString TfrmMain::updateUrl() {
 void TfrmMain::FormCreate() {
     GetRegistryData();
     setWindowTitle(QStringLiteral("Lintara (64-bit)"));
+    resize(1100, 760);
     mdiArea = new QMdiArea(this);
     setCentralWidget(mdiArea);
 

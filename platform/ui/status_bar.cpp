@@ -76,7 +76,13 @@ QRect StatusBar::itemRect(int index) const {
     for (int i = 0; i < index; ++i) {
         if (items_[i].width > 0) x += items_[i].width + kItemGap;
     }
-    return QRect(x, 0, items_[index].width, height());
+    int w = items_[index].width;
+    // The last shown item ends at the bar's edge, so its centred text stays
+    // in sight however narrow the window is.
+    bool last = true;
+    for (int i = index + 1; i < itemCount(); ++i) last = last && items_[i].width == 0;
+    if (last && x < width()) w = std::min(w, width() - x);
+    return QRect(x, 0, w, height());
 }
 
 int StatusBar::itemAt(const QPoint& pos) const {

@@ -116,6 +116,19 @@ TEST_F(StatusBarTest, DoubleClickBeyondTheItemsSaysNothing) {
     EXPECT_EQ(spy.count(), 0);
 }
 
+TEST_F(StatusBarTest, TheLastItemEndsAtTheBarsEdgeSoItsTextStaysInSight) {
+    bar.resize(853, bar.height());
+    const QRect frequency = bar.itemRect(5);
+    EXPECT_EQ(frequency.right(), bar.width() - 1);
+    EXPECT_LT(frequency.width(), 898);
+    QImage image(bar.size(), QImage::Format_ARGB32);
+    bar.render(&image);
+    EXPECT_GT(pixelsNear(image, 5, ui::colourFromName("clGray"), 40), 0)
+        << "the grey \"100 kHz\" is drawn inside the window";
+    bar.resize(1500, bar.height());
+    EXPECT_EQ(bar.itemRect(5).width(), 898);
+}
+
 struct ColourCase {
     const char* name;
     QRgb expected;
