@@ -220,6 +220,7 @@ bool describe(libusb_device* device, DkDeviceInfo* info, int* firstInterface,
 
 class LibusbSource final : public Source {
   public:
+    explicit LibusbSource(bool pollOnly) : pollOnly_(pollOnly) {}
     ~LibusbSource() override { stop(); }
 
     uint32_t start(const std::vector<DkMatch>& matches, Sink* sink) override {
@@ -239,7 +240,8 @@ class LibusbSource final : public Source {
         worker_ = std::thread([this] { work(); });
         eventThread_ = std::thread([this] { handleEvents(); });
 
-        hotplug_ = libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0 && registerHotplug();
+        hotplug_ =
+            !pollOnly_ && libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0 && registerHotplug();
         if (!hotplug_) {
             // The worker scans at once, then about once a second.
             const std::lock_guard lock(mutex_);
@@ -453,12 +455,13 @@ class LibusbSource final : public Source {
     // holds a libusb reference so that its address stays unique.
     std::map<libusb_device*, std::shared_ptr<LibusbDevice>> devices_;
     std::set<libusb_device*> skipped_;
+    const bool pollOnly_;
 };
 
 } // namespace
 
-std::unique_ptr<Source> makeLibusbSource() {
-    return std::make_unique<LibusbSource>();
+std::unique_ptr<Source> makeLibusbSource(bool pollOnly) {
+    return std::make_unique<LibusbSource>(pollOnly);
 }
 
 } // namespace driverkit

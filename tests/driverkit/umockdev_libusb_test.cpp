@@ -71,8 +71,8 @@ class UmockdevLibusb : public ::testing::Test {
         bridge_.reset();
     }
 
-    bool startSource() {
-        source_ = driverkit::makeLibusbSource();
+    bool startSource(bool pollOnly = false) {
+        source_ = driverkit::makeLibusbSource(pollOnly);
         return source_->start({DkMatch{0x18E4, 0x2004}}, &sink_) == DK_OK;
     }
     std::shared_ptr<driverkit::Device> onlyDevice() {
@@ -179,6 +179,22 @@ TEST_F(UmockdevLibusb, KitFindsTheAdapterTalksToItAndSeesItGo) {
         EXPECT_EQ(log.transferInDetach.front(), DK_DEVICE_GONE);
     }
     WDU_Uninit(driver);
+}
+
+TEST_F(UmockdevLibusb, ThePeriodicScanFindsArrivalsAndDepartures) {
+    ASSERT_TRUE(startSource(true));
+    ASSERT_TRUE(bridge_->plug());
+    const auto device = onlyDevice();
+    ASSERT_NE(device, nullptr);
+    queryFirmware(*device);
+    uint8_t reply[2] = {};
+    uint32_t moved = 0;
+    ASSERT_EQ(device->bulk(0x83, reply, 2, &moved, 1000), DK_OK);
+    EXPECT_EQ(reply[0], kFirmwareRevision);
+    bridge_->unplug();
+    ASSERT_TRUE(eventually([&] { return sink_.detachedDevices().size() == 1; }));
+    EXPECT_EQ(sink_.detachedDevices().front(), device.get());
+    EXPECT_EQ(device->bulk(0x83, reply, 2, &moved, 1000), DK_DEVICE_GONE);
 }
 
 TEST_F(UmockdevLibusb, HotPlugArrivalIsReportedAndALongerReplyIsNoOverflow) {
