@@ -1,10 +1,14 @@
 #include "device_menu.h"
 
+#include "eeprom.h"
+#include "large_ram.h"
 #include "main.h"
 #include "pca9536.h"
 #include "pca9554.h"
 #include "pca9555.h"
 #include "pca9556.h"
+#include "small_ee.h"
+#include "small_ram.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +19,9 @@
 #include <map>
 
 namespace device_menu {
+
+// Opens the memory panel of the clicked size (table below).
+void mnuMemoryClick(QAction* Sender);
 
 namespace {
 
@@ -46,27 +53,27 @@ const Entry kEntries[] = {
     item("mnuADC_DAC", "mnuPCA9691", "PCA9691", "", "", Creation::None, "no handler"),
     menu("", "PCA8581C", "EEPROM"),
     item("PCA8581C", "mnu16Byte", "16 x 8 (128 bit)", "mnu16BClick", "TfrmSmallEE",
-         Creation::PerClick, "a 16-byte image"),
+         Creation::PerClick, "a 16-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu1K", "128 x 8 (1K bit)", "mnu1KClick", "TfrmSmallEE", Creation::PerClick,
-         "a 128-byte image"),
+         "a 128-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu2K", "256 x 8 (2K bit)", "mnu2KClick", "TfrmSmallEE", Creation::PerClick,
-         "a 256-byte image"),
+         "a 256-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu4K", "512 x 8 (4K bit)", "mnu4KClick", "TfrmSmallEE", Creation::PerClick,
-         "a 512-byte image"),
+         "a 512-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu8K", "1K x 8 (8K bit)", "mnu8KClick", "TfrmSmallEE", Creation::PerClick,
-         "a 1024-byte image"),
+         "a 1024-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu16K", "2K x 8 (16K bit)", "mnu16KClick", "TfrmSmallEE", Creation::PerClick,
-         "a 2048-byte image"),
+         "a 2048-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu4Kx8", "4K x 8 (32K bit)", "mnu4Kx8Click", "TfrmEEPROM",
-         Creation::PerClick, "a 4096-byte image"),
+         Creation::PerClick, "a 4096-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu8Kx8", "8K x 8 (64K bit)", "mnu8Kx8Click", "TfrmEEPROM",
-         Creation::PerClick, "a 8192-byte image"),
+         Creation::PerClick, "a 8192-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu16Kx8", "16K x 8 (128K bit)", "mnu16Kx8Click", "TfrmEEPROM",
-         Creation::PerClick, "a 16384-byte image"),
+         Creation::PerClick, "a 16384-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu32Kx8", "32K x 8 (256K bit)", "mnu32Kx8Click", "TfrmEEPROM",
-         Creation::PerClick, "a 32768-byte image"),
+         Creation::PerClick, "a 32768-byte image", mnuMemoryClick),
     item("PCA8581C", "mnu64Kx8", "64K x 8 (512K bit)", "mnu64Kx8Click", "TfrmEEPROM",
-         Creation::PerClick, "a 65536-byte image"),
+         Creation::PerClick, "a 65536-byte image", mnuMemoryClick),
     menu("", "mnuIOexpanders", "I/O Expanders"),
     menu("mnuIOexpanders", "mnu4bitIO", "4-bit I/O Expanders"),
     item("mnu4bitIO", "mnuPCA9536", "PCA9536", "mnuPCA9536Click", "TfrmPCA9536", Creation::Once,
@@ -274,27 +281,27 @@ const Entry kEntries[] = {
          "TfrmPCA8550", Creation::Once, "nothing"),
     menu("", "mnuRAM", "RAM / FRAM"),
     item("mnuRAM", "mnuRAM_128_bit", "16 x 8 (128 bit)", "mnuRAM_128_bitClick", "TfrmSmallRAM",
-         Creation::PerClick, "a 16-byte image"),
+         Creation::PerClick, "a 16-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_1K_bit", "128 x 8 (1K bit)", "mnuRAM_1K_bitClick", "TfrmSmallRAM",
-         Creation::PerClick, "a 128-byte image"),
+         Creation::PerClick, "a 128-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_2K_bit", "256 x 8 (2K bit)", "mnuRAM_2K_bitClick", "TfrmSmallRAM",
-         Creation::PerClick, "a 256-byte image"),
+         Creation::PerClick, "a 256-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_4K_bit", "512 x 8 (4K bit)", "mnuRAM_4K_bitClick", "TfrmSmallRAM",
-         Creation::PerClick, "a 512-byte image"),
+         Creation::PerClick, "a 512-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_8K_bit", "1K x 8 (8K bit)", "mnuRAM_8K_bitClick", "TfrmSmallRAM",
-         Creation::PerClick, "a 1024-byte image"),
+         Creation::PerClick, "a 1024-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_16K_bit", "2K x 8 (16K bit)", "mnuRAM_16K_bitClick", "TfrmSmallRAM",
-         Creation::PerClick, "a 2048-byte image"),
+         Creation::PerClick, "a 2048-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_32K_bit", "4K x 8 (32K bit)", "mnuRAM_32K_bitClick", "TfrmLargeRAM",
-         Creation::PerClick, "a 4096-byte image"),
+         Creation::PerClick, "a 4096-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_64K_bit", "8K x 8 (64K bit)", "mnuRAM_64K_bitClick", "TfrmLargeRAM",
-         Creation::PerClick, "a 8192-byte image"),
+         Creation::PerClick, "a 8192-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_128K_bit", "16K x 8 (128K bit)", "mnuRAM_128K_bitClick", "TfrmLargeRAM",
-         Creation::PerClick, "a 16384-byte image"),
+         Creation::PerClick, "a 16384-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_256K_bit", "32K x 8 (256K bit)", "mnuRAM_256K_bitClick", "TfrmLargeRAM",
-         Creation::PerClick, "a 32768-byte image"),
+         Creation::PerClick, "a 32768-byte image", mnuMemoryClick),
     item("mnuRAM", "mnuRAM_512K_bit", "64K x 8 (512K bit)", "mnuRAM_512K_bitClick", "TfrmLargeRAM",
-         Creation::PerClick, "a 65536-byte image"),
+         Creation::PerClick, "a 65536-byte image", mnuMemoryClick),
     menu("", "RealTimeClocks1", "Real Time Clocks"),
     item("RealTimeClocks1", "mnuPCF8563", "PCF8563", "mnuPCF8563Click", "TfrmPCF8563",
          Creation::Once, "nothing"),
@@ -451,6 +458,135 @@ void mnuPCA9555Click(QAction* Sender) {
         {"mnuPCA9539", 8, 0xE8}, {"mnuPCA9535", 0, 0x40}, {"mnuPCA9555", 0, 0x40}};
     TfrmPCA9555* form = openOnce(frmPCA9555);
     choose(form->cmbAddress, PCA9555Address, Sender->objectName(), kChoices);
+}
+
+// ---- Memory panels: what each of the 22 size items sets on its new panel.
+
+namespace {
+
+enum class MemoryClass { SmallEE, SmallRAM, EEPROM, LargeRAM };
+
+struct MemoryItem {
+    const char* item;
+    const char* handler;
+    MemoryClass form;
+    MemoryPanelSetup setup;
+};
+
+MemoryPanelSetup small(int size, const char* caption, const char* to, const char* copyEnd,
+                       const char* target, std::vector<const char*> addresses = {}) {
+    const int length = size == 16 ? 1 : size <= 256 ? 2 : 3;
+    const char* zero = length == 1 ? "0" : length == 2 ? "00" : "000";
+    MemoryPanelSetup s;
+    s.size = size;
+    s.caption = caption;
+    s.fillFrom = zero;
+    s.fillTo = to;
+    s.copyStart = zero;
+    s.copyEnd = copyEnd;
+    s.targetStart = target;
+    s.editLength = length;
+    s.copyEndLength = length;
+    s.addresses = std::move(addresses);
+    return s;
+}
+
+MemoryPanelSetup large(int size, const char* caption, const char* to, const char* copyEnd,
+                       const char* target) {
+    MemoryPanelSetup s;
+    s.size = size;
+    s.caption = caption;
+    s.fillTo = to;
+    s.copyStart = size == 4096 ? "000" : "0000";
+    s.copyEnd = copyEnd;
+    s.targetStart = target;
+    s.editLength = size == 4096 ? 3 : 4;
+    s.copyEndLength = 4;
+    s.wordAddress0000 = size == 8192;
+    return s;
+}
+
+MemoryPanelSetup split(MemoryPanelSetup s) {
+    s.showSplit = true;
+    return s;
+}
+
+const std::vector<MemoryItem>& memoryItems() {
+    using C = MemoryClass;
+    static const std::vector<MemoryItem> items = {
+        {"mnu16Byte", "mnu16BClick", C::SmallEE,
+         small(16, "16 Byte (128 bit) EEPROM", "F", "7", "8")},
+        {"mnu1K", "mnu1KClick", C::SmallEE,
+         small(128, "128 Byte (1024 bit) EEPROM", "7F", "3F", "40")},
+        {"mnu2K", "mnu2KClick", C::SmallEE,
+         small(256, "256 Byte (2048 bit) EEPROM", "FF", "7F", "80")},
+        {"mnu4K", "mnu4KClick", C::SmallEE,
+         small(512, "512 Byte (4096 bit) EEPROM", "1FF", "0FF", "100", {"A0", "A4", "A8", "AC"})},
+        {"mnu8K", "mnu8KClick", C::SmallEE,
+         small(1024, "1024 Byte (8192 bit) EEPROM", "3FF", "1FF", "200", {"A0", "A8"})},
+        {"mnu16K", "mnu16KClick", C::SmallEE,
+         small(2048, "2048 Byte (16384 bit) EEPROM", "7FF", "3FF", "400", {"A0"})},
+        {"mnu4Kx8", "mnu4Kx8Click", C::EEPROM,
+         large(4096, "4096 Byte (32768 bit) EEPROM", "FFF", "7FF", "800")},
+        {"mnu8Kx8", "mnu8Kx8Click", C::EEPROM,
+         large(8192, "8192 Byte (64K bit) EEPROM", "1FFF", "FFF", "1000")},
+        {"mnu16Kx8", "mnu16Kx8Click", C::EEPROM,
+         large(16384, "16384 Byte (128K bit) EEPROM", "3FFF", "1FFF", "2000")},
+        {"mnu32Kx8", "mnu32Kx8Click", C::EEPROM,
+         large(32768, "32768 Byte (256K bit) EEPROM", "7FFF", "3FFF", "4000")},
+        {"mnu64Kx8", "mnu64Kx8Click", C::EEPROM,
+         split(large(65536, "65536 Byte (512K bit) EEPROM", "FFFF", "7FFF", "8000"))},
+        {"mnuRAM_128_bit", "mnuRAM_128_bitClick", C::SmallRAM,
+         small(16, "16 Byte (128 bit) RAM / FRAM", "F", "7", "8")},
+        {"mnuRAM_1K_bit", "mnuRAM_1K_bitClick", C::SmallRAM,
+         small(128, "128 Byte (1024 bit) RAM / FRAM", "7F", "3F", "40")},
+        {"mnuRAM_2K_bit", "mnuRAM_2K_bitClick", C::SmallRAM,
+         small(256, "256 Byte (2048 bit) RAM / FRAM", "FF", "7F", "80")},
+        {"mnuRAM_4K_bit", "mnuRAM_4K_bitClick", C::SmallRAM,
+         small(512, "512 Byte (4096 bit) RAM / FRAM", "1FF", "0FF", "100",
+               {"A0", "A4", "A8", "AC"})},
+        {"mnuRAM_8K_bit", "mnuRAM_8K_bitClick", C::SmallRAM,
+         small(1024, "1024 Byte (8192 bit) RAM / FRAM", "3FF", "1FF", "200", {"A0", "A8"})},
+        {"mnuRAM_16K_bit", "mnuRAM_16K_bitClick", C::SmallRAM,
+         small(2048, "2048 Byte (16384 bit) RAM / FRAM", "7FF", "3FF", "400", {"A0"})},
+        {"mnuRAM_32K_bit", "mnuRAM_32K_bitClick", C::LargeRAM,
+         large(4096, "4096 Byte (32768 bit) RAM / FRAM", "FFF", "7FF", "800")},
+        {"mnuRAM_64K_bit", "mnuRAM_64K_bitClick", C::LargeRAM,
+         large(8192, "8192 Byte (64K bit) RAM / FRAM", "1FFF", "FFF", "1000")},
+        {"mnuRAM_128K_bit", "mnuRAM_128K_bitClick", C::LargeRAM,
+         large(16384, "16384 Byte (128K bit) RAM / FRAM", "3FFF", "1FFF", "2000")},
+        {"mnuRAM_256K_bit", "mnuRAM_256K_bitClick", C::LargeRAM,
+         large(32768, "32768 Byte (256K bit) RAM / FRAM", "7FFF", "3FFF", "4000")},
+        {"mnuRAM_512K_bit", "mnuRAM_512K_bitClick", C::LargeRAM,
+         large(65536, "65536 Byte (512K bit) RAM / FRAM", "FFFF", "7FFF", "8000")},
+    };
+    return items;
+}
+
+} // namespace
+
+void mnuMemoryClick(QAction* Sender) {
+    const QString name = Sender->objectName();
+    for (const MemoryItem& m : memoryItems()) {
+        if (name != QLatin1String(m.item)) continue;
+        // A new panel on every click; the unit's variable holds the newest.
+        switch (m.form) {
+        case MemoryClass::SmallEE:
+            frmSmallEE = new TfrmSmallEE(m.setup);
+            break;
+        case MemoryClass::SmallRAM:
+            frmSmallRAM = new TfrmSmallRAM(m.setup);
+            break;
+        case MemoryClass::EEPROM:
+            frmEEPROM = new TfrmEEPROM(m.setup);
+            break;
+        case MemoryClass::LargeRAM:
+            frmLargeRAM = new TfrmLargeRAM(m.setup);
+            break;
+        }
+        frmMain->EnableMenus();
+        return;
+    }
 }
 
 } // namespace device_menu

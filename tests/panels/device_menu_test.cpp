@@ -71,11 +71,11 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
         EXPECT_EQ(a->isEnabled(), expected) << e.name;
         enabled += a->isEnabled();
     }
-    for (const char* name :
-         {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536", "mnuPCA9537",
-          "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539", "mnuPCA9555", "mnuPCA9500"})
+    for (const char* name : {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536",
+                             "mnuPCA9537", "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539",
+                             "mnuPCA9555", "mnuPCA9500", "mnu16Byte", "mnuRAM_4K_bit"})
         EXPECT_TRUE(item(name)->isEnabled()) << name;
-    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuExpert", "mnu16Byte", "mnuRAM_4K_bit"})
+    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuExpert", "mnuLM75A", "mnuPCF8563"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     EXPECT_GT(enabled, 12);
 }
@@ -103,14 +103,14 @@ TEST_F(DeviceMenuTest, TheTableNamesEachItemOnce) {
 }
 
 TEST_F(DeviceMenuTest, BindingEnablesAnItem) {
-    QAction* a = item("mnu16Byte");
+    QAction* a = item("mnuLM75A");
     ASSERT_FALSE(a->isEnabled());
     QString clicked;
-    device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnu16Byte"),
+    device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnuLM75A"),
                       [&](QAction* sender) { clicked = sender->objectName(); });
     EXPECT_TRUE(a->isEnabled());
     a->trigger();
-    EXPECT_EQ(clicked, "mnu16Byte");
+    EXPECT_EQ(clicked, "mnuLM75A");
 }
 
 } // namespace

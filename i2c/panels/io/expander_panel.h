@@ -5,6 +5,8 @@
 
 #include "register_panel.h"
 
+#include <QCheckBox>
+
 #include <cstdint>
 
 class TExpanderPanel : public TRegisterPanel {

@@ -1,0 +1,306 @@
+// What the 22 Device-menu items of the memory sizes set on their new panels,
+// and the panels' settings controls.
+#include "memory_fixture.h"
+
+#include "eeprom.h"
+#include "large_ram.h"
+#include "small_ee.h"
+#include "small_ram.h"
+
+#include "memory_views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+struct SetupCase {
+    const char* item;
+    const char* form;
+    int size;
+    const char* caption;
+    const char* fillFrom;
+    const char* fillTo;
+    const char* copyStart;
+    const char* copyEnd;
+    const char* target;
+    int length;
+    int copyEndLength;
+    QStringList addresses;
+    int selected;
+    const char* wordAddress;
+};
+
+const QStringList kAll = {"A0", "A2", "A4", "A6", "A8", "AA", "AC", "AE"};
+
+// Each row as the set-up tables give it; the narrowed lists select their first entry.
+const SetupCase kCases[] = {
+    {"mnu16Byte", "TfrmSmallEE", 16, "16 Byte (128 bit) EEPROM", "0", "F", "0", "7", "8", 1, 1,
+     kAll, 0, "000"},
+    {"mnu1K", "TfrmSmallEE", 128, "128 Byte (1024 bit) EEPROM", "00", "7F", "00", "3F", "40", 2, 2,
+     kAll, 0, "000"},
+    {"mnu2K", "TfrmSmallEE", 256, "256 Byte (2048 bit) EEPROM", "00", "FF", "00", "7F", "80", 2, 2,
+     kAll, 0, "000"},
+    {"mnu4K",
+     "TfrmSmallEE",
+     512,
+     "512 Byte (4096 bit) EEPROM",
+     "000",
+     "1FF",
+     "000",
+     "0FF",
+     "100",
+     3,
+     3,
+     {"A0", "A4", "A8", "AC"},
+     0,
+     "000"},
+    {"mnu8K",
+     "TfrmSmallEE",
+     1024,
+     "1024 Byte (8192 bit) EEPROM",
+     "000",
+     "3FF",
+     "000",
+     "1FF",
+     "200",
+     3,
+     3,
+     {"A0", "A8"},
+     0,
+     "000"},
+    {"mnu16K",
+     "TfrmSmallEE",
+     2048,
+     "2048 Byte (16384 bit) EEPROM",
+     "000",
+     "7FF",
+     "000",
+     "3FF",
+     "400",
+     3,
+     3,
+     {"A0"},
+     0,
+     "000"},
+    {"mnu4Kx8", "TfrmEEPROM", 4096, "4096 Byte (32768 bit) EEPROM", "000", "FFF", "000", "7FF",
+     "800", 3, 4, kAll, 0, "0000"},
+    {"mnu8Kx8", "TfrmEEPROM", 8192, "8192 Byte (64K bit) EEPROM", "0000", "1FFF", "0000", "FFF",
+     "1000", 4, 4, kAll, 0, "0000"},
+    {"mnu16Kx8", "TfrmEEPROM", 16384, "16384 Byte (128K bit) EEPROM", "0000", "3FFF", "0000",
+     "1FFF", "2000", 4, 4, kAll, 0, "0000"},
+    {"mnu32Kx8", "TfrmEEPROM", 32768, "32768 Byte (256K bit) EEPROM", "0000", "7FFF", "0000",
+     "3FFF", "4000", 4, 4, kAll, 0, "0000"},
+    {"mnu64Kx8", "TfrmEEPROM", 65536, "65536 Byte (512K bit) EEPROM", "0000", "FFFF", "0000",
+     "7FFF", "8000", 4, 4, kAll, 0, "0000"},
+    {"mnuRAM_128_bit", "TfrmSmallRAM", 16, "16 Byte (128 bit) RAM / FRAM", "0", "F", "0", "7", "8",
+     1, 1, kAll, 4, "000"},
+    {"mnuRAM_1K_bit", "TfrmSmallRAM", 128, "128 Byte (1024 bit) RAM / FRAM", "00", "7F", "00", "3F",
+     "40", 2, 2, kAll, 4, "000"},
+    {"mnuRAM_2K_bit", "TfrmSmallRAM", 256, "256 Byte (2048 bit) RAM / FRAM", "00", "FF", "00", "7F",
+     "80", 2, 2, kAll, 4, "000"},
+    {"mnuRAM_4K_bit",
+     "TfrmSmallRAM",
+     512,
+     "512 Byte (4096 bit) RAM / FRAM",
+     "000",
+     "1FF",
+     "000",
+     "0FF",
+     "100",
+     3,
+     3,
+     {"A0", "A4", "A8", "AC"},
+     0,
+     "000"},
+    {"mnuRAM_8K_bit",
+     "TfrmSmallRAM",
+     1024,
+     "1024 Byte (8192 bit) RAM / FRAM",
+     "000",
+     "3FF",
+     "000",
+     "1FF",
+     "200",
+     3,
+     3,
+     {"A0", "A8"},
+     0,
+     "000"},
+    {"mnuRAM_16K_bit",
+     "TfrmSmallRAM",
+     2048,
+     "2048 Byte (16384 bit) RAM / FRAM",
+     "000",
+     "7FF",
+     "000",
+     "3FF",
+     "400",
+     3,
+     3,
+     {"A0"},
+     0,
+     "000"},
+    {"mnuRAM_32K_bit", "TfrmLargeRAM", 4096, "4096 Byte (32768 bit) RAM / FRAM", "000", "FFF",
+     "000", "7FF", "800", 3, 4, kAll, 0, "0000"},
+    {"mnuRAM_64K_bit", "TfrmLargeRAM", 8192, "8192 Byte (64K bit) RAM / FRAM", "0000", "1FFF",
+     "0000", "FFF", "1000", 4, 4, kAll, 0, "0000"},
+    {"mnuRAM_128K_bit", "TfrmLargeRAM", 16384, "16384 Byte (128K bit) RAM / FRAM", "0000", "3FFF",
+     "0000", "1FFF", "2000", 4, 4, kAll, 0, "0000"},
+    {"mnuRAM_256K_bit", "TfrmLargeRAM", 32768, "32768 Byte (256K bit) RAM / FRAM", "0000", "7FFF",
+     "0000", "3FFF", "4000", 4, 4, kAll, 0, "0000"},
+    {"mnuRAM_512K_bit", "TfrmLargeRAM", 65536, "65536 Byte (512K bit) RAM / FRAM", "0000", "FFFF",
+     "0000", "7FFF", "8000", 4, 4, kAll, 0, "0000"},
+};
+
+QStringList itemsOf(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
+class MemorySetup : public MemoryFixture, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(MemorySetup, ItemOpensItsPanelSetUpAsTheTablesSay) {
+    const SetupCase& c = GetParam();
+    TMemoryChipPanel* panel = open(c.item);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_STREQ(panel->metaObject()->className(), c.form);
+    EXPECT_EQ(panel->windowTitle(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(panel->parentWidget()->windowTitle(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(panel->lblDeviceSize->text(), QString::number(c.size));
+    EXPECT_EQ(panel->deviceSize(), std::size_t(c.size));
+    // One grid row per 16 bytes, labelled with the address / 16, all "FF" and ".".
+    const int rows = c.size / 16;
+    EXPECT_EQ(panel->stgMemory->model()->rowCount(), rows);
+    EXPECT_EQ(panel->stgMemory->model()->headerData(rows - 1, Qt::Vertical).toString(),
+              QString::number(rows - 1, 16).toUpper());
+    EXPECT_EQ(panel->stgMemory->model()->headerData(15, Qt::Horizontal).toString(), "F");
+    EXPECT_EQ(panel->stgMemory->model()->index(rows - 1, 15).data().toString(), "FF");
+    EXPECT_EQ(panel->stgText->model()->index(0, 0).data().toString(), ".");
+
+    EXPECT_EQ(panel->edtFillFrom->text(), c.fillFrom);
+    EXPECT_EQ(panel->edtFillTo->text(), c.fillTo);
+    EXPECT_EQ(panel->edtCopyStart->text(), c.copyStart);
+    EXPECT_EQ(panel->edtCopyEnd->text(), c.copyEnd);
+    EXPECT_EQ(panel->edtTargetStart->text(), c.target);
+    EXPECT_EQ(panel->edtFillTo->maxLength(), c.length);
+    EXPECT_EQ(panel->edtCopyStart->maxLength(), c.length);
+    EXPECT_EQ(panel->edtTargetStart->maxLength(), c.length);
+    EXPECT_EQ(panel->edtCopyEnd->maxLength(), c.copyEndLength);
+    EXPECT_EQ(panel->edtFillWith->text(), "FF");
+
+    EXPECT_EQ(itemsOf(panel->cmbAddress), c.addresses);
+    EXPECT_EQ(panel->cmbAddress->currentIndex(), c.selected);
+    EXPECT_FALSE(panel->cmbAddress->currentText().isEmpty());
+    // The two-byte panels show their first cell's address in four digits.
+    EXPECT_EQ(panel->lblWordAddress->text(), c.wordAddress);
+
+    const bool eeprom = panel->kind().eeprom;
+    ASSERT_EQ(panel->cmbPageSize != nullptr, eeprom);
+    if (eeprom) {
+        EXPECT_EQ(panel->cmbPageSize->currentText(), panel->kind().twoByte ? "16" : "8");
+        EXPECT_EQ(panel->spnWriteCycle->value(), 10);
+        EXPECT_EQ(panel->spnWriteCycle->maximum(), 100);
+    }
+    const bool split = c.size == 65536 && eeprom;
+    EXPECT_EQ(panel->chbSplit && panel->chbSplit->isVisible(), split);
+    EXPECT_FALSE(panel->changed());
+    EXPECT_TRUE(window->mnuCloseAll->isEnabled());
+    EXPECT_TRUE(window->WindowTileItem->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSizes, MemorySetup, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.item); });
+
+TEST_F(MemoryFixture, EveryClickOpensANewPanelAndTheVariableFollowsTheNewest) {
+    TMemoryChipPanel* first = open("mnu4Kx8");
+    TMemoryChipPanel* second = open("mnu4Kx8");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(frmEEPROM, second);
+    EXPECT_EQ(window->mdiArea->subWindowList().size(), 2);
+    EXPECT_TRUE(first->parentWidget()->isMaximized() || second->parentWidget()->isMaximized());
+    second->parentWidget()->close();
+    flushDeletes();
+    EXPECT_EQ(frmEEPROM, nullptr);
+    EXPECT_TRUE(window->mnuClose->isEnabled());
+    first->parentWidget()->close();
+    flushDeletes();
+    // The last panel gone: the window items are off.
+    EXPECT_FALSE(window->mnuClose->isEnabled());
+    EXPECT_FALSE(window->WindowCascadeItem->isEnabled());
+}
+
+TEST_F(MemoryFixture, EachPanelAsksForItsOwnUnsavedEdits) {
+    TMemoryChipPanel* first = open("mnu1K");
+    ASSERT_NE(first, nullptr);
+    // The user types a byte into the first panel's hex grid.
+    first->stgMemory->setFocus();
+    first->stgMemory->setCurrentIndex(first->stgMemory->model()->index(0, 0));
+    const auto target = [first]() -> QWidget* {
+        if (QWidget* editor = first->stgMemory->cellEditor()) return editor;
+        return first->stgMemory;
+    };
+    QTest::keyClick(target(), '1');
+    QTest::keyClick(target(), '2');
+    QTest::keyClick(target(), Qt::Key_Return);
+    EXPECT_TRUE(first->changed());
+    // A second panel of the same kind starts clean and leaves the first's mark.
+    TMemoryChipPanel* second = open("mnu1K");
+    EXPECT_FALSE(second->changed());
+    EXPECT_TRUE(first->changed());
+    responder.queueAnswer(ui::Answer::Cancel);
+    first->parentWidget()->close();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_EQ(window->mdiArea->subWindowList().size(), 2);
+    // The clean one closes without a question.
+    second->parentWidget()->close();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts().size(), 1);
+}
+
+TEST_F(MemoryFixture, SplitBoxNarrowsTheAddressListAndBringsItBack) {
+    TMemoryChipPanel* panel = open("mnu64Kx8");
+    ASSERT_NE(panel, nullptr);
+    pick(panel->cmbAddress, 6); // "AC"
+    ASSERT_EQ(panel->cmbAddress->currentText(), "AC");
+    click(panel->chbSplit);
+    EXPECT_TRUE(panel->chbSplit->isChecked());
+    EXPECT_EQ(itemsOf(panel->cmbAddress), (QStringList{"A0", "A2", "A4", "A6"}));
+    EXPECT_EQ(panel->cmbAddress->currentText(), "A0");
+    pick(panel->cmbAddress, 2);
+    click(panel->chbSplit);
+    EXPECT_EQ(itemsOf(panel->cmbAddress), kAll);
+    EXPECT_EQ(panel->cmbAddress->currentText(), "A4");
+    click(panel->chbSplit);
+    EXPECT_EQ(panel->cmbAddress->currentText(), "A4"); // one of the first four stays
+}
+
+TEST_F(MemoryFixture, PageSizeAndWriteTimeGoIntoTheMemFileAndComeBack) {
+    TMemoryChipPanel* panel = open("mnu2K");
+    ASSERT_NE(panel, nullptr);
+    pick(panel->cmbPageSize, 3);
+    panel->spnWriteCycle->setValue(25);
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("ee_settings_%1.mem").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(panel->saveToFile(path, MemFileKind::Mem));
+    TMemoryChipPanel* other = open("mnu2K");
+    ASSERT_TRUE(other->loadFile(path, MemFileKind::Mem));
+    EXPECT_EQ(other->cmbPageSize->currentText(), "32");
+    EXPECT_EQ(other->spnWriteCycle->value(), 25);
+    QFile::remove(path);
+}
+
+} // namespace
