@@ -64,29 +64,20 @@ void showMessage(const QString& text) {
 }
 
 bool openLink(const DkMatch* matchTable, uint32_t matchCount) {
-    DriverState.DeviceList.reset();
     DriverState = TDriverState{};
-    uint32_t status = OsEventCreate(&DriverState.AttachEvent);
-    if (status != DK_OK) {
-        showMessage(QStringLiteral("main: OsEventCreate() failed on event 0x%1: error 0x%2 %3")
-                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.AttachEvent)),
+    // "main: OsEventCreate() failed on event 0x..." and its mutex twin.
+    const auto failed = [](const char* what, const void* field, uint32_t status) {
+        showMessage(QStringLiteral("main: %1 0x%2: error 0x%3 %4")
+                        .arg(QLatin1String(what), hex(reinterpret_cast<uintptr_t>(field)),
                              hex(status), QString::fromLatin1(Stat2Str(status))));
         return false;
-    }
-    status = OsMutexCreate(&DriverState.ListMutex);
-    if (status != DK_OK) {
-        showMessage(QStringLiteral("main: OsMutexCreate() failed on mutex 0x%1: error 0x%2 %3")
-                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.ListMutex)), hex(status),
-                             QString::fromLatin1(Stat2Str(status))));
-        return false;
-    }
-    status = OsEventCreate(&DriverState.DeviceUnusedEvent);
-    if (status != DK_OK) {
-        showMessage(QStringLiteral("main: OsEventCreate() failed on event 0x%1: error 0x%2 %3")
-                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.DeviceUnusedEvent)),
-                             hex(status), QString::fromLatin1(Stat2Str(status))));
-        return false;
-    }
+    };
+    if (const uint32_t status = OsEventCreate(&DriverState.AttachEvent); status != DK_OK)
+        return failed("OsEventCreate() failed on event", &DriverState.AttachEvent, status);
+    if (const uint32_t status = OsMutexCreate(&DriverState.ListMutex); status != DK_OK)
+        return failed("OsMutexCreate() failed on mutex", &DriverState.ListMutex, status);
+    if (const uint32_t status = OsEventCreate(&DriverState.DeviceUnusedEvent); status != DK_OK)
+        return failed("OsEventCreate() failed on event", &DriverState.DeviceUnusedEvent, status);
     OsEventSignal(DriverState.DeviceUnusedEvent);
 
     DkEventTable events;
@@ -94,7 +85,7 @@ bool openLink(const DkMatch* matchTable, uint32_t matchCount) {
     events.detach = DeviceDetach;
     events.userData = &DriverState;
     hDriver = nullptr;
-    status = WDU_Init(&hDriver, matchTable, matchCount, &events, 1);
+    const uint32_t status = WDU_Init(&hDriver, matchTable, matchCount, &events, 1);
     if (status != DK_OK) {
         hDriver = nullptr;
         showMessage(QStringLiteral("main: failed to initialize USB driver: error 0x%1 %2")
@@ -112,7 +103,6 @@ void closeLink() {
     if (DriverState.AttachEvent) OsEventClose(DriverState.AttachEvent);
     if (DriverState.ListMutex) OsMutexClose(DriverState.ListMutex);
     if (DriverState.DeviceUnusedEvent) OsEventClose(DriverState.DeviceUnusedEvent);
-    DriverState.DeviceList.reset();
     DriverState = TDriverState{};
     hDevice = nullptr;
 }

@@ -76,6 +76,15 @@ TfrmMain::~TfrmMain() {
     FormDestroy();
 }
 
+void TfrmMain::checkedByHandler(QAction* item, void (TfrmMain::*handler)()) {
+    // The menu toggles the mark before the handler runs; the handler sets it
+    // itself, once the adapter was told, so the click's toggle is undone.
+    connect(item, &QAction::triggered, this, [this, item, handler] {
+        item->setChecked(!item->isChecked());
+        (this->*handler)();
+    });
+}
+
 void TfrmMain::GetRegistryData() {
     const QSettings s = settings();
     ShowSplash = readFlag(s, QStringLiteral("ShowSplash"));
@@ -112,25 +121,15 @@ void TfrmMain::FormCreate() {
     mnu3VPower =
         mnuOptions->addAction(supplyIcon(false), QStringLiteral("Enable 3.3V Output Power"));
     mnu3VPower->setCheckable(true);
-    // The handlers set the check mark themselves, after the adapter was told.
-    connect(mnu3VPower, &QAction::triggered, this, [this] {
-        mnu3VPower->setChecked(!mnu3VPower->isChecked());
-        mnu3VPowerClick();
-    });
+    checkedByHandler(mnu3VPower, &TfrmMain::mnu3VPowerClick);
     mnu5VPower = mnuOptions->addAction(supplyIcon(false), QStringLiteral("Enable 5V Output Power"));
     mnu5VPower->setCheckable(true);
-    connect(mnu5VPower, &QAction::triggered, this, [this] {
-        mnu5VPower->setChecked(!mnu5VPower->isChecked());
-        mnu5VPowerClick();
-    });
+    checkedByHandler(mnu5VPower, &TfrmMain::mnu5VPowerClick);
     mnuOptions->addSeparator();
     mnuIgnoreAck = mnuOptions->addAction(QStringLiteral("Ignore Acknowledge"));
     mnuIgnoreAck->setCheckable(true);
     mnuIgnoreAck->setEnabled(false);
-    connect(mnuIgnoreAck, &QAction::triggered, this, [this] {
-        mnuIgnoreAck->setChecked(!mnuIgnoreAck->isChecked());
-        mnuIgnoreAckClick();
-    });
+    checkedByHandler(mnuIgnoreAck, &TfrmMain::mnuIgnoreAckClick);
     mnuOptions->addSeparator();
     adapterGroup = new QActionGroup(this);
     adapterGroup->setExclusive(true);
@@ -440,15 +439,17 @@ void TfrmMain::ResetWarning() {
 }
 
 void TfrmMain::EnableMenus() {
-    for (QAction* a :
-         {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
-        a->setEnabled(true);
+    setWindowItemsEnabled(true);
 }
 
 void TfrmMain::DisableMenus() {
+    setWindowItemsEnabled(false);
+}
+
+void TfrmMain::setWindowItemsEnabled(bool enabled) {
     for (QAction* a :
          {WindowCascadeItem, WindowTileItem, WindowMinimizeItem, mnuClose, mnuCloseAll})
-        a->setEnabled(false);
+        a->setEnabled(enabled);
 }
 
 void TfrmMain::WindowCascadeItemClick() {

@@ -152,6 +152,8 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost {
                       TAdapterCommandPair codes);
     void GetRegistryData();
     void closeChildren();
+    void setWindowItemsEnabled(bool enabled);
+    void checkedByHandler(QAction* item, void (TfrmMain::*handler)());
     void openManual(const char* file);
 
     bool shown_ = false;

@@ -1,6 +1,7 @@
 #include "panel_base.h"
 
 #include "main.h"
+#include "mdi_child.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,11 +18,10 @@ void TPanelForm::showAsChild() {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
             if (activated && activated == frame_) FormActivate();
         });
-        frame_ = area->addSubWindow(this);
-        // Closing releases the form once the current event has been handled.
-        frame_->setAttribute(Qt::WA_DeleteOnClose);
-        frame_->setWindowTitle(windowTitle());
-        frame_->adjustSize();
+        frame_ = ui::addMdiChild(area, this);
+        // It came to the front before frame_ was known to the handler above.
+        FormActivate();
+        return;
     }
     bringToFront();
 }

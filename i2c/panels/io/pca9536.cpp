@@ -15,16 +15,7 @@ namespace {
 
 constexpr uint8_t kNotSent = stHardwareNotDetected;
 
-constexpr RegisterRowDef kRows[] = {
-    {0, RegisterKind::Input, "Register 0", "Input", "edtRead", "chbReg0", "pnlReg0", "I3 I2 I1 I0",
-     "FF", "btnReg0Read", "", 4},
-    {1, RegisterKind::Output, "Register 1", "Output", "edtOutput", "chbReg1", "pnlReg1",
-     "O3 O2 O1 O0", "FF", "btnReg1Read", "btnReg1Write", 4},
-    {2, RegisterKind::Polarity, "Register 2", "Polarity", "edtPolarity", "chbReg2", "pnlReg2",
-     "N3 N2 N1 N0", "00", "btnReg2Read", "btnReg2Write", 4},
-    {3, RegisterKind::Configuration, "Register 3", "Configuration", "edtConfig", "chbReg3",
-     "pnlReg3", "C3 C2 C1 C0", "FF", "btnReg3Read", "btnReg3Write", 4},
-};
+constexpr auto kRows = expanderRows({}, 4);
 
 const RegisterPanelDef kPanel{"PCA9536 / PCA9537 I/O Expanders", kRows};
 
@@ -36,9 +27,7 @@ TfrmPCA9536::TfrmPCA9536(QWidget* parent) : TExpanderPanel(kPanel, parent) {
     lblAddress->setObjectName(QStringLiteral("lblAddress"));
     lblAddress->setFrameShape(QFrame::Panel);
     lblAddress->setFrameShadow(QFrame::Sunken);
-    addressBar()->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    addressBar()->addWidget(lblAddress);
-    addressBar()->addStretch();
+    showAddress(lblAddress);
     finish();
 }
 

@@ -17,35 +17,19 @@ namespace {
 
 constexpr uint8_t kNotSent = stNoHardwareConnected;
 
-constexpr RegisterRowDef kRows[] = {
-    {0, RegisterKind::Input, "Register 0", "Input", "edtRead", "chbReg0", "pnlReg0",
-     "I7 I6 I5 I4 I3 I2 I1 I0", "FF", "btnReg0Read", ""},
-    {1, RegisterKind::Output, "Register 1", "Output", "edtOutput", "chbReg1", "pnlReg1",
-     "O7 O6 O5 O4 O3 O2 O1 O0", "FF", "btnReg1Read", "btnReg1Write"},
-    {2, RegisterKind::Polarity, "Register 2", "Polarity", "edtPolarity", "chbReg2", "pnlReg2",
-     "N7 N6 N5 N4 N3 N2 N1 N0", "00", "btnReg2Read", "btnReg2Write"},
-    {3, RegisterKind::Configuration, "Register 3", "Configuration", "edtConfig", "chbReg3",
-     "pnlReg3", "C7 C6 C5 C4 C3 C2 C1 C0", "FF", "btnReg3Read", "btnReg3Write"},
-};
+constexpr auto kRows = expanderRows({});
 
 const RegisterPanelDef kPanel{"PCA9534/PCA9538/PCA9554/PCA9554A I/O Expanders", kRows};
 
-const char* const kAddresses[] = {"0x40", "0x42", "0x44", "0x46", "0x48", "0x4A", "0x4C",
-                                  "0x4E", "0x70", "0x72", "0x74", "0x76", "0x78", "0x7A",
-                                  "0x7C", "0x7E", "0xE0", "0xE2", "0xE4", "0xE6"};
+const QStringList kAddresses = {"0x40", "0x42", "0x44", "0x46", "0x48", "0x4A", "0x4C",
+                                "0x4E", "0x70", "0x72", "0x74", "0x76", "0x78", "0x7A",
+                                "0x7C", "0x7E", "0xE0", "0xE2", "0xE4", "0xE6"};
 
 } // namespace
 
 TfrmPCA9554::TfrmPCA9554(QWidget* parent) : TExpanderPanel(kPanel, parent) {
     bindFormVariable(frmPCA9554);
-    cmbAddress = new QComboBox(this);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    for (const char* a : kAddresses)
-        cmbAddress->addItem(QString::fromLatin1(a));
-    cmbAddress->setCurrentIndex(0);
-    addressBar()->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    addressBar()->addWidget(cmbAddress);
-    addressBar()->addStretch();
+    cmbAddress = addressList(kAddresses, 0);
     // Only the user's choice is a change; an index set from code is not.
     connect(cmbAddress, &QComboBox::activated, this, &TfrmPCA9554::cmbAddressChange);
     finish();

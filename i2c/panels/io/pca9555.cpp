@@ -65,14 +65,10 @@ constexpr PairButtons kPairs[] = {
 
 TfrmPCA9555::TfrmPCA9555(QWidget* parent) : TRegisterPanel(kPanel, parent) {
     bindFormVariable(frmPCA9555);
-    cmbAddress = new QComboBox(this);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
+    QStringList addresses;
     for (const uint8_t a : kAddresses)
-        cmbAddress->addItem(QStringLiteral("0x") + widgets::hex2(a));
-    cmbAddress->setCurrentIndex(-1);
-    addressBar()->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    addressBar()->addWidget(cmbAddress);
-    addressBar()->addStretch();
+        addresses << QStringLiteral("0x") + widgets::hex2(a);
+    cmbAddress = addressList(addresses, -1);
     connect(cmbAddress, &QComboBox::activated, this, &TfrmPCA9555::cmbAddressChange);
 
     edtRegister0 = row(0).text;

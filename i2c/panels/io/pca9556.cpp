@@ -17,16 +17,7 @@ TfrmPCA9556* frmPCA9556 = nullptr;
 
 namespace {
 
-constexpr RegisterRowDef kRows[] = {
-    {0, RegisterKind::Input, "Register 0", "Input", "edtRead", "chbReg0", "pnlReg0",
-     "I7 I6 I5 I4 I3 I2 I1 I0", "XX", "btnReg0Read", ""},
-    {1, RegisterKind::Output, "Register 1", "Output", "edtOutput", "chbReg1", "pnlReg1",
-     "O7 O6 O5 O4 O3 O2 O1 O0", "00", "btnReg1Read", "btnReg1Write"},
-    {2, RegisterKind::Polarity, "Register 2", "Polarity", "edtPolarity", "chbReg2", "pnlReg2",
-     "N7 N6 N5 N4 N3 N2 N1 N0", "F0", "btnReg2Read", "btnReg2Write"},
-    {3, RegisterKind::Configuration, "Register 3", "Configuration", "edtConfig", "chbReg3",
-     "pnlReg3", "C7 C6 C5 C4 C3 C2 C1 C0", "FF", "btnReg3Read", "btnReg3Write"},
-};
+constexpr auto kRows = expanderRows({"XX", "00", "F0", "FF"});
 
 const RegisterPanelDef kPanel{"PCA9556 / PCA9557 I/O Expanders", kRows};
 
@@ -34,14 +25,7 @@ const RegisterPanelDef kPanel{"PCA9556 / PCA9557 I/O Expanders", kRows};
 
 TfrmPCA9556::TfrmPCA9556(QWidget* parent) : TExpanderPanel(kPanel, parent) {
     bindFormVariable(frmPCA9556);
-    cmbAddress = new QComboBox(this);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    for (const char* a : {"0x30", "0x32", "0x34", "0x36", "0x38", "0x3A", "0x3C", "0x3E"})
-        cmbAddress->addItem(QString::fromLatin1(a));
-    cmbAddress->setCurrentIndex(-1);
-    addressBar()->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    addressBar()->addWidget(cmbAddress);
-    addressBar()->addStretch();
+    cmbAddress = addressList({"0x30", "0x32", "0x34", "0x36", "0x38", "0x3A", "0x3C", "0x3E"}, -1);
     connect(cmbAddress, &QComboBox::activated, this, &TfrmPCA9556::cmbAddressChange);
     // Nothing is known of the inputs until they are read.
     for (widgets::BitCheckBox* box : row(0).boxes)

@@ -7,6 +7,7 @@
 #include "main.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -262,4 +263,19 @@ void TRegisterPanel::editExit(RegisterRow& row) {
         row.edit->setText(QStringLiteral("00"));
     else if (text.size() == 1)
         row.edit->setText(QLatin1Char('0') + text);
+}
+
+void TRegisterPanel::showAddress(QWidget* selector) {
+    addressBar_->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
+    addressBar_->addWidget(selector);
+    addressBar_->addStretch();
+}
+
+QComboBox* TRegisterPanel::addressList(const QStringList& items, int current) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(QStringLiteral("cmbAddress"));
+    list->addItems(items);
+    list->setCurrentIndex(current);
+    showAddress(list);
+    return list;
 }

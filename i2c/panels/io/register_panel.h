@@ -17,6 +17,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -99,6 +100,11 @@ class TRegisterPanel : public TPanelForm {
   protected:
     // Place for the address selection, above the rows.
     QHBoxLayout* addressBar() const { return addressBar_; }
+    // Puts the "Slave Address" caption and the selector in the address bar.
+    void showAddress(QWidget* selector);
+    // The address list cmbAddress with its items and the entry selected (-1:
+    // none), shown in the address bar.
+    QComboBox* addressList(const QStringList& items, int current);
     QGroupBox* group(const QString& title) const;
     QVBoxLayout* groupButtons(const QString& title);
 

@@ -5,6 +5,7 @@
 #include "dialogs_seam.h"
 #include "hex_text.h"
 #include "main.h"
+#include "mdi_child.h"
 #include "memory_image.h"
 #include "memory_views.h"
 #include "status.h"
@@ -135,11 +136,7 @@ void TMemoryChipPanel::showAsChild() {
         show();
         return;
     }
-    QMdiSubWindow* sub = area->addSubWindow(this);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(windowTitle());
-    sub->showMaximized();
-    area->setActiveSubWindow(sub);
+    ui::addMdiChild(area, this, true);
 }
 
 bool TMemoryChipPanel::split() const {

@@ -1,0 +1,24 @@
+#include "mdi_child.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace ui {
+
+QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* panel, bool maximized) {
+    QMdiSubWindow* child = area->addSubWindow(panel);
+    // Closing releases the panel once the current event has been handled.
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setWindowTitle(panel->windowTitle());
+    if (maximized) {
+        child->showMaximized();
+    } else {
+        child->adjustSize();
+        child->show();
+    }
+    child->raise();
+    area->setActiveSubWindow(child);
+    return child;
+}
+
+} // namespace ui
