@@ -3,16 +3,16 @@
 // moves, no wall time passes), so what is measured is the host's own work per
 // byte: frames, the driver kit, the grid image. The counters give the USB
 // transactions (bulk OUT frames plus bulk IN replies) each operation needs.
-#include "adapter.h"
-#include "delay.h"
-#include "device_menu.h"
-#include "emulated_device.h"
-#include "emulated_source.h"
-#include "i2c_memories.h"
-#include "main.h"
-#include "memory_chip_panel.h"
-#include "memory_image.h"
-#include "refresh_queue.h"
+#include "tests/emulator/adapter.h"
+#include "platform/ui/delay.h"
+#include "i2c/core/device_menu.h"
+#include "tests/emulator/emulated_device.h"
+#include "platform/driverkit/emulated_source.h"
+#include "tests/emulator/chips/i2c_memories.h"
+#include "i2c/core/main.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
+#include "common/memory/memory_image.h"
+#include "common/adapter/refresh_queue.h"
 
 #include <QAction>
 #include <QApplication>

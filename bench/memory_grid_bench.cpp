@@ -1,8 +1,8 @@
 // Opening a memory image in the grid and painting it once: our model-backed
 // view against a grid holding one item per cell, at the same sizes.
-#include "memory_image.h"
-#include "memory_model.h"
-#include "memory_views.h"
+#include "common/memory/memory_image.h"
+#include "common/memory/memory_model.h"
+#include "common/memory/memory_views.h"
 
 #include <QApplication>
 #include <QHeaderView>

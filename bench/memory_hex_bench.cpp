@@ -1,6 +1,6 @@
 // Intel HEX writing and reading of a 16 MiB image, file to file, beside
 // objcopy doing the same conversions on the same files in the same run.
-#include "image_codecs.h"
+#include "common/memory/image_codecs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // its reply in through UsbRead, across the driver kit and the in-process
 // emulated adapter. The emulator answers at once, so what is measured is our
 // own code path, not USB.
-#include "adapter.h"
-#include "adapter_link.h"
-#include "emulated_device.h"
-#include "emulated_source.h"
-#include "frames.h"
-#include "register_file_slave.h"
+#include "tests/emulator/adapter.h"
+#include "common/adapter/adapter_link.h"
+#include "tests/emulator/emulated_device.h"
+#include "platform/driverkit/emulated_source.h"
+#include "common/adapter/frames.h"
+#include "tests/emulator/register_file_slave.h"
 
 #include <benchmark/benchmark.h>
 

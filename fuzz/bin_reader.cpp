@@ -1,6 +1,6 @@
 // Raw binary reader: the file's first bytes over the current image, the rest kept.
-#include "fuzz_check.h"
-#include "image_codecs.h"
+#include "fuzz/fuzz_check.h"
+#include "common/memory/image_codecs.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Grid-text reader: refused, or an image of the current size that round-trips.
-#include "fuzz_check.h"
-#include "image_codecs.h"
+#include "fuzz/fuzz_check.h"
+#include "common/memory/image_codecs.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // Intel HEX reader: any text is either refused or gives an image of the asked
 // size that the writer writes and the reader reads back unchanged.
-#include "fuzz_check.h"
-#include "image_codecs.h"
+#include "fuzz/fuzz_check.h"
+#include "common/memory/image_codecs.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // One-byte-address .mem reader: refused, or an image of the current size that
 // survives a write and a read with its settings.
-#include "fuzz_check.h"
-#include "image_codecs.h"
+#include "fuzz/fuzz_check.h"
+#include "common/memory/image_codecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

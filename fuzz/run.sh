@@ -13,7 +13,7 @@ CODECS="common/memory/image_codecs.cpp common/memory/hex_text.cpp"
 mkdir -p "$OUT"
 for t in $TARGETS; do
     "$CXX" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -Icommon/memory -Ifuzz "fuzz/$t.cpp" $CODECS -o "$OUT/$t"
+        -I. "fuzz/$t.cpp" $CODECS -o "$OUT/$t"
 done
 
 failed=0

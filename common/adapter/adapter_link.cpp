@@ -1,7 +1,7 @@
-#include "adapter_link.h"
+#include "common/adapter/adapter_link.h"
 
-#include "dialogs_seam.h"
-#include "refresh_queue.h"
+#include "platform/ui/dialogs_seam.h"
+#include "common/adapter/refresh_queue.h"
 
 #include <new>
 

@@ -4,7 +4,7 @@
 // above it uses. Each program's main window supplies the refresh operations
 // (AdapterHost) and its own Initialize with its adapter identities.
 
-#include "driverkit.h"
+#include "platform/driverkit/driverkit.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "frames.h"
+#include "common/adapter/frames.h"
 
 #include <algorithm>
 

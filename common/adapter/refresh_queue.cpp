@@ -1,6 +1,6 @@
-#include "refresh_queue.h"
+#include "common/adapter/refresh_queue.h"
 
-#include "modal_scope.h"
+#include "platform/ui/modal_scope.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

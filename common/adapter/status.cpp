@@ -1,4 +1,4 @@
-#include "status.h"
+#include "common/adapter/status.h"
 
 StatusText i2cStatusText(uint8_t status) {
     switch (status) {

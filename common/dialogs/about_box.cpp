@@ -1,8 +1,8 @@
-#include "about_box.h"
+#include "common/dialogs/about_box.h"
 
-#include "adapter_link.h"
-#include "frames.h"
-#include "url_opener.h"
+#include "common/adapter/adapter_link.h"
+#include "common/adapter/frames.h"
+#include "platform/ui/url_opener.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "goto.h"
+#include "common/dialogs/goto.h"
 
-#include "dialogs_seam.h"
-#include "memory_panel.h"
+#include "platform/ui/dialogs_seam.h"
+#include "common/memory/memory_panel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "warning.h"
+#include "common/dialogs/warning.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

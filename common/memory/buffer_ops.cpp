@@ -1,6 +1,6 @@
-#include "buffer_ops.h"
+#include "common/memory/buffer_ops.h"
 
-#include "hex_text.h"
+#include "common/memory/hex_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "file_io.h"
+#include "common/memory/file_io.h"
 
 #include <QFile>
 #include <QFileInfo>

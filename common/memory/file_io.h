@@ -2,7 +2,7 @@
 // Reading and saving memory-image files. Loading only reads; saving writes a new
 // file and replaces the old one only when the whole write succeeded.
 
-#include "codec_result.h"
+#include "common/memory/codec_result.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "hex_text.h"
+#include "common/memory/hex_text.h"
 
 #include <cctype>
 

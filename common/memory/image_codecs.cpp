@@ -1,6 +1,6 @@
-#include "image_codecs.h"
+#include "common/memory/image_codecs.h"
 
-#include "hex_text.h"
+#include "common/memory/hex_text.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // Intel HEX .hex, grid text .csv and the two .mem layouts. Readers decode into
 // a new image and never touch the caller's; the caller swaps it in on success.
 
-#include "codec_result.h"
+#include "common/memory/codec_result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "memory_image.h"
+#include "common/memory/memory_image.h"
 
 #include <algorithm>
 

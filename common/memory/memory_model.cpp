@@ -1,7 +1,7 @@
-#include "memory_model.h"
+#include "common/memory/memory_model.h"
 
-#include "hex_text.h"
-#include "memory_image.h"
+#include "common/memory/hex_text.h"
+#include "common/memory/memory_image.h"
 
 MemoryGridModel::MemoryGridModel(MemoryImage* image, Kind kind, QObject* parent)
     : QAbstractTableModel(parent), image_(image), kind_(kind) {

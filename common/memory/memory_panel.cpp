@@ -1,18 +1,18 @@
-#include "memory_panel.h"
+#include "common/memory/memory_panel.h"
 
 #include <algorithm>
 
-#include "buffer_ops.h"
-#include "dialogs_seam.h"
-#include "file_io.h"
-#include "goto.h"
-#include "hex_text.h"
-#include "memory_host.h"
-#include "memory_image.h"
-#include "memory_model.h"
-#include "memory_views.h"
-#include "status_bar.h"
-#include "status_html.h"
+#include "common/memory/buffer_ops.h"
+#include "platform/ui/dialogs_seam.h"
+#include "common/memory/file_io.h"
+#include "common/dialogs/goto.h"
+#include "common/memory/hex_text.h"
+#include "common/memory/memory_host.h"
+#include "common/memory/memory_image.h"
+#include "common/memory/memory_model.h"
+#include "common/memory/memory_views.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/status_html.h"
 
 #include <QApplication>
 #include <QCloseEvent>

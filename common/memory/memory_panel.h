@@ -5,7 +5,7 @@
 // transfer guard and the File menu with its "Save changes?" question. A panel
 // adds its chip settings and its transfers (the btn...Click overrides).
 
-#include "image_codecs.h"
+#include "common/memory/image_codecs.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "memory_views.h"
+#include "common/memory/memory_views.h"
 
-#include "memory_image.h"
-#include "memory_model.h"
+#include "common/memory/memory_image.h"
+#include "common/memory/memory_model.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "bitrate.h"
+#include "i2c/core/bitrate.h"
 
-#include "adapter_link.h"
-#include "frames.h"
-#include "main.h"
-#include "status_bar.h"
-#include "status_html.h"
+#include "common/adapter/adapter_link.h"
+#include "common/adapter/frames.h"
+#include "i2c/core/main.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/status_html.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,14 +1,14 @@
-#include "device_menu.h"
+#include "i2c/core/device_menu.h"
 
-#include "eeprom.h"
-#include "large_ram.h"
-#include "main.h"
-#include "pca9536.h"
-#include "pca9554.h"
-#include "pca9555.h"
-#include "pca9556.h"
-#include "small_ee.h"
-#include "small_ram.h"
+#include "i2c/panels/memory_sensor/eeprom.h"
+#include "i2c/panels/memory_sensor/large_ram.h"
+#include "i2c/core/main.h"
+#include "i2c/panels/io/pca9536.h"
+#include "i2c/panels/io/pca9554.h"
+#include "i2c/panels/io/pca9555.h"
+#include "i2c/panels/io/pca9556.h"
+#include "i2c/panels/memory_sensor/small_ee.h"
+#include "i2c/panels/memory_sensor/small_ram.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // Start-up of the I2C program.
-#include "main.h"
+#include "i2c/core/main.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 // The I2C program's main window: an MDI frame with the adapter link, the
 // status bar and the I2C transfer methods every panel uses.
 
-#include "adapter_link.h"
-#include "frames.h"
-#include "memory_host.h"
+#include "common/adapter/adapter_link.h"
+#include "common/adapter/frames.h"
+#include "common/memory/memory_host.h"
 
 #include <QMainWindow>
 

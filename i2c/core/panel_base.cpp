@@ -1,7 +1,7 @@
-#include "panel_base.h"
+#include "i2c/core/panel_base.h"
 
-#include "main.h"
-#include "mdi_child.h"
+#include "i2c/core/main.h"
+#include "platform/ui/mdi_child.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,6 +1,6 @@
-#include "splash.h"
+#include "i2c/core/splash.h"
 
-#include "main.h"
+#include "i2c/core/main.h"
 
 #include <QCheckBox>
 #include <QMdiArea>

@@ -1,9 +1,9 @@
 // The I2C exports: one frame each, the adapter's status as the result.
 
-#include "dovrel.h"
-#include "frames.h"
-#include "messages.h"
-#include "transfer.h"
+#include "library/include/dovrel.h"
+#include "common/adapter/frames.h"
+#include "library/src/messages.h"
+#include "library/src/transfer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // Loading and unloading, the adapter list and the message switch.
 
-#include "dovrel.h"
-#include "link.h"
-#include "messages.h"
+#include "library/include/dovrel.h"
+#include "library/src/link.h"
+#include "library/src/messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "link.h"
+#include "library/src/link.h"
 
-#include "driverkit.h"
-#include "messages.h"
+#include "platform/driverkit/driverkit.h"
+#include "library/src/messages.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "library/src/messages.h"
 
 #include <atomic>
 #include <cstdarg>

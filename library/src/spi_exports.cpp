@@ -1,9 +1,9 @@
 // The SPI, general-purpose line, trigger line, supply and query exports.
 
-#include "dovrel.h"
-#include "frames.h"
-#include "messages.h"
-#include "transfer.h"
+#include "library/include/dovrel.h"
+#include "common/adapter/frames.h"
+#include "library/src/messages.h"
+#include "library/src/transfer.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "transfer.h"
+#include "library/src/transfer.h"
 
-#include "link.h"
+#include "library/src/link.h"
 
 namespace dovrel {
 

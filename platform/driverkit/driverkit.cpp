@@ -1,5 +1,5 @@
-#include "driverkit.h"
-#include "driverkit_source.h"
+#include "platform/driverkit/driverkit.h"
+#include "platform/driverkit/driverkit_source.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -4,7 +4,7 @@
 // that delivers the program's callbacks, so a source may report from any thread
 // (libusb's event handling included) without calling back into the program.
 
-#include "driverkit.h"
+#include "platform/driverkit/driverkit.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "emulated_source.h"
+#include "platform/driverkit/emulated_source.h"
 
 #include <algorithm>
 #include <mutex>

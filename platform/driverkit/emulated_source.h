@@ -3,7 +3,7 @@
 // out by calls instead of by hand. Every kit started with this source whose
 // match table takes a plugged device gets its attach notice.
 
-#include "driverkit_source.h"
+#include "platform/driverkit/driverkit_source.h"
 
 #include <memory>
 

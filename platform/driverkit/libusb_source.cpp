@@ -6,9 +6,9 @@
 // thread opens, claims and reports devices, so no USB traffic ever happens
 // inside libusb's callback. Transfers run on the callers' threads.
 
-#include "libusb_source.h"
+#include "platform/driverkit/libusb_source.h"
 
-#include "driverkit_source.h"
+#include "platform/driverkit/driverkit_source.h"
 
 #include <libusb.h>
 

@@ -1,4 +1,4 @@
-#include "delay.h"
+#include "platform/ui/delay.h"
 
 #include <chrono>
 #include <thread>

@@ -1,7 +1,7 @@
-#include "dialogs_seam.h"
+#include "platform/ui/dialogs_seam.h"
 
-#include "file_filter.h"
-#include "modal_scope.h"
+#include "platform/ui/file_filter.h"
+#include "platform/ui/modal_scope.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "file_filter.h"
+#include "platform/ui/file_filter.h"
 
 #include <QFileInfo>
 

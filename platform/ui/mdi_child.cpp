@@ -1,4 +1,4 @@
-#include "mdi_child.h"
+#include "platform/ui/mdi_child.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "modal_scope.h"
+#include "platform/ui/modal_scope.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "scripted_responder.h"
+#include "platform/ui/scripted_responder.h"
 
 #include <QDialog>
 #include <QFileInfo>

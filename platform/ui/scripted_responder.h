@@ -2,7 +2,7 @@
 // A Responder for tests: records every request in order and answers from queues
 // that the test fills beforehand. Recording and message answers are thread-safe.
 
-#include "dialogs_seam.h"
+#include "platform/ui/dialogs_seam.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "status_bar.h"
+#include "platform/ui/status_bar.h"
 
-#include "status_html.h"
+#include "platform/ui/status_html.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "status_html.h"
+#include "platform/ui/status_html.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "url_opener.h"
+#include "platform/ui/url_opener.h"
 
 #include <QDesktopServices>
 

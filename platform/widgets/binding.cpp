@@ -1,4 +1,4 @@
-#include "binding.h"
+#include "platform/widgets/binding.h"
 
 #include <utility>
 

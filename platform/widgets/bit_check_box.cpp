@@ -1,4 +1,4 @@
-#include "bit_check_box.h"
+#include "platform/widgets/bit_check_box.h"
 
 namespace widgets {
 

@@ -1,4 +1,4 @@
-#include "hex_edit.h"
+#include "platform/widgets/hex_edit.h"
 
 #include <QValidator>
 

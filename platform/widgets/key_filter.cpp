@@ -1,4 +1,4 @@
-#include "key_filter.h"
+#include "platform/widgets/key_filter.h"
 
 #include <QKeyEvent>
 #include <QWidget>

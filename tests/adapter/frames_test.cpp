@@ -1,6 +1,6 @@
-#include "adapter_link.h"
-#include "frames.h"
-#include "status.h"
+#include "common/adapter/adapter_link.h"
+#include "common/adapter/frames.h"
+#include "common/adapter/status.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The adapter list, the Options menu's adapter items and the choice of the
 // active adapter, as a user plugs adapters in and out.
-#include "link_fixture.h"
+#include "tests/support/link_fixture.h"
 
-#include "status_html.h"
+#include "platform/ui/status_html.h"
 
 #include <QAction>
 #include <QMenu>

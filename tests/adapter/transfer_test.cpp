@@ -1,9 +1,9 @@
 // The main window's four I2C methods: the bytes on the wire, the replies they
 // read and the status they show.
-#include "link_fixture.h"
+#include "tests/support/link_fixture.h"
 
-#include "register_file_slave.h"
-#include "status_html.h"
+#include "tests/emulator/register_file_slave.h"
+#include "platform/ui/status_html.h"
 
 #include <array>
 

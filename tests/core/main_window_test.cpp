@@ -1,15 +1,15 @@
 // The main window as a user meets it: start-up and settings, supplies behind
 // the warning, the bus rate, ignore acknowledge, the status bar and the Help
 // menu, against the emulated adapter.
-#include "link_fixture.h"
+#include "tests/support/link_fixture.h"
 
-#include "about_box.h"
-#include "bitrate.h"
-#include "splash.h"
-#include "status_bar.h"
-#include "status_html.h"
-#include "url_opener.h"
-#include "warning.h"
+#include "common/dialogs/about_box.h"
+#include "i2c/core/bitrate.h"
+#include "i2c/core/splash.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/status_html.h"
+#include "platform/ui/url_opener.h"
+#include "common/dialogs/warning.h"
 
 #include <QAction>
 #include <QCheckBox>

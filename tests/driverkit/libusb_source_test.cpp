@@ -1,7 +1,7 @@
-#include "libusb_source.h"
+#include "platform/driverkit/libusb_source.h"
 
-#include "driverkit.h"
-#include "driverkit_source.h"
+#include "platform/driverkit/driverkit.h"
+#include "platform/driverkit/driverkit_source.h"
 
 #include <gtest/gtest.h>
 #include <libusb.h>

@@ -2,10 +2,10 @@
 // hot-plug, the serial descriptor, the bulk pipes and unplugging.
 // Runs under umockdev-wrapper; without the preload every test is skipped.
 
-#include "adapter.h"
-#include "driverkit.h"
-#include "driverkit_source.h"
-#include "umockdev_bridge.h"
+#include "tests/emulator/adapter.h"
+#include "platform/driverkit/driverkit.h"
+#include "platform/driverkit/driverkit_source.h"
+#include "tests/emulator/umockdev_bridge.h"
 
 #include <gtest/gtest.h>
 

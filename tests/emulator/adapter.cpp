@@ -1,4 +1,4 @@
-#include "adapter.h"
+#include "tests/emulator/adapter.h"
 
 #include <algorithm>
 #include <cstdio>

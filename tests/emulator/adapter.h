@@ -6,9 +6,9 @@
 //
 // Every call is safe from any thread (one internal mutex).
 
-#include "driverkit.h"
-#include "i2c_bus.h"
-#include "spi_bus.h"
+#include "platform/driverkit/driverkit.h"
+#include "tests/emulator/i2c_bus.h"
+#include "tests/emulator/spi_bus.h"
 
 #include <cstdint>
 #include <functional>

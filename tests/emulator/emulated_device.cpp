@@ -1,6 +1,6 @@
-#include "emulated_device.h"
+#include "tests/emulator/emulated_device.h"
 
-#include "emulated_source.h"
+#include "platform/driverkit/emulated_source.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The emulated adapter as a driver-kit device, for the kit's in-process source.
 
-#include "adapter.h"
-#include "driverkit_source.h"
+#include "tests/emulator/adapter.h"
+#include "platform/driverkit/driverkit_source.h"
 
 #include <memory>
 

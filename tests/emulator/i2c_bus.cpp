@@ -1,4 +1,4 @@
-#include "i2c_bus.h"
+#include "tests/emulator/i2c_bus.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // The commands only the library sends: the write-repeated-START-write (0x30),
 // the interface switches and the general-purpose lines of both connectors.
 
-#include "adapter.h"
-#include "ten_bit_address.h"
+#include "tests/emulator/adapter.h"
+#include "tests/emulator/ten_bit_address.h"
 
 #include <cstdio>
 #include <span>

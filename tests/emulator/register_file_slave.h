@@ -4,7 +4,7 @@
 // written from there, reads go on from where the pointer stands. Chip models are
 // a RegisterFileLayout table, and a subclass where a chip does more.
 
-#include "i2c_bus.h"
+#include "tests/emulator/i2c_bus.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "spi_bus.h"
+#include "tests/emulator/spi_bus.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The SPI commands 0x60 to 0x66 from the adapter's side.
 
-#include "adapter.h"
+#include "tests/emulator/adapter.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "spi_memory_slave.h"
+#include "tests/emulator/spi_memory_slave.h"
 
 namespace emu {
 

@@ -4,7 +4,7 @@
 // identification read. Chip models with erase commands and write-cycle busy
 // times derive from it.
 
-#include "spi_bus.h"
+#include "tests/emulator/spi_bus.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ten_bit_address.h"
+#include "tests/emulator/ten_bit_address.h"
 
 namespace emu {
 

@@ -5,7 +5,7 @@
 // The router sits on the bus at the 7-bit address of the first byte and hands
 // the transaction on to the slave the second byte names.
 
-#include "i2c_bus.h"
+#include "tests/emulator/i2c_bus.h"
 
 #include <cstdint>
 #include <map>

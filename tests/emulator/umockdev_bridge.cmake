@@ -4,5 +4,4 @@ pkg_check_modules(UMOCKDEV REQUIRED IMPORTED_TARGET umockdev-1.0)
 find_program(UMOCKDEV_WRAPPER umockdev-wrapper REQUIRED)
 
 add_library(umockdev_bridge STATIC ${CMAKE_CURRENT_LIST_DIR}/umockdev_bridge.cpp)
-target_include_directories(umockdev_bridge PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(umockdev_bridge PUBLIC emulator PRIVATE PkgConfig::UMOCKDEV)

@@ -1,6 +1,6 @@
-#include "umockdev_bridge.h"
+#include "tests/emulator/umockdev_bridge.h"
 
-#include "adapter.h"
+#include "tests/emulator/adapter.h"
 
 #include <umockdev.h>
 

@@ -1,4 +1,4 @@
-#include "word_address_memory.h"
+#include "tests/emulator/word_address_memory.h"
 
 namespace emu {
 

@@ -4,7 +4,7 @@
 // reads go on from the address, also after a repeated START. The address wraps
 // at the end of the memory.
 
-#include "i2c_bus.h"
+#include "tests/emulator/i2c_bus.h"
 
 #include <cstddef>
 #include <cstdint>

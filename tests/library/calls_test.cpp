@@ -2,13 +2,13 @@
 // on the wire, the results, the limits and short replies. Runs under
 // umockdev-wrapper; without it every test is skipped.
 
-#include "adapter.h"
-#include "client_symbols.h"
-#include "dovrel_client.h"
-#include "register_file_slave.h"
-#include "spi_memory_slave.h"
-#include "umockdev_bridge.h"
-#include "word_address_memory.h"
+#include "tests/emulator/adapter.h"
+#include "tests/library/client_symbols.h"
+#include "tests/library/dovrel_client.h"
+#include "tests/emulator/register_file_slave.h"
+#include "tests/emulator/spi_memory_slave.h"
+#include "tests/emulator/umockdev_bridge.h"
+#include "tests/emulator/word_address_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client_symbols.h"
+#include "tests/library/client_symbols.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "dovrel_client.h"
+#include "tests/library/dovrel_client.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,7 +26,7 @@ bool Library::load() {
         std::memcpy(&function, &symbol, sizeof function);
     };
 #define DOVREL_EXPORT(name) resolve(api_.name, #name);
-#include "exports.inc"
+#include "tests/library/exports.inc"
 #undef DOVREL_EXPORT
     return complete;
 }

@@ -2,7 +2,7 @@
 // A client of the real libdovrel.so: loads it with dlopen, resolves every
 // export, and captures what the library writes to standard error.
 
-#include "dovrel.h"
+#include "library/include/dovrel.h"
 
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@ namespace dovrel_test {
 // The exports, resolved by name from the loaded library.
 struct Api {
 #define DOVREL_EXPORT(name) decltype(&::name) name = nullptr;
-#include "exports.inc"
+#include "tests/library/exports.inc"
 #undef DOVREL_EXPORT
 };
 

@@ -3,10 +3,10 @@
 // ShutdownProcedure, unloading and reloading. Runs under umockdev-wrapper;
 // without it every test is skipped.
 
-#include "adapter.h"
-#include "client_symbols.h"
-#include "dovrel_client.h"
-#include "umockdev_bridge.h"
+#include "tests/emulator/adapter.h"
+#include "tests/library/client_symbols.h"
+#include "tests/library/dovrel_client.h"
+#include "tests/emulator/umockdev_bridge.h"
 
 #include <gtest/gtest.h>
 

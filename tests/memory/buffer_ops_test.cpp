@@ -1,6 +1,6 @@
 // Fill, Copy Block, the checkerboards and the verify comparison on byte images.
-#include "buffer_ops.h"
-#include "hex_text.h"
+#include "common/memory/buffer_ops.h"
+#include "common/memory/hex_text.h"
 
 #include <gtest/gtest.h>
 

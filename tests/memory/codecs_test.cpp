@@ -1,7 +1,7 @@
 // The file codecs over byte buffers: exact output of the writers, round trips,
 // and the malformed files every reader must refuse.
-#include "hex_text.h"
-#include "image_codecs.h"
+#include "common/memory/hex_text.h"
+#include "common/memory/image_codecs.h"
 
 #include <gtest/gtest.h>
 

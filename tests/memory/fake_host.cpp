@@ -1,8 +1,8 @@
-#include "fake_host.h"
+#include "tests/memory/fake_host.h"
 
-#include "memory_panel.h"
-#include "status_bar.h"
-#include "status_html.h"
+#include "common/memory/memory_panel.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/status_html.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

@@ -2,7 +2,7 @@
 // A main window for the memory panels under test: an MDI area, the status bar
 // with its message and progress items, and a record of what the panels asked.
 
-#include "memory_host.h"
+#include "common/memory/memory_host.h"
 
 #include <QMainWindow>
 

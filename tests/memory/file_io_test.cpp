@@ -1,5 +1,5 @@
 // Reading only reads; saving replaces a file only when the write succeeded.
-#include "file_io.h"
+#include "common/memory/file_io.h"
 
 #include <QFile>
 #include <QFileInfo>

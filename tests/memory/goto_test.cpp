@@ -1,8 +1,8 @@
 // The Go To Byte dialog: one shared instance, the two edits in step, the
 // maximum with its message, and OK moving the owner's cursor.
-#include "panel_fixture.h"
+#include "tests/memory/panel_fixture.h"
 
-#include "goto.h"
+#include "common/dialogs/goto.h"
 
 class GoToTest : public PanelTest {
   protected:

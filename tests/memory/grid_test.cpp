@@ -1,5 +1,5 @@
 // The two grids as the user sees and edits them.
-#include "panel_fixture.h"
+#include "tests/memory/panel_fixture.h"
 
 #include <QHeaderView>
 #include <QMdiArea>

@@ -1,8 +1,8 @@
 // The File menu as the user drives it: Open and Save As through the dialogs,
 // refused files, and the "Save changes?" question on closing.
-#include "panel_fixture.h"
+#include "tests/memory/panel_fixture.h"
 
-#include "image_codecs.h"
+#include "common/memory/image_codecs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 // A shown main-window stand-in with scripted message boxes and file dialogs,
 // and the user's ways of touching a panel: clicking cells, typing.
 
-#include "fake_host.h"
-#include "memory_image.h"
-#include "memory_model.h"
-#include "memory_panel.h"
-#include "memory_views.h"
-#include "scripted_responder.h"
-#include "status_bar.h"
+#include "tests/memory/fake_host.h"
+#include "common/memory/memory_image.h"
+#include "common/memory/memory_model.h"
+#include "common/memory/memory_panel.h"
+#include "common/memory/memory_views.h"
+#include "platform/ui/scripted_responder.h"
+#include "platform/ui/status_bar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../ui/qt_print.h"
+#include "tests/ui/qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The panel's buffer operations, verify report, progress display and transfer
 // guard, driven through its buttons and menus.
-#include "panel_fixture.h"
+#include "tests/memory/panel_fixture.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

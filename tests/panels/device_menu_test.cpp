@@ -1,9 +1,9 @@
 // The Device menu built from its table: structure, exact captions, which items
 // can be clicked.
 
-#include "panel_fixture.h"
+#include "tests/panels/panel_fixture.h"
 
-#include "device_menu.h"
+#include "i2c/core/device_menu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,15 +1,15 @@
 // The Device-menu handlers and the life cycle of the panels, and the cases of
 // single panels that the shared table does not cover.
 
-#include "panel_fixture.h"
+#include "tests/panels/panel_fixture.h"
 
-#include "bit_check_box.h"
-#include "hex_edit.h"
-#include "pca9536.h"
-#include "pca9554.h"
-#include "pca9555.h"
-#include "pca9556.h"
-#include "register_io.h"
+#include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/hex_edit.h"
+#include "i2c/panels/io/pca9536.h"
+#include "i2c/panels/io/pca9554.h"
+#include "i2c/panels/io/pca9555.h"
+#include "i2c/panels/io/pca9556.h"
+#include "i2c/panels/io/register_io.h"
 
 #include <QAction>
 #include <QComboBox>

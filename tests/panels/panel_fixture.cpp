@@ -1,8 +1,8 @@
-#include "panel_fixture.h"
+#include "tests/panels/panel_fixture.h"
 
-#include "device_menu.h"
-#include "status.h"
-#include "status_html.h"
+#include "i2c/core/device_menu.h"
+#include "common/adapter/status.h"
+#include "platform/ui/status_html.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,10 +12,10 @@
 #include <QMdiArea>
 #include <QTest>
 
-#include "pca9536.h"
-#include "pca9554.h"
-#include "pca9555.h"
-#include "pca9556.h"
+#include "i2c/panels/io/pca9536.h"
+#include "i2c/panels/io/pca9554.h"
+#include "i2c/panels/io/pca9555.h"
+#include "i2c/panels/io/pca9556.h"
 
 void PanelFixture::SetUp() {
     LinkFixture::SetUp();

@@ -3,8 +3,8 @@
 // user does to a panel: menu clicks, typing into edits, leaving them, clicking
 // boxes and buttons, picking list items.
 
-#include "io_expanders.h"
-#include "link_fixture.h"
+#include "tests/emulator/chips/io_expanders.h"
+#include "tests/support/link_fixture.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
 // The user's gestures on each register panel against its emulated chip: the
 // frames on the wire, the chip's registers, the rows and the status text.
 
-#include "panel_fixture.h"
+#include "tests/panels/panel_fixture.h"
 
-#include "bit_check_box.h"
-#include "hex_edit.h"
-#include "pca9536.h"
-#include "pca9554.h"
-#include "pca9555.h"
-#include "pca9556.h"
-#include "register_io.h"
-#include "register_panel.h"
+#include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/hex_edit.h"
+#include "i2c/panels/io/pca9536.h"
+#include "i2c/panels/io/pca9554.h"
+#include "i2c/panels/io/pca9555.h"
+#include "i2c/panels/io/pca9556.h"
+#include "i2c/panels/io/register_io.h"
+#include "i2c/panels/io/register_panel.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The event rules of the stand-in controls that the panels rely on.
 
-#include "binding.h"
-#include "bit_check_box.h"
-#include "hex_edit.h"
-#include "key_filter.h"
+#include "platform/widgets/binding.h"
+#include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/hex_edit.h"
+#include "platform/widgets/key_filter.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

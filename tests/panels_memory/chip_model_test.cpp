@@ -1,6 +1,6 @@
 // The memory chip models on a bare bus: page wrap, write-cycle busy time,
 // block-select addresses, the split part, RAM without limits.
-#include "i2c_memories.h"
+#include "tests/emulator/chips/i2c_memories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // What goes wrong on the wire: a page larger than the chip's, a write time
 // shorter than the chip's, NACKs, replies that did not all arrive, frames that
 // did not go out, an empty address box.
-#include "memory_fixture.h"
+#include "tests/panels_memory/memory_fixture.h"
 
-#include "hex_text.h"
-#include "memory_image.h"
+#include "common/memory/hex_text.h"
+#include "common/memory/memory_image.h"
 
 #include <QComboBox>
 #include <QLineEdit>

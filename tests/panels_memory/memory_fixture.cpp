@@ -1,9 +1,9 @@
-#include "memory_fixture.h"
+#include "tests/panels_memory/memory_fixture.h"
 
-#include "device_menu.h"
-#include "memory_image.h"
-#include "status.h"
-#include "status_html.h"
+#include "i2c/core/device_menu.h"
+#include "common/memory/memory_image.h"
+#include "common/adapter/status.h"
+#include "platform/ui/status_html.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,13 +3,13 @@
 // memory panels from the Device menu, clicks their buttons, and lets the
 // panels' write-time waits move the bus's virtual time.
 
-#include "delay.h"
-#include "i2c_memories.h"
-#include "link_fixture.h"
-#include "memory_chip_panel.h"
-#include "memory_model.h"
-#include "memory_views.h"
-#include "status_bar.h"
+#include "platform/ui/delay.h"
+#include "tests/emulator/chips/i2c_memories.h"
+#include "tests/support/link_fixture.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
+#include "common/memory/memory_model.h"
+#include "common/memory/memory_views.h"
+#include "platform/ui/status_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // What the 22 Device-menu items of the memory sizes set on their new panels,
 // and the panels' settings controls.
-#include "memory_fixture.h"
+#include "tests/panels_memory/memory_fixture.h"
 
-#include "eeprom.h"
-#include "large_ram.h"
-#include "small_ee.h"
-#include "small_ram.h"
+#include "i2c/panels/memory_sensor/eeprom.h"
+#include "i2c/panels/memory_sensor/large_ram.h"
+#include "i2c/panels/memory_sensor/small_ee.h"
+#include "i2c/panels/memory_sensor/small_ram.h"
 
-#include "memory_views.h"
+#include "common/memory/memory_views.h"
 
 #include <QCheckBox>
 #include <QComboBox>

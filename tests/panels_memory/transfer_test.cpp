@@ -1,9 +1,9 @@
 // Write All, Read All and Verify of every panel class against the chip models,
 // with the frames on the wire; the byte operations; the status bar meanwhile.
-#include "memory_fixture.h"
+#include "tests/panels_memory/memory_fixture.h"
 
-#include "memory_image.h"
-#include "status_bar.h"
+#include "common/memory/memory_image.h"
+#include "platform/ui/status_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "link_fixture.h"
+#include "tests/support/link_fixture.h"
 
-#include "emulated_source.h"
-#include "refresh_queue.h"
-#include "status_bar.h"
+#include "platform/driverkit/emulated_source.h"
+#include "common/adapter/refresh_queue.h"
+#include "platform/ui/status_bar.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // A main window on the emulated adapter bench: adapters are plugged in and out
 // by the test, modal messages are recorded instead of shown.
 
-#include "adapter.h"
-#include "emulated_device.h"
-#include "main.h"
-#include "scripted_responder.h"
+#include "tests/emulator/adapter.h"
+#include "tests/emulator/emulated_device.h"
+#include "i2c/core/main.h"
+#include "platform/ui/scripted_responder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dialogs_seam.h"
-#include "modal_scope.h"
-#include "scripted_responder.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/ui/modal_scope.h"
+#include "platform/ui/scripted_responder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "qt_print.h"
+#include "tests/ui/qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "file_filter.h"
+#include "platform/ui/file_filter.h"
 
-#include "qt_print.h"
+#include "tests/ui/qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "status_bar.h"
-#include "status_html.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/status_html.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "qt_print.h"
+#include "tests/ui/qt_print.h"
 
 #include <gtest/gtest.h>
 

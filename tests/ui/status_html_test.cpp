@@ -1,6 +1,6 @@
-#include "status_html.h"
+#include "platform/ui/status_html.h"
 
-#include "qt_print.h"
+#include "tests/ui/qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "expander_panel.h"
+#include "i2c/panels/io/expander_panel.h"
 
-#include "hex_edit.h"
+#include "platform/widgets/hex_edit.h"
 
 TExpanderPanel::TExpanderPanel(const RegisterPanelDef& def, QWidget* parent)
     : TRegisterPanel(def, parent) {

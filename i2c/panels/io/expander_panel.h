@@ -3,7 +3,7 @@
 // polarity, configuration) under their own names, the buttons' handlers, and
 // the input row's update.
 
-#include "register_panel.h"
+#include "i2c/panels/io/register_panel.h"
 
 #include <QCheckBox>
 

@@ -1,9 +1,9 @@
-#include "pca9536.h"
+#include "i2c/panels/io/pca9536.h"
 
-#include "bit_check_box.h"
-#include "hex_edit.h"
-#include "register_io.h"
-#include "status.h"
+#include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/hex_edit.h"
+#include "i2c/panels/io/register_io.h"
+#include "common/adapter/status.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The panel of the 4-bit expanders (PCA9536, PCA9537): no address list, the
 // address is the caption of lblAddress, read at every transfer.
 
-#include "expander_panel.h"
+#include "i2c/panels/io/expander_panel.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The panel of the 8-bit expanders with four registers whose address comes
 // from a list (PCA9534, PCA9538, PCA9554, PCA9554A).
 
-#include "expander_panel.h"
+#include "i2c/panels/io/expander_panel.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The panel of the 16-bit expanders (PCA9535, PCA9539, PCA9555): eight
 // registers in four pairs, read and written one by one or a pair at a time.
 
-#include "register_panel.h"
+#include "i2c/panels/io/register_panel.h"
 
 #include <array>
 #include <cstdint>

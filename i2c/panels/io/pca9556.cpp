@@ -1,9 +1,9 @@
-#include "pca9556.h"
+#include "i2c/panels/io/pca9556.h"
 
-#include "bit_check_box.h"
-#include "hex_edit.h"
-#include "main.h"
-#include "status.h"
+#include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/hex_edit.h"
+#include "i2c/core/main.h"
+#include "common/adapter/status.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // The panel of the 8-bit expanders PCA9556 and PCA9557: transfers through the
 // main window's I2C primitives, which show their own status.
 
-#include "expander_panel.h"
+#include "i2c/panels/io/expander_panel.h"
 
 #include <cstdint>
 

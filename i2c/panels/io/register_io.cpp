@@ -1,7 +1,7 @@
-#include "register_io.h"
+#include "i2c/panels/io/register_io.h"
 
-#include "adapter_link.h"
-#include "frames.h"
+#include "common/adapter/adapter_link.h"
+#include "common/adapter/frames.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "register_panel.h"
+#include "i2c/panels/io/register_panel.h"
 
-#include "bit_check_box.h"
-#include "dialogs_seam.h"
-#include "hex_edit.h"
-#include "key_filter.h"
-#include "main.h"
+#include "platform/widgets/bit_check_box.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/hex_edit.h"
+#include "platform/widgets/key_filter.h"
+#include "i2c/core/main.h"
 
 #include <QCheckBox>
 #include <QComboBox>

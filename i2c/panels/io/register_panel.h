@@ -6,8 +6,8 @@
 // adds what is its own: its address, its transfers and its Read All and
 // Write All rules.
 
-#include "binding.h"
-#include "panel_base.h"
+#include "platform/widgets/binding.h"
+#include "i2c/core/panel_base.h"
 
 #include <QString>
 

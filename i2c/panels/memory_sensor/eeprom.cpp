@@ -1,4 +1,4 @@
-#include "eeprom.h"
+#include "i2c/panels/memory_sensor/eeprom.h"
 
 TfrmEEPROM* frmEEPROM = nullptr;
 

@@ -2,7 +2,7 @@
 // EEPROMs of 4 KB to 64 KB with two sub-address bytes: page writes with the
 // write-time wait, and the split mode of the 64 KB part built from two 32 KB halves.
 
-#include "memory_chip_panel.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
 
 class TfrmEEPROM : public TMemoryChipPanel {
     Q_OBJECT

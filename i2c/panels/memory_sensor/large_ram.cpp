@@ -1,4 +1,4 @@
-#include "large_ram.h"
+#include "i2c/panels/memory_sensor/large_ram.h"
 
 TfrmLargeRAM* frmLargeRAM = nullptr;
 

@@ -2,7 +2,7 @@
 // RAM / FRAM chips of 4 KB to 64 KB with two sub-address bytes: 256-byte block
 // writes without waiting.
 
-#include "memory_chip_panel.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
 
 class TfrmLargeRAM : public TMemoryChipPanel {
     Q_OBJECT

@@ -1,14 +1,14 @@
-#include "memory_chip_panel.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
 
-#include "adapter_link.h"
-#include "delay.h"
-#include "dialogs_seam.h"
-#include "hex_text.h"
-#include "main.h"
-#include "mdi_child.h"
-#include "memory_image.h"
-#include "memory_views.h"
-#include "status.h"
+#include "common/adapter/adapter_link.h"
+#include "platform/ui/delay.h"
+#include "platform/ui/dialogs_seam.h"
+#include "common/memory/hex_text.h"
+#include "i2c/core/main.h"
+#include "platform/ui/mdi_child.h"
+#include "common/memory/memory_image.h"
+#include "common/memory/memory_views.h"
+#include "common/adapter/status.h"
 
 #include <QCheckBox>
 #include <QComboBox>

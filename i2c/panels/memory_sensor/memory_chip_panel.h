@@ -5,7 +5,7 @@
 // sub-address bytes, EEPROM (page writes with a write-time wait) or RAM / FRAM
 // (block writes without waiting), and a few texts.
 
-#include "memory_panel.h"
+#include "common/memory/memory_panel.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "small_ee.h"
+#include "i2c/panels/memory_sensor/small_ee.h"
 
 TfrmSmallEE* frmSmallEE = nullptr;
 

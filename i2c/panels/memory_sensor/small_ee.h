@@ -2,7 +2,7 @@
 // EEPROMs of 16 bytes to 2 KB with one sub-address byte; above 256 bytes each
 // block answers at its own slave address. Page writes with the write-time wait.
 
-#include "memory_chip_panel.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
 
 class TfrmSmallEE : public TMemoryChipPanel {
     Q_OBJECT

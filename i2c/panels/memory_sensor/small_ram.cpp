@@ -1,4 +1,4 @@
-#include "small_ram.h"
+#include "i2c/panels/memory_sensor/small_ram.h"
 
 TfrmSmallRAM* frmSmallRAM = nullptr;
 

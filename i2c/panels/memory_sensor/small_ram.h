@@ -2,7 +2,7 @@
 // RAM / FRAM chips of 16 bytes to 2 KB with one sub-address byte: one write per
 // block, without waiting.
 
-#include "memory_chip_panel.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
 
 class TfrmSmallRAM : public TMemoryChipPanel {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "i2c_memories.h"
+#include "tests/emulator/chips/i2c_memories.h"
 
-#include "adapter.h"
+#include "tests/emulator/adapter.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 //     wraps there) and no busy time.
 // Reads run on from the address and wrap at the end of the block.
 
-#include "i2c_bus.h"
+#include "tests/emulator/i2c_bus.h"
 
 #include <cstddef>
 #include <cstdint>

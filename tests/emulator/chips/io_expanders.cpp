@@ -1,4 +1,4 @@
-#include "io_expanders.h"
+#include "tests/emulator/chips/io_expanders.h"
 
 #include <utility>
 

@@ -10,7 +10,7 @@
 // An input register shows, bit by bit, the pin a test set (input pins) or the
 // output register (output pins), XOR the polarity register.
 
-#include "register_file_slave.h"
+#include "tests/emulator/register_file_slave.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "emulated_device.h"
-#include "emulated_source.h"
-#include "test_support.h"
+#include "tests/emulator/emulated_device.h"
+#include "platform/driverkit/emulated_source.h"
+#include "tests/emulator/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

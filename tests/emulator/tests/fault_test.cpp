@@ -1,6 +1,6 @@
-#include "adapter.h"
-#include "register_file_slave.h"
-#include "test_support.h"
+#include "tests/emulator/adapter.h"
+#include "tests/emulator/register_file_slave.h"
+#include "tests/emulator/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

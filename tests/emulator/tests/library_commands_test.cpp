@@ -1,11 +1,11 @@
 // The library-only commands, the SPI commands, 10-bit addressing and the
 // two-byte sub-address memory, driven through the adapter's USB side.
 
-#include "adapter.h"
-#include "register_file_slave.h"
-#include "spi_memory_slave.h"
-#include "test_support.h"
-#include "word_address_memory.h"
+#include "tests/emulator/adapter.h"
+#include "tests/emulator/register_file_slave.h"
+#include "tests/emulator/spi_memory_slave.h"
+#include "tests/emulator/tests/test_support.h"
+#include "tests/emulator/word_address_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "register_file_slave.h"
+#include "tests/emulator/register_file_slave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for driving the emulated adapter from its USB side.
 
-#include "adapter.h"
+#include "tests/emulator/adapter.h"
 
 #include <cstdint>
 #include <optional>
