@@ -1,8 +1,9 @@
 #pragma once
 // The Device menu as data: one table of sub-menus, items and separators with
-// their captions, names, the form class each item opens, how (once or per
-// click) and what its handler sets. Items whose panel is not built yet stand
-// in the menu disabled; binding a handler enables them.
+// their captions, names, the form class each item opens and how (once or per
+// click). The panels register what their items do next to their own code
+// (menu_registry.h); an item whose panel registered nothing stands in the menu
+// disabled.
 
 #include <QString>
 
@@ -26,25 +27,21 @@ struct Entry {
     const char* handler = ""; // "" when a click does nothing
     const char* formClass = "";
     Creation creation = Creation::None;
-    const char* sets = ""; // what the handler sets on the panel
     const char* hint = "";
-    void (*run)(QAction* Sender) = nullptr; // null: not built yet (or nothing to do)
 };
 
 std::span<const Entry> entries();
 const Entry* find(const QString& name);
 
-// Fills the (empty) Device menu from the table.
+// Fills the (empty) Device menu from the table, binding every registered item.
 void build(QMenu* deviceMenu);
 // The item or sub-menu action of that name, or null.
 QAction* action(QMenu* deviceMenu, const QString& name);
-// Binds a handler to an item and enables it (for panels built apart).
+// Binds a handler to an item and enables it.
 void bind(QMenu* deviceMenu, const QString& name, std::function<void(QAction*)> handler);
 
-// The handlers of the built panels; each takes the clicked item.
-void mnuPCA9536Click(QAction* Sender);
-void mnuPCA9554Click(QAction* Sender);
-void mnuPCA9556Click(QAction* Sender);
-void mnuPCA9555Click(QAction* Sender);
+// Whether a panel registered the item, and its handler on the action.
+bool registered(const QString& item);
+void connectRegistered(QAction* action, const QString& item);
 
 } // namespace device_menu

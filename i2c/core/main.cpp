@@ -1,18 +1,19 @@
 #include "i2c/core/main.h"
 
+#include "common/adapter/frames.h"
+#include "common/adapter/refresh_queue.h"
+#include "common/adapter/status.h"
+#include "common/adapter/transfer.h"
 #include "common/dialogs/about_box.h"
+#include "common/dialogs/warning.h"
 #include "i2c/core/bitrate.h"
 #include "i2c/core/device_menu.h"
-#include "platform/ui/dialogs_seam.h"
-#include "common/adapter/frames.h"
-#include "i2c/panels/led/pca9955a.h"
-#include "common/adapter/refresh_queue.h"
+#include "i2c/core/shared_buffers.h"
 #include "i2c/core/splash.h"
-#include "common/adapter/status.h"
+#include "platform/ui/dialogs_seam.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/url_opener.h"
-#include "common/dialogs/warning.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -29,6 +30,10 @@
 #include <cmath>
 
 TfrmMain* frmMain = nullptr;
+
+PanelHost* panelHost() {
+    return frmMain;
+}
 int32_t I2CFrequency = 100;
 uint8_t SCLH = 40;
 uint8_t SCLL = 40;
@@ -381,13 +386,10 @@ void TfrmMain::mnuDeviceClick(QAction* item) {
 }
 
 uint8_t TfrmMain::I2CWriteByte(uint8_t Address, uint8_t Subaddress, uint8_t DataByte) {
-    const auto frame = frames::i2cWriteByte(Address, Subaddress, DataByte);
-    uint8_t status = stHardwareNotDetected;
-    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size()) {
-        std::array<uint8_t, 2> reply{};
-        // No reply at all is a failure, never a success read from a zeroed buffer.
-        if (UsbRead(2, reply.data()) >= 1) status = reply[0];
-    }
+    std::array<uint8_t, 2> reply{};
+    const uint8_t status = transfer::exchange(frames::i2cWriteByte(Address, Subaddress, DataByte),
+                                              reply, stHardwareNotDetected, 1)
+                               .status;
     ErrorMessage(status);
     return status;
 }
@@ -399,21 +401,14 @@ void TfrmMain::I2CReadByte(uint8_t Address, uint8_t Subaddress, std::span<uint8_
 void TfrmMain::I2CReadArray(uint8_t Address, uint8_t Subaddress, int32_t NumBytes,
                             std::span<uint8_t> ReceiveBuffer) {
     if (ReceiveBuffer.empty()) return;
-    ReceiveBuffer[0] = stHardwareNotDetected;
     // The count travels in 16 bits and the reply must fit the caller's buffer.
     if (NumBytes < 0 || NumBytes > 0xFFFF || ReceiveBuffer.size() < size_t(NumBytes) + 1) {
+        ReceiveBuffer[0] = stHardwareNotDetected;
         ErrorMessage(stHardwareNotDetected);
         return;
     }
     const auto frame = frames::i2cReadArray(Address, Subaddress, static_cast<uint16_t>(NumBytes));
-    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size()) {
-        const uint32_t wanted = static_cast<uint32_t>(NumBytes) + 1;
-        const uint32_t received = UsbRead(static_cast<int32_t>(wanted), ReceiveBuffer.data());
-        // A reply that brought nothing, or a success whose data did not all
-        // arrive, must not pass for a good read.
-        if (received == 0 || (ReceiveBuffer[0] == stTransmissionSuccessful && received < wanted))
-            ReceiveBuffer[0] = stHardwareNotDetected;
-    }
+    transfer::exchange(frame, ReceiveBuffer.first(size_t(NumBytes) + 1), stHardwareNotDetected);
     ErrorMessage(ReceiveBuffer[0]);
 }
 

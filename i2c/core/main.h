@@ -5,6 +5,7 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/frames.h"
 #include "common/memory/memory_host.h"
+#include "i2c/core/panel_host.h"
 
 #include <QMainWindow>
 
@@ -31,7 +32,7 @@ struct TAdapterCommandPair {
     TAdapterCommand off;
 };
 
-class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost {
+class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost, public PanelHost {
     Q_OBJECT
   public:
     // Status bar items.
@@ -52,18 +53,23 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost {
     void mnuDeviceClick(QAction* item);
 
     // I2C transfers on the active adapter.
-    uint8_t I2CWriteByte(uint8_t Address, uint8_t Subaddress, uint8_t DataByte);
-    void I2CReadByte(uint8_t Address, uint8_t Subaddress, std::span<uint8_t> ReceiveBuffer);
+    uint8_t I2CWriteByte(uint8_t Address, uint8_t Subaddress, uint8_t DataByte) override;
+    void I2CReadByte(uint8_t Address, uint8_t Subaddress,
+                     std::span<uint8_t> ReceiveBuffer) override;
     uint16_t I2CWriteArray(uint8_t address, uint8_t subaddress, uint16_t NumBytes,
-                           std::span<const uint8_t> DataPointer);
+                           std::span<const uint8_t> DataPointer) override;
     void I2CReadArray(uint8_t Address, uint8_t Subaddress, int32_t NumBytes,
-                      std::span<uint8_t> ReceiveBuffer);
+                      std::span<uint8_t> ReceiveBuffer) override;
 
     // Status bar.
-    void ErrorMessage(uint8_t Acknowledge);
-    void ResetWarning();
-    void EnableMenus();
-    void DisableMenus();
+    void ErrorMessage(uint8_t Acknowledge) override;
+    void ResetWarning() override;
+    void EnableMenus() override;
+    void DisableMenus() override;
+
+    // What the panels use of the main window.
+    QMdiArea* panelArea() override { return mdiArea; }
+    MemoryHost* panelMemoryHost() override { return this; }
 
     // What the memory panels use of the main window.
     ui::StatusBar* memoryStatusBar() override { return pnlStatusBar; }

@@ -1,6 +1,6 @@
 #include "i2c/core/panel_base.h"
 
-#include "i2c/core/main.h"
+#include "i2c/core/panel_host.h"
 #include "platform/ui/mdi_child.h"
 
 #include <QMdiArea>
@@ -13,8 +13,7 @@ TPanelForm::~TPanelForm() {
 }
 
 void TPanelForm::showAsChild() {
-    if (frmMain && frmMain->mdiArea) {
-        QMdiArea* area = frmMain->mdiArea;
+    if (QMdiArea* area = panelHost() ? panelHost()->panelArea() : nullptr) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
             if (activated && activated == frame_) FormActivate();
         });
@@ -30,7 +29,8 @@ void TPanelForm::bringToFront() {
     if (frame_) {
         frame_->show();
         frame_->raise();
-        if (frmMain && frmMain->mdiArea) frmMain->mdiArea->setActiveSubWindow(frame_);
+        if (QMdiArea* area = panelHost() ? panelHost()->panelArea() : nullptr)
+            area->setActiveSubWindow(frame_);
     } else {
         show();
         raise();
@@ -38,12 +38,12 @@ void TPanelForm::bringToFront() {
 }
 
 int TPanelForm::MDIChildCount() {
-    if (!frmMain || !frmMain->mdiArea) return 0;
-    return static_cast<int>(frmMain->mdiArea->subWindowList().size());
+    QMdiArea* area = panelHost() ? panelHost()->panelArea() : nullptr;
+    return area ? static_cast<int>(area->subWindowList().size()) : 0;
 }
 
 void TPanelForm::FormActivate() {
-    if (frmMain) frmMain->ResetWarning();
+    if (PanelHost* host = panelHost()) host->ResetWarning();
 }
 
 void TPanelForm::FormClose() {
@@ -56,11 +56,13 @@ void TPanelForm::FormClose() {
 void TPanelForm::FormDestroy() {
     if (unsetFormVariable_) unsetFormVariable_();
     // The main window is going too: it has nothing left to update.
-    if (!frmMain || !frmMain->mdiArea) return;
-    frmMain->ResetWarning();
+    PanelHost* host = panelHost();
+    QMdiArea* area = host ? host->panelArea() : nullptr;
+    if (!area) return;
+    host->ResetWarning();
     // The list may or may not hold this form's window by now; count the others.
     int others = 0;
-    for (QMdiSubWindow* w : frmMain->mdiArea->subWindowList())
+    for (QMdiSubWindow* w : area->subWindowList())
         if (w != frame_) ++others;
-    if (others == 0) frmMain->DisableMenus();
+    if (others == 0) host->DisableMenus();
 }

@@ -67,7 +67,8 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
         QAction* a = item(e.name);
         ASSERT_NE(a, nullptr) << e.name;
         // A hidden action cannot be chosen at all.
-        const bool expected = !e.hidden && (e.run != nullptr || *e.handler == 0);
+        const bool expected =
+            !e.hidden && (device_menu::registered(QLatin1String(e.name)) || *e.handler == 0);
         EXPECT_EQ(a->isEnabled(), expected) << e.name;
         enabled += a->isEnabled();
     }

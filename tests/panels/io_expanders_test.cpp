@@ -1,7 +1,7 @@
 // The expander models on the emulated bus.
 
-#include "tests/emulator/i2c_bus.h"
 #include "tests/emulator/chips/io_expanders.h"
+#include "tests/emulator/i2c_bus.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 
 #include "tests/panels/panel_fixture.h"
 
-#include "platform/widgets/bit_check_box.h"
-#include "platform/widgets/hex_edit.h"
 #include "i2c/panels/io/pca9536.h"
 #include "i2c/panels/io/pca9554.h"
 #include "i2c/panels/io/pca9555.h"
 #include "i2c/panels/io/pca9556.h"
 #include "i2c/panels/io/register_io.h"
+#include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/hex_edit.h"
 
 #include <QAction>
 #include <QComboBox>

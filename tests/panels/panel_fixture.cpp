@@ -1,7 +1,8 @@
 #include "tests/panels/panel_fixture.h"
 
-#include "i2c/core/device_menu.h"
 #include "common/adapter/status.h"
+#include "i2c/core/device_menu.h"
+#include "i2c/core/menu_registry.h"
 #include "platform/ui/status_html.h"
 
 #include <QAction>
@@ -12,11 +13,6 @@
 #include <QMdiArea>
 #include <QTest>
 
-#include "i2c/panels/io/pca9536.h"
-#include "i2c/panels/io/pca9554.h"
-#include "i2c/panels/io/pca9555.h"
-#include "i2c/panels/io/pca9556.h"
-
 void PanelFixture::SetUp() {
     LinkFixture::SetUp();
     openWindow();
@@ -24,12 +20,7 @@ void PanelFixture::SetUp() {
     ASSERT_NE(activeAdapter(), nullptr);
     adapter->clearLog();
     // Unit state outlives the forms; each test starts from the program's start.
-    PCA9554Address = 0;
-    PCA9555Address = 0;
-    PCA9556Address = 0;
-    PCA9554ReceiveBuffer = {};
-    PCA9555ReceiveBuffer = {};
-    PCA9536ReceiveBuffer = {};
+    device_menu::resetUnitState();
 }
 
 void PanelFixture::TearDown() {
@@ -76,12 +67,6 @@ void PanelFixture::pick(QComboBox* list, int index) {
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < index; ++i)
         QTest::keyClick(list, Qt::Key_Down);
-}
-
-std::shared_ptr<emu::IoExpander> PanelFixture::attach(std::shared_ptr<emu::IoExpander> chip,
-                                                      uint8_t address8) {
-    adapter->attachSlave(static_cast<uint8_t>(address8 >> 1), chip);
-    return chip;
 }
 
 int PanelFixture::childCount() const {

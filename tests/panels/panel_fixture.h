@@ -35,8 +35,12 @@ class PanelFixture : public LinkFixture {
     // Picks a list item with the keyboard, as a user would.
     static void pick(QComboBox* list, int index);
 
-    std::shared_ptr<emu::IoExpander> attach(std::shared_ptr<emu::IoExpander> chip,
-                                            uint8_t address8);
+    // Puts an emulated slave on the bus at its 8-bit (write) address.
+    template <typename Chip>
+    std::shared_ptr<Chip> attach(std::shared_ptr<Chip> chip, uint8_t address8) {
+        adapter->attachSlave(static_cast<uint8_t>(address8 >> 1), chip);
+        return chip;
+    }
     std::vector<std::vector<uint8_t>> frames() const { return adapter->frames(); }
     int childCount() const;
 

@@ -10,8 +10,3 @@ TExpanderPanel::TExpanderPanel(const RegisterPanelDef& def, QWidget* parent)
     edtConfig = row(3).edit;
     chbAuto = autoWrite();
 }
-
-void TExpanderPanel::Reg0Update(uint8_t value) {
-    edtRead->Tag = value;
-    showInBoxes(row(0), value);
-}

@@ -1,7 +1,6 @@
 #pragma once
 // The 8-bit expander panels' common part: the four rows (input, output,
-// polarity, configuration) under their own names, the buttons' handlers, and
-// the input row's update.
+// polarity, configuration) under their own names and the buttons' handlers.
 
 #include "i2c/panels/io/register_panel.h"
 
@@ -22,17 +21,53 @@ struct ExpanderDefaults {
 constexpr std::array<RegisterRowDef, 4> expanderRows(ExpanderDefaults d, int bits = 8) {
     const bool four = bits == 4;
     return {{
-        {0, RegisterKind::Input, "Register 0", "Input", "edtRead", "chbReg0", "pnlReg0",
-         four ? "I3 I2 I1 I0" : "I7 I6 I5 I4 I3 I2 I1 I0", d.input, "btnReg0Read", "", bits},
-        {1, RegisterKind::Output, "Register 1", "Output", "edtOutput", "chbReg1", "pnlReg1",
-         four ? "O3 O2 O1 O0" : "O7 O6 O5 O4 O3 O2 O1 O0", d.output, "btnReg1Read", "btnReg1Write",
-         bits},
-        {2, RegisterKind::Polarity, "Register 2", "Polarity", "edtPolarity", "chbReg2", "pnlReg2",
-         four ? "N3 N2 N1 N0" : "N7 N6 N5 N4 N3 N2 N1 N0", d.polarity, "btnReg2Read",
-         "btnReg2Write", bits},
-        {3, RegisterKind::Configuration, "Register 3", "Configuration", "edtConfig", "chbReg3",
-         "pnlReg3", four ? "C3 C2 C1 C0" : "C7 C6 C5 C4 C3 C2 C1 C0", d.config, "btnReg3Read",
-         "btnReg3Write", bits},
+        {.reg = 0,
+         .group = "Register 0",
+         .title = "Input",
+         .edit = "edtRead",
+         .boxes = "chbReg0",
+         .container = "pnlReg0",
+         .labels = four ? "I3 I2 I1 I0" : "I7 I6 I5 I4 I3 I2 I1 I0",
+         .captions = captions::HighLow,
+         .defaultText = d.input,
+         .read = "btnReg0Read",
+         .bits = bits},
+        {.reg = 1,
+         .group = "Register 1",
+         .title = "Output",
+         .edit = "edtOutput",
+         .boxes = "chbReg1",
+         .container = "pnlReg1",
+         .labels = four ? "O3 O2 O1 O0" : "O7 O6 O5 O4 O3 O2 O1 O0",
+         .captions = captions::HighLow,
+         .defaultText = d.output,
+         .read = "btnReg1Read",
+         .write = "btnReg1Write",
+         .bits = bits},
+        {.reg = 2,
+         .group = "Register 2",
+         .title = "Polarity",
+         .edit = "edtPolarity",
+         .boxes = "chbReg2",
+         .container = "pnlReg2",
+         .labels = four ? "N3 N2 N1 N0" : "N7 N6 N5 N4 N3 N2 N1 N0",
+         .captions = captions::Inverted,
+         .defaultText = d.polarity,
+         .read = "btnReg2Read",
+         .write = "btnReg2Write",
+         .bits = bits},
+        {.reg = 3,
+         .group = "Register 3",
+         .title = "Configuration",
+         .edit = "edtConfig",
+         .boxes = "chbReg3",
+         .container = "pnlReg3",
+         .labels = four ? "C3 C2 C1 C0" : "C7 C6 C5 C4 C3 C2 C1 C0",
+         .captions = captions::Direction,
+         .defaultText = d.config,
+         .read = "btnReg3Read",
+         .write = "btnReg3Write",
+         .bits = bits},
     }};
 }
 
@@ -57,17 +92,4 @@ class TExpanderPanel : public TRegisterPanel {
     void btnReg3WriteClick() { writeClick(row(3)); }
     void btnReadAllClick() { readAllClick(); }
     void btnWriteAllClick() { writeAllClick(); }
-
-  protected:
-    // The input row shows the byte read and keeps it in its edit's Tag.
-    void Reg0Update(uint8_t value);
-
-    // Read All loads the rows with Auto Write off, so nothing read is written
-    // back; the switch is as it was afterwards.
-    template <typename Load> void withAutoWriteOff(Load load) {
-        const bool wasAuto = chbAuto->isChecked();
-        chbAuto->setChecked(false);
-        load();
-        chbAuto->setChecked(wasAuto);
-    }
 };

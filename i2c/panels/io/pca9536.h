@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 
-class QLabel;
-
 extern std::array<uint8_t, 2> PCA9536ReceiveBuffer;
 
 class TfrmPCA9536 : public TExpanderPanel {
@@ -16,20 +14,9 @@ class TfrmPCA9536 : public TExpanderPanel {
   public:
     explicit TfrmPCA9536(QWidget* parent = nullptr);
 
-    QLabel* lblAddress = nullptr;
-
     // Reads one register into PCA9536ReceiveBuffer, shows and returns the
     // status; a frame not sent gives 255, not shown here.
     uint8_t ReadPCA9536Register(uint8_t RegisterNumber);
-
-  protected:
-    void readClick(RegisterRow& row) override;
-    void writeClick(RegisterRow& row) override;
-    void readAllClick() override;
-    void writeAllClick() override;
-
-  private:
-    uint8_t address() const;
 };
 
 extern TfrmPCA9536* frmPCA9536;

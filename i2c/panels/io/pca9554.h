@@ -7,9 +7,6 @@
 #include <array>
 #include <cstdint>
 
-class QComboBox;
-class QLineEdit;
-
 extern uint8_t PCA9554Address;
 extern std::array<uint8_t, 2> PCA9554ReceiveBuffer;
 
@@ -18,19 +15,8 @@ class TfrmPCA9554 : public TExpanderPanel {
   public:
     explicit TfrmPCA9554(QWidget* parent = nullptr);
 
-    QComboBox* cmbAddress = nullptr;
-
     // Reads one register into PCA9554ReceiveBuffer; shows nothing.
     void ReadByte(uint8_t Register);
-
-  public slots:
-    void cmbAddressChange();
-
-  protected:
-    void readClick(RegisterRow& row) override;
-    void writeClick(RegisterRow& row) override;
-    void readAllClick() override;
-    void writeAllClick() override;
 };
 
 extern TfrmPCA9554* frmPCA9554;

@@ -1,9 +1,10 @@
 #include "i2c/panels/io/pca9555.h"
 
+#include "common/adapter/transfer.h"
+#include "i2c/core/menu_registry.h"
+#include "i2c/panels/io/register_io.h"
 #include "platform/widgets/bit_check_box.h"
 #include "platform/widgets/hex_edit.h"
-#include "i2c/panels/io/register_io.h"
-#include "common/adapter/status.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,33 +18,111 @@ TfrmPCA9555* frmPCA9555 = nullptr;
 
 namespace {
 
-constexpr uint8_t kReadNotSent = stNoHardwareConnected;
-constexpr uint8_t kWriteNotSent = stHardwareNotDetected;
-
 constexpr RegisterRowDef kRows[] = {
-    {0, RegisterKind::Input, "Input (Registers 1 and 0)", "Port 0", "edtRegister0", "", "", "",
-     "FF", "", "", 8, true},
-    {1, RegisterKind::Input, "Input (Registers 1 and 0)", "Port 1", "edtRegister1", "", "", "",
-     "FF", "", "", 8, true},
-    {2, RegisterKind::Output, "Registers 3 and 2", "Output 0", "edtRegister2", "chbReg2", "pnlReg2",
-     "2.7 2.6 2.5 2.4 2.3 2.2 2.1 2.0", "FF", "btnRead2", "btnWrite2"},
-    {3, RegisterKind::Output, "Registers 3 and 2", "Output 1", "edtRegister3", "chbReg3", "pnlReg3",
-     "3.7 3.6 3.5 3.4 3.3 3.2 3.1 3.0", "FF", "btnRead3", "btnWrite3"},
-    {4, RegisterKind::Polarity, "Registers 5 and 4", "Polarity 0", "edtPolarity0", "chb4",
-     "pnlReg4", "4.7 4.6 4.5 4.4 4.3 4.2 4.1 4.0", "00", "btnRead4", "btnWrite4"},
-    {5, RegisterKind::Polarity, "Registers 5 and 4", "Polarity 1", "edtPolarity1", "chb5",
-     "pnlReg5", "5.7 5.6 5.5 5.4 5.3 5.2 5.1 5.0", "00", "btnRead5", "btnWrite5"},
-    {6, RegisterKind::Configuration, "Registers 7 and 6", "Configuration 0", "edtConfig0", "chb6",
-     "pnlReg6", "6.7 6.6 6.5 6.4 6.3 6.2 6.1 6.0", "FF", "btnRead6", "btnWrite6"},
-    {7, RegisterKind::Configuration, "Registers 7 and 6", "Configuration 1", "edtConfig1", "chb7",
-     "pnlReg7", "7.7 7.6 7.5 7.4 7.3 7.2 7.1 7.0", "FF", "btnRead7", "btnWrite7"},
+    {.reg = 0,
+     .group = "Input (Registers 1 and 0)",
+     .title = "Port 0",
+     .edit = "edtRegister0",
+     .staticText = true},
+    {.reg = 1,
+     .group = "Input (Registers 1 and 0)",
+     .title = "Port 1",
+     .edit = "edtRegister1",
+     .staticText = true},
+    {.reg = 2,
+     .group = "Registers 3 and 2",
+     .title = "Output 0",
+     .edit = "edtRegister2",
+     .boxes = "chbReg2",
+     .container = "pnlReg2",
+     .labels = "2.7 2.6 2.5 2.4 2.3 2.2 2.1 2.0",
+     .read = "btnRead2",
+     .write = "btnWrite2"},
+    {.reg = 3,
+     .group = "Registers 3 and 2",
+     .title = "Output 1",
+     .edit = "edtRegister3",
+     .boxes = "chbReg3",
+     .container = "pnlReg3",
+     .labels = "3.7 3.6 3.5 3.4 3.3 3.2 3.1 3.0",
+     .read = "btnRead3",
+     .write = "btnWrite3"},
+    {.reg = 4,
+     .group = "Registers 5 and 4",
+     .title = "Polarity 0",
+     .edit = "edtPolarity0",
+     .boxes = "chb4",
+     .container = "pnlReg4",
+     .labels = "4.7 4.6 4.5 4.4 4.3 4.2 4.1 4.0",
+     .captions = captions::Inverted,
+     .defaultText = "00",
+     .read = "btnRead4",
+     .write = "btnWrite4"},
+    {.reg = 5,
+     .group = "Registers 5 and 4",
+     .title = "Polarity 1",
+     .edit = "edtPolarity1",
+     .boxes = "chb5",
+     .container = "pnlReg5",
+     .labels = "5.7 5.6 5.5 5.4 5.3 5.2 5.1 5.0",
+     .captions = captions::Inverted,
+     .defaultText = "00",
+     .read = "btnRead5",
+     .write = "btnWrite5"},
+    {.reg = 6,
+     .group = "Registers 7 and 6",
+     .title = "Configuration 0",
+     .edit = "edtConfig0",
+     .boxes = "chb6",
+     .container = "pnlReg6",
+     .labels = "6.7 6.6 6.5 6.4 6.3 6.2 6.1 6.0",
+     .captions = captions::Direction,
+     .read = "btnRead6",
+     .write = "btnWrite6"},
+    {.reg = 7,
+     .group = "Registers 7 and 6",
+     .title = "Configuration 1",
+     .edit = "edtConfig1",
+     .boxes = "chb7",
+     .container = "pnlReg7",
+     .labels = "7.7 7.6 7.5 7.4 7.3 7.2 7.1 7.0",
+     .captions = captions::Direction,
+     .read = "btnRead7",
+     .write = "btnWrite7"},
 };
-
-const RegisterPanelDef kPanel{"PCA9535/PCA9555/PCA9539 16-bit I/O Expander", kRows, "chbAutoWrite",
-                              true, true};
 
 constexpr uint8_t kAddresses[] = {0x40, 0x42, 0x44, 0x46, 0x48, 0x4A,
                                   0x4C, 0x4E, 0xE8, 0xEA, 0xEC, 0xEE};
+
+const RegisterPanelDef kPanel{
+    .caption = "PCA9535/PCA9555/PCA9539 16-bit I/O Expander",
+    .rows = kRows,
+    .address = {.from = AddressFrom::ListTable,
+                .list = kAddresses,
+                .current = -1,
+                .unit = &PCA9555Address},
+    .transfer = {.readNotSent = stNoHardwareConnected,
+                 .writeNotSent = stHardwareNotDetected,
+                 .buffer = PCA9555ReceiveBuffer},
+    .autoWrite = "chbAutoWrite",
+    .changeAtTwoOrMore = true,
+    .writeBeforeShow = true,
+};
+
+device_menu::ItemSetup chip(const char* item, int index, uint8_t address) {
+    return {.item = item,
+            .select = {{"cmbAddress", index}},
+            .addressByte = &PCA9555Address,
+            .address = address};
+}
+
+const device_menu::Registration kMenu{
+    device_menu::once(frmPCA9555),
+    {chip("mnuPCA9535", 0, 0x40), chip("mnuPCA9539", 8, 0xE8), chip("mnuPCA9555", 0, 0x40)},
+    [] {
+        PCA9555Address = 0;
+        PCA9555ReceiveBuffer = {};
+    }};
 
 struct PairButtons {
     uint8_t first;
@@ -65,12 +144,6 @@ constexpr PairButtons kPairs[] = {
 
 TfrmPCA9555::TfrmPCA9555(QWidget* parent) : TRegisterPanel(kPanel, parent) {
     bindFormVariable(frmPCA9555);
-    QStringList addresses;
-    for (const uint8_t a : kAddresses)
-        addresses << QStringLiteral("0x") + widgets::hex2(a);
-    cmbAddress = addressList(addresses, -1);
-    connect(cmbAddress, &QComboBox::activated, this, &TfrmPCA9555::cmbAddressChange);
-
     edtRegister0 = row(0).text;
     edtRegister1 = row(1).text;
     edtRegister2 = row(2).edit;
@@ -102,48 +175,26 @@ TfrmPCA9555::TfrmPCA9555(QWidget* parent) : TRegisterPanel(kPanel, parent) {
     finish();
 }
 
-void TfrmPCA9555::cmbAddressChange() {
-    const int i = cmbAddress->currentIndex();
-    if (i >= 0 && i < static_cast<int>(std::size(kAddresses))) PCA9555Address = kAddresses[i];
-}
-
 void TfrmPCA9555::WriteByte(uint8_t subaddress, uint8_t databyte) {
-    std::array<uint8_t, 2> reply{};
-    const regio::Transfer t = regio::transact(
-        regio::writeByteFrame(PCA9555Address, subaddress, databyte), reply, kWriteNotSent, 1);
-    showStatus(t.status);
+    showStatus(writeRegister(subaddress, databyte).status);
 }
 
 void TfrmPCA9555::WriteWord(uint8_t subaddress, uint8_t databyte0, uint8_t databyte1) {
     std::array<uint8_t, 2> reply{};
-    const regio::Transfer t =
-        regio::transact(regio::writeWordFrame(PCA9555Address, subaddress, databyte0, databyte1),
-                        reply, kWriteNotSent, 1);
-    showStatus(t.status);
+    showStatus(
+        transfer::exchange(regio::writeWordFrame(address(), subaddress, databyte0, databyte1),
+                           reply, stHardwareNotDetected, 1)
+            .status);
 }
 
 uint8_t TfrmPCA9555::ReadByte(uint8_t subaddress) {
-    return regio::transact(regio::readFrame(PCA9555Address, subaddress, 1),
-                           std::span(PCA9555ReceiveBuffer).first(2), kReadNotSent)
-        .status;
+    return readRegister(subaddress).status;
 }
 
 uint8_t TfrmPCA9555::ReadWord(uint8_t subaddress) {
-    return regio::transact(regio::readFrame(PCA9555Address, subaddress, 2), PCA9555ReceiveBuffer,
-                           kReadNotSent)
+    return transfer::exchange(regio::readFrame(address(), subaddress, 2), PCA9555ReceiveBuffer,
+                              stNoHardwareConnected)
         .status;
-}
-
-void TfrmPCA9555::readClick(RegisterRow& r) {
-    if (ReadByte(r.def->reg) == stTransmissionSuccessful)
-        setRowText(r.def->reg, widgets::hex2(PCA9555ReceiveBuffer[1]));
-    showStatus(PCA9555ReceiveBuffer[0]);
-}
-
-void TfrmPCA9555::writeClick(RegisterRow& r) {
-    uint8_t value = 0;
-    if (!rowValue(r, value)) return;
-    WriteByte(r.def->reg, value);
 }
 
 void TfrmPCA9555::wordRead(uint8_t first) {
@@ -170,15 +221,14 @@ void TfrmPCA9555::wordWrite(uint8_t first) {
 }
 
 void TfrmPCA9555::readAllClick() {
-    const bool wasAuto = chbAutoWrite->isChecked();
-    chbAutoWrite->setChecked(false);
-    for (const uint8_t first : {0, 2, 4, 6}) {
-        if (ReadWord(first) != stTransmissionSuccessful) break;
-        setRowText(first, widgets::hex2(PCA9555ReceiveBuffer[1]));
-        setRowText(static_cast<uint8_t>(first + 1), widgets::hex2(PCA9555ReceiveBuffer[2]));
-    }
+    withAutoWriteOff([this] {
+        for (const uint8_t first : {0, 2, 4, 6}) {
+            if (ReadWord(first) != stTransmissionSuccessful) break;
+            setRowText(first, widgets::hex2(PCA9555ReceiveBuffer[1]));
+            setRowText(static_cast<uint8_t>(first + 1), widgets::hex2(PCA9555ReceiveBuffer[2]));
+        }
+    });
     showStatus(PCA9555ReceiveBuffer[0]);
-    chbAutoWrite->setChecked(wasAuto);
 }
 
 void TfrmPCA9555::writeAllClick() {
@@ -190,8 +240,9 @@ void TfrmPCA9555::writeAllClick() {
         if (!rowValue(row(first), value0) ||
             !rowValue(row(static_cast<uint8_t>(first + 1)), value1))
             return;
-        const regio::Transfer t = regio::transact(
-            regio::writeWordFrame(PCA9555Address, first, value0, value1), reply, kWriteNotSent, 1);
+        const transfer::Result t =
+            transfer::exchange(regio::writeWordFrame(address(), first, value0, value1), reply,
+                               stHardwareNotDetected, 1);
         shown.add(t.status);
         if (!t.sent) break;
     }

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 
-class QComboBox;
 class QLabel;
 
 extern uint8_t PCA9555Address;
@@ -18,7 +17,6 @@ class TfrmPCA9555 : public TRegisterPanel {
   public:
     explicit TfrmPCA9555(QWidget* parent = nullptr);
 
-    QComboBox* cmbAddress = nullptr;
     QLabel* edtRegister0 = nullptr;
     QLabel* edtRegister1 = nullptr;
     widgets::HexEdit* edtRegister2 = nullptr;
@@ -52,11 +50,8 @@ class TfrmPCA9555 : public TRegisterPanel {
     void btnWrite67Click() { wordWrite(6); }
     void btnReadAllClick() { readAllClick(); }
     void btnWriteAllClick() { writeAllClick(); }
-    void cmbAddressChange();
 
   protected:
-    void readClick(RegisterRow& row) override;
-    void writeClick(RegisterRow& row) override;
     void readAllClick() override;
     void writeAllClick() override;
 

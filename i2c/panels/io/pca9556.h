@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-class QComboBox;
-
 extern uint8_t PCA9556Address;
 extern int32_t PCA9556ReadFailed;
 
@@ -16,20 +14,12 @@ class TfrmPCA9556 : public TExpanderPanel {
   public:
     explicit TfrmPCA9556(QWidget* parent = nullptr);
 
-    QComboBox* cmbAddress = nullptr;
-
   public slots:
-    void cmbAddressChange();
     void edtReadChange();
 
   protected:
-    void readClick(RegisterRow& row) override;
-    void writeClick(RegisterRow& row) override;
+    Read readRegister(uint8_t reg) override;
     void readAllClick() override;
-    void writeAllClick() override;
-
-  private:
-    void FormCreate();
 };
 
 extern TfrmPCA9556* frmPCA9556;

@@ -1,10 +1,12 @@
 #include "i2c/panels/io/register_panel.h"
 
-#include "platform/widgets/bit_check_box.h"
+#include "common/adapter/transfer.h"
+#include "i2c/core/panel_host.h"
+#include "i2c/panels/io/register_io.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/bit_check_box.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
-#include "i2c/core/main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,30 +17,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString checkedCaption(RegisterKind kind) {
-    switch (kind) {
-    case RegisterKind::Polarity:
-        return QStringLiteral("Inverted");
-    case RegisterKind::Configuration:
-        return QStringLiteral("Input");
-    default:
-        return QStringLiteral("High");
-    }
-}
-
-QString uncheckedCaption(RegisterKind kind) {
-    switch (kind) {
-    case RegisterKind::Polarity:
-        return QStringLiteral("Not Inverted");
-    case RegisterKind::Configuration:
-        return QStringLiteral("Output");
-    default:
-        return QStringLiteral("Low");
-    }
-}
+#include <array>
+#include <bit>
 
 QString conversionErrorText(const QString& text) {
     return QStringLiteral("'$%1' is not a valid integer value").arg(text);
+}
+
+QString addressText(uint8_t address) {
+    return QStringLiteral("0x") + widgets::hex2(address);
 }
 
 TRegisterPanel::TRegisterPanel(const RegisterPanelDef& def, QWidget* parent)
@@ -47,6 +34,7 @@ TRegisterPanel::TRegisterPanel(const RegisterPanelDef& def, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     addressBar_ = new QHBoxLayout;
     layout->addLayout(addressBar_);
+    buildAddress();
     groups_ = new QVBoxLayout;
     layout->addLayout(groups_);
     for (const RegisterRowDef& r : def.rows)
@@ -68,6 +56,40 @@ TRegisterPanel::TRegisterPanel(const RegisterPanelDef& def, QWidget* parent)
 }
 
 TRegisterPanel::~TRegisterPanel() = default;
+
+void TRegisterPanel::buildAddress() {
+    const AddressDef& a = def_.address;
+    QWidget* selector = nullptr;
+    if (a.from == AddressFrom::Caption) {
+        lblAddress = new QLabel(QString::fromUtf8(a.caption), this);
+        lblAddress->setObjectName(QStringLiteral("lblAddress"));
+        lblAddress->setFrameShape(QFrame::Panel);
+        lblAddress->setFrameShadow(QFrame::Sunken);
+        selector = lblAddress;
+    } else {
+        cmbAddress = new QComboBox(this);
+        cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
+        for (const uint8_t address : a.list)
+            cmbAddress->addItem(addressText(address));
+        cmbAddress->setCurrentIndex(a.current);
+        if (a.setOnCreate && a.unit && a.current >= 0 &&
+            a.current < static_cast<int>(a.list.size()))
+            *a.unit = a.list[static_cast<size_t>(a.current)];
+        // Only the user's choice is a change; an index set from code is not.
+        connect(cmbAddress, &QComboBox::activated, this, &TRegisterPanel::cmbAddressChange);
+        selector = cmbAddress;
+    }
+    addressBar_->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
+    addressBar_->addWidget(selector);
+    addressBar_->addStretch();
+}
+
+QString TRegisterPanel::captionOf(const RegisterRowDef& row, int bit, bool on) {
+    const BoxCaptions c = bit < static_cast<int>(row.bitCaptions.size())
+                              ? row.bitCaptions[static_cast<size_t>(bit)]
+                              : row.captions;
+    return QString::fromUtf8(on ? c.on : c.off);
+}
 
 void TRegisterPanel::buildRow(const RegisterRowDef& s) {
     const QString title = QString::fromUtf8(s.group);
@@ -112,7 +134,7 @@ void TRegisterPanel::buildRow(const RegisterRowDef& s) {
             check->setObjectName(QString::fromUtf8(s.boxes) + QString::number(bit));
             check->Tag = 1 << bit;
             const bool on = (value & static_cast<uint32_t>(check->Tag)) != 0;
-            check->show(on, on ? checkedCaption(s.kind) : uncheckedCaption(s.kind));
+            check->show(on, captionOf(s, bit, on));
             bits->addWidget(new QLabel(labels.value(i), row->container), 0, i);
             bits->addWidget(check, 1, i);
             row->boxes.push_back(check);
@@ -153,7 +175,7 @@ QVBoxLayout* TRegisterPanel::groupButtons(const QString& title) {
 RegisterRow& TRegisterPanel::row(uint8_t reg) {
     for (auto& r : rows_)
         if (r->def->reg == reg) return *r;
-    return *rows_.front();
+    qFatal("%s has no row for register %u", def_.caption, unsigned(reg));
 }
 
 const RegisterRow& TRegisterPanel::row(uint8_t reg) const {
@@ -200,16 +222,135 @@ void TRegisterPanel::finish() {
     showAsChild();
 }
 
+// ---- Address
+
+uint8_t TRegisterPanel::address() const {
+    const AddressDef& a = def_.address;
+    if (a.from == AddressFrom::Caption) {
+        bool ok = false;
+        const uint32_t value = lblAddress->text().toUInt(&ok, 0);
+        return ok ? static_cast<uint8_t>(value) : 0;
+    }
+    return a.unit ? *a.unit : 0;
+}
+
+void TRegisterPanel::cmbAddressChange() {
+    const AddressDef& a = def_.address;
+    if (!a.unit) return;
+    if (a.from == AddressFrom::ListText) {
+        bool ok = false;
+        const uint32_t value = cmbAddress->currentText().toUInt(&ok, 0);
+        if (ok) *a.unit = static_cast<uint8_t>(value);
+        return;
+    }
+    const int i = cmbAddress->currentIndex();
+    if (i >= 0 && i < static_cast<int>(a.list.size())) *a.unit = a.list[static_cast<size_t>(i)];
+}
+
+// ---- Register transfers
+
+TRegisterPanel::Read TRegisterPanel::readRegister(uint8_t reg) {
+    const TransferPolicy& p = def_.transfer;
+    if (p.route == Route::MainPrimitives) {
+        std::array<uint8_t, 2> buffer{};
+        if (PanelHost* host = panelHost()) host->I2CReadByte(address(), reg, buffer);
+        return {buffer[0], buffer[1]};
+    }
+    std::array<uint8_t, 2> local{};
+    const std::span<uint8_t> reply = p.buffer.size() >= 2 ? p.buffer.first(2) : local;
+    const transfer::Result t =
+        transfer::exchange(regio::readFrame(address(), reg, 1), reply, p.readNotSent);
+    if (p.readHelperShows && t.sent) showStatus(t.status);
+    return {t.status, reply[1]};
+}
+
+TRegisterPanel::Written TRegisterPanel::writeRegister(uint8_t reg, uint8_t value) {
+    const TransferPolicy& p = def_.transfer;
+    if (p.route == Route::MainPrimitives) {
+        PanelHost* host = panelHost();
+        const uint8_t status =
+            host ? host->I2CWriteByte(address(), reg, value) : uint8_t(stHardwareNotDetected);
+        return {status, true};
+    }
+    std::array<uint8_t, 2> local{};
+    const std::span<uint8_t> reply =
+        p.writeIntoBuffer && p.buffer.size() >= 2 ? p.buffer.first(2) : local;
+    const transfer::Result t =
+        transfer::exchange(regio::writeByteFrame(address(), reg, value), reply, p.writeNotSent, 1);
+    return {t.status, t.sent};
+}
+
+// ---- Handlers
+
 void TRegisterPanel::chbAutoClick() {
     autoWrite_->setText(autoWrite_->isChecked() ? QStringLiteral("Auto Write On")
                                                 : QStringLiteral("Auto Write Off"));
 }
 
+void TRegisterPanel::withAutoWriteOff(const std::function<void()>& load) {
+    const bool wasAuto = autoWrite_->isChecked();
+    autoWrite_->setChecked(false);
+    load();
+    autoWrite_->setChecked(wasAuto);
+}
+
+void TRegisterPanel::readClick(RegisterRow& r) {
+    widgets::Detached guard(r.readBinding);
+    const Read read = readRegister(r.def->reg);
+    if (read.status == stTransmissionSuccessful) showRead(r, read.value);
+    showStatus(read.status);
+}
+
+void TRegisterPanel::writeClick(RegisterRow& r) {
+    widgets::Detached guard(r.writeBinding);
+    uint8_t value = 0;
+    if (!rowValue(r, value)) return;
+    showStatus(writeRegister(r.def->reg, value).status);
+}
+
+void TRegisterPanel::readAllClick() {
+    uint8_t last = stTransmissionSuccessful;
+    withAutoWriteOff([this, &last] {
+        for (auto& r : rows_) {
+            if (!r->read) continue;
+            const Read read = readRegister(r->def->reg);
+            last = read.status;
+            if (last != stTransmissionSuccessful) break;
+            showRead(*r, read.value);
+        }
+    });
+    showStatus(last);
+}
+
+void TRegisterPanel::writeAllClick() {
+    regio::FirstFailure shown;
+    for (auto& r : rows_) {
+        if (!r->writable()) continue;
+        widgets::Detached guard(r->writeBinding);
+        uint8_t value = 0;
+        if (!rowValue(*r, value)) return;
+        const Written w = writeRegister(r->def->reg, value);
+        shown.add(w.status);
+        const bool stop = def_.transfer.writeAllStop == WriteAllStop::WhenNotSent
+                              ? !w.sent
+                              : w.status != stTransmissionSuccessful;
+        if (stop) break;
+    }
+    showStatus(shown.status());
+}
+
+void TRegisterPanel::showRead(RegisterRow& r, uint8_t value) {
+    setRowText(r.def->reg, widgets::hex2(value));
+    if (r.writable() || r.boxes.empty()) return;
+    // An input row's edit has no change handling: it shows the value itself.
+    if (r.edit) r.edit->Tag = value;
+    showInBoxes(r, value);
+}
+
 void TRegisterPanel::showInBoxes(RegisterRow& row, uint8_t value) {
-    const RegisterKind kind = row.def->kind;
     for (widgets::BitCheckBox* box : row.boxes) {
         const bool on = (value & box->Tag) != 0;
-        box->show(on, on ? checkedCaption(kind) : uncheckedCaption(kind));
+        box->show(on, captionOf(*row.def, std::countr_zero(unsigned(box->Tag)), on));
     }
 }
 
@@ -225,7 +366,8 @@ bool TRegisterPanel::rowValue(const RegisterRow& row, uint8_t& value) {
 }
 
 void TRegisterPanel::showStatus(uint8_t status) {
-    if (frmMain) frmMain->ErrorMessage(status);
+    if (def_.transfer.route == Route::MainPrimitives) return;
+    if (PanelHost* host = panelHost()) host->ErrorMessage(status);
 }
 
 void TRegisterPanel::boxClick(RegisterRow& row, widgets::BitCheckBox* box) {
@@ -235,14 +377,12 @@ void TRegisterPanel::boxClick(RegisterRow& row, widgets::BitCheckBox* box) {
         box->setChecked(!box->isChecked());
         return;
     }
-    const RegisterKind kind = row.def->kind;
-    if (box->isChecked()) {
+    const bool on = box->isChecked();
+    if (on)
         value |= static_cast<uint8_t>(box->Tag);
-        box->setText(checkedCaption(kind));
-    } else {
+    else
         value &= static_cast<uint8_t>(~box->Tag);
-        box->setText(uncheckedCaption(kind));
-    }
+    box->setText(captionOf(*row.def, std::countr_zero(unsigned(box->Tag)), on));
     row.edit->setText(widgets::hex2(value));
 }
 
@@ -263,19 +403,4 @@ void TRegisterPanel::editExit(RegisterRow& row) {
         row.edit->setText(QStringLiteral("00"));
     else if (text.size() == 1)
         row.edit->setText(QLatin1Char('0') + text);
-}
-
-void TRegisterPanel::showAddress(QWidget* selector) {
-    addressBar_->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    addressBar_->addWidget(selector);
-    addressBar_->addStretch();
-}
-
-QComboBox* TRegisterPanel::addressList(const QStringList& items, int current) {
-    auto* list = new QComboBox(this);
-    list->setObjectName(QStringLiteral("cmbAddress"));
-    list->addItems(items);
-    list->setCurrentIndex(current);
-    showAddress(list);
-    return list;
 }

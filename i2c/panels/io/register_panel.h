@@ -1,17 +1,19 @@
 #pragma once
 // The frame the register panels share: one row per 8-bit register (a
 // two-digit hex edit, one box per bit whose Tag is the bit's mask, Read and
-// Write buttons), the Auto Write switch, Read All and Write All, the key
-// filter and the handler guard. A chip panel hands it a table of its rows and
-// adds what is its own: its address, its transfers and its Read All and
-// Write All rules.
+// Write buttons), the Auto Write switch, Read All and Write All, the slave
+// address selection, the key filter and the handler guard, and the register
+// transfers as the panel's policy asks. A chip panel hands it a table of its
+// rows and its policy and overrides only what its chip does differently.
 
-#include "platform/widgets/binding.h"
+#include "common/adapter/status.h"
 #include "i2c/core/panel_base.h"
+#include "platform/widgets/binding.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -29,32 +31,84 @@ class BitCheckBox;
 class HexEdit;
 } // namespace widgets
 
-enum class RegisterKind { Input, Output, Polarity, Configuration };
+// The captions of a bit box, checked and unchecked.
+struct BoxCaptions {
+    const char* on = "High";
+    const char* off = "Low";
+};
 
-// The captions of a bit box of that kind of register, checked and unchecked.
-QString checkedCaption(RegisterKind kind);
-QString uncheckedCaption(RegisterKind kind);
+namespace captions {
+constexpr BoxCaptions HighLow{"High", "Low"};
+constexpr BoxCaptions Inverted{"Inverted", "Not Inverted"};
+constexpr BoxCaptions Direction{"Input", "Output"};
+} // namespace captions
 
 struct RegisterRowDef {
     uint8_t reg = 0;
-    RegisterKind kind = RegisterKind::Output;
     const char* group = ""; // title of the group box the row sits in
     const char* title = ""; // the row's own label, may be empty
     const char* edit = "";  // name of the hex edit (or of the static text)
-    const char* boxes =
-        ""; // box names: this + bit number ("chbReg1" gives chbReg17...); empty: no boxes
+    const char* boxes = ""; // box names: this + bit number ("chbReg1" gives chbReg17...); "": none
     const char* container = ""; // name of the widget holding the boxes, may be empty
     const char* labels = "";    // bit labels from the highest bit, blank separated
+    BoxCaptions captions = captions::HighLow;
+    // Captions per bit, bit 0 first, where the bits of a register differ;
+    // empty: every box has `captions`.
+    std::span<const BoxCaptions> bitCaptions = {};
     const char* defaultText = "FF";
-    const char* read = "";  // Read button name; empty: none
-    const char* write = ""; // Write button name; empty: none (input rows)
+    const char* read = "";  // Read button name; "": none
+    const char* write = ""; // Write button name; "": none (an input row)
     int bits = 8;
     bool staticText = false; // shown as a static text instead of an edit
+};
+
+// Where the slave address of every transfer comes from.
+enum class AddressFrom {
+    ListText,  // cmbAddress; its change handler reads the item's text ("0x4E") into the unit byte
+    ListTable, // cmbAddress; its change handler maps the item index through `list`
+    Caption,   // lblAddress, read as a number at every transfer
+};
+
+struct AddressDef {
+    AddressFrom from = AddressFrom::ListText;
+    std::span<const uint8_t> list = {}; // the list's items, shown "0x" and two hex digits
+    int current = 0;                    // item selected when the form is made; -1: none
+    uint8_t* unit = nullptr;            // the unit's address byte (list kinds)
+    bool setOnCreate = false;           // the form's creation also sets the unit byte
+    const char* caption = "";           // Caption: the default text of lblAddress
+};
+
+// How the panel's register helpers reach the chip.
+enum class Route {
+    RawFrames,      // frames built here; the handlers show the status
+    MainPrimitives, // the main window's I2CReadByte / I2CWriteByte, which show it themselves
+};
+
+// What ends Write All early.
+enum class WriteAllStop {
+    WhenNotSent, // only a frame that did not go out whole
+    OnFailure,   // any status other than 0
+};
+
+struct TransferPolicy {
+    Route route = Route::RawFrames;
+    uint8_t readNotSent = stNoHardwareConnected;
+    uint8_t writeNotSent = stNoHardwareConnected;
+    // The unit's reply buffer (status, data...), where reads and, with
+    // writeIntoBuffer, writes leave their reply; empty: a local buffer.
+    std::span<uint8_t> buffer = {};
+    bool writeIntoBuffer = false;
+    // The read helper shows the status itself when its frame went out (the
+    // handler shows it once more).
+    bool readHelperShows = false;
+    WriteAllStop writeAllStop = WriteAllStop::WhenNotSent;
 };
 
 struct RegisterPanelDef {
     const char* caption = "";
     std::span<const RegisterRowDef> rows;
+    AddressDef address = {};
+    TransferPolicy transfer = {};
     const char* autoWrite = "chbAuto";
     // The edit change acts at exactly two characters, or at two or more.
     bool changeAtTwoOrMore = false;
@@ -87,32 +141,52 @@ class TRegisterPanel : public TPanelForm {
     QCheckBox* autoWrite() const { return autoWrite_; }
     QPushButton* btnReadAll = nullptr;
     QPushButton* btnWriteAll = nullptr;
+    QComboBox* cmbAddress = nullptr; // list kinds
+    QLabel* lblAddress = nullptr;    // Caption kind
 
+    // The row of that register; asking for a register the panel has not is
+    // a programming error and stops the program.
     RegisterRow& row(uint8_t reg);
     const RegisterRow& row(uint8_t reg) const;
     // The text the row shows (edit or static text).
     QString rowText(uint8_t reg) const;
     void setRowText(uint8_t reg, const QString& text);
 
+    // The slave address of the next transfer.
+    uint8_t address() const;
+
     // The shared handlers.
     void chbAutoClick();
+    void cmbAddressChange();
 
   protected:
-    // Place for the address selection, above the rows.
+    // Place for the panel's own controls above the rows.
     QHBoxLayout* addressBar() const { return addressBar_; }
-    // Puts the "Slave Address" caption and the selector in the address bar.
-    void showAddress(QWidget* selector);
-    // The address list cmbAddress with its items and the entry selected (-1:
-    // none), shown in the address bar.
-    QComboBox* addressList(const QStringList& items, int current);
     QGroupBox* group(const QString& title) const;
     QVBoxLayout* groupButtons(const QString& title);
 
+    // One register transfer by the policy: the status, and the value read.
+    struct Read {
+        uint8_t status = 0;
+        uint8_t value = 0;
+    };
+    virtual Read readRegister(uint8_t reg);
+    // The status, and whether the whole frame went out.
+    struct Written {
+        uint8_t status = 0;
+        bool sent = false;
+    };
+    virtual Written writeRegister(uint8_t reg, uint8_t value);
+
     // The row's Read and Write buttons; the edit change calls writeClick too.
-    virtual void readClick(RegisterRow& row) = 0;
-    virtual void writeClick(RegisterRow& row) = 0;
-    virtual void readAllClick() = 0;
-    virtual void writeAllClick() = 0;
+    virtual void readClick(RegisterRow& row);
+    virtual void writeClick(RegisterRow& row);
+    // Every row with a Read button in ascending order with Auto Write off,
+    // while the reads succeed; shows the last status.
+    virtual void readAllClick();
+    // Every writable row in ascending order, until the policy's stop rule;
+    // shows the first failure (else the last status).
+    virtual void writeAllClick();
     // A click on a bit box of a writable row: sets or clears the bit in the
     // edit; the edit change does the rest.
     virtual void boxClick(RegisterRow& row, widgets::BitCheckBox* box);
@@ -121,21 +195,32 @@ class TRegisterPanel : public TPanelForm {
     // Leaving a writable row's edit: "" becomes "00", one digit gets a "0".
     void editExit(RegisterRow& row);
 
+    // A value read into its row: the text, and on an input row with boxes the
+    // boxes and the edit's Tag at once.
+    void showRead(RegisterRow& row, uint8_t value);
     // Checked state and caption of every box from the value; no click.
     void showInBoxes(RegisterRow& row, uint8_t value);
     // Reads the row's text as hexadecimal; shows the conversion error and gives
     // false when it is not a number.
     bool rowValue(const RegisterRow& row, uint8_t& value);
+    // Shows a status in the message item (nothing on a panel whose
+    // primitives show their own).
     void showStatus(uint8_t status);
+    // Read All loads the rows with Auto Write off, so nothing read is written
+    // back; the switch is as it was afterwards.
+    void withAutoWriteOff(const std::function<void()>& load);
     // Finishes construction: key filter, bindings, MDI child, shown.
     void finish();
 
+    const RegisterPanelDef& def() const { return def_; }
     std::vector<std::unique_ptr<RegisterRow>> rows_;
 
   private:
     void buildRow(const RegisterRowDef& row);
+    void buildAddress();
+    static QString captionOf(const RegisterRowDef& row, int bit, bool on);
 
-    const RegisterPanelDef& def_;
+    const RegisterPanelDef def_;
     QHBoxLayout* addressBar_ = nullptr;
     QVBoxLayout* groups_ = nullptr;
     QCheckBox* autoWrite_ = nullptr;
@@ -146,3 +231,5 @@ class TRegisterPanel : public TPanelForm {
 
 // The text of the conversion error for a text that is not a hex number.
 QString conversionErrorText(const QString& text);
+// "0x" and two upper-case hex digits, as the address lists show them.
+QString addressText(uint8_t address);

@@ -1,14 +1,16 @@
 #include "i2c/panels/memory_sensor/memory_chip_panel.h"
 
-#include "common/adapter/adapter_link.h"
-#include "platform/ui/delay.h"
-#include "platform/ui/dialogs_seam.h"
+#include "common/adapter/frames.h"
+#include "common/adapter/status.h"
+#include "common/adapter/transfer.h"
 #include "common/memory/hex_text.h"
-#include "i2c/core/main.h"
-#include "platform/ui/mdi_child.h"
+#include "common/memory/memory_host.h"
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_views.h"
-#include "common/adapter/status.h"
+#include "i2c/core/panel_host.h"
+#include "platform/ui/delay.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/ui/mdi_child.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,13 +39,14 @@ const QStringList kFullList = {QStringLiteral("A0"), QStringLiteral("A2"), QStri
                                QStringLiteral("AC"), QStringLiteral("AE")};
 
 bool sendFrame(const std::vector<uint8_t>& frame) {
-    return UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size();
+    return transfer::send(frame);
 }
 
 // The status of a write: the first reply byte, 255 when none came.
 uint8_t readStatus(int32_t wanted) {
     std::array<uint8_t, 2> reply{};
-    return UsbRead(wanted, reply.data()) >= 1 ? reply[0] : uint8_t(stHardwareNotDetected);
+    return transfer::receive(std::span(reply).first(size_t(wanted)), stHardwareNotDetected, 1)
+        .status;
 }
 
 MemoryPanelStyle sized(MemoryPanelStyle style, int size) {
@@ -54,7 +57,9 @@ MemoryPanelStyle sized(MemoryPanelStyle style, int size) {
 } // namespace
 
 TMemoryChipPanel::TMemoryChipPanel(const MemoryChipKind& kind, const MemoryPanelSetup& setup)
-    : MemoryPanel(frmMain, sized(kind.style, setup.size)), kind_(kind) {
+    : MemoryPanel(panelHost() ? panelHost()->panelMemoryHost() : nullptr,
+                  sized(kind.style, setup.size)),
+      kind_(kind) {
     const bool two = kind_.twoByte;
     for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
              {btnReadOne, "btnReadOne"},
@@ -224,8 +229,8 @@ bool TMemoryChipPanel::sendWrite(const WriteUnit& unit, std::span<const uint8_t>
     std::vector<uint8_t> buffer(data.begin(), data.end());
     buffer.push_back(0);
     const auto count = static_cast<uint16_t>(unit.length + 1);
-    return frmMain->I2CWriteArray(unit.slave, static_cast<uint8_t>(unit.address), count, buffer) ==
-           count + 6u;
+    return panelHost()->I2CWriteArray(unit.slave, static_cast<uint8_t>(unit.address), count,
+                                      buffer) == count + 6u;
 }
 
 std::pair<uint8_t, uint32_t> TMemoryChipPanel::byteTarget(uint8_t slave, uint32_t address) const {
@@ -246,11 +251,7 @@ void TMemoryChipPanel::moveBar(int& shown, std::size_t percent) {
 
 uint8_t TMemoryChipPanel::readReply(std::vector<uint8_t>& reply, std::size_t wanted) {
     reply.assign(wanted, 0);
-    const uint32_t received = UsbRead(static_cast<int32_t>(wanted), reply.data());
-    if (received == 0) return stHardwareNotDetected;
-    // A success whose data did not all arrive is no success.
-    if (reply[0] == stTransmissionSuccessful && received < wanted) return stHardwareNotDetected;
-    return reply[0];
+    return transfer::receive(reply, stHardwareNotDetected).status;
 }
 
 // ---- Read All
@@ -353,7 +354,7 @@ void TMemoryChipPanel::btnWriteOneClick() {
     const auto [s, sub] = byteTarget(*slave, address);
     if (!kind_.twoByte && kind_.eeprom) {
         // The main window's byte write shows its status itself.
-        frmMain->I2CWriteByte(s, static_cast<uint8_t>(sub), data);
+        panelHost()->I2CWriteByte(s, static_cast<uint8_t>(sub), data);
         return;
     }
     uint8_t status = stHardwareNotDetected;

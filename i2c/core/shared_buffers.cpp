@@ -1,3 +1,3 @@
-#include "i2c/panels/led/pca9955a.h"
+#include "i2c/core/shared_buffers.h"
 
 std::array<uint8_t, 64> PCA9955AReceiveBuffer{};

@@ -1,4 +1,5 @@
 #pragma once
+// Unit state that the main window shares with a panel.
 
 #include <array>
 #include <cstdint>

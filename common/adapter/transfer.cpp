@@ -1,0 +1,44 @@
+#include "common/adapter/transfer.h"
+
+#include "common/adapter/adapter_link.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace transfer {
+
+bool send(std::span<const uint8_t> frame) {
+    const auto length = static_cast<uint32_t>(frame.size());
+    return UsbWrite(static_cast<int32_t>(length), frame.data()) == length;
+}
+
+Result receive(std::span<uint8_t> reply, uint8_t notSent, size_t needed) {
+    Result result;
+    if (reply.empty()) return result;
+    // Read into a scratch buffer: a short reply must not leave half new data.
+    std::vector<uint8_t> incoming(reply.size(), 0);
+    result.received = UsbRead(static_cast<int32_t>(incoming.size()), incoming.data());
+    if (needed == 0 || needed > incoming.size()) needed = incoming.size();
+    if (result.received == 0 || (incoming[0] == 0 && result.received < needed)) {
+        reply[0] = notSent;
+        result.status = notSent;
+        return result;
+    }
+    std::copy_n(incoming.begin(), std::min<size_t>(result.received, reply.size()), reply.begin());
+    result.status = reply[0];
+    return result;
+}
+
+Result exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply, uint8_t notSent,
+                size_t needed) {
+    if (reply.empty()) return {};
+    if (!send(frame)) {
+        reply[0] = notSent;
+        return Result{notSent, false, 0};
+    }
+    Result result = receive(reply, notSent, needed);
+    result.sent = true;
+    return result;
+}
+
+} // namespace transfer

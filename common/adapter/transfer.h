@@ -1,0 +1,30 @@
+#pragma once
+// One adapter transaction: a frame out, its reply in, on the active adapter.
+// A frame that did not go out whole, or a reply that did not bring what a
+// success needs, gives the caller's not-sent status, so a failed transfer
+// never passes for a good one with stale or half-new data.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace transfer {
+
+struct Result {
+    uint8_t status = 0;
+    bool sent = false;     // the whole frame went out
+    uint32_t received = 0; // reply bytes that arrived
+};
+
+// Sends the frame and reads up to reply.size() bytes into reply (byte 0 the
+// status). A success must bring at least `needed` bytes (all of them when 0).
+// On failure reply[0] holds notSent and the data bytes are left as they were.
+Result exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply, uint8_t notSent,
+                size_t needed = 0);
+
+// Sends the frame only; true when all of it went out.
+bool send(std::span<const uint8_t> frame);
+// Reads a reply only, with the rules of exchange (sent is left false).
+Result receive(std::span<uint8_t> reply, uint8_t notSent, size_t needed = 0);
+
+} // namespace transfer
