@@ -1,7 +1,6 @@
 #include "common/dialogs/goto.h"
 
 #include "platform/ui/dialogs_seam.h"
-#include "common/memory/memory_panel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -136,8 +135,8 @@ void TfrmGoTo::btnOKClick() {
         return;
     }
     // The owner may have been closed while the dialog stayed open.
-    if (MemoryPanel* panel = owner_) {
-        if (auto* sub = panel->parentWidget()) sub->activateWindow();
+    if (GoToTarget* panel = owner()) {
+        if (auto* sub = panel->goToWidget()->parentWidget()) sub->activateWindow();
         panel->goToByte(static_cast<std::size_t>(address));
     }
     frmGoTo = nullptr;
@@ -153,9 +152,14 @@ void TfrmGoTo::reject() {
     btnCancelClick();
 }
 
-void showGoTo(MemoryPanel* panel) {
-    if (!frmGoTo) frmGoTo = new TfrmGoTo(panel ? panel->window() : nullptr);
-    if (panel) frmGoTo->setDeviceSize(static_cast<int>(panel->deviceSize()));
+void TfrmGoTo::setOwner(GoToTarget* owner) {
+    owner_ = owner;
+    ownerWidget_ = owner ? owner->goToWidget() : nullptr;
+}
+
+void showGoTo(GoToTarget* panel) {
+    if (!frmGoTo) frmGoTo = new TfrmGoTo(panel ? panel->goToWidget()->window() : nullptr);
+    if (panel) frmGoTo->setDeviceSize(static_cast<int>(panel->goToSize()));
     frmGoTo->setOwner(panel);
     frmGoTo->show();
     frmGoTo->raise();

@@ -5,10 +5,23 @@
 #include <QDialog>
 #include <QPointer>
 
-class MemoryPanel;
+#include <cstddef>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// What the dialog moves: a byte grid of some size. Its owner is also a widget,
+// so that the dialog notices when it goes.
+class GoToTarget {
+  public:
+    virtual QWidget* goToWidget() = 0;
+    virtual std::size_t goToSize() const = 0;
+    virtual void goToByte(std::size_t address) = 0;
+
+  protected:
+    ~GoToTarget() = default;
+};
 
 class TfrmGoTo : public QDialog {
     Q_OBJECT
@@ -19,8 +32,9 @@ class TfrmGoTo : public QDialog {
     int maxAddress() const { return maxAddress_; }
     // Sizes of 4096 ... 65536 bytes set the maximum to size - 1; others leave it.
     void setDeviceSize(int size);
-    MemoryPanel* owner() const { return owner_; }
-    void setOwner(MemoryPanel* owner) { owner_ = owner; }
+    // The target, or null when it has gone.
+    GoToTarget* owner() const { return ownerWidget_ ? owner_ : nullptr; }
+    void setOwner(GoToTarget* owner);
 
     QLineEdit* edtHex = nullptr;
     QLineEdit* edtDecimal = nullptr;
@@ -40,7 +54,8 @@ class TfrmGoTo : public QDialog {
 
   private:
     int maxAddress_ = 0xFFFF;
-    QPointer<MemoryPanel> owner_;
+    GoToTarget* owner_ = nullptr;
+    QPointer<QWidget> ownerWidget_;
 };
 
 // The dialog while it exists.
@@ -48,4 +63,4 @@ extern QPointer<TfrmGoTo> frmGoTo;
 
 // The panels' "Go To Byte ..." handler: creates the dialog when there is none,
 // takes the panel's size and makes the panel its owner, shows it modeless.
-void showGoTo(MemoryPanel* panel);
+void showGoTo(GoToTarget* panel);

@@ -5,6 +5,7 @@
 // transfer guard and the File menu with its "Save changes?" question. A panel
 // adds its chip settings and its transfers (the btn...Click overrides).
 
+#include "common/dialogs/goto.h"
 #include "common/memory/image_codecs.h"
 
 #include <QPointer>
@@ -48,7 +49,7 @@ struct MemoryPanelStyle {
     bool hexClickSelectsText = true; // a click in the hex grid also selects the ASCII cell
 };
 
-class MemoryPanel : public QWidget {
+class MemoryPanel : public QWidget, public GoToTarget {
     Q_OBJECT
   public:
     MemoryPanel(MemoryHost* host, const MemoryPanelStyle& style, QWidget* parent = nullptr);
@@ -78,7 +79,9 @@ class MemoryPanel : public QWidget {
 
     // Moves the hex grid's cursor to an address (the ASCII grid follows) and makes
     // the hex grid the active control; the address label stays.
-    void goToByte(std::size_t address);
+    void goToByte(std::size_t address) override;
+    QWidget* goToWidget() override { return this; }
+    std::size_t goToSize() const override { return deviceSize(); }
 
     // Loads or saves a file of a kind; false (and the reason shown) on failure.
     bool loadFile(const QString& path, MemFileKind kind);

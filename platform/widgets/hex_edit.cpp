@@ -1,5 +1,8 @@
 #include "platform/widgets/hex_edit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QValidator>
 
 namespace widgets {
@@ -27,8 +30,31 @@ HexEdit::HexEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
+namespace {
+
+// The panel a widget sits in: its MDI child window, else its top-level window.
+QWidget* panelOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w)) return w;
+    return widget ? widget->window() : nullptr;
+}
+
+} // namespace
+
 void HexEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // Only a move to another control of the same panel leaves the edit: a
+    // context menu, a menu, a switch to another panel or window does not.
+    switch (event->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        return;
+    default:
+        break;
+    }
+    QWidget* next = QApplication::focusWidget();
+    if (!next || next == this || panelOf(next) != panelOf(this)) return;
     emit exited();
 }
 

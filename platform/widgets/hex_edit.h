@@ -1,8 +1,8 @@
 #pragma once
 // The one-line edit of the register rows: upper-case text whatever is typed or
 // pasted, a maximum length, a number of its own (Tag), `changed` only when the
-// text really changes (also when set from code) and `exited` when it loses the
-// focus.
+// text really changes (also when set from code) and `exited` when the focus
+// moves on to another control of its panel.
 
 #include <QLineEdit>
 

@@ -6,9 +6,9 @@
 #include "platform/ui/status_html.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTest>
@@ -55,8 +55,10 @@ void PanelFixture::typeInto(QWidget* edit, const QString& keys) {
 }
 
 void PanelFixture::leave(QWidget* edit) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(edit, &out);
+    // A real move to the next control, as the Tab key makes it.
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 void PanelFixture::click(QWidget* button) {
