@@ -1,44 +1,68 @@
-// Intel HEX writing and reading of a 16 MiB image, file to file, beside
-// objcopy doing the same conversions on the same files in the same run.
+// Intel HEX reading and writing of 16 MiB images, like with like: our
+// converter (hex_file, the memory panels' code as a command) and objcopy, each
+// a fresh process, on the same files in the same run: one image without gaps
+// and one with every 8th row erased (0xFF, which the HEX text leaves out).
+// Repetitions of all the cases are interleaved so that a change of load on the
+// machine falls on both sides; the table at the end gives objcopy's median time
+// over ours.
 #include "common/memory/image_codecs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <memory>
+#include <iterator>
+#include <map>
 #include <random>
+#include <spawn.h>
 #include <string>
-#include <unistd.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 constexpr std::size_t kSize = 16u << 20;
 
+struct Image {
+    std::string name, bin, hex;
+    memfile::Bytes bytes;
+};
+
 struct Files {
-    std::string dir;
-    std::string bin, hex, out;
+    std::filesystem::path dir;
+    std::vector<Image> images;
     Files() {
         char tmpl[] = "/tmp/memory_hex_benchXXXXXX";
         dir = mkdtemp(tmpl);
-        bin = dir + "/image.bin";
-        hex = dir + "/image.hex";
-        out = dir + "/out";
-        // Random data with every 8th row erased (0xFF), as a programmed part
-        // with gaps looks.
-        memfile::Bytes image(kSize);
-        std::mt19937 gen(42);
-        for (auto& b : image)
-            b = static_cast<uint8_t>(gen());
-        for (std::size_t a = 0; a < kSize; a += 128)
-            std::fill_n(image.begin() + a, 16, 0xFF);
-        std::ofstream(bin, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), kSize);
-        const std::string text = memfile::writeHex(image);
-        std::ofstream(hex, std::ios::binary).write(text.data(), std::streamsize(text.size()));
+        for (const bool gaps : {false, true}) {
+            Image image;
+            image.name = gaps ? "gaps" : "full";
+            image.bin = (dir / (image.name + ".bin")).string();
+            image.hex = (dir / (image.name + ".hex")).string();
+            image.bytes.resize(kSize);
+            std::mt19937 gen(42);
+            for (auto& b : image.bytes)
+                b = static_cast<uint8_t>(gen());
+            // Every 8th row erased, as a programmed part with gaps looks; the
+            // first and last rows stay written so both converters give 16 MiB.
+            for (std::size_t a = 64; gaps && a < kSize; a += 128)
+                std::fill_n(image.bytes.begin() + static_cast<long>(a), 16, 0xFF);
+            std::ofstream(image.bin, std::ios::binary)
+                .write(reinterpret_cast<const char*>(image.bytes.data()), kSize);
+            const std::string text = memfile::writeHex(image.bytes);
+            std::ofstream(image.hex, std::ios::binary)
+                .write(text.data(), static_cast<std::streamsize>(text.size()));
+            images.push_back(std::move(image));
+        }
     }
-    ~Files() { std::system(("rm -rf " + dir).c_str()); }
+    ~Files() { std::filesystem::remove_all(dir); }
+    std::string out(const std::string& name) const { return (dir / name).string(); }
 };
 
 Files& files() {
@@ -46,65 +70,133 @@ Files& files() {
     return f;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string data(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(data.data(), std::streamsize(data.size()));
-    return data;
+// Runs a command as a fresh process; its wall time in seconds, or a negative
+// value when it failed.
+double run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void putFile(const std::string& path, const void* data, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+std::vector<std::string> command(bool ours, bool write, const Image& image,
+                                 const std::string& out) {
+    if (ours)
+        return write ? std::vector<std::string>{HEX_FILE_COMMAND, "write", image.bin, out}
+                     : std::vector<std::string>{HEX_FILE_COMMAND, "read", image.hex, out,
+                                                std::to_string(kSize)};
+    return write
+               ? std::vector<std::string>{"objcopy", "-I", "binary", "-O", "ihex", image.bin, out}
+               : std::vector<std::string>{"objcopy", "-I", "ihex", "-O", "binary", image.hex, out};
 }
 
-void BM_HexWrite(benchmark::State& state) {
-    files();
-    for (auto _ : state) {
-        const std::string raw = slurp(files().bin);
-        const memfile::ByteView image(reinterpret_cast<const uint8_t*>(raw.data()), raw.size());
-        std::FILE* out = std::fopen(files().out.c_str(), "wb");
-        memfile::writeHexStream(
-            image, [out](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); });
-        std::fclose(out);
+memfile::Bytes slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return memfile::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Both sides did the same work: each HEX text reads back as the image, each
+// binary is 16 MiB holding the image's written rows.
+bool sameWork(bool ours, bool write, const Image& image, const std::string& out) {
+    const memfile::Bytes result = slurp(out);
+    if (write) {
+        const auto back = memfile::readHex(
+            std::string_view(reinterpret_cast<const char*>(result.data()), result.size()), kSize);
+        return back && back.value() == image.bytes;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
-}
-
-void BM_HexRead(benchmark::State& state) {
-    files();
-    for (auto _ : state) {
-        const std::string text = slurp(files().hex);
-        const auto image = memfile::readHex(text, kSize);
-        if (!image) state.SkipWithError(image.error().message.c_str());
-        putFile(files().out, image.value().data(), kSize);
+    if (result.size() != kSize) return false;
+    // objcopy fills the gaps with 0x00, we keep them at 0xFF.
+    for (std::size_t a = 0; a < kSize; a += 16) {
+        const bool erased = std::all_of(image.bytes.begin() + static_cast<long>(a),
+                                        image.bytes.begin() + static_cast<long>(a + 16),
+                                        [](uint8_t b) { return b == 0xFF; });
+        if ((!erased || ours) && !std::equal(result.begin() + static_cast<long>(a),
+                                             result.begin() + static_cast<long>(a + 16),
+                                             image.bytes.begin() + static_cast<long>(a)))
+            return false;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+    return true;
 }
 
-void runObjcopy(benchmark::State& state, const std::string& args) {
-    files();
-    for (auto _ : state)
-        if (std::system(("objcopy " + args).c_str()) != 0) state.SkipWithError("objcopy failed");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kSize));
+void hexCase(benchmark::State& state, bool ours, bool write, std::size_t which) {
+    const Image& image = files().images[which];
+    const std::string out = files().out(ours ? "ours.out" : "objcopy.out");
+    const auto args = command(ours, write, image, out);
+    for (auto _ : state) {
+        const double seconds = run(args);
+        if (seconds < 0) {
+            state.SkipWithError("the command failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    if (!sameWork(ours, write, image, out)) state.SkipWithError("wrong output");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kSize));
 }
 
-void BM_ObjcopyHexWrite(benchmark::State& state) {
-    runObjcopy(state, "-I binary -O ihex " + files().bin + " " + files().out);
+void registerCases() {
+    for (const bool write : {false, true})
+        for (const std::size_t which : {0u, 1u})
+            for (const bool ours : {true, false}) {
+                const std::string name = std::string(write ? "write " : "read ") +
+                                         (which == 0 ? "full " : "gaps ") +
+                                         (ours ? "ours" : "objcopy");
+                benchmark::RegisterBenchmark(name.c_str(), hexCase, ours, write, which)
+                    ->Iterations(1)
+                    ->Repetitions(9)
+                    ->ReportAggregatesOnly(true)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
 }
 
-void BM_ObjcopyHexRead(benchmark::State& state) {
-    runObjcopy(state, "-I ihex -O binary " + files().hex + " " + files().out);
-}
+// Keeps each case's median and prints objcopy's over ours at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred)
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nobjcopy's median time over ours (16 MiB, fresh processes):\n");
+        for (const char* what : {"read full", "read gaps", "write full", "write gaps"}) {
+            const auto ours = medians_.find(std::string(what) + " ours");
+            const auto theirs = medians_.find(std::string(what) + " objcopy");
+            if (ours == medians_.end() || theirs == medians_.end()) continue;
+            std::printf("  %-10s  ours %7.1f ms  objcopy %7.1f ms  ratio %.1f\n", what,
+                        ours->second, theirs->second, theirs->second / ours->second);
+        }
+    }
+
+  private:
+    std::map<std::string, double> medians_;
+};
 
 } // namespace
 
-BENCHMARK(BM_HexWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_ObjcopyHexWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_HexRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_ObjcopyHexRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Repetitions of every case in a random order, unless told otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    files();
+    registerCases();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

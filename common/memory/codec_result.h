@@ -17,6 +17,7 @@ enum class ErrorKind {
     InvalidHex,        // a HEX line that is not a well-formed record
     InvalidHexAddress, // a HEX record whose bytes would land outside the image
     InvalidFile,       // any other malformed file
+    Open,              // the file could not be opened
     Io,                // the file could not be read or written
 };
 

@@ -1,23 +1,40 @@
 #pragma once
-// Reading and saving memory-image files. Loading only reads; saving writes a new
-// file and replaces the old one only when the whole write succeeded.
+// Reading and saving memory-image files. Loading only reads, piece by piece
+// through one small buffer. Saving writes a new file beside the old one and
+// puts it in the old one's place only when the whole write succeeded, so a
+// failed save leaves the old file as it was.
 
-#include "common/memory/codec_result.h"
+#include "common/memory/image_codecs.h"
 
-#include <QString>
-
+#include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <optional>
-#include <span>
 
 namespace memfile {
 
 // Files larger than this are refused rather than read into memory.
-constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
+constexpr std::size_t kMaxFileSize = 256 * 1024 * 1024;
+
+// Hands the file to `take` in pieces, in order, until `take` returns false or
+// the file ends. A file that cannot be opened is an ErrorKind::Open error.
+std::optional<Error> readPieces(const std::filesystem::path& path,
+                                const std::function<bool(ByteView)>& take);
 
 // The whole file, or at most `limit` bytes of it when given.
-Result<Bytes> readFile(const QString& path, std::optional<qint64> limit = std::nullopt);
+Result<Bytes> readFile(const std::filesystem::path& path,
+                       std::optional<std::size_t> limit = std::nullopt);
 
-// nullopt on success, else why it failed.
-std::optional<Error> saveFile(const QString& path, std::span<const uint8_t> data);
+// An Intel HEX file onto an image of `size` bytes (HexReader).
+Result<Bytes> loadHex(const std::filesystem::path& path, std::size_t size);
+
+// nullopt on success, else why it failed. The second form writes what
+// `produce` hands to its sink, so a large text is never held whole.
+std::optional<Error> saveFile(const std::filesystem::path& path, ByteView data);
+std::optional<Error> saveFile(const std::filesystem::path& path,
+                              const std::function<void(const TextSink&)>& produce);
+
+// The image as an Intel HEX file (writeHexStream).
+std::optional<Error> saveHex(const std::filesystem::path& path, ByteView image);
 
 } // namespace memfile

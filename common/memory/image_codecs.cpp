@@ -7,6 +7,9 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace memfile {
 
 namespace {
@@ -97,15 +100,28 @@ template <class Fn> void forEachLine(std::string_view text, Fn fn) {
 
 } // namespace
 
-Bytes writeBin(ByteView image) {
-    return Bytes(image.begin(), image.end());
+Bytes reserveImage(std::size_t size) {
+    Bytes bytes;
+    bytes.reserve(size);
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kHugeFrom = 4u << 20;
+    if (size >= kHugeFrom) {
+        // Only a hint: without huge pages the buffer works the same.
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+        const std::uintptr_t begin = (at + page - 1) & ~(page - 1);
+        const std::uintptr_t end = (at + size) & ~(page - 1);
+        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+    return bytes;
 }
 
-Bytes readBin(ByteView file, ByteView current) {
-    Bytes image(current.begin(), current.end());
-    const std::size_t n = std::min(file.size(), image.size());
-    std::copy_n(file.begin(), n, image.begin());
-    return image;
+Bytes readBin(Bytes file, ByteView current) {
+    if (file.size() > current.size()) file.resize(current.size());
+    file.insert(file.end(), current.begin() + static_cast<std::ptrdiff_t>(file.size()),
+                current.end());
+    return file;
 }
 
 constexpr std::size_t kDataLine = 1 + 2 * (5 + kRow) + 2;
@@ -129,22 +145,11 @@ char* putRows(ByteView image, std::size_t begin, std::size_t end, uint32_t& segm
     return p;
 }
 
-std::size_t hexSizeBound(ByteView image) {
-    return (image.size() / kRow) * kDataLine + ((image.size() >> 16) + 1) * kAddressLine +
-           kEndRecord.size();
-}
-
-std::size_t writeHexTo(ByteView image, char* out) {
-    uint32_t segment = 0;
-    char* p = putRows(image, 0, image.size(), segment, out);
-    p = std::copy(kEndRecord.begin(), kEndRecord.end(), p);
-    return static_cast<std::size_t>(p - out);
-}
-
-void writeHexStream(ByteView image, const std::function<void(std::string_view)>& sink) {
-    // One 64 KB slice of the image at a time, through a buffer that fits it.
+void writeHexStream(ByteView image, const TextSink& sink) {
+    // One 64 KB slice of the image at a time, through a buffer that fits it:
+    // small enough to stay in the cache, large enough for few writes.
     constexpr std::size_t kSlice = 0x10000;
-    std::vector<char> buffer((kSlice / kRow) * kDataLine + kAddressLine + kEndRecord.size());
+    std::vector<char> buffer((kSlice / kRow) * kDataLine + kAddressLine);
     uint32_t segment = 0;
     for (std::size_t begin = 0; begin < image.size(); begin += kSlice) {
         const std::size_t end = std::min(image.size(), begin + kSlice);
@@ -155,107 +160,154 @@ void writeHexStream(ByteView image, const std::function<void(std::string_view)>&
 }
 
 std::string writeHex(ByteView image) {
-    std::string out(hexSizeBound(image), '\0');
-    out.resize(writeHexTo(image, out.data()));
+    std::string out;
+    writeHexStream(image, [&out](std::string_view piece) { out.append(piece); });
     return out;
 }
 
-Result<Bytes> readHex(std::string_view text, std::size_t size) {
-    Bytes image(size, 0xFF);
-    std::optional<Error> error;
-    bool ended = false;
-    uint64_t base = 0;
-    std::array<uint8_t, 260> record{};
+namespace {
 
-    forEachLine(text, [&](std::string_view line, std::size_t number) {
-        if (line.empty()) {
-            error = invalid(ErrorKind::InvalidHex, lineText(number) + "blank line");
-            return false;
-        }
-        if (line.front() != ':') {
-            error = invalid(ErrorKind::InvalidHex, lineText(number) + "does not start with \":\"");
-            return false;
-        }
-        const std::string_view digits = line.substr(1);
-        if (digits.size() < 10 || digits.size() % 2 != 0) {
-            error = invalid(ErrorKind::InvalidHex, lineText(number) + "wrong length");
-            return false;
-        }
-        const std::size_t count = digits.size() / 2;
-        if (count > record.size()) {
-            error = invalid(ErrorKind::InvalidHex, lineText(number) + "wrong length");
-            return false;
-        }
-        unsigned sum = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const int hi = hexDigit(digits[2 * i]);
-            const int lo = hexDigit(digits[2 * i + 1]);
-            if (hi < 0 || lo < 0) {
-                error = invalid(ErrorKind::InvalidHex, lineText(number) + "not a hex digit");
-                return false;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The longest record is 521 characters; blanks after it make a line longer,
+// but not without bound.
+constexpr std::size_t kMaxLine = 16 * 1024;
+
+// Value of a hex digit, or -1 (negative, so one OR over a record tells).
+constexpr std::array<int8_t, 256> kNibble = [] {
+    std::array<int8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                          : -1);
+    return t;
+}();
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+HexReader::HexReader(std::size_t size) : image_(reserveImage(size)) {
+    image_.resize(size, 0xFF);
+}
+
+bool HexReader::fail(ErrorKind kind, std::string why) {
+    error_ = invalid(kind, lineText(number_) + why);
+    return false;
+}
+
+bool HexReader::feed(std::string_view piece) {
+    if (ended_ || error_) return false;
+    if (!carry_.empty()) {
+        const std::size_t end = piece.find('\n');
+        if (end == std::string_view::npos) {
+            if (carry_.size() + piece.size() > kMaxLine) {
+                ++number_;
+                return fail(ErrorKind::InvalidHex, "line too long");
             }
-            record[i] = static_cast<uint8_t>(hi * 16 + lo);
-            sum += record[i];
-        }
-        const std::size_t n = record[0];
-        if (count != n + 5) {
-            error = invalid(ErrorKind::InvalidHex, lineText(number) + "byte count " +
-                                                       hexByte(record[0]) +
-                                                       " does not match the line's length");
-            return false;
-        }
-        if ((sum & 0xFF) != 0) {
-            error = invalid(ErrorKind::InvalidHex, lineText(number) + "bad checksum");
-            return false;
-        }
-        const unsigned address = (record[1] << 8) | record[2];
-        const uint8_t type = record[3];
-        const uint8_t* data = record.data() + 4;
-        switch (type) {
-        case 0x00: {
-            const uint64_t first = base + address;
-            if (first + n > size) {
-                error = invalid(ErrorKind::InvalidHexAddress,
-                                lineText(number) + "address 0x" +
-                                    hexText(static_cast<uint32_t>(first + n - 1), 4) +
-                                    " lies outside the device");
-                return false;
-            }
-            std::memcpy(image.data() + first, data, n);
+            carry_.append(piece);
             return true;
         }
-        case 0x01:
-            if (n != 0 || address != 0) {
-                error = invalid(ErrorKind::InvalidHex, lineText(number) + "malformed end record");
-                return false;
-            }
-            ended = true;
-            return false;
-        case 0x02:
-        case 0x04:
-            if (n != 2) {
-                error =
-                    invalid(ErrorKind::InvalidHex, lineText(number) + "malformed address record");
-                return false;
-            }
-            base = static_cast<uint64_t>((data[0] << 8) | data[1]) << (type == 0x02 ? 4 : 16);
-            return true;
-        case 0x03:
-        case 0x05:
-            if (n != 4) {
-                error = invalid(ErrorKind::InvalidHex, lineText(number) + "malformed start record");
-                return false;
-            }
-            return true;
-        default:
-            error = invalid(ErrorKind::InvalidHex,
-                            lineText(number) + "unknown record type " + hexByte(type));
-            return false;
-        }
-    });
-    if (error) return *error;
-    if (!ended) return invalid(ErrorKind::InvalidHex, "no end record");
-    return image;
+        carry_.append(piece.substr(0, end));
+        piece.remove_prefix(end + 1);
+        const std::string whole = std::move(carry_);
+        carry_.clear();
+        if (!line(whole)) return false;
+    }
+    while (true) {
+        const void* found = std::memchr(piece.data(), '\n', piece.size());
+        if (!found) break;
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - piece.data());
+        if (!line(piece.substr(0, end))) return false;
+        piece.remove_prefix(end + 1);
+    }
+    if (piece.size() > kMaxLine) {
+        ++number_;
+        return fail(ErrorKind::InvalidHex, "line too long");
+    }
+    carry_.assign(piece);
+    return true;
+}
+
+Result<Bytes> HexReader::finish() {
+    // The last line may have no line end; a byte-order mark alone is an empty text.
+    if (!ended_ && !error_ && !carry_.empty() && !(number_ == 0 && carry_ == kByteOrderMark))
+        line(carry_);
+    carry_.clear();
+    if (error_) return *error_;
+    // An empty text is the image with nothing written.
+    if (!ended_ && number_ > 0) return invalid(ErrorKind::InvalidHex, "no end record");
+    return std::move(image_);
+}
+
+bool HexReader::line(std::string_view text) {
+    ++number_;
+    if (text.size() > kMaxLine) return fail(ErrorKind::InvalidHex, "line too long");
+    if (number_ == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    if (text.empty()) return fail(ErrorKind::InvalidHex, "blank line");
+    if (text.front() != ':') return fail(ErrorKind::InvalidHex, "does not start with \":\"");
+    const std::string_view digits = text.substr(1);
+    const std::size_t count = digits.size() / 2;
+    if (digits.size() < 10 || digits.size() % 2 != 0 || count > kMaxRecord)
+        return fail(ErrorKind::InvalidHex, "wrong length");
+
+    auto& record = record_;
+    const auto* d = reinterpret_cast<const unsigned char*>(digits.data());
+    int bad = 0;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int hi = kNibble[d[2 * i]];
+        const int lo = kNibble[d[2 * i + 1]];
+        bad |= hi | lo;
+        record[i] = static_cast<uint8_t>((hi << 4) | lo);
+        sum += record[i];
+    }
+    if (bad < 0) return fail(ErrorKind::InvalidHex, "not a hex digit");
+    const std::size_t n = record[0];
+    if (count != n + 5)
+        return fail(ErrorKind::InvalidHex,
+                    "byte count " + hexByte(record[0]) + " does not match the line's length");
+    if ((sum & 0xFF) != 0) return fail(ErrorKind::InvalidHex, "bad checksum");
+
+    const unsigned address = (record[1] << 8) | record[2];
+    const uint8_t type = record[3];
+    const uint8_t* data = record.data() + 4;
+    switch (type) {
+    case 0x00: {
+        const uint64_t first = base_ + address;
+        if (first + n > image_.size())
+            return fail(ErrorKind::InvalidHexAddress,
+                        "address 0x" + hexText(static_cast<uint32_t>(first + n - 1), 4) +
+                            " lies outside the device");
+        std::memcpy(image_.data() + first, data, n);
+        return true;
+    }
+    case 0x01:
+        if (n != 0 || address != 0) return fail(ErrorKind::InvalidHex, "malformed end record");
+        ended_ = true;
+        return false;
+    case 0x02:
+    case 0x04:
+        if (n != 2) return fail(ErrorKind::InvalidHex, "malformed address record");
+        base_ = static_cast<uint64_t>((data[0] << 8) | data[1]) << (type == 0x02 ? 4 : 16);
+        return true;
+    case 0x03:
+    case 0x05:
+        if (n != 4) return fail(ErrorKind::InvalidHex, "malformed start record");
+        return true;
+    default:
+        return fail(ErrorKind::InvalidHex, "unknown record type " + hexByte(type));
+    }
+}
+
+Result<Bytes> readHex(std::string_view text, std::size_t size) {
+    HexReader reader(size);
+    reader.feed(text);
+    return reader.finish();
 }
 
 std::string writeCsv(ByteView image) {
@@ -338,30 +390,41 @@ Bytes writeMemLarge(ByteView image, const MemSettings& settings) {
     return out;
 }
 
+namespace {
+
+// The data part of a .mem file whose header (`offset` bytes) is there: the
+// announced `size` bytes fill whole rows of a copy of `current`.
+Result<MemLoad> memData(ByteView file, std::size_t offset, std::size_t size, ByteView current) {
+    if (file.size() - offset < size)
+        return invalid(ErrorKind::InvalidFile,
+                       "the file holds " + std::to_string(file.size() - offset) +
+                           " data bytes, its header announces " + std::to_string(size));
+    const std::size_t rows = std::min(size, current.size()) / kRow;
+    if (rows == 0)
+        return invalid(ErrorKind::InvalidFile, "the file announces " + std::to_string(size) +
+                                                   " data bytes, not one row of 16");
+    MemLoad load;
+    load.image = reserveImage(current.size());
+    const auto data = file.begin() + static_cast<std::ptrdiff_t>(offset);
+    load.image.assign(data, data + static_cast<std::ptrdiff_t>(rows * kRow));
+    load.image.insert(load.image.end(), current.begin() + static_cast<std::ptrdiff_t>(rows * kRow),
+                      current.end());
+    load.biggerThanDevice = size > current.size();
+    return load;
+}
+
+} // namespace
+
 Result<MemLoad> readMemLarge(ByteView file, ByteView current) {
     if (file.size() < kMemLargeHeader)
         return invalid(ErrorKind::InvalidFile, "the file is shorter than its header");
     const uint16_t sizeWord = word(file, 22);
-    const std::size_t dataSize = sizeWord == 0xFFFF ? 0x10000 : sizeWord;
-    if (dataSize == 0) return invalid(ErrorKind::InvalidFile, "the file's data size is 0");
-    if (file.size() - kMemLargeHeader < dataSize)
-        return invalid(ErrorKind::InvalidFile,
-                       "the file holds " + std::to_string(file.size() - kMemLargeHeader) +
-                           " data bytes, its header announces " + std::to_string(dataSize));
-    if (word(file, 18) > 0xFF)
-        return invalid(ErrorKind::InvalidFile, "the slave address field is not a byte");
-    MemLoad load;
-    load.settings.slaveAddress = static_cast<uint8_t>(word(file, 18));
-    load.settings.writeTime = word(file, 20);
-    load.settings.pageSize = word(file, 24);
-    if (load.settings.writeTime > kMaxWriteTime)
-        return invalid(ErrorKind::InvalidFile, "the write time " +
-                                                   std::to_string(load.settings.writeTime) +
-                                                   " ms is over 100 ms");
-    load.biggerThanDevice = dataSize > current.size();
-    load.image.assign(current.begin(), current.end());
-    const std::size_t n = std::min(dataSize, current.size());
-    std::copy_n(file.begin() + kMemLargeHeader, n, load.image.begin());
+    auto load = memData(file, kMemLargeHeader, sizeWord == 0xFFFF ? 0x10000 : sizeWord, current);
+    if (!load) return load;
+    MemSettings& settings = load.value().settings;
+    settings.slaveAddress = file[18];
+    settings.writeTime = word(file, 20);
+    settings.pageSize = word(file, 24);
     return load;
 }
 
@@ -386,34 +449,12 @@ Bytes writeMemSmall(ByteView image, const MemSettings& settings) {
 Result<MemLoad> readMemSmall(ByteView file, ByteView current) {
     if (file.size() < kMemSmallHeader)
         return invalid(ErrorKind::InvalidFile, "the file is shorter than its header");
-    const std::string_view signature(reinterpret_cast<const char*>(file.data()), 18);
-    const auto match =
-        std::find_if(kSmallSizes.begin(), kSmallSizes.end(), [&](const SmallSize& s) {
-            return signature.substr(0, kSmallPrefix.size()) == kSmallPrefix &&
-                   signature.substr(kSmallPrefix.size()) == s.suffix;
-        });
-    if (match == kSmallSizes.end())
-        return invalid(ErrorKind::InvalidFile, "the file does not start with a known signature");
-    const std::size_t length = word(file, 22);
-    if (length != match->size)
-        return invalid(ErrorKind::InvalidFile, "the data length " + std::to_string(length) +
-                                                   " does not match the signature");
-    if (file.size() - kMemSmallHeader < length)
-        return invalid(ErrorKind::InvalidFile,
-                       "the file holds " + std::to_string(file.size() - kMemSmallHeader) +
-                           " data bytes, its header announces " + std::to_string(length));
-    MemLoad load;
-    load.settings.slaveAddress = file[18];
-    load.settings.pageSize = file[19] == 0 ? 8 : file[19];
-    load.settings.writeTime = word(file, 20);
-    if (load.settings.writeTime > kMaxWriteTime)
-        return invalid(ErrorKind::InvalidFile, "the write time " +
-                                                   std::to_string(load.settings.writeTime) +
-                                                   " ms is over 100 ms");
-    load.biggerThanDevice = length > current.size();
-    load.image.assign(current.begin(), current.end());
-    std::copy_n(file.begin() + kMemSmallHeader, std::min(length, current.size()),
-                load.image.begin());
+    auto load = memData(file, kMemSmallHeader, word(file, 22), current);
+    if (!load) return load;
+    MemSettings& settings = load.value().settings;
+    settings.slaveAddress = file[18];
+    settings.pageSize = file[19] == 0 ? 8 : file[19];
+    settings.writeTime = word(file, 20);
     return load;
 }
 

@@ -1,8 +1,13 @@
 #include "common/memory/memory_image.h"
 
+#include "common/memory/image_codecs.h"
+
 #include <algorithm>
 
-MemoryImage::MemoryImage(std::size_t size, QObject* parent) : QObject(parent), bytes_(size, 0xFF) {}
+MemoryImage::MemoryImage(std::size_t size, QObject* parent)
+    : QObject(parent), bytes_(memfile::reserveImage(size)) {
+    bytes_.resize(size, 0xFF);
+}
 
 void MemoryImage::set(std::size_t address, uint8_t value) {
     if (address >= bytes_.size()) return;

@@ -2,21 +2,23 @@
 
 #include <algorithm>
 
-#include "common/memory/buffer_ops.h"
-#include "platform/ui/dialogs_seam.h"
-#include "common/memory/file_io.h"
 #include "common/dialogs/goto.h"
+#include "common/memory/buffer_ops.h"
+#include "common/memory/file_io.h"
 #include "common/memory/hex_text.h"
 #include "common/memory/memory_host.h"
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_model.h"
 #include "common/memory/memory_views.h"
+#include "platform/ui/dialogs_seam.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
+#include "platform/widgets/key_filter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,6 +71,36 @@ MemFileKind kindOf(int filterIndex) {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+std::filesystem::path fsPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// A file of a kind read over the current image; the image is not touched.
+memfile::Result<memfile::MemLoad> readImageFile(const QString& path, MemFileKind kind,
+                                                MemLayout layout, memfile::ByteView current) {
+    using Load = memfile::Result<memfile::MemLoad>;
+    const auto imageOnly = [](memfile::Result<memfile::Bytes> r) -> Load {
+        if (!r) return r.error();
+        return memfile::MemLoad{std::move(r.value()), {}, false};
+    };
+    if (kind == MemFileKind::Hex) return imageOnly(memfile::loadHex(fsPath(path), current.size()));
+    auto file = memfile::readFile(fsPath(path), kind == MemFileKind::Bin
+                                                    ? std::optional<std::size_t>(current.size())
+                                                    : std::nullopt);
+    if (!file) return file.error();
+    const memfile::ByteView bytes = file.value();
+    switch (kind) {
+    case MemFileKind::Bin:
+        return imageOnly(memfile::readBin(std::move(file.value()), current));
+    case MemFileKind::Csv:
+        return imageOnly(
+            memfile::readCsv({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, current));
+    default:
+        return layout == MemLayout::Large ? memfile::readMemLarge(bytes, current)
+                                          : memfile::readMemSmall(bytes, current);
+    }
 }
 
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
@@ -305,15 +337,7 @@ bool MemoryPanel::keyAllowed(QObject* watched, QEvent* event) const {
     if (!widget || (widget != this && !isAncestorOf(widget))) return true;
     // Any character may be typed into the ASCII grid.
     if (widget == stgText || stgText->isAncestorOf(widget)) return true;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    // Menu accelerators and shortcuts are not typing.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
-    const QString text = key->text();
-    if (text.isEmpty()) return true;
-    const char16_t c = text.front().unicode();
-    // Control characters (Backspace, Tab, Enter, Escape, shortcuts) keep their work.
-    if (c < 32) return true;
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    return widgets::hexKeyAllowed(*static_cast<QKeyEvent*>(event));
 }
 
 bool MemoryPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -377,42 +401,9 @@ void MemoryPanel::mnuOpenClick() {
 bool MemoryPanel::loadFile(const QString& path, MemFileKind kind) {
     // A cell still being edited must not land on the loaded image afterwards.
     stgMemory->commitEdit();
-    const std::span<const uint8_t> current = image_->bytes();
-    const auto file = memfile::readFile(path, kind == MemFileKind::Bin
-                                                  ? std::optional<qint64>(qint64(current.size()))
-                                                  : std::nullopt);
-    if (!file) {
-        reportLoadError(file.error());
-        return false;
-    }
-    const memfile::ByteView bytes = file.value();
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    memfile::Result<memfile::MemLoad> load = memfile::Error{};
-    switch (kind) {
-    case MemFileKind::Bin:
-        load = memfile::MemLoad{memfile::readBin(bytes, current), {}, false};
-        break;
-    case MemFileKind::Hex: {
-        auto r = memfile::readHex(text, current.size());
-        load =
-            r ? memfile::Result<memfile::MemLoad>(memfile::MemLoad{std::move(r.value()), {}, false})
-              : memfile::Result<memfile::MemLoad>(r.error());
-        break;
-    }
-    case MemFileKind::Csv: {
-        auto r = memfile::readCsv(text, current);
-        load =
-            r ? memfile::Result<memfile::MemLoad>(memfile::MemLoad{std::move(r.value()), {}, false})
-              : memfile::Result<memfile::MemLoad>(r.error());
-        break;
-    }
-    case MemFileKind::Mem:
-        load = memLayout() == MemLayout::Large ? memfile::readMemLarge(bytes, current)
-                                               : memfile::readMemSmall(bytes, current);
-        break;
-    }
+    auto load = readImageFile(path, kind, memLayout(), image_->bytes());
     if (!load) {
-        reportLoadError(load.error());
+        reportLoadError(load.error(), kind);
         return false;
     }
     if (kind == MemFileKind::Mem && memLayout() == MemLayout::Large &&
@@ -428,7 +419,7 @@ bool MemoryPanel::loadFile(const QString& path, MemFileKind kind) {
     return true;
 }
 
-void MemoryPanel::reportLoadError(const memfile::Error& error) {
+void MemoryPanel::reportLoadError(const memfile::Error& error, MemFileKind kind) {
     switch (error.kind) {
     case memfile::ErrorKind::InvalidHex:
         showMessage(ui::statusHtml(QStringLiteral("clRed"),
@@ -442,6 +433,13 @@ void MemoryPanel::reportLoadError(const memfile::Error& error) {
         ui::message(QStringLiteral("Invalid file: ") + qs(error.message), ui::Buttons::Ok,
                     ui::Icon::Error);
         break;
+    case memfile::ErrorKind::Open:
+        if (kind == MemFileKind::Mem && memLayout() == MemLayout::Small) {
+            ui::message(QStringLiteral("Failed to open or create file"), ui::Buttons::Ok,
+                        ui::Icon::Error);
+            break;
+        }
+        [[fallthrough]];
     case memfile::ErrorKind::Io:
         ui::message(qs(error.message), ui::Buttons::Ok, ui::Icon::Error);
         break;
@@ -469,27 +467,26 @@ void MemoryPanel::mnuSaveAsClick() {
 
 bool MemoryPanel::saveToFile(const QString& path, MemFileKind kind) {
     const memfile::ByteView image = committedImage();
-    memfile::Bytes data;
+    const std::filesystem::path file = fsPath(path);
+    std::optional<memfile::Error> error;
     switch (kind) {
     case MemFileKind::Bin:
-        data = memfile::writeBin(image);
+        error = memfile::saveFile(file, image);
         break;
-    case MemFileKind::Hex: {
-        const std::string text = memfile::writeHex(image);
-        data.assign(text.begin(), text.end());
+    case MemFileKind::Hex:
+        error = memfile::saveHex(file, image);
         break;
-    }
-    case MemFileKind::Csv: {
-        const std::string text = memfile::writeCsv(image);
-        data.assign(text.begin(), text.end());
+    case MemFileKind::Csv:
+        error = memfile::saveFile(
+            file, [image](const memfile::TextSink& sink) { sink(memfile::writeCsv(image)); });
         break;
-    }
     case MemFileKind::Mem:
-        data = memLayout() == MemLayout::Large ? memfile::writeMemLarge(image, memSettings())
-                                               : memfile::writeMemSmall(image, memSettings());
+        error = memfile::saveFile(file, memLayout() == MemLayout::Large
+                                            ? memfile::writeMemLarge(image, memSettings())
+                                            : memfile::writeMemSmall(image, memSettings()));
         break;
     }
-    if (const auto error = memfile::saveFile(path, data)) {
+    if (error) {
         ui::message(qs(error->message), ui::Buttons::Ok, ui::Icon::Error);
         return false;
     }

@@ -187,7 +187,7 @@ class MemoryPanel : public QWidget, public GoToTarget {
     // it differs.
     void applyEdit(std::vector<uint8_t> bytes);
     void clearMessageForFile();
-    void reportLoadError(const memfile::Error& error);
+    void reportLoadError(const memfile::Error& error, MemFileKind kind);
     bool closeFromMenu();
     bool closeAllChildren(bool stopAtRefusal);
     bool numberOf(QLineEdit* edit, uint32_t& value);

@@ -44,7 +44,14 @@ QWidget* HexCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         emit self->cellTextEdited();
     });
     editor_ = editor;
+    cell_ = cell;
+    before_ = index.data(Qt::EditRole).toString();
     return editor;
+}
+
+void HexCellDelegate::revert() {
+    if (!editor_ || !editor_->isModified() || !cell_.isValid()) return;
+    const_cast<QAbstractItemModel*>(cell_.model())->setData(cell_, before_, Qt::EditRole);
 }
 
 void HexCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -109,17 +116,33 @@ void MemoryGridView::setCurrentAddress(std::size_t address) {
 }
 
 void MemoryGridView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (gridModel() && gridModel()->kind() == MemoryGridModel::Kind::Ascii) {
         const QString text = event->text();
-        // Backspace, Tab and Enter (codes up to 13) keep their grid meaning.
-        if (!text.isEmpty() && text.front().unicode() > 13 && currentIndex().isValid() &&
-            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // A printable character is the byte; control characters (Backspace,
+        // Tab, Return, Escape, Delete) keep their grid meaning.
+        if (!text.isEmpty() && text.front().isPrint() && currentIndex().isValid() && plain) {
             const std::size_t a = MemoryGridModel::address(currentIndex());
             gridModel()->image()->set(a, asciiKeyByte(text.front()));
             emit asciiTyped(a);
             event->accept();
             return;
         }
+    } else if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && plain &&
+               state() != EditingState && currentIndex().isValid()) {
+        // Delete and Backspace start editing the cell with its text gone,
+        // whether or not the platform gives the key a text.
+        if (edit(currentIndex(), AnyKeyPressed, event)) {
+            event->accept();
+            return;
+        }
     }
     QTableView::keyPressEvent(event);
+}
+
+void MemoryGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::RevertModelCache && delegate_ &&
+        editor == delegate_->openEditor())
+        delegate_->revert();
+    QTableView::closeEditor(editor, hint);
 }

@@ -11,7 +11,8 @@
 class MemoryGridModel;
 
 // In-place editor of a hex cell. Every text change is reported; two digits
-// already go into the image so the ASCII grid follows while typing.
+// already go into the image so the ASCII grid follows while typing, and
+// revert() puts back the cell's text from before the edit (Escape).
 class HexCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
@@ -25,12 +26,15 @@ class HexCellDelegate : public QStyledItemDelegate {
 
     // The editor open now, if any.
     QLineEdit* openEditor() const { return editor_; }
+    void revert();
 
   signals:
     void cellTextEdited();
 
   private:
     mutable QPointer<QLineEdit> editor_;
+    mutable QPersistentModelIndex cell_;
+    mutable QString before_;
 };
 
 class MemoryGridView : public QTableView {
@@ -56,6 +60,7 @@ class MemoryGridView : public QTableView {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
   private:
     HexCellDelegate* delegate_ = nullptr;

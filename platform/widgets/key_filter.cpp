@@ -3,23 +3,26 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace widgets {
 
 namespace {
 
 bool allowedCharacter(char16_t c) {
-    return c == 8 || c == 9 || c == 13 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') ||
-           (c >= 'a' && c <= 'f');
+    const bool control = c < 32 || c == 127;
+    return control || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace
 
 bool hexKeyAllowed(const QKeyEvent& event) {
+    // Ctrl with Alt is AltGr on some systems, which types characters.
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return true;
     const QString text = event.text();
-    if (text.isEmpty() || event.key() == Qt::Key_Delete) return true;
-    for (const QChar c : text)
-        if (!allowedCharacter(c.unicode())) return false;
-    return true;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return allowedCharacter(c.unicode()); });
 }
 
 HexKeyFilter::HexKeyFilter(QWidget* form) : QObject(form), form_(form) {}

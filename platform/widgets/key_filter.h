@@ -1,7 +1,10 @@
 #pragma once
-// The key preview of the panel forms: only backspace, tab, return, 0-9, A-F and
-// a-f reach a control; every other typed character is dropped. Keys that type
-// nothing (arrows, Delete, function keys) are not characters and pass.
+// The key preview of the panel forms: of the typed characters only 0-9, A-F
+// and a-f reach a control; every other printable character is dropped. Keys
+// that type no printable character keep their work: control characters
+// (Backspace, Tab, Return, Escape, Delete - which the X11 platform sends with
+// the text U+007F), keys without text (arrows, Home, End, Delete elsewhere) and
+// Ctrl shortcuts (copy, paste, cut, select all, undo).
 
 #include <QObject>
 

@@ -91,10 +91,8 @@ TEST(HexWriter, StreamedTextIsTheSameText) {
         ++pieces;
     });
     EXPECT_EQ(streamed, writeHex(image));
-    EXPECT_GT(pieces, 1);
-    std::string buffer(hexSizeBound(image), '\0');
-    buffer.resize(writeHexTo(image, buffer.data()));
-    EXPECT_EQ(buffer, streamed);
+    // One piece a 64 KB slice holding a record, and the end record.
+    EXPECT_EQ(pieces, 3);
 }
 
 // ---- Intel HEX reader
@@ -145,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                 ":0400000300003800C1\r\n:04000005000000CD2A\r\n" + record(0, 7, {0x5A}) + kEnd, 16,
                 7},
         GoodHex{"linesAfterTheEndIgnored", record(0, 3, {0x5A}) + kEnd + "garbage\r\n\r\n", 16, 3},
-        GoodHex{"noNewlineAtTheEnd", record(0, 3, {0x5A}) + ":00000001FF", 16, 3}),
+        GoodHex{"noNewlineAtTheEnd", record(0, 3, {0x5A}) + ":00000001FF", 16, 3},
+        GoodHex{"byteOrderMark", "\xEF\xBB\xBF" + record(0, 3, {0x5A}) + kEnd, 16, 3},
+        GoodHex{"trailingBlanks",
+                ":010003005AA2  \r\n"
+                ":00000001FF\t \r\n",
+                16, 3},
+        GoodHex{"blanksAfterTheCarriageReturn", ":010003005AA2\r \n:00000001FF \n", 16, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {
@@ -169,8 +173,14 @@ const std::string kGood = record(0, 0, {1, 2, 3, 4});
 INSTANTIATE_TEST_SUITE_P(
     Malformed, HexReaderBad,
     ::testing::Values(
-        BadFile{"empty", "", 4096, ErrorKind::InvalidHex},
         BadFile{"truncatedNoEnd", kGood, 4096, ErrorKind::InvalidHex},
+        BadFile{"onlyALineEnd", "\r\n", 4096, ErrorKind::InvalidHex},
+        BadFile{"blanksOnly", "  \t\r\n" + kEnd, 4096, ErrorKind::InvalidHex},
+        BadFile{"blankBeforeTheColon", " " + kGood + kEnd, 4096, ErrorKind::InvalidHex},
+        BadFile{"byteOrderMarkOnTheSecondLine", kGood + "\xEF\xBB\xBF" + kEnd, 4096,
+                ErrorKind::InvalidHex},
+        BadFile{"lineTooLong", ":00000001FF" + std::string(20000, ' ') + "\r\n", 4096,
+                ErrorKind::InvalidHex},
         BadFile{"truncatedLine", kGood.substr(0, 12) + "\r\n" + kEnd, 4096, ErrorKind::InvalidHex},
         BadFile{"blankLine", kGood + "\r\n" + kEnd, 4096, ErrorKind::InvalidHex},
         BadFile{"noColon", "1" + kGood.substr(1) + kEnd, 4096, ErrorKind::InvalidHex},
@@ -188,6 +198,46 @@ INSTANTIATE_TEST_SUITE_P(
                 ErrorKind::InvalidHexAddress}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(HexReader, AnEmptyTextIsTheAllFFImage) {
+    for (const std::string& text : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        const auto r = readHex(text, 4096);
+        ASSERT_TRUE(r) << r.error().message;
+        EXPECT_EQ(r.value(), Bytes(4096, 0xFF));
+    }
+}
+
+// Every text, good or bad, gives the same result whole and fed in pieces of
+// any size, so a line split between two reads of a file reads as one.
+TEST(HexReader, PiecesOfAnySizeReadAsTheWhole) {
+    Bytes image = randomImage(0x20000, 11);
+    std::fill_n(image.begin() + 0x100, 0x40, 0xFF);
+    const std::vector<std::string> texts{
+        "\xEF\xBB\xBF" + writeHex(image),
+        writeHex(image).substr(0, 5000),                                      // no end record
+        kGood + ":0400000001020304F1\r\n" + kEnd,                             // bad checksum
+        record(0, 0, {1, 2}) + "   \t\r\n" + kEnd,                            // blank line
+        ":00000001FF" + std::string(16400, ' ') + "\r\n" + record(0, 0, {1}), // too long
+        ":00000001FF" + std::string(16000, ' ') + "\r\n",
+    };
+    for (const std::string& text : texts) {
+        const auto whole = readHex(text, image.size());
+        for (std::size_t step : {1u, 2u, 3u, 7u, 44u, 45u, 4096u, 16385u}) {
+            HexReader reader(image.size());
+            for (std::size_t at = 0; at < text.size(); at += step)
+                if (!reader.feed(std::string_view(text).substr(at, step))) break;
+            const auto pieces = reader.finish();
+            ASSERT_EQ(pieces.ok(), whole.ok()) << step;
+            if (whole)
+                EXPECT_EQ(pieces.value(), whole.value()) << step;
+            else
+                EXPECT_EQ(pieces.error().message, whole.error().message) << step;
+        }
+    }
+    const auto first = readHex(texts[0], image.size());
+    ASSERT_TRUE(first) << first.error().message;
+    EXPECT_EQ(first.value(), image);
+}
+
 TEST(HexReader, WriterOutputReadsBackForEverySize) {
     for (std::size_t size : {16u, 2048u, 4096u, 65536u, 0x40000u}) {
         Bytes image = randomImage(size, static_cast<unsigned>(size));
@@ -201,10 +251,9 @@ TEST(HexReader, WriterOutputReadsBackForEverySize) {
 
 // ---- Raw binary
 
-TEST(Bin, RoundTripAndShortAndLongFiles) {
+TEST(Bin, WholeShortAndLongFiles) {
     const Bytes image = randomImage(4096, 1);
-    EXPECT_EQ(writeBin(image), image);
-    EXPECT_EQ(readBin(writeBin(image), Bytes(4096, 0)), image);
+    EXPECT_EQ(readBin(image, Bytes(4096, 0)), image);
 
     const Bytes current(16, 0x11);
     const Bytes shortFile{1, 2, 3};
@@ -332,9 +381,48 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMem{"shorterThanHeader", Bytes(kLarge.begin(), kLarge.begin() + 25)},
                       BadMem{"truncatedData", Bytes(kLarge.begin(), kLarge.end() - 1)},
                       BadMem{"sizeZero", withByte(withByte(kLarge, 22, 0), 23, 0)},
-                      BadMem{"writeTimeOver100", withByte(kLarge, 20, 101)},
-                      BadMem{"addressNotAByte", withByte(kLarge, 19, 1)}),
+                      BadMem{"sizeBelowOneRow", withByte(withByte(kLarge, 22, 15), 23, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the header holds is taken as stored; the panel caps what its controls
+// cannot show.
+TEST(MemLarge, SettingsAreTakenAsStored) {
+    struct Case {
+        std::size_t offset;
+        uint8_t value;
+        uint8_t address;
+        uint16_t writeTime;
+        uint16_t pageSize;
+    };
+    const Case cases[] = {
+        {20, 0, 0xA0, 0, 16},         {20, 100, 0xA0, 100, 16}, {20, 101, 0xA0, 101, 16},
+        {21, 0xFF, 0xA0, 0xFF0A, 16}, {19, 0x01, 0xA0, 10, 16}, {19, 0xFF, 0xA0, 10, 16},
+        {18, 0xA7, 0xA7, 10, 16},     {24, 7, 0xA0, 10, 7},     {25, 1, 0xA0, 10, 0x0110},
+    };
+    for (const Case& c : cases) {
+        const auto r = readMemLarge(withByte(kLarge, c.offset, c.value), Bytes(4096, 0));
+        ASSERT_TRUE(r) << c.offset << ": " << r.error().message;
+        EXPECT_EQ(r.value().image, Bytes(4096, 0x12));
+        EXPECT_EQ(r.value().settings.slaveAddress, c.address) << c.offset;
+        EXPECT_EQ(r.value().settings.writeTime, c.writeTime) << c.offset;
+        EXPECT_EQ(r.value().settings.pageSize, c.pageSize) << c.offset;
+    }
+    // Bytes 0-17 are nobody's business.
+    Bytes file = kLarge;
+    std::fill_n(file.begin(), 18, 'x');
+    EXPECT_TRUE(readMemLarge(file, Bytes(4096, 0)));
+}
+
+TEST(MemLarge, ASizeOfPartRowsLoadsTheWholeRowsOnly) {
+    Bytes file = writeMemLarge(randomImage(4096, 8), {});
+    file[22] = 40; // 2.5 rows
+    file[23] = 0;
+    const auto r = readMemLarge(file, Bytes(4096, 0x77));
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(Bytes(r.value().image.begin(), r.value().image.begin() + 32),
+              Bytes(file.begin() + 26, file.begin() + 58));
+    EXPECT_EQ(Bytes(r.value().image.begin() + 32, r.value().image.end()), Bytes(4064, 0x77));
+}
 
 // ---- .mem, one-byte-address layout
 
@@ -391,9 +479,61 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadMem{"empty", {}},
                       BadMem{"shorterThanHeader", Bytes(kSmall.begin(), kSmall.begin() + 23)},
                       BadMem{"truncatedData", Bytes(kSmall.begin(), kSmall.end() - 1)},
-                      BadMem{"wrongSignature", withByte(kSmall, 0, 'X')},
-                      BadMem{"unknownSizeInSignature", withByte(kSmall, 17, '7')},
-                      BadMem{"lengthDisagreesWithSignature", withByte(kSmall, 23, 0x02)},
-                      BadMem{"writeTimeOver100", withByte(kSmall, 20, 200)},
-                      BadMem{"largeLayout", kLarge}),
+                      BadMem{"lengthZero", withByte(withByte(kSmall, 22, 0), 23, 0)},
+                      BadMem{"lengthAboveTheFile", withByte(kSmall, 23, 0x02)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The signature is not read: a file of another program or size loads by its
+// length word.
+TEST(MemSmall, ForeignSignaturesLoadByTheirLength) {
+    Bytes foreign = kSmall;
+    std::copy_n("SomeoneElsesFile!!", 18, foreign.begin());
+    const std::vector<std::pair<const char*, Bytes>> files{
+        {"foreign", foreign},
+        {"unknownSize", withByte(kSmall, 17, '7')},
+        {"otherSize", withByte(kSmall, 15, '0')}, // "...EE056"
+        {"allZero",
+         [] {
+             Bytes b = kSmall;
+             std::fill_n(b.begin(), 18, 0);
+             return b;
+         }()},
+    };
+    for (const auto& [name, file] : files) {
+        const auto r = readMemSmall(file, Bytes(256, 0));
+        ASSERT_TRUE(r) << name << ": " << r.error().message;
+        EXPECT_EQ(r.value().image, Bytes(256, 0x34)) << name;
+        EXPECT_EQ(r.value().settings.writeTime, 10) << name;
+    }
+    // A length smaller than the signature says loads that many bytes.
+    const auto shorter =
+        readMemSmall(withByte(withByte(kSmall, 22, 0x80), 23, 0), Bytes(256, 0x55));
+    ASSERT_TRUE(shorter) << shorter.error().message;
+    EXPECT_EQ(Bytes(shorter.value().image.begin(), shorter.value().image.begin() + 0x80),
+              Bytes(0x80, 0x34));
+    EXPECT_EQ(Bytes(shorter.value().image.begin() + 0x80, shorter.value().image.end()),
+              Bytes(0x80, 0x55));
+}
+
+TEST(MemSmall, SettingsAreTakenAsStored) {
+    struct Case {
+        std::size_t offset;
+        uint8_t value;
+        uint16_t writeTime;
+        uint16_t pageSize;
+    };
+    const Case cases[] = {
+        {20, 0, 0, 8},  {20, 100, 100, 8}, {20, 101, 101, 8}, {21, 0xFF, 0xFF0A, 8}, {19, 0, 10, 8},
+        {19, 1, 10, 1}, {19, 64, 10, 64},  {19, 7, 10, 7},    {19, 0xFF, 10, 0xFF},
+    };
+    for (const Case& c : cases) {
+        const auto r = readMemSmall(withByte(kSmall, c.offset, c.value), Bytes(256, 0));
+        ASSERT_TRUE(r) << c.offset << ": " << r.error().message;
+        EXPECT_EQ(r.value().settings.writeTime, c.writeTime) << c.offset << "=" << int(c.value);
+        EXPECT_EQ(r.value().settings.pageSize, c.pageSize) << c.offset << "=" << int(c.value);
+    }
+    // The other layout's file reads by this layout's fields.
+    const auto large = readMemSmall(kLarge, Bytes(256, 0));
+    ASSERT_TRUE(large) << large.error().message;
+    EXPECT_EQ(large.value().image[2], 0x12);
+}

@@ -192,8 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
             ""},
         RefusedFile{"memLargeTruncated", 3, true,
                     bytes(memfile::writeMemLarge(memfile::Bytes(4096, 0), {})).chopped(1), ""},
-        RefusedFile{"memSmallSignature", 3, false,
-                    bytes(memfile::writeMemSmall(memfile::Bytes(256, 0), {})).replace(0, 1, "X"),
+        RefusedFile{"memSmallTruncated", 3, false,
+                    bytes(memfile::writeMemSmall(memfile::Bytes(256, 0), {})).chopped(1), ""},
+        RefusedFile{"memLargeNoRow", 3, true,
+                    bytes(memfile::writeMemLarge(memfile::Bytes(4096, 0), {}))
+                        .replace(22, 2, QByteArray(2, '\0')),
                     ""},
         RefusedFile{"missing", 1, true, QByteArray(), ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -74,27 +74,38 @@ TEST(BindingTest, DetachedForAScopeAndBackAfter) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST(KeyFilterTest, OnlyTheHexSetPasses) {
-    const std::tuple<int, const char*, bool> cases[] = {
-        {Qt::Key_0, "0", true},
-        {Qt::Key_9, "9", true},
-        {Qt::Key_A, "A", true},
-        {Qt::Key_F, "f", true},
-        {Qt::Key_G, "G", false},
-        {Qt::Key_Z, "z", false},
-        {Qt::Key_Space, " ", false},
-        {Qt::Key_Minus, "-", false},
-        {Qt::Key_Backspace, "\b", true},
-        {Qt::Key_Tab, "\t", true},
-        {Qt::Key_Return, "\r", true},
-        {Qt::Key_V, "\x16", false},
-        {Qt::Key_Left, "", true},
-        {Qt::Key_Delete, "\x7f", true},
-        {Qt::Key_unknown, "\xc3\xa9", false},
+TEST(KeyFilterTest, OnlyTheHexSetPassesOfThePrintableCharacters) {
+    const std::tuple<int, Qt::KeyboardModifiers, const char*, bool> cases[] = {
+        {Qt::Key_0, Qt::NoModifier, "0", true},
+        {Qt::Key_9, Qt::NoModifier, "9", true},
+        {Qt::Key_A, Qt::NoModifier, "A", true},
+        {Qt::Key_F, Qt::NoModifier, "f", true},
+        {Qt::Key_G, Qt::NoModifier, "G", false},
+        {Qt::Key_Z, Qt::NoModifier, "z", false},
+        {Qt::Key_Space, Qt::NoModifier, " ", false},
+        {Qt::Key_Minus, Qt::NoModifier, "-", false},
+        {Qt::Key_unknown, Qt::NoModifier, "\xc3\xa9", false},
+        // Alt does not make a character a shortcut; nor does AltGr sent as Ctrl+Alt.
+        {Qt::Key_G, Qt::AltModifier, "g", false},
+        {Qt::Key_G, Qt::ControlModifier | Qt::AltModifier, "g", false},
+        // Keys that type no printable character keep their work.
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", true},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", true},
+        {Qt::Key_Return, Qt::NoModifier, "\r", true},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", true},
+        {Qt::Key_Delete, Qt::NoModifier, "\x7f", true},
+        {Qt::Key_Delete, Qt::NoModifier, "", true},
+        {Qt::Key_Left, Qt::ShiftModifier, "", true},
+        {Qt::Key_Home, Qt::NoModifier, "", true},
+        {Qt::Key_V, Qt::ControlModifier, "\x16", true},
+        {Qt::Key_V, Qt::ControlModifier, "v", true},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", true},
+        {Qt::Key_X, Qt::ControlModifier, "\x18", true},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "\x1a", true},
     };
-    for (const auto& [key, text, allowed] : cases) {
-        const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf8(text));
-        EXPECT_EQ(widgets::hexKeyAllowed(event), allowed) << text;
+    for (const auto& [key, mods, text, allowed] : cases) {
+        const QKeyEvent event(QEvent::KeyPress, key, mods, QString::fromUtf8(text));
+        EXPECT_EQ(widgets::hexKeyAllowed(event), allowed) << text << " " << key;
     }
 }
 
