@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 struct DeviceEntry {
     std::unique_ptr<DeviceEntry> Next; // the list owns its entries
@@ -54,15 +55,41 @@ namespace adapter {
 void setHost(AdapterHost* host);
 AdapterHost* host();
 
+// How a program words the failure to create its release event: as an event
+// ("...OsEventCreate() failed on event 0x...") or, in the SPI program, as a
+// mutex ("...OsMutexCreate() failed on mutex ...", the address without 0x).
+enum class ReleaseEventText { AsEvent, AsMutex };
+
 // Steps 1 to 7 of start-up: the events, the mutex and the kit with the given
 // identities. Shows the failure and returns false when one step fails.
-bool openLink(const DkMatch* matchTable, uint32_t matchCount);
+bool openLink(const DkMatch* matchTable, uint32_t matchCount,
+              ReleaseEventText releaseText = ReleaseEventText::AsEvent);
+// Waits up to the given seconds for the kit to report a first adapter; a wait
+// that fails for another reason than the time-out is shown.
+void waitForFirstAdapter(uint32_t seconds);
 // Closes the kit first (so no callback can still run), then the events and the
 // mutex, and frees the list.
 void closeLink();
 
-// The pipe pair for a product id; other ids leave the pair as it is.
-void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe);
+// One row of a program's pipe table: the products first to last (inclusive)
+// use this OUT pipe and IN endpoint.
+struct PipeRange {
+    uint32_t first;
+    uint32_t last;
+    uint32_t outPipe;
+    uint32_t inPipe;
+};
+// The I2C program's table.
+inline constexpr PipeRange kI2cAdapterPipes[] = {
+    {0x1000, 0x2001, 2, 0x82},
+    {0xF297, 0xF299, 2, 0x82},
+    {0x2003, 0x2009, 3, 0x83},
+    {0x200C, 0x200C, 3, 0x83},
+};
+
+// The pipe pair for a product id by the table; other ids leave the pair as it is.
+void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,
+                     std::span<const PipeRange> table = kI2cAdapterPipes);
 
 // The entry at a 1-based list position, or null. Caller holds ListMutex.
 DeviceEntry* entryAt(int position);

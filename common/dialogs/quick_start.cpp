@@ -1,0 +1,40 @@
+#include "common/dialogs/quick_start.h"
+
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+QuickStartWindow::QuickStartWindow(QMdiArea* area, const QStringList& lines, bool* showAgain)
+    : showAgain_(showAgain) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    memSplash = new QPlainTextEdit(this);
+    memSplash->setReadOnly(true);
+    memSplash->setPlainText(lines.join(QLatin1Char('\n')));
+    chbShow = new QCheckBox(this);
+    chbShow->setChecked(true);
+    connect(chbShow, &QCheckBox::clicked, this, &QuickStartWindow::chbShowClick);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(memSplash);
+    layout->addWidget(chbShow);
+    if (!area) return;
+    frame_ = area->addSubWindow(this, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint);
+    frame_->setAttribute(Qt::WA_DeleteOnClose);
+    frame_->resize(560, 340);
+    // Centred in the area when it has its size already, else at its top left.
+    const QSize room = area->viewport()->size() - frame_->size();
+    frame_->move(std::max(0, room.width() / 2), std::max(0, room.height() / 2));
+    connect(area, &QMdiArea::subWindowActivated, this, &QuickStartWindow::FormDeactivate);
+    frame_->show();
+}
+
+void QuickStartWindow::chbShowClick() {
+    if (showAgain_) *showAgain_ = chbShow->isChecked();
+}
+
+void QuickStartWindow::FormDeactivate(QMdiSubWindow* activated) {
+    // Another window took the activation: the quick start has done its job.
+    if (frame_ && activated && activated != frame_) frame_->close();
+}

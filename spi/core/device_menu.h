@@ -1,0 +1,35 @@
+#pragma once
+// The SPI program's Device menu as data: the "EEPROM / Flash" sizes with the
+// panel class each opens, and the expert mode under "Universal Modes". An item
+// whose panel is not built yet stands in the menu disabled; binding its
+// handler enables it.
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class QAction;
+class QMenu;
+
+namespace serevo::device_menu {
+
+struct MemoryItem {
+    const char* name; // object name
+    const char* caption;
+    const char* handler;   // the click handler's name
+    const char* formClass; // the panel class it creates, a new one per click
+    int tag;               // the flash items' size in megabytes, else 0
+    bool separatorAfter;
+};
+
+std::span<const MemoryItem> memoryItems();
+
+// Fills the (empty) Device menu.
+void build(QMenu* deviceMenu);
+// The item of that object name (a memory size or "mnuExpert"), or null.
+QAction* action(QMenu* deviceMenu, const QString& name);
+// Binds a handler to an item and enables it.
+void bind(QMenu* deviceMenu, const QString& name, std::function<void(QAction*)> handler);
+
+} // namespace serevo::device_menu
