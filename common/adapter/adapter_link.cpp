@@ -2,6 +2,7 @@
 
 #include "common/adapter/refresh_queue.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/status_html.h"
 
 #include <new>
 
@@ -130,6 +131,27 @@ void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,
         inPipe = range.inPipe;
         return;
     }
+}
+
+void chooseActiveDevice(AdapterHost& host, int position, std::span<const PipeRange> pipes) {
+    if (deviceCount() == 0) return;
+    OsMutexLock(DriverState.ListMutex);
+    DeviceEntry* entry = entryAt(position);
+    if (entry) {
+        hDevice = entry->Handle;
+        pipesForProduct(entry->ProductId, OutPipe, InPipe, pipes);
+        host.DeviceAttachMessage(true);
+    } else {
+        OsEventSignal(DriverState.DeviceUnusedEvent);
+        host.DeviceAttachMessage(false);
+    }
+    DriverState.ActiveDevice = entry;
+    OsMutexUnlock(DriverState.ListMutex);
+}
+
+QString statusHtml(const StatusText& text) {
+    return ui::statusHtml(QString::fromUtf8(text.colour.data(), qsizetype(text.colour.size())),
+                          QString::fromUtf8(text.text.data(), qsizetype(text.text.size())));
 }
 
 DeviceEntry* entryAt(int position) {

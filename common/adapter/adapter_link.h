@@ -4,6 +4,7 @@
 // above it uses. Each program's main window supplies the refresh operations
 // (AdapterHost) and its own Initialize with its adapter identities.
 
+#include "common/adapter/status.h"
 #include "platform/driverkit/driverkit.h"
 
 #include <QString>
@@ -91,6 +92,13 @@ inline constexpr PipeRange kI2cAdapterPipes[] = {
 void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,
                      std::span<const PipeRange> table = kI2cAdapterPipes);
 
+// A program's ChooseActiveDevice: under ListMutex the entry at the 1-based
+// position becomes the active one with its handle and pipes, and the host
+// shows the hardware as attached; a position beyond the list leaves no active
+// entry, signals the release event and shows it as not attached. Nothing
+// when no adapter is attached.
+void chooseActiveDevice(AdapterHost& host, int position, std::span<const PipeRange> pipes);
+
 // The entry at a 1-based list position, or null. Caller holds ListMutex.
 DeviceEntry* entryAt(int position);
 // DeviceCount read under ListMutex.
@@ -102,6 +110,9 @@ QString serialFromDescriptor(const uint8_t* buffer, uint32_t received);
 
 // Shows one of the link's modal messages through the dialog seam.
 void showMessage(const QString& text);
+
+// A status text as the status bar's HTML line.
+QString statusHtml(const StatusText& text);
 
 } // namespace adapter
 

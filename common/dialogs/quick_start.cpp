@@ -23,11 +23,18 @@ QuickStartWindow::QuickStartWindow(QMdiArea* area, const QStringList& lines, boo
                                           Qt::WindowCloseButtonHint);
     frame_->setAttribute(Qt::WA_DeleteOnClose);
     frame_->resize(560, 340);
-    // Centred in the area when it has its size already, else at its top left.
-    const QSize room = area->viewport()->size() - frame_->size();
-    frame_->move(std::max(0, room.width() / 2), std::max(0, room.height() / 2));
     connect(area, &QMdiArea::subWindowActivated, this, &QuickStartWindow::FormDeactivate);
     frame_->show();
+}
+
+void QuickStartWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (centred_ || !frame_ || !frame_->mdiArea()) return;
+    // Centred once the area has its size; the first showing may come before.
+    const QSize room = frame_->mdiArea()->viewport()->size() - frame_->size();
+    if (room.width() < 0 && room.height() < 0) return;
+    centred_ = true;
+    frame_->move(std::max(0, room.width() / 2), std::max(0, room.height() / 2));
 }
 
 void QuickStartWindow::chbShowClick() {

@@ -23,9 +23,13 @@ class QuickStartWindow : public QWidget {
   public slots:
     void chbShowClick();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void FormDeactivate(QMdiSubWindow* activated);
 
     bool* showAgain_;
     QMdiSubWindow* frame_ = nullptr;
+    bool centred_ = false;
 };

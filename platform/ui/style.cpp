@@ -1,6 +1,7 @@
 #include "platform/ui/style.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -18,6 +19,17 @@ void applySlateStyle() {
     slate.setColor(QPalette::ButtonText, QColor(0x1E, 0x26, 0x2E));
     slate.setColor(QPalette::Text, QColor(0x1E, 0x26, 0x2E));
     QApplication::setPalette(slate);
+}
+
+QIcon lampIcon(bool lit) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(lit ? QColor(0, 170, 0) : QColor(150, 150, 150));
+    painter.setPen(Qt::darkGray);
+    painter.drawEllipse(3, 3, 10, 10);
+    return QIcon(pixmap);
 }
 
 } // namespace ui

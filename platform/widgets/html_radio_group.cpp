@@ -18,11 +18,10 @@ HtmlRadioGroup::HtmlRadioGroup(const QString& caption, const QStringList& items,
         auto* button = new QRadioButton(this);
         auto* label = new QLabel(items[i], this);
         label->setTextFormat(Qt::RichText);
-        label->setWordWrap(columns == 1);
         label->installEventFilter(this);
         auto* cell = new QHBoxLayout;
         cell->addWidget(button, 0, Qt::AlignTop);
-        cell->addWidget(label, 1);
+        cell->addWidget(label, 1, Qt::AlignTop);
         grid->addLayout(cell, i / columns, i % columns);
         buttons_.push_back(button);
         labels_.push_back(label);

@@ -55,17 +55,4 @@ void build(QMenu* deviceMenu) {
     addItem(universal, "mnuExpert", "Expert");
 }
 
-QAction* action(QMenu* deviceMenu, const QString& name) {
-    for (QAction* a : deviceMenu->findChildren<QAction*>())
-        if (a->objectName() == name) return a;
-    return nullptr;
-}
-
-void bind(QMenu* deviceMenu, const QString& name, std::function<void(QAction*)> handler) {
-    QAction* a = action(deviceMenu, name);
-    if (!a || !handler) return;
-    a->setEnabled(true);
-    QObject::connect(a, &QAction::triggered, a, [a, h = std::move(handler)] { h(a); });
-}
-
 } // namespace serevo::device_menu

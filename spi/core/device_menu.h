@@ -4,12 +4,8 @@
 // whose panel is not built yet stands in the menu disabled; binding its
 // handler enables it.
 
-#include <QString>
-
-#include <functional>
 #include <span>
 
-class QAction;
 class QMenu;
 
 namespace serevo::device_menu {
@@ -25,11 +21,9 @@ struct MemoryItem {
 
 std::span<const MemoryItem> memoryItems();
 
-// Fills the (empty) Device menu.
+// Fills the (empty) Device menu. The items carry their object names (a
+// memory size's name or "mnuExpert"); a panel binds its handler with
+// ui::bindMenuAction.
 void build(QMenu* deviceMenu);
-// The item of that object name (a memory size or "mnuExpert"), or null.
-QAction* action(QMenu* deviceMenu, const QString& name);
-// Binds a handler to an item and enables it.
-void bind(QMenu* deviceMenu, const QString& name, std::function<void(QAction*)> handler);
 
 } // namespace serevo::device_menu

@@ -39,19 +39,7 @@ QList<QAction*> TfrmMain::adapterItems() const {
 }
 
 void TfrmMain::ChooseActiveDevice(int dwDeviceNum) {
-    if (adapter::deviceCount() == 0) return;
-    OsMutexLock(DriverState.ListMutex);
-    DeviceEntry* entry = adapter::entryAt(dwDeviceNum);
-    if (entry) {
-        hDevice = entry->Handle;
-        adapter::pipesForProduct(entry->ProductId, OutPipe, InPipe, kSerevoPipes);
-        DeviceAttachMessage(true);
-    } else {
-        OsEventSignal(DriverState.DeviceUnusedEvent);
-        DeviceAttachMessage(false);
-    }
-    DriverState.ActiveDevice = entry;
-    OsMutexUnlock(DriverState.ListMutex);
+    adapter::chooseActiveDevice(*this, dwDeviceNum, kSerevoPipes);
     GetHardwareStatus();
 }
 

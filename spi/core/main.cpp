@@ -6,6 +6,8 @@
 #include "common/dialogs/about_box.h"
 #include "common/dialogs/warning.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/mdi_child.h"
+#include "platform/ui/menu_items.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/style.h"
@@ -22,7 +24,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QSettings>
 #include <QUrl>
 
@@ -33,18 +34,6 @@ TfrmMain* frmMain = nullptr;
 namespace {
 
 const char* const kUpdateUrl = "https://www.tessmark.example/updates/serevo.html";
-
-// The supply items' images: a lit or a dark lamp.
-QIcon supplyIcon(bool on) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(on ? QColor(0, 170, 0) : QColor(150, 150, 150));
-    painter.setPen(Qt::darkGray);
-    painter.drawEllipse(3, 3, 10, 10);
-    return QIcon(pixmap);
-}
 
 QSettings settings() {
     return QSettings(QStringLiteral("Tessmark"), QStringLiteral("Serevo"));
@@ -103,15 +92,16 @@ void TfrmMain::buildMenus() {
     device_menu::build(mnuDeviceMenu);
     mnuEEPROMFlash = mnuDeviceMenu->findChild<QMenu*>(QStringLiteral("mnuEEPROMFlash"));
     mnuUniversalModes = mnuDeviceMenu->findChild<QMenu*>(QStringLiteral("mnuUniversalModes"));
-    mnuExpert = device_menu::action(mnuDeviceMenu, QStringLiteral("mnuExpert"));
+    mnuExpert = ui::menuAction(mnuDeviceMenu, QStringLiteral("mnuExpert"));
 
     mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuConfig =
         mnuOptions->addAction(QStringLiteral("SPI Configuration"), this, &TfrmMain::ConfigClick);
     mnuOptions->addSeparator();
     mnu3VPower =
-        mnuOptions->addAction(supplyIcon(false), QStringLiteral("Enable 3.3V Output Power"));
-    mnu5VPower = mnuOptions->addAction(supplyIcon(false), QStringLiteral("Enable 5V Output Power"));
+        mnuOptions->addAction(ui::lampIcon(false), QStringLiteral("Enable 3.3V Output Power"));
+    mnu5VPower =
+        mnuOptions->addAction(ui::lampIcon(false), QStringLiteral("Enable 5V Output Power"));
     for (QAction* supply : {mnu3VPower, mnu5VPower})
         supply->setCheckable(true);
     // The handlers set the check marks themselves once the adapter was told, so
@@ -146,7 +136,10 @@ void TfrmMain::buildMenus() {
 
 void TfrmMain::buildStatusBar() {
     pnlStatusBar = new ui::StatusBar(this);
-    QFont bold(QStringLiteral("Tahoma"));
+    // Bold Tahoma where it is installed, else a narrow face of the same size so
+    // that "3.3V On" fits its 60 pixels.
+    QFont bold = pnlStatusBar->font();
+    bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     bold.setBold(true);
     pnlStatusBar->setFont(bold);
     setStatusBar(pnlStatusBar);
@@ -176,6 +169,8 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::FormDestroy() {
+    // The area outlives this part of the window while it is torn down.
+    mdiArea->disconnect(this);
     {
         QSettings s = settings();
         s.setValue(QStringLiteral("ShowSplash"), ShowSplash);
@@ -207,10 +202,7 @@ void TfrmMain::showSpiSetting(const QString& clockText, int mode) {
 void TfrmMain::ErrorMessage(uint8_t Acknowledge) {
     // A code outside the table leaves the message as it was.
     if (const std::optional<StatusText> t = spiStatusText(Acknowledge))
-        pnlStatusBar->setItemText(
-            sbMessage,
-            ui::statusHtml(QString::fromUtf8(t->colour.data(), qsizetype(t->colour.size())),
-                           QString::fromUtf8(t->text.data(), qsizetype(t->text.size()))));
+        pnlStatusBar->setItemText(sbMessage, adapter::statusHtml(*t));
     pnlStatusBar->refresh();
 }
 
@@ -238,14 +230,12 @@ void TfrmMain::WindowTileItemClick() {
 }
 
 void TfrmMain::WindowMinimizeItemClick() {
-    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        (*it)->showMinimized();
+    ui::minimizeAll(mdiArea);
 }
 
 void TfrmMain::showSupplyItem(QAction* item, bool on) {
     item->setChecked(on);
-    item->setIcon(supplyIcon(on));
+    item->setIcon(ui::lampIcon(on));
 }
 
 void TfrmMain::showSupplyStatus(int statusItem, const QString& name, bool on) {
@@ -314,21 +304,14 @@ void TfrmMain::AboutItemClick() {
     ui::execDialog(frmAbout);
 }
 
-void TfrmMain::closeChildren() {
-    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        (*it)->close();
-}
-
 void TfrmMain::ExitClick() {
     close();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    closeChildren();
     // A child that refused to close (unsaved data, the user said Cancel) keeps
     // the program open.
-    if (!mdiArea->subWindowList().isEmpty()) {
+    if (!ui::closeAll(mdiArea)) {
         event->ignore();
         return;
     }

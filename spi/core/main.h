@@ -165,7 +165,6 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost {
     void showSupply(QAction* item, int statusItem, const QString& name, bool on);
     void switchSupply(QAction* item, int statusItem, const QString& name, uint8_t onCode,
                       uint8_t offCode);
-    void closeChildren();
 
     std::unique_ptr<AdapterMenu> adapterMenu_;
     bool shown_ = false;

@@ -81,7 +81,7 @@ TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent) {
     layout->addWidget(rdgFrequency);
     layout->addWidget(grbSPI_Mode);
     layout->addLayout(buttons);
-    resize(560, sizeHint().height());
+    adjustSize();
 }
 
 TfrmConfig::~TfrmConfig() {

@@ -6,20 +6,15 @@
 #include "platform/widgets/html_radio_group.h"
 #include "spi/core/spi_config.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using serevo::frmConfig;
 using serevo::TfrmMain;
-
-void preset(emu::Adapter& a, const Bytes& frame) {
-    uint32_t accepted = 0;
-    a.bulkOut(a.outEndpoint(), frame.data(), static_cast<uint32_t>(frame.size()), &accepted);
-}
 
 class Config : public SerevoFixture {
   protected:
@@ -57,6 +52,20 @@ TEST_F(Config, TheFormAndItsItems) {
     EXPECT_EQ(frmConfig->btnOK->text(), QStringLiteral("OK"));
     EXPECT_EQ(frmConfig->btnCancel->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(frmConfig->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(Config, AClickOnAnItemsTextSelectsIt) {
+    ASSERT_NE(open(), nullptr);
+    for (QLabel* label : frmConfig->rdgFrequency->findChildren<QLabel*>()) {
+        if (label->text() != QStringLiteral("125 kHz")) continue;
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+    EXPECT_EQ(frmConfig->rdgFrequency->itemIndex(), 4);
+    const QList<QLabel*> modes = frmConfig->grbSPI_Mode->findChildren<QLabel*>();
+    ASSERT_EQ(modes.size(), 4);
+    QTest::mouseClick(modes[2], Qt::LeftButton);
+    EXPECT_EQ(frmConfig->grbSPI_Mode->itemIndex(), 2);
+    EXPECT_EQ(frmConfig->rdgFrequency->itemIndex(), 4) << "each group keeps its own choice";
 }
 
 TEST_F(Config, ShowingReadsTheAdapterBack) {

@@ -5,6 +5,7 @@
 #include "common/adapter/status.h"
 #include "spi/core/adapters.h"
 #include "spi/core/spi_config.h"
+#include "tests/spi/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 template <typename C> Bytes bytes(const C& c) {
     return Bytes(c.begin(), c.end());
-}
-
-Bytes counting(std::size_t n, uint8_t from = 0) {
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<uint8_t>(from + i);
-    return b;
-}
-
-Bytes concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 TEST(SpiFrames, EachCommandByteByByte) {

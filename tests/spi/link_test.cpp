@@ -13,15 +13,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using serevo::TfrmMain;
-
-// A frame the adapter runs as if the host had sent it (state set up before
-// the window sees the adapter).
-void preset(emu::Adapter& a, const Bytes& frame) {
-    uint32_t accepted = 0;
-    a.bulkOut(a.outEndpoint(), frame.data(), static_cast<uint32_t>(frame.size()), &accepted);
-}
 
 std::vector<Bytes> framesOf(const emu::Adapter& a) {
     return a.frames();

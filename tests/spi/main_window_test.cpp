@@ -6,6 +6,7 @@
 
 #include "common/dialogs/about_box.h"
 #include "common/dialogs/warning.h"
+#include "platform/ui/menu_items.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/url_opener.h"
 #include "spi/core/device_menu.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using serevo::TfrmMain;
 
 QStringList captions(const QMenu* menu) {
@@ -161,8 +161,8 @@ TEST_F(MainWindow, MenusAsTheUserSeesThem) {
     EXPECT_FALSE(window->mnuExpert->isEnabled());
     const int tags[] = {2, 4, 8, 16};
     for (int i = 0; i < 4; ++i) {
-        const QAction* flash = serevo::device_menu::action(window->mnuDeviceMenu,
-                                                           QStringLiteral("mnu%1M").arg(tags[i]));
+        const QAction* flash =
+            ui::menuAction(window->mnuDeviceMenu, QStringLiteral("mnu%1M").arg(tags[i]));
         ASSERT_NE(flash, nullptr);
         EXPECT_EQ(flash->data().toInt(), tags[i]);
     }
@@ -175,9 +175,9 @@ TEST_F(MainWindow, MenusAsTheUserSeesThem) {
 TEST_F(MainWindow, ABoundDeviceItemIsEnabledAndGetsTheClick) {
     window = std::make_unique<TfrmMain>();
     QAction* clicked = nullptr;
-    serevo::device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnu4M"),
-                              [&](QAction* sender) { clicked = sender; });
-    QAction* item = serevo::device_menu::action(window->mnuDeviceMenu, QStringLiteral("mnu4M"));
+    ui::bindMenuAction(window->mnuDeviceMenu, QStringLiteral("mnu4M"),
+                       [&](QAction* sender) { clicked = sender; });
+    QAction* item = ui::menuAction(window->mnuDeviceMenu, QStringLiteral("mnu4M"));
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(clicked, item);
@@ -332,6 +332,19 @@ TEST_F(MainWindow, UpdateOpensTheUpdatePage) {
     window->mnuUpdate->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front(), QUrl(TfrmMain::updateUrl()));
+}
+
+TEST_F(MainWindow, TheProgramEndsCleanlyWithTheQuickStartActive) {
+    auto a = std::make_shared<emu::Adapter>(0x2001, u"0001");
+    adapters.push_back(a);
+    emu::plug(a);
+    window = serevo::startSerevo();
+    window->show();
+    settle();
+    ASSERT_NE(serevo::frmSplash, nullptr);
+    window->mdiArea->setActiveSubWindow(window->mdiArea->subWindowList().front());
+    window.reset(); // the area goes after the window's own part: no call back into it
+    EXPECT_EQ(serevo::frmSplash, nullptr);
 }
 
 TEST_F(MainWindow, ExitClosesTheWindow) {

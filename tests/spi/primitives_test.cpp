@@ -3,6 +3,7 @@
 // results, and what a frame that did not go out, a missing or short reply,
 // no adapter and an oversized request give.
 
+#include "tests/spi/bytes.h"
 #include "tests/spi/serevo_fixture.h"
 
 #include "tests/emulator/chips/spi_memories.h"
@@ -11,20 +12,6 @@
 #include <functional>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes counting(std::size_t n, uint8_t from = 0) {
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<uint8_t>(from + i);
-    return b;
-}
-
-Bytes concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 class Primitives : public SerevoFixture {
   protected:
@@ -164,19 +151,19 @@ std::vector<Call> calls() {
     };
 }
 
-TEST_F(Primitives, AFrameThatDidNotGoOutLeavesTheReplyUnread) {
-    attach(emu::spiEeprom(8192));
-    for (const Call& c : calls()) {
-        SCOPED_TRACE(c.name);
+class FailingPrimitives : public Primitives {
+  protected:
+    // The call on a fresh buffer, with the message item and the recorded
+    // messages cleared first.
+    uint8_t run(const Call& c) {
         window->ResetWarning();
         responder.clear();
-        Bytes buffer(32, 0xEE);
-        adapter->acceptOnlyNextOut(3);
-        EXPECT_EQ(c.run(*window, buffer), c.notSent);
-        // Only the write's own message: the IN pipe was not read.
-        ASSERT_EQ(responder.messageTexts().size(), 1);
-        EXPECT_TRUE(
-            responder.messageTexts().front().startsWith("WDU_Transfer() failed: error 0x20000015"));
+        buffer.assign(32, 0xEE);
+        return c.run(*window, buffer);
+    }
+    // The writes with opcode show 255 and put it in the buffer; the others
+    // leave the display to their callers.
+    void expectFailureShown(const Call& c) {
         if (c.statusShown) {
             EXPECT_EQ(buffer[0], 255);
             EXPECT_EQ(itemText(serevo::TfrmMain::sbMessage),
@@ -185,27 +172,35 @@ TEST_F(Primitives, AFrameThatDidNotGoOutLeavesTheReplyUnread) {
             EXPECT_TRUE(itemText(serevo::TfrmMain::sbMessage).isEmpty());
         }
     }
-}
+    Bytes buffer;
+};
 
-TEST_F(Primitives, AMissingReplyIsAFailureNeverASuccess) {
+TEST_F(FailingPrimitives, AFrameThatDidNotGoOutLeavesTheReplyUnread) {
     attach(emu::spiEeprom(8192));
     for (const Call& c : calls()) {
         SCOPED_TRACE(c.name);
-        window->ResetWarning();
-        responder.clear();
-        Bytes buffer(32, 0xEE);
-        adapter->dropNextReply();
-        EXPECT_EQ(c.run(*window, buffer), c.noReply);
-        EXPECT_EQ(responder.messageTexts().size(), 1) << "the read's time-out";
-        if (c.statusShown) {
-            EXPECT_EQ(buffer[0], 255);
-            EXPECT_EQ(itemText(serevo::TfrmMain::sbMessage),
-                      statusText("clRed", "Hardware Not Detected"));
-        }
+        adapter->acceptOnlyNextOut(3);
+        EXPECT_EQ(run(c), c.notSent);
+        // Only the write's own message: the IN pipe was not read.
+        ASSERT_EQ(responder.messageTexts().size(), 1);
+        EXPECT_TRUE(
+            responder.messageTexts().front().startsWith("WDU_Transfer() failed: error 0x20000015"));
+        expectFailureShown(c);
     }
 }
 
-TEST_F(Primitives, AShortReadReplyIsAFailure) {
+TEST_F(FailingPrimitives, AMissingReplyIsAFailureNeverASuccess) {
+    attach(emu::spiEeprom(8192));
+    for (const Call& c : calls()) {
+        SCOPED_TRACE(c.name);
+        adapter->dropNextReply();
+        EXPECT_EQ(run(c), c.noReply);
+        EXPECT_EQ(responder.messageTexts().size(), 1) << "the read's time-out";
+        expectFailureShown(c);
+    }
+}
+
+TEST_F(FailingPrimitives, AShortReadReplyIsAFailure) {
     attach(emu::spiEeprom(8192));
     for (const Call& c : calls()) {
         if (std::string_view(c.name) == "SPI_Write") continue; // its one byte is all it reads
@@ -223,14 +218,12 @@ TEST_F(Primitives, AShortReadReplyIsAFailure) {
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
-TEST_F(Primitives, WithoutAnAdapterEveryPrimitiveFails) {
+TEST_F(FailingPrimitives, WithoutAnAdapterEveryPrimitiveFails) {
     unplugAdapter(adapter);
     ASSERT_EQ(hDevice, nullptr);
     for (const Call& c : calls()) {
         SCOPED_TRACE(c.name);
-        responder.clear();
-        Bytes buffer(32, 0xEE);
-        const uint8_t result = c.run(*window, buffer);
+        const uint8_t result = run(c);
         EXPECT_EQ(responder.messageTexts(), QStringList{"No Hardware connected"});
         // What "not sent" gives with nothing sent at all.
         EXPECT_EQ(result, c.notSent == 3 ? 0 : c.notSent);

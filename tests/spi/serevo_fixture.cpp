@@ -11,6 +11,12 @@ QSettings serevoSettings() {
     return QSettings(QStringLiteral("Tessmark"), QStringLiteral("Serevo"));
 }
 
+void preset(emu::Adapter& adapter, const Bytes& frame) {
+    uint32_t accepted = 0;
+    adapter.bulkOut(adapter.outEndpoint(), frame.data(), static_cast<uint32_t>(frame.size()),
+                    &accepted);
+}
+
 QString statusText(const char* colour, const char* text) {
     return ui::statusHtml(QLatin1String(colour), QString::fromUtf8(text));
 }

@@ -2,6 +2,7 @@
 // The SPI program's main window on the emulated adapter bench.
 
 #include "spi/core/main.h"
+#include "tests/spi/bytes.h"
 #include "tests/support/adapter_bench.h"
 #include "tests/ui/qt_print.h"
 
@@ -30,5 +31,8 @@ class SerevoFixture : public AdapterBench {
 };
 
 QSettings serevoSettings();
+// A frame the adapter runs as if the host had sent it: state set up behind
+// the window's back.
+void preset(emu::Adapter& adapter, const Bytes& frame);
 // A status-bar text as the window sets it.
 QString statusText(const char* colour, const char* text);
