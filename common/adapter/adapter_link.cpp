@@ -1,7 +1,8 @@
 #include "common/adapter/adapter_link.h"
 
-#include "platform/ui/dialogs_seam.h"
 #include "common/adapter/refresh_queue.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/ui/status_html.h"
 
 #include <new>
 
@@ -63,21 +64,27 @@ void showMessage(const QString& text) {
     ui::message(text);
 }
 
-bool openLink(const DkMatch* matchTable, uint32_t matchCount) {
+bool openLink(const DkMatch* matchTable, uint32_t matchCount, ReleaseEventText releaseText) {
     DriverState = TDriverState{};
     // "main: OsEventCreate() failed on event 0x..." and its mutex twin.
-    const auto failed = [](const char* what, const void* field, uint32_t status) {
-        showMessage(QStringLiteral("main: %1 0x%2: error 0x%3 %4")
-                        .arg(QLatin1String(what), hex(reinterpret_cast<uintptr_t>(field)),
-                             hex(status), QString::fromLatin1(Stat2Str(status))));
+    const auto failed = [](const char* what, const void* field, uint32_t status,
+                           const char* addressPrefix = "0x") {
+        showMessage(QStringLiteral("main: %1 %2%3: error 0x%4 %5")
+                        .arg(QLatin1String(what), QLatin1String(addressPrefix),
+                             hex(reinterpret_cast<uintptr_t>(field)), hex(status),
+                             QString::fromLatin1(Stat2Str(status))));
         return false;
     };
     if (const uint32_t status = OsEventCreate(&DriverState.AttachEvent); status != DK_OK)
         return failed("OsEventCreate() failed on event", &DriverState.AttachEvent, status);
     if (const uint32_t status = OsMutexCreate(&DriverState.ListMutex); status != DK_OK)
         return failed("OsMutexCreate() failed on mutex", &DriverState.ListMutex, status);
-    if (const uint32_t status = OsEventCreate(&DriverState.DeviceUnusedEvent); status != DK_OK)
+    if (const uint32_t status = OsEventCreate(&DriverState.DeviceUnusedEvent); status != DK_OK) {
+        if (releaseText == ReleaseEventText::AsMutex)
+            return failed("OsMutexCreate() failed on mutex", &DriverState.DeviceUnusedEvent, status,
+                          "");
         return failed("OsEventCreate() failed on event", &DriverState.DeviceUnusedEvent, status);
+    }
     OsEventSignal(DriverState.DeviceUnusedEvent);
 
     DkEventTable events;
@@ -95,6 +102,15 @@ bool openLink(const DkMatch* matchTable, uint32_t matchCount) {
     return true;
 }
 
+void waitForFirstAdapter(uint32_t seconds) {
+    if (!DriverState.AttachEvent) return;
+    const uint32_t status = OsEventWait(DriverState.AttachEvent, seconds);
+    if (status != DK_OK && status != DK_TIMEOUT)
+        showMessage(QStringLiteral("main: OsEventWait() failed on event 0x%1: error 0x%2 %3")
+                        .arg(hex(reinterpret_cast<uintptr_t>(&DriverState.AttachEvent)),
+                             hex(status), QString::fromLatin1(Stat2Str(status))));
+}
+
 void closeLink() {
     // The kit goes first: once WDU_Uninit returns no callback can touch the
     // list, the events or the mutex any more.
@@ -107,15 +123,35 @@ void closeLink() {
     hDevice = nullptr;
 }
 
-void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe) {
-    if ((productId >= 0x1000 && productId <= 0x2001) ||
-        (productId >= 0xF297 && productId <= 0xF299)) {
-        outPipe = 2;
-        inPipe = 0x82;
-    } else if ((productId >= 0x2003 && productId <= 0x2009) || productId == 0x200C) {
-        outPipe = 3;
-        inPipe = 0x83;
+void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,
+                     std::span<const PipeRange> table) {
+    for (const PipeRange& range : table) {
+        if (productId < range.first || productId > range.last) continue;
+        outPipe = range.outPipe;
+        inPipe = range.inPipe;
+        return;
     }
+}
+
+void chooseActiveDevice(AdapterHost& host, int position, std::span<const PipeRange> pipes) {
+    if (deviceCount() == 0) return;
+    OsMutexLock(DriverState.ListMutex);
+    DeviceEntry* entry = entryAt(position);
+    if (entry) {
+        hDevice = entry->Handle;
+        pipesForProduct(entry->ProductId, OutPipe, InPipe, pipes);
+        host.DeviceAttachMessage(true);
+    } else {
+        OsEventSignal(DriverState.DeviceUnusedEvent);
+        host.DeviceAttachMessage(false);
+    }
+    DriverState.ActiveDevice = entry;
+    OsMutexUnlock(DriverState.ListMutex);
+}
+
+QString statusHtml(const StatusText& text) {
+    return ui::statusHtml(QString::fromUtf8(text.colour.data(), qsizetype(text.colour.size())),
+                          QString::fromUtf8(text.text.data(), qsizetype(text.text.size())));
 }
 
 DeviceEntry* entryAt(int position) {

@@ -4,12 +4,14 @@
 // above it uses. Each program's main window supplies the refresh operations
 // (AdapterHost) and its own Initialize with its adapter identities.
 
+#include "common/adapter/status.h"
 #include "platform/driverkit/driverkit.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 struct DeviceEntry {
     std::unique_ptr<DeviceEntry> Next; // the list owns its entries
@@ -54,15 +56,48 @@ namespace adapter {
 void setHost(AdapterHost* host);
 AdapterHost* host();
 
+// How a program words the failure to create its release event: as an event
+// ("...OsEventCreate() failed on event 0x...") or, in the SPI program, as a
+// mutex ("...OsMutexCreate() failed on mutex ...", the address without 0x).
+enum class ReleaseEventText { AsEvent, AsMutex };
+
 // Steps 1 to 7 of start-up: the events, the mutex and the kit with the given
 // identities. Shows the failure and returns false when one step fails.
-bool openLink(const DkMatch* matchTable, uint32_t matchCount);
+bool openLink(const DkMatch* matchTable, uint32_t matchCount,
+              ReleaseEventText releaseText = ReleaseEventText::AsEvent);
+// Waits up to the given seconds for the kit to report a first adapter; a wait
+// that fails for another reason than the time-out is shown.
+void waitForFirstAdapter(uint32_t seconds);
 // Closes the kit first (so no callback can still run), then the events and the
 // mutex, and frees the list.
 void closeLink();
 
-// The pipe pair for a product id; other ids leave the pair as it is.
-void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe);
+// One row of a program's pipe table: the products first to last (inclusive)
+// use this OUT pipe and IN endpoint.
+struct PipeRange {
+    uint32_t first;
+    uint32_t last;
+    uint32_t outPipe;
+    uint32_t inPipe;
+};
+// The I2C program's table.
+inline constexpr PipeRange kI2cAdapterPipes[] = {
+    {0x1000, 0x2001, 2, 0x82},
+    {0xF297, 0xF299, 2, 0x82},
+    {0x2003, 0x2009, 3, 0x83},
+    {0x200C, 0x200C, 3, 0x83},
+};
+
+// The pipe pair for a product id by the table; other ids leave the pair as it is.
+void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,
+                     std::span<const PipeRange> table = kI2cAdapterPipes);
+
+// A program's ChooseActiveDevice: under ListMutex the entry at the 1-based
+// position becomes the active one with its handle and pipes, and the host
+// shows the hardware as attached; a position beyond the list leaves no active
+// entry, signals the release event and shows it as not attached. Nothing
+// when no adapter is attached.
+void chooseActiveDevice(AdapterHost& host, int position, std::span<const PipeRange> pipes);
 
 // The entry at a 1-based list position, or null. Caller holds ListMutex.
 DeviceEntry* entryAt(int position);
@@ -75,6 +110,9 @@ QString serialFromDescriptor(const uint8_t* buffer, uint32_t received);
 
 // Shows one of the link's modal messages through the dialog seam.
 void showMessage(const QString& text);
+
+// A status text as the status bar's HTML line.
+QString statusHtml(const StatusText& text);
 
 } // namespace adapter
 

@@ -60,3 +60,35 @@ StatusText i2cStatusText(uint8_t status) {
         return {"clRed", "Unspecified error"};
     }
 }
+
+std::optional<StatusText> spiStatusText(uint8_t status) {
+    switch (status) {
+    case stTransmissionSuccessful:
+        return StatusText{"clGreen", "Transmission successful"};
+    case stAddressNotAcknowledged:
+    case stDataNotAcknowledged:
+    case stReadAckCorrupted:
+    case stBusStuckLow:
+    case stArbitrationLost:
+    case stTimeOut:
+    case stInvalidTextFile:
+    case stDriverNotRunning:
+    case stRegistryError:
+    case stVerificationError:
+    case stNoHardwareConnected:
+    case stHardwareNotDetected:
+        return i2cStatusText(status); // the same red texts in both programs
+    case stWriteVerifySuccessful:
+        return StatusText{"clGreen", "Write and Verify Successful"};
+    case stVerificationSuccessful:
+        return StatusText{"clGreen", "Verification Successful"};
+    case stVerificationNotCompleted:
+        return StatusText{"clRed", "Verification not completed"};
+    case stSPITransmissionComplete:
+        return StatusText{"clGreen", "SPI Transmission Complete"};
+    case stUnsupportedFunction:
+        return StatusText{"clRed", "SCL stuck low"};
+    default:
+        return std::nullopt;
+    }
+}

@@ -3,6 +3,7 @@
 // the text and colour the programs show for each value.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 enum TAdapterStatus : uint8_t {
@@ -19,6 +20,8 @@ enum TAdapterStatus : uint8_t {
     stWriteVerifySuccessful = 64,
     stVerificationSuccessful = 65,
     stInvalidTextFile = 72,
+    stVerificationNotCompleted = 73,
+    stSPITransmissionComplete = 74,
     stGPIODataSent = 80,
     stGPIOConfigured = 81,
     stGPIODataReceived = 82,
@@ -44,3 +47,6 @@ struct StatusText {
 // The I2C program's text for a status; "Unspecified error" in red for values
 // without one.
 StatusText i2cStatusText(uint8_t status);
+
+// The SPI program's text for a status; none for a value outside its table.
+std::optional<StatusText> spiStatusText(uint8_t status);

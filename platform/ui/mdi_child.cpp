@@ -21,4 +21,17 @@ QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* panel, bool maximized) {
     return child;
 }
 
+void minimizeAll(QMdiArea* area) {
+    const QList<QMdiSubWindow*> children = area->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->showMinimized();
+}
+
+bool closeAll(QMdiArea* area) {
+    const QList<QMdiSubWindow*> children = area->subWindowList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        (*it)->close();
+    return area->subWindowList().isEmpty();
+}
+
 } // namespace ui

@@ -63,7 +63,10 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
         if (!data && length != 0) return DK_INVALID_PARAMETER;
 
         uint32_t taken = length;
-        const std::optional<uint32_t> acceptOnly = std::exchange(faults_.acceptOnly, std::nullopt);
+        std::optional<uint32_t> acceptOnly = std::exchange(faults_.acceptOnly, std::nullopt);
+        if (!acceptOnly && faults_.acceptOnlyOf && length > 1 &&
+            data[1] == faults_.acceptOnlyOf->first)
+            acceptOnly = std::exchange(faults_.acceptOnlyOf, std::nullopt)->second;
         if (acceptOnly && *acceptOnly < length) taken = *acceptOnly;
         std::vector<uint8_t> frame(data, data + taken);
         frames_.push_back(frame);
@@ -75,7 +78,7 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
             return DK_TIMEOUT;
         }
 
-        setReply(run(frame));
+        setReply(frame.size() > 1 ? frame[1] : 0, run(frame));
         if (std::exchange(faults_.detachAfterFrame, false)) {
             present_ = false;
             reply_.reset();
@@ -259,12 +262,15 @@ std::optional<std::vector<uint8_t>> Adapter::runI2c(const std::vector<uint8_t>& 
     return reply;
 }
 
-void Adapter::setReply(std::optional<std::vector<uint8_t>> reply) {
+void Adapter::setReply(uint8_t command, std::optional<std::vector<uint8_t>> reply) {
     if (reply) {
         if (std::exchange(faults_.dropReply, false)) {
             reply.reset();
         } else if (const auto cut = std::exchange(faults_.cutReply, std::nullopt)) {
             if (*cut < reply->size()) reply->resize(*cut);
+        } else if (faults_.cutReplyTo && faults_.cutReplyTo->first == command) {
+            const uint32_t bytes = std::exchange(faults_.cutReplyTo, std::nullopt)->second;
+            if (bytes < reply->size()) reply->resize(bytes);
         }
     }
     reply_ = std::move(reply);
@@ -365,9 +371,19 @@ void Adapter::acceptOnlyNextOut(uint32_t bytes) {
     faults_.acceptOnly = bytes;
 }
 
+void Adapter::acceptOnlyNextOutOf(uint8_t command, uint32_t bytes) {
+    const std::lock_guard lock(mutex_);
+    faults_.acceptOnlyOf = std::make_pair(command, bytes);
+}
+
 void Adapter::cutNextReply(uint32_t bytes) {
     const std::lock_guard lock(mutex_);
     faults_.cutReply = bytes;
+}
+
+void Adapter::cutNextReplyTo(uint8_t command, uint32_t bytes) {
+    const std::lock_guard lock(mutex_);
+    faults_.cutReplyTo = std::make_pair(command, bytes);
 }
 
 void Adapter::dropNextReply() {

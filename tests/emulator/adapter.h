@@ -145,8 +145,12 @@ class Adapter {
     // The next bulk OUT takes only the first bytes and stalls: DK_TIMEOUT with
     // accepted = bytes. A frame so cut is logged and not run.
     void acceptOnlyNextOut(uint32_t bytes);
+    // The same for the next frame of that command.
+    void acceptOnlyNextOutOf(uint8_t command, uint32_t bytes);
     // The next reply is cut to bytes.
     void cutNextReply(uint32_t bytes);
+    // The next reply to that command is cut to bytes (0: an empty reply).
+    void cutNextReplyTo(uint8_t command, uint32_t bytes);
     // The next command that has a reply is run but leaves none.
     void dropNextReply();
     // After the next frame is accepted the adapter unplugs itself (see detach()).
@@ -165,7 +169,9 @@ class Adapter {
     struct Faults {
         std::optional<uint8_t> status;
         std::optional<uint32_t> acceptOnly;
+        std::optional<std::pair<uint8_t, uint32_t>> acceptOnlyOf; // command, bytes
         std::optional<uint32_t> cutReply;
+        std::optional<std::pair<uint8_t, uint32_t>> cutReplyTo; // command, bytes
         bool dropReply = false;
         bool detachAfterFrame = false;
     };
@@ -178,7 +184,7 @@ class Adapter {
     // spi_commands.cpp: 0x60 to 0x66.
     std::optional<std::vector<uint8_t>> runSpi(const std::vector<uint8_t>& frame);
     bool needs(const std::vector<uint8_t>& frame, std::size_t bytes);
-    void setReply(std::optional<std::vector<uint8_t>> reply);
+    void setReply(uint8_t command, std::optional<std::vector<uint8_t>> reply);
     void problem(std::string text);
 
     const uint16_t vendorId_;

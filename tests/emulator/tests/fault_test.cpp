@@ -128,6 +128,23 @@ INSTANTIATE_TEST_SUITE_P(Replies, EmuShortReplyTest,
                                          CutCase{"LongerThanReply", 9, kFirmware, {0x1A, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EmuFaultTest, APartialOutForOneCommandWaitsForThatCommand) {
+    adapter.acceptOnlyNextOutOf(0x64, 2);
+    EXPECT_EQ(send(adapter, {1, 0x65, 0xD4}).accepted, 3u);
+    EXPECT_EQ(send(adapter, {1, 0x64, 0x02}).accepted, 2u);
+    EXPECT_EQ(adapter.spiClockCode(), 0) << "the cut frame did not run";
+    EXPECT_EQ(send(adapter, {1, 0x64, 0x02}).accepted, 3u) << "used once";
+    EXPECT_EQ(adapter.spiClockCode(), 2);
+}
+
+TEST_F(EmuFaultTest, ACutForOneCommandWaitsForThatCommand) {
+    adapter.cutNextReplyTo(0x66, 0);
+    EXPECT_EQ(transact(adapter, {1, 0xF7}), (Bytes{40, 40, 1, 1, 0}));
+    EXPECT_EQ(transact(adapter, kFirmware), (Bytes{0x1A, 0}));
+    EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{});
+    EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{0}) << "used once";
+}
+
 TEST_F(EmuFaultTest, NoReplyRunsTheCommandButLeavesNothing) {
     adapter.dropNextReply();
     send(adapter, {1, 0x90, 10, 10}); // has no reply: the fault waits

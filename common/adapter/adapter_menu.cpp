@@ -1,0 +1,88 @@
+#include "common/adapter/adapter_menu.h"
+
+#include "common/adapter/refresh_queue.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+#include <array>
+
+AdapterMenu::AdapterMenu(QMenu* menu, int fixedItems, AdapterHost* host)
+    : menu_(menu), fixedItems_(fixedItems), host_(host), group_(new QActionGroup(menu)) {
+    group_->setExclusive(true);
+}
+
+QAction* AdapterMenu::addItem(const QString& caption, int tag) {
+    auto* item = new QAction(caption, menu_);
+    item->setCheckable(true);
+    item->setData(tag);
+    group_->addAction(item);
+    QObject::connect(item, &QAction::triggered, group_, [this, item] { mnuDeviceClick(item); });
+    menu_->addAction(item);
+    return item;
+}
+
+QAction* AdapterMenu::addPlaceholder() {
+    QAction* item = addItem(QStringLiteral("No device connected"), 1);
+    item->setEnabled(false);
+    return item;
+}
+
+QList<QAction*> AdapterMenu::items() const {
+    return menu_->actions().mid(fixedItems_);
+}
+
+void AdapterMenu::rebuild(int connectedDevices) {
+    adapter::BusyScope busy; // no hot-plug refresh in the middle of a rebuild
+    for (QAction* old : items()) {
+        menu_->removeAction(old);
+        group_->removeAction(old);
+        old->deleteLater();
+    }
+    int matched = 0;
+    for (int i = 1; i <= connectedDevices; ++i) {
+        host_->ChooseActiveDevice(i);
+        std::array<uint8_t, 10> descriptor{};
+        const uint32_t received = ReadSerial(descriptor.data());
+        const QString caption =
+            QStringLiteral("SN ") + adapter::serialFromDescriptor(descriptor.data(), received);
+        QAction* item = addItem(caption, i);
+        if (caption == SelectedAdapterCaption) {
+            item->setChecked(true);
+            matched = i;
+        }
+    }
+    if (connectedDevices <= 0) {
+        hDevice = nullptr;
+    } else if (matched) {
+        host_->ChooseActiveDevice(matched);
+    } else {
+        host_->ChooseActiveDevice(1);
+        if (const QList<QAction*> list = items(); !list.isEmpty()) {
+            list.first()->setChecked(true);
+            SelectedAdapterCaption = list.first()->text();
+        }
+    }
+}
+
+void AdapterMenu::selectFirstAdapter() {
+    if (adapter::deviceCount() == 0) return;
+    OsMutexLock(DriverState.ListMutex);
+    if (DriverState.DeviceCount != 0) {
+        if (!DriverState.ActiveDevice) DriverState.ActiveDevice = DriverState.DeviceList.get();
+        host_->ChooseActiveDevice(1);
+        // The start item may already be gone with a rebuild: check whichever
+        // item stands first now.
+        if (const QList<QAction*> list = items(); !list.isEmpty()) list.first()->setChecked(true);
+    }
+    OsMutexUnlock(DriverState.ListMutex);
+}
+
+void AdapterMenu::mnuDeviceClick(QAction* item) {
+    item->setChecked(true);
+    host_->ChooseActiveDevice(item->data().toInt());
+    QString caption = item->text();
+    if (const qsizetype amp = caption.indexOf(QLatin1Char('&')); amp >= 0) caption.remove(amp, 1);
+    SelectedAdapterCaption = caption;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The adapter list at the end of a program's Options menu: one radio item per
+// attached adapter, "SN " and its serial number, rebuilt after every attach
+// and detach, and the click that makes an adapter the active one.
+
+#include "common/adapter/adapter_link.h"
+
+#include <QList>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+class AdapterMenu {
+  public:
+    // The adapter items follow the first fixedItems items of the menu; the
+    // host selects adapters.
+    AdapterMenu(QMenu* menu, int fixedItems, AdapterHost* host);
+    AdapterMenu(const AdapterMenu&) = delete;
+    AdapterMenu& operator=(const AdapterMenu&) = delete;
+
+    // The item shown before any adapter came: "No device connected", disabled,
+    // Tag 1.
+    QAction* addPlaceholder();
+    // Every item after the fixed ones, in list order.
+    QList<QAction*> items() const;
+
+    // Replaces the items by one per adapter: selects each in turn to read its
+    // serial number, then selects again the one whose caption was chosen last
+    // (or the first, which then counts as chosen). No adapter: no active one.
+    void rebuild(int connectedDevices);
+    // Start-up with adapters reported already: under the list mutex the list
+    // head becomes the active entry when there is none, the first adapter is
+    // selected and the first item checked.
+    void selectFirstAdapter();
+    // An adapter item was clicked: it becomes the active adapter and its
+    // caption (without its first "&") the remembered choice.
+    void mnuDeviceClick(QAction* item);
+
+  private:
+    QAction* addItem(const QString& caption, int tag);
+
+    QMenu* menu_;
+    int fixedItems_;
+    AdapterHost* host_;
+    QActionGroup* group_;
+};

@@ -1,0 +1,112 @@
+// The SPI program's side of the adapter link: start-up, selecting an adapter
+// and its pipes, and the queries that fill the status bar after a change.
+#include "spi/core/main.h"
+
+#include "common/adapter/adapter_menu.h"
+#include "common/adapter/frames.h"
+#include "common/adapter/spi_frames.h"
+#include "platform/ui/status_bar.h"
+#include "spi/core/adapters.h"
+#include "spi/core/spi_config.h"
+#include "spi/core/transfer.h"
+
+#include <QAction>
+
+#include <array>
+
+namespace serevo {
+namespace {
+
+constexpr uint32_t kFirstAdapterWaitSeconds = 2;
+// Firmware before this revision is not asked for its supply states again.
+constexpr uint8_t kHardwareStatusRevision = 19;
+
+// A reply to cmdGetHardwareInfo: [SCLH, SCLL, 3.3 V state, 5 V state], 0 = on.
+constexpr std::size_t kHardwareInfoBytes = 4;
+
+} // namespace
+
+void TfrmMain::Initialize() {
+    if (!adapter::openLink(kSerevoAdapters, std::size(kSerevoAdapters),
+                           adapter::ReleaseEventText::AsMutex))
+        return;
+    adapter::waitForFirstAdapter(kFirstAdapterWaitSeconds);
+    adapterMenu_->selectFirstAdapter();
+}
+
+QList<QAction*> TfrmMain::adapterItems() const {
+    return adapterMenu_->items();
+}
+
+void TfrmMain::ChooseActiveDevice(int dwDeviceNum) {
+    adapter::chooseActiveDevice(*this, dwDeviceNum, kSerevoPipes);
+    GetHardwareStatus();
+}
+
+void TfrmMain::DeviceAttachMessage(bool Attached) {
+    if (!Attached) {
+        setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
+        setStatusItem(sbFrequency, "clGray", QStringLiteral("1 MHz"));
+        setStatusItem(sbMode, "clGray", QStringLiteral("MODE 0"));
+        pnlStatusBar->refresh();
+        return;
+    }
+    setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
+    pnlStatusBar->refresh();
+    if (!hDevice) return;
+
+    // Each query stops the rest when its frame did not go out; a reply that
+    // fell short decides nothing.
+    std::array<uint8_t, kHardwareInfoBytes> info{};
+    const std::optional<uint32_t> infoReceived = exchange(frames::simple(cmdGetHardwareInfo), info);
+    if (!infoReceived) return;
+    if (*infoReceived >= kHardwareInfoBytes) {
+        showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), info[2] == 0);
+        showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), info[3] == 0);
+    }
+    if (adapter::deviceCount() != 0) {
+        std::array<uint8_t, 2> revision{}; // nothing here uses the value
+        if (!exchange(frames::simple(cmdGetFirmwareRevision), revision)) return;
+    }
+    std::array<uint8_t, 2> config{};
+    const std::optional<uint32_t> configReceived =
+        exchange(frames::simple(cmdGetSPIConfig), config);
+    if (configReceived && *configReceived >= 1)
+        showSpiSetting(clockStatusText(spi_frames::clockCodeOf(config[0])),
+                       spi_frames::modeOf(config[0]));
+    pnlStatusBar->refresh();
+}
+
+void TfrmMain::GetHardwareStatus() {
+    if (adapter::deviceCount() == 0) return;
+    std::array<uint8_t, 2> revision{};
+    const std::optional<uint32_t> received =
+        exchange(frames::simple(cmdGetFirmwareRevision), revision);
+    if (!received || *received < 1 || revision[0] < kHardwareStatusRevision) return;
+    std::array<uint8_t, kHardwareInfoBytes> info{};
+    const std::optional<uint32_t> infoReceived = exchange(frames::simple(cmdGetHardwareInfo), info);
+    if (!infoReceived || *infoReceived < kHardwareInfoBytes) return;
+    // The status items only: the Options items keep their marks.
+    showSupplyStatus(sb3V, QStringLiteral("3.3V"), info[2] == 0);
+    showSupplyStatus(sb5V, QStringLiteral("5.0V"), info[3] == 0);
+    pnlStatusBar->refresh();
+}
+
+void TfrmMain::UpdateMenu(int ConnectedDevices) {
+    adapterMenu_->rebuild(ConnectedDevices);
+}
+
+void TfrmMain::mnuDeviceClick(QAction* item) {
+    adapterMenu_->mnuDeviceClick(item);
+}
+
+void TfrmMain::UpdateControls() {
+    for (QAction* supply : {mnu3VPower, mnu5VPower})
+        showSupplyItem(supply, false);
+    pnlStatusBar->setItemText(sbMessage, QString());
+    setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
+    setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
+    pnlStatusBar->refresh();
+}
+
+} // namespace serevo

@@ -1,0 +1,24 @@
+#pragma once
+// One exchange with the active adapter through the shared transport: a frame
+// on the OUT pipe and, only when all of it went out, the reply from the IN
+// pipe.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace serevo {
+
+// Sends the frame: the bytes that went out (0 for an empty frame, one
+// refused by its builder, which is never sent).
+uint32_t send(std::span<const uint8_t> frame);
+
+// True when the whole frame went out.
+bool sendWhole(std::span<const uint8_t> frame);
+
+// Sends the frame and reads up to reply.size() bytes into reply: the bytes
+// received, or nullopt when the frame did not go out whole (the IN pipe is
+// then left unread).
+std::optional<uint32_t> exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply);
+
+} // namespace serevo
