@@ -9,6 +9,7 @@
 #include "i2c/panels/io/pca9556.h"
 #include "i2c/panels/memory_sensor/small_ee.h"
 #include "i2c/panels/memory_sensor/small_ram.h"
+#include "i2c/tools/universal_iii.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,8 @@ namespace device_menu {
 
 // Opens the memory panel of the clicked size (table below).
 void mnuMemoryClick(QAction* Sender);
+// Opens the expert mode, once.
+void mnuExpertClick(QAction* Sender);
 
 namespace {
 
@@ -326,7 +329,7 @@ const Entry kEntries[] = {
          Creation::Once, "nothing"),
     menu("", "mnuUniversal", "Universal Modes"),
     item("mnuUniversal", "mnuExpert", "Expert Mode", "mnuExpertClick", "TfrmMessage",
-         Creation::Once, "nothing"),
+         Creation::Once, "nothing", mnuExpertClick),
     item("mnuUniversal", "UserDefinableDevice", "User Definable Device", "mnuCustomClick",
          "TfrmLongI2C", Creation::Once, "nothing"),
     separator("", true),
@@ -587,6 +590,10 @@ void mnuMemoryClick(QAction* Sender) {
         frmMain->EnableMenus();
         return;
     }
+}
+
+void mnuExpertClick(QAction*) {
+    openOnce(frmMessage);
 }
 
 } // namespace device_menu

@@ -1,7 +1,8 @@
 #pragma once
-// The key preview of the panel forms: only backspace, tab, return, 0-9, A-F and
-// a-f reach a control; every other typed character is dropped. Keys that type
-// nothing (arrows, Delete, function keys) are not characters and pass.
+// The key preview of the panel forms: only backspace, tab, return and the
+// characters of the filter's set reach a control (0-9, A-F and a-f by default);
+// every other typed character is dropped. Keys that type nothing (arrows,
+// Delete, function keys) are not characters and pass.
 
 #include <QObject>
 
@@ -10,21 +11,33 @@ class QWidget;
 
 namespace widgets {
 
+enum class KeySet {
+    Hex,     // 0-9, A-F, a-f
+    HexAndS, // the same and S, s
+    Digits,  // 0-9
+};
+
+bool keyAllowed(const QKeyEvent& event, KeySet set);
 bool hexKeyAllowed(const QKeyEvent& event);
 
 // Previews the keys of a widget and of every widget inside it at the time of
-// the call, dropping those hexKeyAllowed refuses.
-class HexKeyFilter : public QObject {
+// install(), dropping those keyAllowed refuses; watch() adds a widget made
+// later (an in-place cell editor).
+class KeyFilter : public QObject {
     Q_OBJECT
   public:
-    explicit HexKeyFilter(QWidget* form);
+    explicit KeyFilter(QWidget* form, KeySet set = KeySet::Hex);
     void install();
+    void watch(QWidget* widget);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QWidget* form_;
+    KeySet set_;
 };
+
+using HexKeyFilter = KeyFilter;
 
 } // namespace widgets
