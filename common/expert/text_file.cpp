@@ -87,13 +87,6 @@ std::string utf8ToAnsi(std::string_view text) {
     return out;
 }
 
-std::size_t characterCount(std::string_view utf8) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++count)
-        i += nextUtf8(utf8, i).second;
-    return count;
-}
-
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {

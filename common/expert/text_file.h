@@ -28,8 +28,6 @@ template <class Document> using ReadResult = std::variant<Document, ReadError>;
 // (or a broken UTF-8 sequence) is written as "?".
 std::string ansiToUtf8(std::string_view text);
 std::string utf8ToAnsi(std::string_view text);
-// Characters of a UTF-8 text (as Windows-1252 counts them).
-std::size_t characterCount(std::string_view utf8);
 
 // The lines of a file: split at LF, a CR before it dropped; a last line without
 // LF counts, nothing after a final LF does.

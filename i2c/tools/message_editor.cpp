@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -60,6 +59,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     edtAddress = new widgets::HexEdit(this);
     edtAddress->setObjectName(QStringLiteral("edtAddress"));
     edtAddress->setMaxLength(2);
+    edtAddress->setFixedWidth(60);
     edtAddress->setText(QStringLiteral("A0"));
     keys->watch(edtAddress);
     connect(static_cast<widgets::HexEdit*>(edtAddress), &widgets::HexEdit::exited, this, [this] {
@@ -83,12 +83,6 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     edtDelay->setRange(0, static_cast<int>(expert::kMaxDelayMs));
     edtDelay->setButtonSymbols(QAbstractSpinBox::NoButtons);
 
-    grdWrite = new QTableWidget(1, 1, this);
-    grdWrite->setObjectName(QStringLiteral("grdWrite"));
-    grdWrite->verticalHeader()->hide();
-    grdWrite->horizontalHeader()->setDefaultSectionSize(34);
-    grdWrite->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grdWrite->setSelectionMode(QAbstractItemView::SingleSelection);
     // A byte cell takes two characters and then the next cell is edited; one
     // left empty becomes "00", one character c becomes "0" + c.
     widgets::CellEditing bytes;
@@ -96,11 +90,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     bytes.upperCase = true;
     bytes.advanceWhenFull = true;
     bytes.taken = [](const QString& t) { return qs(memfile::padHexCell(text(t), "00")); };
-    auto* cells = new widgets::CellDelegate(grdWrite, bytes);
-    grdWrite->setItemDelegate(cells);
-    const int rowHeight = grdWrite->verticalHeader()->defaultSectionSize();
-    grdWrite->setFixedHeight(grdWrite->horizontalHeader()->sizeHint().height() + rowHeight +
-                             grdWrite->horizontalScrollBar()->sizeHint().height() + 6);
+    grdWrite = widgets::cellRow(this, QStringLiteral("grdWrite"), 1, 34, bytes);
 
     edtNotes = new QLineEdit(this);
     edtNotes->setObjectName(QStringLiteral("edtNotes"));
@@ -138,7 +128,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     layout->addWidget(grdWrite);
     layout->addLayout(notes);
     layout->addLayout(buttons);
-    resize(700, 280);
+    resize(720, sizeHint().height());
 }
 
 TfrmEditor::~TfrmEditor() {
@@ -147,11 +137,7 @@ TfrmEditor::~TfrmEditor() {
 
 void TfrmEditor::setByteCount(int count) {
     const int before = grdWrite->columnCount();
-    grdWrite->setColumnCount(count);
-    QStringList headings;
-    for (int c = 1; c <= count; ++c)
-        headings << QString::number(c);
-    grdWrite->setHorizontalHeaderLabels(headings);
+    widgets::setCellCount(grdWrite, count);
     for (int c = before; c < count; ++c)
         grdWrite->setItem(0, c, new QTableWidgetItem(QStringLiteral("FF")));
 }

@@ -7,9 +7,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -23,24 +21,11 @@ TfrmSequenceEditor::TfrmSequenceEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSequenceEditor"));
     setWindowTitle(QStringLiteral("Sequence Editor"));
     grpSequencer = new QGroupBox(QStringLiteral("Sequencer"), this);
-    grdSequencer = new QTableWidget(1, kCells, grpSequencer);
-    grdSequencer->setObjectName(QStringLiteral("grdSequencer"));
-    QStringList headings;
-    for (int c = 1; c <= kCells; ++c)
-        headings << QString::number(c);
-    grdSequencer->setHorizontalHeaderLabels(headings);
-    grdSequencer->verticalHeader()->hide();
-    grdSequencer->horizontalHeader()->setDefaultSectionSize(30);
-    grdSequencer->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grdSequencer->setSelectionMode(QAbstractItemView::SingleSelection);
     // Message numbers have two digits; a third would break the sequence text.
     widgets::CellEditing numbers;
     numbers.keys = widgets::KeySet::Digits;
-    auto* cells = new widgets::CellDelegate(grdSequencer, numbers);
-    grdSequencer->setItemDelegate(cells);
-    grdSequencer->setFixedHeight(grdSequencer->horizontalHeader()->sizeHint().height() +
-                                 grdSequencer->verticalHeader()->defaultSectionSize() +
-                                 grdSequencer->horizontalScrollBar()->sizeHint().height() + 6);
+    grdSequencer =
+        widgets::cellRow(grpSequencer, QStringLiteral("grdSequencer"), kCells, 30, numbers);
 
     btnClose = new QPushButton(QStringLiteral("OK"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));

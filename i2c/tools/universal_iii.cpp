@@ -89,11 +89,11 @@ TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
     grdData->verticalHeader()->setDefaultSectionSize(22);
     for (const auto& [column, width] : {std::pair{MessageGrid::colMsg, 48},
                                         {MessageGrid::colStart, 42},
-                                        {MessageGrid::colAddress, 60},
+                                        {MessageGrid::colAddress, 62},
                                         {MessageGrid::colRW, 50},
-                                        {MessageGrid::colData, 300},
-                                        {MessageGrid::colStop, 46},
-                                        {MessageGrid::colDelay, 110}})
+                                        {MessageGrid::colData, 330},
+                                        {MessageGrid::colStop, 50},
+                                        {MessageGrid::colDelay, 124}})
         grdData->setColumnWidth(column, width);
     grdData->horizontalHeader()->setStretchLastSection(true);
     grdData->installEventFilter(this);
@@ -111,13 +111,17 @@ TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
 
     setCurrentRow(1);
     MessagesChanged = false;
-    resize(960, 540);
     showAsChild();
+}
+
+QSize TfrmMessage::sizeHint() const {
+    // Room for the eight rows of a new table and every column.
+    return {960, 520};
 }
 
 TfrmMessage::~TfrmMessage() {
     // The editor edits a row of this table and goes with it.
-    delete frmEditor;
+    if (frmEditor && frmEditor->parent() == this) delete frmEditor;
 }
 
 void TfrmMessage::buildMenus() {

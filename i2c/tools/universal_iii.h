@@ -45,6 +45,7 @@ class TfrmMessage : public TPanelForm {
   public:
     explicit TfrmMessage(QWidget* parent = nullptr);
     ~TfrmMessage() override;
+    QSize sizeHint() const override;
 
     // The stored frame of message m (1 to 64); zero bytes when m has no row.
     const expert::MessageRecord& I2C_Message_Data(int m) const;

@@ -3,7 +3,10 @@
 #include "platform/widgets/hex_edit.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
 
 namespace widgets {
 
@@ -38,6 +41,30 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 void finishEditing(QAbstractItemView* view) {
     // Moving off the current cell commits and closes its editor.
     view->setCurrentIndex(QModelIndex());
+}
+
+QTableWidget* cellRow(QWidget* parent, const QString& name, int columns, int cellWidth,
+                      CellEditing editing) {
+    auto* grid = new QTableWidget(1, 0, parent);
+    grid->setObjectName(name);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultSectionSize(cellWidth);
+    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setItemDelegate(new CellDelegate(grid, std::move(editing)));
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
+                         grid->verticalHeader()->defaultSectionSize() +
+                         grid->horizontalScrollBar()->sizeHint().height() + 6);
+    setCellCount(grid, columns);
+    return grid;
+}
+
+void setCellCount(QTableWidget* grid, int columns) {
+    grid->setColumnCount(columns);
+    QStringList headings;
+    for (int c = 1; c <= columns; ++c)
+        headings << QString::number(c);
+    grid->setHorizontalHeaderLabels(headings);
 }
 
 } // namespace widgets

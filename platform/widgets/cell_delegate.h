@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QTableWidget;
 
 namespace widgets {
 
@@ -40,5 +41,12 @@ class CellDelegate : public QStyledItemDelegate {
 // Takes the text of a cell being edited, as leaving it would; the view is left
 // without a current cell.
 void finishEditing(QAbstractItemView* view);
+
+// A grid of one row of cells edited in place under the headings "1" to
+// `columns`, as high as that row and a scroll bar need.
+QTableWidget* cellRow(QWidget* parent, const QString& name, int columns, int cellWidth,
+                      CellEditing editing);
+// Sets the number of cells and their headings.
+void setCellCount(QTableWidget* grid, int columns);
 
 } // namespace widgets

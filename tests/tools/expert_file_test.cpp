@@ -147,6 +147,11 @@ struct BadFile {
     const char* message; // the start of what the user is told
 };
 
+// Test names show the case's name.
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MalformedFileTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(MalformedFileTest, IsRefusedWhole) {

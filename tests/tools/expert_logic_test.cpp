@@ -57,6 +57,11 @@ struct FrameCase {
     std::vector<uint8_t> head; // the first bytes of the stored frame
 };
 
+// Test names show the case's name.
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FrameTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameTest, TheRowsTextsGiveTheFrame) {
@@ -270,7 +275,6 @@ TEST(TextFileTest, EveryWindows1252ByteSurvivesARoundTrip) {
     EXPECT_EQ(expert::ansiToUtf8("\x80"), "\xE2\x82\xAC");     // euro sign
     EXPECT_EQ(expert::ansiToUtf8("\xFC"), "\xC3\xBC");         // u umlaut
     EXPECT_EQ(expert::utf8ToAnsi("\xE4\xB8\xAD|\xFF"), "?|?"); // no code; broken UTF-8
-    EXPECT_EQ(expert::characterCount("a\xC3\xBC\xE2\x82\xAC"), 3u);
 }
 
 TEST(TextFileTest, LinesEndWithCrLfOrLf) {

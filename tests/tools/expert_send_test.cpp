@@ -49,6 +49,11 @@ struct KindCase {
     std::size_t length; // bytes on the wire
 };
 
+// Test names show the case's name.
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MessageKindTest : public ExpertFixture, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(MessageKindTest, TheEditorStoresAndSendMessageSendsTheFrame) {
