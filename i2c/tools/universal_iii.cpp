@@ -56,6 +56,8 @@ QPushButton* sendButton(QWidget* parent, const char* name, const QString& captio
 // The keys that open the message editor from the table: 0 to 9 and A to F of
 // the main keyboard, and 1 to 6 of the keypad.
 bool opensEditor(const QKeyEvent& key) {
+    // Ctrl and Alt combinations are commands, not digits.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const int k = key.key();
     if (key.modifiers() & Qt::KeypadModifier) return k >= Qt::Key_1 && k <= Qt::Key_6;
     return (k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_F);

@@ -227,6 +227,12 @@ TEST_F(ExpertTableTest, RowCommandsFromTheMenuKeys) {
     EXPECT_EQ(tag(2), 2);
     QTest::keyClick(form->grdData, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(form->I2C_Message_Data(1), expert::MessageRecord{});
+    selectRow(2);
+    QTest::keyClick(form->grdData, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(MessageClipboard.DataString, "02");
+    selectRow(5);
+    QTest::keyClick(form->grdData, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tag(5), 2);
 }
 
 // ---- "Save changes?"
@@ -462,9 +468,12 @@ TEST_F(ExpertTableTest, AHexKeyOpensTheEditorAndIsNotPassedOn) {
     EXPECT_EQ(frmEditor->grdWrite->item(0, 1)->text(), "34");
     EXPECT_EQ(frmEditor->edtDelay->value(), 9);
     click(frmEditor->btnClose);
-    // The keypad's 7 is not one of the editor's keys.
+    // The keypad's 7 is not one of the editor's keys, nor is Ctrl+F.
     QTest::keyClick(form->grdData, Qt::Key_7, Qt::KeypadModifier);
+    QTest::keyClick(form->grdData, Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(frmEditor->isVisible());
+    QTest::keyClick(form->grdData, Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_TRUE(frmEditor->isVisible());
 }
 
 TEST_F(ExpertTableTest, EditorCellsArePaddedAndTheSpinAddsFF) {
