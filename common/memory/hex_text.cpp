@@ -43,12 +43,12 @@ std::optional<uint32_t> parseHex(std::string_view text) {
     return static_cast<uint32_t>(value);
 }
 
-std::string padHexCell(std::string_view text) {
+std::string padHexCell(std::string_view text, std::string_view ifEmpty) {
     text = trimmed(text);
     std::string out(text);
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (out.empty()) return "FF";
+    if (out.empty()) return std::string(ifEmpty);
     if (out.size() == 1) return "0" + out;
     return out;
 }

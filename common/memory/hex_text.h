@@ -27,9 +27,9 @@ inline int hexDigit(char c) {
     return -1;
 }
 
-// Text of a hex cell after editing: trimmed, empty becomes "FF", one digit c
-// becomes "0" + c, upper case.
-std::string padHexCell(std::string_view text);
+// Text of a hex cell after editing: trimmed, empty becomes `ifEmpty`, one
+// digit c becomes "0" + c, upper case.
+std::string padHexCell(std::string_view text, std::string_view ifEmpty = "FF");
 
 // Character shown in the ASCII grid for a byte: itself for 32..126, else '.'.
 inline char asciiCell(uint8_t value) {

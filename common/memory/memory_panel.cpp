@@ -10,6 +10,7 @@
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_model.h"
 #include "common/memory/memory_views.h"
+#include "common/memory/qt_path.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
@@ -73,10 +74,6 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-std::filesystem::path fsPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // A file of a kind read over the current image; the image is not touched.
 memfile::Result<memfile::MemLoad> readImageFile(const QString& path, MemFileKind kind,
                                                 MemLayout layout, memfile::ByteView current) {
@@ -85,10 +82,11 @@ memfile::Result<memfile::MemLoad> readImageFile(const QString& path, MemFileKind
         if (!r) return r.error();
         return memfile::MemLoad{std::move(r.value()), {}, false};
     };
-    if (kind == MemFileKind::Hex) return imageOnly(memfile::loadHex(fsPath(path), current.size()));
-    auto file = memfile::readFile(fsPath(path), kind == MemFileKind::Bin
-                                                    ? std::optional<std::size_t>(current.size())
-                                                    : std::nullopt);
+    if (kind == MemFileKind::Hex)
+        return imageOnly(memfile::loadHex(memfile::pathOf(path), current.size()));
+    auto file = memfile::readFile(
+        memfile::pathOf(path),
+        kind == MemFileKind::Bin ? std::optional<std::size_t>(current.size()) : std::nullopt);
     if (!file) return file.error();
     const memfile::ByteView bytes = file.value();
     switch (kind) {
@@ -467,7 +465,7 @@ void MemoryPanel::mnuSaveAsClick() {
 
 bool MemoryPanel::saveToFile(const QString& path, MemFileKind kind) {
     const memfile::ByteView image = committedImage();
-    const std::filesystem::path file = fsPath(path);
+    const std::filesystem::path file = memfile::pathOf(path);
     std::optional<memfile::Error> error;
     switch (kind) {
     case MemFileKind::Bin:

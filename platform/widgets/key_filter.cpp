@@ -9,32 +9,43 @@ namespace widgets {
 
 namespace {
 
-bool allowedCharacter(char16_t c) {
+bool allowedCharacter(char16_t c, KeySet set) {
     const bool control = c < 32 || c == 127;
-    return control || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    if (control || (c >= '0' && c <= '9')) return true;
+    if (set == KeySet::Digits) return false;
+    if ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) return true;
+    return set == KeySet::HexAndS && (c == 'S' || c == 's');
 }
 
 } // namespace
 
-bool hexKeyAllowed(const QKeyEvent& event) {
+bool keyAllowed(const QKeyEvent& event, KeySet set) {
     // Ctrl with Alt is AltGr on some systems, which types characters.
     const Qt::KeyboardModifiers mods = event.modifiers();
     if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return true;
     const QString text = event.text();
     return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return allowedCharacter(c.unicode()); });
+                       [set](QChar c) { return allowedCharacter(c.unicode(), set); });
 }
 
-HexKeyFilter::HexKeyFilter(QWidget* form) : QObject(form), form_(form) {}
+bool hexKeyAllowed(const QKeyEvent& event) {
+    return keyAllowed(event, KeySet::Hex);
+}
 
-void HexKeyFilter::install() {
+KeyFilter::KeyFilter(QWidget* form, KeySet set) : QObject(form), form_(form), set_(set) {}
+
+void KeyFilter::install() {
     form_->installEventFilter(this);
     for (QWidget* child : form_->findChildren<QWidget*>())
         child->installEventFilter(this);
 }
 
-bool HexKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && !hexKeyAllowed(*static_cast<QKeyEvent*>(event)))
+void KeyFilter::watch(QWidget* widget) {
+    widget->installEventFilter(this);
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !keyAllowed(*static_cast<QKeyEvent*>(event), set_))
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -1,0 +1,142 @@
+#include "common/expert/editor_rules.h"
+
+#include "common/memory/hex_text.h"
+
+namespace expert {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// Two-digit items joined by "," as both data and sequence texts lay them out:
+// the item strings, or nullopt when the separators are not where they belong.
+std::optional<std::vector<std::string_view>> items(std::string_view text) {
+    std::vector<std::string_view> out;
+    if (text.empty()) return out;
+    if (text.size() % 3 != 2) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        if (i + 2 < text.size() && text[i + 2] != ',') return std::nullopt;
+        out.push_back(text.substr(i, 2));
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<uint8_t> hexCell(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    unsigned value = 0;
+    for (const char c : text) {
+        const int d = memfile::hexDigit(c);
+        if (d < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(d);
+    }
+    return static_cast<uint8_t>(value);
+}
+
+std::string notHexMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid hexadecimal number.";
+}
+
+std::string dataText(std::span<const uint8_t> bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i) out += ',';
+        out += memfile::hexByte(bytes[i]);
+    }
+    return out;
+}
+
+std::string joinCells(const std::vector<std::string>& cells) {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        out += cells[i];
+    }
+    return out;
+}
+
+DataBytes parseDataText(std::string_view text, std::size_t maxBytes) {
+    DataBytes out;
+    const auto pairs = items(text);
+    if (!pairs) {
+        out.error = "'" + std::string(text) +
+                    "' is not a list of two-digit hexadecimal bytes separated by \",\".";
+        return out;
+    }
+    if (pairs->size() > maxBytes) {
+        out.error = "More than " + std::to_string(maxBytes) + " data bytes.";
+        return out;
+    }
+    for (const std::string_view pair : *pairs) {
+        const auto value = hexCell(pair);
+        if (!value || pair.size() != 2) {
+            out.error = notHexMessage(pair);
+            out.bytes.clear();
+            return out;
+        }
+        out.bytes.push_back(*value);
+    }
+    return out;
+}
+
+std::optional<uint32_t> decimalIn(std::string_view text, uint32_t low, uint32_t high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    uint32_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(c)) return std::nullopt;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::string sequenceText(std::span<const uint32_t> numbers) {
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i) out += ',';
+        const uint32_t n = numbers[i] % 100;
+        out += static_cast<char>('0' + n / 10);
+        out += static_cast<char>('0' + n % 10);
+    }
+    return out;
+}
+
+std::optional<std::vector<uint32_t>> parseSequence(std::string_view text) {
+    const auto parts = items(text);
+    if (!parts || parts->size() > static_cast<std::size_t>(kMaxSequenceItems)) return std::nullopt;
+    std::vector<uint32_t> out;
+    for (const std::string_view part : *parts) {
+        const auto value = decimalIn(part, 1, kMaxSequenceItems);
+        if (!value) return std::nullopt;
+        out.push_back(*value);
+    }
+    return out;
+}
+
+std::optional<std::vector<uint32_t>> sequenceFromCells(const std::vector<std::string>& cells) {
+    std::vector<uint32_t> out;
+    for (const std::string& cell : cells) {
+        const std::string_view t = trimmed(cell);
+        if (t.empty()) continue;
+        // The grid takes digits only; anything else counts as no entry.
+        const auto value = decimalIn(t, 0, 999999999);
+        if (!value || *value == 0) continue;
+        if (*value > static_cast<uint32_t>(kMaxSequenceItems)) return std::nullopt;
+        if (out.size() == static_cast<std::size_t>(kMaxSequenceItems)) break;
+        out.push_back(*value);
+    }
+    return out;
+}
+
+} // namespace expert

@@ -1,0 +1,54 @@
+#pragma once
+// The texts of an expert mode's messages and how its editors check them: byte
+// cells, data texts ("00,1F,FF"), delays, and the send sequence ("01,02,12").
+// Whatever reaches a table or a stored frame passes through here first, so a
+// text that is not what its cell holds is refused instead of half taken.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace expert {
+
+inline constexpr uint32_t kMaxDelayMs = 60000;
+inline constexpr int kMaxSequenceItems = 64;
+
+// The message of the sequence editor for a number above 64.
+inline constexpr const char* kSequenceTooLarge = "The maximum Msg #\ris 64 in the Sequencer";
+
+// A cell of one or two hexadecimal digits, or nullopt.
+std::optional<uint8_t> hexCell(std::string_view text);
+
+// "'S0' is not a valid hexadecimal number."
+std::string notHexMessage(std::string_view text);
+
+// Bytes as two upper-case hexadecimal digits each, joined by ",".
+std::string dataText(std::span<const uint8_t> bytes);
+std::string joinCells(const std::vector<std::string>& cells);
+
+// A data text read the way the stored frames are built from it: (length + 1)
+// div 3 bytes, byte k from the characters 3k + 1 and 3k + 2, each pair
+// followed by "," except the last.
+struct DataBytes {
+    std::vector<uint8_t> bytes;
+    std::string error; // empty when the text is good
+};
+DataBytes parseDataText(std::string_view text, std::size_t maxBytes);
+
+// A whole text of decimal digits within [low, high], or nullopt.
+std::optional<uint32_t> decimalIn(std::string_view text, uint32_t low, uint32_t high);
+
+// The sequence text of message numbers: two decimal digits each, joined by ",".
+std::string sequenceText(std::span<const uint32_t> items);
+// The items of a sequence text: nullopt unless it is that layout with at most
+// 64 items of 1 to 64.
+std::optional<std::vector<uint32_t>> parseSequence(std::string_view text);
+
+// What the sequence editor's OK makes of its cells: empty and zero cells are
+// dropped; a number above 64 refuses the whole (nullopt).
+std::optional<std::vector<uint32_t>> sequenceFromCells(const std::vector<std::string>& cells);
+
+} // namespace expert

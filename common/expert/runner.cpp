@@ -1,0 +1,38 @@
+#include "common/expert/runner.h"
+
+#include "platform/ui/delay.h"
+
+#include <QCoreApplication>
+
+namespace expert {
+
+RunOutcome runPass(std::span<const int> items, const RunSteps& steps) {
+    RunOutcome outcome;
+    for (const int item : items) {
+        const bool present = steps.present(item);
+        if (present || steps.announceSkipped) steps.announce(item);
+        if (!present) continue;
+        const uint8_t status = steps.send(item);
+        outcome.status = status;
+        if (!steps.goesOn(status)) return outcome;
+        if (const uint32_t ms = steps.pauseMs(item)) ui::delayMs(ms);
+    }
+    outcome.completed = true;
+    return outcome;
+}
+
+RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
+                           const std::function<bool()>& keepGoing) {
+    RunOutcome last;
+    for (;;) {
+        const RunOutcome outcome = pass();
+        if (outcome.status) last.status = outcome.status;
+        if (!outcome.completed) return last;
+        QCoreApplication::processEvents();
+        if (!keepGoing()) break;
+    }
+    last.completed = true;
+    return last;
+}
+
+} // namespace expert

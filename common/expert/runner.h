@@ -1,0 +1,44 @@
+#pragma once
+// The send loops of an expert mode: one pass over messages in order, each sent,
+// checked against the stop rule and followed by its pause; and the continuous
+// run that repeats passes until stopped. Pauses go through the delay service
+// (a real sleep on the GUI thread in the program, virtual time in tests).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace expert {
+
+// What a pass needs of its window, asked in this order for each item.
+struct RunSteps {
+    // False: the item's message is empty; the pass goes on with the next
+    // item without sending or pausing.
+    std::function<bool(int item)> present;
+    // Shows which item is being sent. Sequence runs show skipped items too.
+    std::function<void(int item)> announce;
+    bool announceSkipped = false;
+    // Sends the message and returns its status.
+    std::function<uint8_t(int item)> send;
+    // The stop rule: false ends the pass at once (no pause).
+    std::function<bool(uint8_t status)> goesOn;
+    // Milliseconds to wait after the message (0: none).
+    std::function<uint32_t(int item)> pauseMs;
+};
+
+struct RunOutcome {
+    std::optional<uint8_t> status; // of the last message sent; none when nothing was sent
+    bool completed = false;        // no status stopped the pass
+};
+
+RunOutcome runPass(std::span<const int> items, const RunSteps& steps);
+
+// Repeats `pass` while it completes; after each pass the pending events run
+// once (a Stop click or the window closing take effect then), and the run goes
+// on only while `keepGoing` says so. keepGoing must not rely on the window
+// still being there.
+RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
+                           const std::function<bool()>& keepGoing);
+
+} // namespace expert

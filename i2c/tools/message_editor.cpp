@@ -1,0 +1,229 @@
+#include "i2c/tools/message_editor.h"
+
+#include "common/expert/editor_rules.h"
+#include "common/expert/message_table.h"
+#include "common/memory/hex_text.h"
+#include "i2c/tools/expert_message.h"
+#include "i2c/tools/message_grid.h"
+#include "i2c/tools/universal_iii.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/cell_delegate.h"
+#include "platform/widgets/hex_edit.h"
+#include "platform/widgets/key_filter.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TfrmEditor* frmEditor = nullptr;
+int EditRow = 0;
+
+namespace {
+
+std::string text(const QString& s) {
+    return s.toStdString();
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Its number changes only with the arrows.
+class ArrowSpinBox : public QSpinBox {
+  public:
+    explicit ArrowSpinBox(QWidget* parent) : QSpinBox(parent) { lineEdit()->setReadOnly(true); }
+};
+
+QString dataCell(const QTableWidget* grid, int column) {
+    const QTableWidgetItem* item = grid->item(0, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowTitle(QStringLiteral("Expert Mode Editor"));
+    auto* keys = new widgets::KeyFilter(this, widgets::KeySet::HexAndS);
+
+    edtAddress = new widgets::HexEdit(this);
+    edtAddress->setObjectName(QStringLiteral("edtAddress"));
+    edtAddress->setMaxLength(2);
+    edtAddress->setFixedWidth(60);
+    edtAddress->setText(QStringLiteral("A0"));
+    keys->watch(edtAddress);
+    connect(static_cast<widgets::HexEdit*>(edtAddress), &widgets::HexEdit::exited, this, [this] {
+        edtAddress->setText(qs(memfile::padHexCell(text(edtAddress->text()), "A0")));
+    });
+
+    cmbRW = new QComboBox(this);
+    cmbRW->setObjectName(QStringLiteral("cmbRW"));
+    cmbRW->addItems({QStringLiteral("Write"), QStringLiteral("Read")});
+    cmbStop = new QComboBox(this);
+    cmbStop->setObjectName(QStringLiteral("cmbStop"));
+    cmbStop->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+
+    spnBytes = new ArrowSpinBox(this);
+    spnBytes->setObjectName(QStringLiteral("spnBytes"));
+    spnBytes->setRange(1, expert::kMaxDataBytes);
+    connect(spnBytes, &QSpinBox::valueChanged, this, &TfrmEditor::setByteCount);
+
+    edtDelay = new QSpinBox(this);
+    edtDelay->setObjectName(QStringLiteral("edtDelay"));
+    edtDelay->setRange(0, static_cast<int>(expert::kMaxDelayMs));
+    edtDelay->setButtonSymbols(QAbstractSpinBox::NoButtons);
+
+    // A byte cell takes two characters and then the next cell is edited; one
+    // left empty becomes "00", one character c becomes "0" + c.
+    widgets::CellEditing bytes;
+    bytes.keys = widgets::KeySet::HexAndS;
+    bytes.upperCase = true;
+    bytes.advanceWhenFull = true;
+    bytes.taken = [](const QString& t) { return qs(memfile::padHexCell(text(t), "00")); };
+    grdWrite = widgets::cellRow(this, QStringLiteral("grdWrite"), 1, 34, bytes);
+
+    edtNotes = new QLineEdit(this);
+    edtNotes->setObjectName(QStringLiteral("edtNotes"));
+    // What a message line of the file can carry.
+    edtNotes->setMaxLength(static_cast<int>(i2cexpert::kMaxNotes));
+
+    btnClose = new QPushButton(QStringLiteral("Close Editor"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmEditor::btnCloseClick);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QFormLayout;
+    left->addRow(QStringLiteral("Address"), edtAddress);
+    left->addRow(QStringLiteral("R/W"), cmbRW);
+    left->addRow(QStringLiteral("Stop?"), cmbStop);
+    auto* right = new QFormLayout;
+    right->addRow(QStringLiteral("Number of Bytes"), spnBytes);
+    right->addRow(QStringLiteral("Delay After Message (ms)"), edtDelay);
+    top->addLayout(left);
+    top->addSpacing(24);
+    top->addLayout(right);
+    top->addStretch(1);
+
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(new QLabel(QStringLiteral("Notes"), this));
+    notes->addWidget(edtNotes, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grdWrite);
+    layout->addLayout(notes);
+    layout->addLayout(buttons);
+    resize(720, sizeHint().height());
+}
+
+TfrmEditor::~TfrmEditor() {
+    if (frmEditor == this) frmEditor = nullptr;
+}
+
+void TfrmEditor::setByteCount(int count) {
+    const int before = grdWrite->columnCount();
+    widgets::setCellCount(grdWrite, count);
+    for (int c = before; c < count; ++c)
+        grdWrite->setItem(0, c, new QTableWidgetItem(QStringLiteral("FF")));
+}
+
+void TfrmEditor::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfrmEditor::FormShow() {
+    EditRow = owner_->currentRow();
+    setWindowTitle(QStringLiteral("Message Editor - Msg # ") + QString::number(EditRow));
+    const auto cellText = [this](int column) { return owner_->cell(EditRow, column); };
+
+    const QString address = cellText(MessageGrid::colAddress);
+    edtAddress->setText(address.isEmpty() ? QStringLiteral("A0") : address);
+    const QString rw = cellText(MessageGrid::colRW);
+    cmbRW->setCurrentIndex(rw.isEmpty() || rw == QLatin1String("Write") ? 0 : 1);
+
+    const QString data = cellText(MessageGrid::colData);
+    const int n = static_cast<int>((data.size() + 1) / 3);
+    const int count = std::clamp(n, 1, expert::kMaxDataBytes);
+    {
+        const QSignalBlocker quiet(spnBytes);
+        spnBytes->setValue(count);
+    }
+    grdWrite->clearContents();
+    setByteCount(count);
+    for (int k = 0; k < count; ++k)
+        grdWrite->setItem(0, k, new QTableWidgetItem(n == 0 ? QString() : data.mid(3 * k, 2)));
+    if (data.isEmpty()) grdWrite->item(0, 0)->setText(QStringLiteral("FF"));
+
+    const QString stop = cellText(MessageGrid::colStop);
+    cmbStop->setCurrentIndex(stop.isEmpty() || stop == QLatin1String("Yes") ? 0 : 1);
+    edtDelay->setValue(cellText(MessageGrid::colDelay).toInt());
+    edtNotes->setText(cellText(MessageGrid::colNotes));
+}
+
+bool TfrmEditor::FormClose() {
+    widgets::finishEditing(grdWrite);
+    edtAddress->setText(qs(memfile::padHexCell(text(edtAddress->text()), "A0")));
+    const std::string address = text(edtAddress->text());
+    if (!expert::hexCell(address)) {
+        ui::message(qs(expert::notHexMessage(address)), ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    std::vector<std::string> bytes;
+    for (int k = 0; k < spnBytes->value(); ++k) {
+        const std::string cell = memfile::padHexCell(text(dataCell(grdWrite, k)), "FF");
+        grdWrite->item(0, k)->setText(qs(cell));
+        if (cell.size() != 2 || !expert::hexCell(cell)) {
+            ui::message(qs(expert::notHexMessage(cell)), ui::Buttons::Ok, ui::Icon::Error);
+            return false;
+        }
+        bytes.push_back(cell);
+    }
+    // The row was deleted meanwhile: there is nothing to write into.
+    if (!owner_->grid()->table().validRow(EditRow)) return true;
+    std::vector<std::string> cells(i2cexpert::kCellCount);
+    cells[i2cexpert::cAddress] = address;
+    cells[i2cexpert::cRW] = text(cmbRW->currentText());
+    cells[i2cexpert::cData] = expert::joinCells(bytes);
+    cells[i2cexpert::cStop] = text(cmbStop->currentText());
+    cells[i2cexpert::cDelay] = std::to_string(edtDelay->value());
+    cells[i2cexpert::cNotes] = text(edtNotes->text());
+    i2cexpert::Built built = i2cexpert::buildMessage(std::move(cells));
+    if (!built.error.empty()) {
+        ui::message(qs(built.error), ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    owner_->setMessage(EditRow, std::move(built.message));
+    return true;
+}
+
+void TfrmEditor::closeEvent(QCloseEvent* event) {
+    // Not QDialog's: that would reject, and reject closes.
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmEditor::btnCloseClick() {
+    close();
+}
+
+void TfrmEditor::reject() {
+    close();
+}

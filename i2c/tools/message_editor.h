@@ -1,0 +1,52 @@
+#pragma once
+// The message editor of the I2C expert mode: edits one row of the message
+// table (address, read or write, STOP, 1 to 129 data bytes, the pause after it
+// and notes) and, on closing, puts the texts and the rebuilt frame into the row
+// together. It is created once for its expert-mode window and then hidden and
+// shown; it goes with that window, so it never writes into a table that is gone.
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class TfrmMessage;
+
+class TfrmEditor : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TfrmEditor(TfrmMessage* owner);
+    ~TfrmEditor() override;
+
+    QLineEdit* edtAddress = nullptr;
+    QComboBox* cmbRW = nullptr;
+    QComboBox* cmbStop = nullptr;
+    QSpinBox* spnBytes = nullptr;
+    QSpinBox* edtDelay = nullptr;
+    QTableWidget* grdWrite = nullptr;
+    QLineEdit* edtNotes = nullptr;
+    QPushButton* btnClose = nullptr;
+
+  public slots:
+    void btnCloseClick();
+    // Esc closes the way the close box does: the row is written.
+    void reject() override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void FormShow();
+    // Writes the row; false (after a message) when a text is not hexadecimal,
+    // and then nothing of the row or its frame has changed.
+    bool FormClose();
+    void setByteCount(int count);
+
+    TfrmMessage* owner_;
+};
+
+extern TfrmEditor* frmEditor;
+extern int EditRow; // the table row the editor edits, taken when it is shown

@@ -1,0 +1,431 @@
+#include "i2c/tools/universal_iii.h"
+
+#include "common/expert/editor_rules.h"
+#include "i2c/core/main.h"
+#include "i2c/core/menu_registry.h"
+#include "i2c/tools/expert_message.h"
+#include "i2c/tools/message_editor.h"
+#include "i2c/tools/message_grid.h"
+#include "i2c/tools/sequence.h"
+#include "platform/ui/dialogs_seam.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+bool MessagesChanged = false;
+uint32_t ActiveMessage = 0;
+TGridRecord MessageClipboard;
+TfrmMessage* frmMessage = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("I²C Expert Mode");
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QPushButton* sendButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    return b;
+}
+
+// The keys that open the message editor from the table: 0 to 9 and A to F of
+// the main keyboard, and 1 to 6 of the keypad.
+bool opensEditor(const QKeyEvent& key) {
+    // Ctrl and Alt combinations are commands, not digits.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const int k = key.key();
+    if (key.modifiers() & Qt::KeypadModifier) return k >= Qt::Key_1 && k <= Qt::Key_6;
+    return (k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_F);
+}
+
+} // namespace
+
+// A command that moves the current row is not the user selecting one.
+template <typename F> auto TfrmMessage::fromCode(F&& change) {
+    const bool outer = std::exchange(selectingFromCode_, true);
+    auto result = change();
+    selectingFromCode_ = outer;
+    return result;
+}
+
+TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
+    bindFormVariable(frmMessage);
+    setObjectName(QStringLiteral("frmMessage"));
+    setWindowTitle(kCaption);
+    grid_ = new MessageGrid(this);
+
+    buildMenus();
+    grdData = new QTableView(this);
+    grdData->setObjectName(QStringLiteral("grdData"));
+    grdData->setModel(grid_);
+    grdData->setToolTip(QStringLiteral("Double-click on the desired message to edit the message"));
+    grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdData->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdData->verticalHeader()->hide();
+    grdData->verticalHeader()->setDefaultSectionSize(22);
+    for (const auto& [column, width] : {std::pair{MessageGrid::colMsg, 48},
+                                        {MessageGrid::colStart, 42},
+                                        {MessageGrid::colAddress, 62},
+                                        {MessageGrid::colRW, 50},
+                                        {MessageGrid::colData, 330},
+                                        {MessageGrid::colStop, 50},
+                                        {MessageGrid::colDelay, 124}})
+        grdData->setColumnWidth(column, width);
+    grdData->horizontalHeader()->setStretchLastSection(true);
+    grdData->installEventFilter(this);
+    connect(grdData, &QTableView::clicked, this, &TfrmMessage::grdDataClick);
+    connect(grdData, &QTableView::doubleClicked, this, &TfrmMessage::grdDataDblClick);
+    connect(grdData->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!selectingFromCode_) grdDataClick();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(mnuExpert);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(grdData, 1);
+    layout->addWidget(buildSendArea());
+
+    setCurrentRow(1);
+    MessagesChanged = false;
+    showAsChild();
+}
+
+QSize TfrmMessage::sizeHint() const {
+    // Room for the eight rows of a new table and every column.
+    return {960, 520};
+}
+
+TfrmMessage::~TfrmMessage() {
+    // The editor edits a row of this table and goes with it.
+    if (frmEditor && frmEditor->parent() == this) delete frmEditor;
+}
+
+void TfrmMessage::buildMenus() {
+    mnuExpert = new QMenuBar(this);
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                            const QKeySequence& keys, void (TfrmMessage::*handler)()) {
+        QAction* a = menu->addAction(caption, this, handler);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(keys);
+        // Several children of the main window have menus; keys act on the one
+        // that has the focus.
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        return a;
+    };
+    File1 = mnuExpert->addMenu(QStringLiteral("&File"));
+    mnuNew = add(File1, "mnuNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                 &TfrmMessage::btnNewClick);
+    mnuOpen = add(File1, "mnuOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                  &TfrmMessage::mnuOpenClick);
+    mnuSave = add(File1, "mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                  &TfrmMessage::mnuSaveClick);
+    File1->addSeparator();
+    mnuClose = add(File1, "mnuClose", QStringLiteral("Close"), {}, &TfrmMessage::mnuCloseClick);
+    mnuCloseAll =
+        add(File1, "mnuCloseAll", QStringLiteral("Close All"), {}, &TfrmMessage::mnuCloseAllClick);
+    File1->addSeparator();
+    mnuExit = add(File1, "mnuExit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                  &TfrmMessage::mnuExitClick);
+
+    Edit1 = mnuExpert->addMenu(QStringLiteral("&Edit"));
+    mnuInsert = add(Edit1, "mnuInsert", QStringLiteral("Insert Row"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Insert), &TfrmMessage::btnAddRowClick);
+    mnuDelete = add(Edit1, "mnuDelete", QStringLiteral("Delete Row"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrmMessage::btnDeleteRowClick);
+    mnuClear = add(Edit1, "mnuClear", QStringLiteral("Clear current message"),
+                   QKeySequence(Qt::SHIFT | Qt::Key_Delete), &TfrmMessage::mnuClearClick);
+    Edit1->addSeparator();
+    mnuCopy = add(Edit1, "mnuCopy", QStringLiteral("Copy Row"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                  &TfrmMessage::btnCopyClick);
+    mnuPaste = add(Edit1, "mnuPaste", QStringLiteral("Paste Row"),
+                   QKeySequence(Qt::CTRL | Qt::Key_V), &TfrmMessage::btnPasteClick);
+    Edit1->addSeparator();
+    mnuCompact = add(Edit1, "mnuCompact", QStringLiteral("Compact Rows"), {},
+                     &TfrmMessage::btnCompressClick);
+}
+
+QWidget* TfrmMessage::buildToolBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    struct Tool {
+        QToolButton** button;
+        const char* name;
+        const char* text;
+        const char* hint;
+        void (TfrmMessage::*handler)();
+    };
+    const Tool tools[] = {
+        {&btnNew, "btnNew", "New", "Open blank page", &TfrmMessage::btnNewClick},
+        {&btnOpen, "btnOpen", "Open", "Open File", &TfrmMessage::mnuOpenClick},
+        {&btnSave, "btnSave", "Save", "Save As..", &TfrmMessage::mnuSaveClick},
+        {&btnClose, "btnClose", "Close", "Close Expert Mode", &TfrmMessage::mnuCloseClick},
+        {nullptr, "", "", "", nullptr},
+        {&btnAddRow, "btnAddRow", "Insert", "Insert Row", &TfrmMessage::btnAddRowClick},
+        {&btnDeleteRow, "btnDeleteRow", "Delete", "Delete Row", &TfrmMessage::btnDeleteRowClick},
+        {&btnClearRow, "btnClearRow", "Clear", "Clear current message (current row)",
+         &TfrmMessage::mnuClearClick},
+        {&btnCopy, "btnCopy", "Copy", "Copy Row", &TfrmMessage::btnCopyClick},
+        {&btnPaste, "btnPaste", "Paste", "Paste Row", &TfrmMessage::btnPasteClick},
+        {&btnCompress, "btnCompress", "Compress", "Compress Data", &TfrmMessage::btnCompressClick},
+        {nullptr, "", "", "", nullptr},
+    };
+    for (const Tool& t : tools) {
+        if (!t.button) {
+            row->addSpacing(12);
+            continue;
+        }
+        *t.button =
+            toolButton(bar, t.name, QString::fromLatin1(t.text), QString::fromLatin1(t.hint));
+        connect(*t.button, &QToolButton::clicked, this, t.handler);
+        row->addWidget(*t.button);
+    }
+    btnIgnore = toolButton(bar, "btnIgnore", QStringLiteral("Ignore Acknowledge"),
+                           QStringLiteral("Ignore Acknowledge"));
+    btnIgnore->setCheckable(true);
+    row->addWidget(btnIgnore);
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget* TfrmMessage::buildSendArea() {
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    auto* send = new QGroupBox(QStringLiteral("Send"), area);
+    auto* sendGrid = new QGridLayout(send);
+    btnSendOne = sendButton(send, "btnSendOne", QStringLiteral("Send Message"),
+                            QStringLiteral("Send Active Message"));
+    btnSendAll = sendButton(send, "btnSendAll", QStringLiteral("Send All"),
+                            QStringLiteral("Send all messages once"));
+    btnSequence = sendButton(send, "btnSequence", QStringLiteral("Send Sequence"),
+                             QStringLiteral("Send a sequence of messages"));
+    btnSendContinuous =
+        sendButton(send, "btnSendContinuous", QStringLiteral("Send Continuously"),
+                   QStringLiteral("Send all messages, defined in sequence, continuously"));
+    sendOneBinding_ =
+        widgets::Binding(btnSendOne, &QPushButton::clicked, this, [this] { btnSendOneClick(); });
+    sendAllBinding_ =
+        widgets::Binding(btnSendAll, &QPushButton::clicked, this, [this] { btnSendAllClick(); });
+    sequenceBinding_ =
+        widgets::Binding(btnSequence, &QPushButton::clicked, this, [this] { btnSequenceClick(); });
+    connect(btnSendContinuous, &QPushButton::clicked, this, &TfrmMessage::btnSendContinuousClick);
+    sendGrid->addWidget(btnSendOne, 0, 0);
+    sendGrid->addWidget(btnSendAll, 0, 1);
+    sendGrid->addWidget(btnSequence, 1, 0);
+    sendGrid->addWidget(btnSendContinuous, 1, 1);
+    row->addWidget(send);
+
+    auto* state = new QGroupBox(QStringLiteral("Sequence"), area);
+    auto* stateGrid = new QGridLayout(state);
+    edtSequence = new QLineEdit(state);
+    edtSequence->setObjectName(QStringLiteral("edtSequence"));
+    edtSequence->setReadOnly(true);
+    edtSequence->setToolTip(QStringLiteral(" Double-click to edit the sequence"));
+    edtSequence->installEventFilter(this);
+    edtRow = new QLineEdit(QStringLiteral("Active Msg. = 00"), state);
+    edtRow->setObjectName(QStringLiteral("edtRow"));
+    edtRow->setReadOnly(true);
+    edtRow->setFocusPolicy(Qt::NoFocus);
+    lblSending = new QLabel(QStringLiteral("Idle"), state);
+    lblSending->setObjectName(QStringLiteral("lblSending"));
+    stateGrid->addWidget(edtSequence, 0, 0, 1, 2);
+    stateGrid->addWidget(edtRow, 1, 0);
+    stateGrid->addWidget(lblSending, 1, 1);
+    stateGrid->setColumnStretch(1, 1);
+    row->addWidget(state, 1);
+
+    auto* trigger = new QGroupBox(QStringLiteral("Trigger"), area);
+    auto* triggerGrid = new QGridLayout(trigger);
+    btnTriggerHigh = toolButton(trigger, "btnTriggerHigh", QStringLiteral("Set Trigger Out High"),
+                                QStringLiteral("Set Trigger Out High"));
+    btnTriggerHigh->setProperty("Tag", 1);
+    btnTriggerLow = toolButton(trigger, "btnTriggerLow", QStringLiteral("Set Trigger Low"),
+                               QStringLiteral("Set Trigger Low"));
+    btnTriggerLow->setProperty("Tag", 0);
+    for (QToolButton* b : {btnTriggerHigh, btnTriggerLow})
+        connect(b, &QToolButton::clicked, this, [this, b] { btnTriggerClick(b); });
+    lblTriggerOut = new QLabel(QStringLiteral("GPIO ?"), trigger);
+    lblTriggerOut->setObjectName(QStringLiteral("lblTriggerOut"));
+    btnRead =
+        toolButton(trigger, "btnRead", QStringLiteral("Read"), QStringLiteral("Read Input Pin"));
+    connect(btnRead, &QToolButton::clicked, this, &TfrmMessage::btnReadClick);
+    lblTrigger = new QLabel(QStringLiteral("Input State unkown"), trigger);
+    lblTrigger->setObjectName(QStringLiteral("lblTrigger"));
+    lblTrigger->setAutoFillBackground(true);
+    QPalette yellow = lblTrigger->palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    lblTrigger->setPalette(yellow);
+    triggerGrid->addWidget(btnTriggerHigh, 0, 0);
+    triggerGrid->addWidget(btnTriggerLow, 0, 1);
+    triggerGrid->addWidget(lblTriggerOut, 0, 2);
+    triggerGrid->addWidget(btnRead, 1, 0);
+    triggerGrid->addWidget(lblTrigger, 1, 1, 1, 2);
+    row->addWidget(trigger);
+    return area;
+}
+
+// ---- The table
+
+const expert::MessageRecord& TfrmMessage::I2C_Message_Data(int m) const {
+    return grid_->table().record(m);
+}
+
+int TfrmMessage::currentRow() const {
+    const int row = grdData->currentIndex().row() + 1;
+    return row >= 1 ? row : 1;
+}
+
+void TfrmMessage::setCurrentRow(int row) {
+    row = std::clamp(row, 1, grid_->rows());
+    const int column = std::max(grdData->currentIndex().column(), int(MessageGrid::colAddress));
+    fromCode([&] {
+        grdData->setCurrentIndex(grid_->index(row - 1, column));
+        return true;
+    });
+}
+
+QString TfrmMessage::cell(int row, int column) const {
+    return grid_->cell(row, column);
+}
+
+bool TfrmMessage::setMessage(int row, expert::Message message) {
+    return grid_->set(row, std::move(message));
+}
+
+void TfrmMessage::markChanged() {
+    MessagesChanged = true;
+}
+
+void TfrmMessage::grdDataClick() {
+    ActiveMessage = static_cast<uint32_t>(currentRow());
+    edtRow->setText(QStringLiteral("Active Msg. = ") + QString::number(ActiveMessage));
+}
+
+void TfrmMessage::grdDataDblClick() {
+    openEditor();
+}
+
+void TfrmMessage::openEditor() {
+    markChanged();
+    if (!frmEditor) frmEditor = new TfrmEditor(this);
+    frmEditor->show();
+    frmEditor->raise();
+}
+
+void TfrmMessage::edtSequenceDblClick() {
+    if (!frmSequenceEditor) frmSequenceEditor = new TfrmSequenceEditor(frmMain);
+    frmSequenceEditor->show();
+    frmSequenceEditor->raise();
+}
+
+bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdData && event->type() == QEvent::KeyPress &&
+        opensEditor(*static_cast<QKeyEvent*>(event))) {
+        openEditor();
+        return true; // the key that opened the editor goes no further
+    }
+    if (watched == edtSequence && event->type() == QEvent::MouseButtonDblClick) {
+        edtSequenceDblClick();
+        return true;
+    }
+    return TPanelForm::eventFilter(watched, event);
+}
+
+void TfrmMessage::setSequence(const std::vector<uint32_t>& items) {
+    for (std::size_t k = 0; k < items.size() && k < 64; ++k)
+        SequencerArray[k + 1] = items[k];
+    SequenceLength = static_cast<uint32_t>(items.size());
+    edtSequence->setText(QString::fromStdString(expert::sequenceText(items)));
+}
+
+QString TfrmMessage::sequenceText() const {
+    return edtSequence->text();
+}
+
+// ---- Row commands
+
+void TfrmMessage::btnAddRowClick() {
+    if (!fromCode([&] { return grid_->insertAfter(currentRow()); })) return;
+    markChanged();
+}
+
+void TfrmMessage::btnDeleteRowClick() {
+    const int row = currentRow();
+    if (!fromCode([&] { return grid_->remove(row); })) return;
+    setCurrentRow(row);
+    markChanged();
+}
+
+void TfrmMessage::mnuClearClick() {
+    grid_->clear(currentRow());
+}
+
+void TfrmMessage::btnCopyClick() {
+    const int row = currentRow();
+    const auto text = [&](int column) { return grid_->cell(row, column); };
+    MessageClipboard = {text(MessageGrid::colAddress), text(MessageGrid::colRW),
+                        text(MessageGrid::colData),    text(MessageGrid::colStop),
+                        text(MessageGrid::colDelay),   text(MessageGrid::colNotes)};
+}
+
+void TfrmMessage::btnPasteClick() {
+    const TGridRecord& c = MessageClipboard;
+    std::vector<std::string> cells(i2cexpert::kCellCount);
+    cells[i2cexpert::cAddress] = c.Address.toStdString();
+    cells[i2cexpert::cRW] = c.RW.toStdString();
+    cells[i2cexpert::cData] = c.DataString.toStdString();
+    cells[i2cexpert::cStop] = c.Stop.toStdString();
+    cells[i2cexpert::cDelay] = c.DelayTime.toStdString();
+    cells[i2cexpert::cNotes] = c.Comments.toStdString();
+    i2cexpert::Built built = i2cexpert::buildMessage(std::move(cells));
+    if (!built.error.empty()) {
+        ui::message(QString::fromStdString(built.error), ui::Buttons::Ok, ui::Icon::Error);
+        return;
+    }
+    grid_->set(currentRow(), std::move(built.message));
+    markChanged();
+}
+
+void TfrmMessage::btnCompressClick() {
+    const int row = currentRow();
+    fromCode([&] { return grid_->compact(); });
+    setCurrentRow(row);
+    markChanged();
+}
+
+namespace {
+
+const device_menu::Registration kMenu{device_menu::once(frmMessage), {{.item = "mnuExpert"}}};
+
+} // namespace

@@ -1,0 +1,132 @@
+// The File commands of the expert mode: New, Open, Save, and closing.
+#include "i2c/tools/universal_iii.h"
+
+#include "common/adapter/status.h"
+#include "common/expert/document_file.h"
+#include "i2c/core/main.h"
+#include "i2c/tools/expert_file.h"
+#include "i2c/tools/expert_message.h"
+#include "i2c/tools/message_grid.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/ui/status_bar.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+const QString kSaveChanges = QStringLiteral("Save changes?");
+
+void repaintStatusBar() {
+    if (frmMain) frmMain->pnlStatusBar->refresh();
+}
+
+void showError(const std::string& text) {
+    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
+}
+
+} // namespace
+
+bool TfrmMessage::save() {
+    ui::FileDialogSetup setup;
+    setup.filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
+    setup.defaultExt = QStringLiteral("txt");
+    setup.askBeforeReplace = true;
+    setup.mustExist = false;
+    const auto chosen = ui::saveFile(this, setup);
+    bool saved = false;
+    if (chosen) {
+        const std::string bytes =
+            i2cexpert::writeExpertFile(grid_->table(), sequenceText().toStdString());
+        if (const auto error = expert::saveBytes(chosen->fileName, bytes)) {
+            showError(*error);
+        } else {
+            MessagesChanged = false;
+            setWindowTitle(QFileInfo(chosen->fileName).fileName());
+            saved = true;
+        }
+    }
+    repaintStatusBar();
+    return saved;
+}
+
+void TfrmMessage::mnuSaveClick() {
+    save();
+}
+
+bool TfrmMessage::settleChanges(bool withCancel) {
+    if (!MessagesChanged) return true;
+    const ui::Answer answer =
+        ui::message(kSaveChanges, withCancel ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo,
+                    ui::Icon::Question);
+    if (answer == ui::Answer::Cancel) return false;
+    // A save that was cancelled or failed keeps everything: the table is
+    // nowhere else yet.
+    if (answer == ui::Answer::Yes) return save();
+    return true;
+}
+
+void TfrmMessage::btnNewClick() {
+    const bool changed = MessagesChanged;
+    if (!settleChanges(true)) return;
+    if (!changed) setWindowTitle(QStringLiteral("I²C Expert Mode"));
+    // After No the table still counts as changed: nothing of it was saved.
+    grid_->reset(i2cexpert::kInitialRows);
+    setCurrentRow(1);
+}
+
+void TfrmMessage::mnuOpenClick() {
+    if (!settleChanges(false)) return;
+    ui::FileDialogSetup setup;
+    setup.title = QStringLiteral("Open data file");
+    setup.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    setup.defaultExt = QStringLiteral("txt");
+    const auto chosen = ui::openFile(this, setup);
+    if (!chosen) return;
+    const auto result = expert::readDocument<i2cexpert::ExpertDocument>(
+        chosen->fileName, [](std::string_view bytes) { return i2cexpert::readExpertFile(bytes); });
+    if (const auto* error = std::get_if<expert::ReadError>(&result)) {
+        // Nothing of the table, the caption or the changed mark moves.
+        if (error->kind == expert::ReadError::Kind::Header)
+            frmMain->ErrorMessage(stInvalidTextFile);
+        else
+            showError(error->message);
+        repaintStatusBar();
+        return;
+    }
+    const auto& doc = std::get<i2cexpert::ExpertDocument>(result);
+    setWindowTitle(QFileInfo(chosen->fileName).fileName());
+    grid_->replace(doc.messages);
+    setCurrentRow(1);
+    if (doc.sequence) {
+        for (std::size_t k = 0; k < doc.sequenceItems.size(); ++k)
+            SequencerArray[k + 1] = doc.sequenceItems[k];
+        edtSequence->setText(QString::fromStdString(*doc.sequence));
+    }
+    MessagesChanged = false;
+    repaintStatusBar();
+}
+
+void TfrmMessage::mnuCloseClick() {
+    FormClose();
+}
+
+void TfrmMessage::mnuCloseAllClick() {
+    frmMain->mnuCloseAllClick();
+    frmMain->ResetWarning();
+}
+
+void TfrmMessage::mnuExitClick() {
+    frmMain->ExitClick();
+}
+
+void TfrmMessage::closeEvent(QCloseEvent* event) {
+    if (!settleChanges(true)) {
+        event->ignore();
+        return;
+    }
+    // A continuous run ends at its next check.
+    closing_ = true;
+    TPanelForm::closeEvent(event);
+}

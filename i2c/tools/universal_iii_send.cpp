@@ -1,0 +1,221 @@
+// Sending messages, the trigger output and the input line.
+#include "i2c/tools/universal_iii.h"
+
+#include "common/adapter/adapter_link.h"
+#include "common/adapter/frames.h"
+#include "common/adapter/status.h"
+#include "common/expert/editor_rules.h"
+#include "i2c/core/main.h"
+#include "i2c/tools/expert_message.h"
+#include "i2c/tools/message_grid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QToolButton>
+
+namespace {
+
+const QString kSendContinuously = QStringLiteral("Send Continuously");
+const QString kStopSequencing = QStringLiteral("Stop Sequencing");
+
+// A run goes on after success and after "Message sent with no Ack".
+bool goesOn(uint8_t status) {
+    return status == stTransmissionSuccessful || status == stSentWithNoAck;
+}
+
+void showStatus(uint8_t status) {
+    if (frmMain) frmMain->ErrorMessage(status);
+}
+
+} // namespace
+
+void TfrmMessage::Disable() {
+    for (widgets::Binding* b : {&sendOneBinding_, &sendAllBinding_, &sequenceBinding_})
+        b->detach();
+}
+
+void TfrmMessage::Enable() {
+    sendOneBinding_.attach();
+    sequenceBinding_.attach();
+    // Send All keeps its own click off until it ends.
+    if (!sendingAll_) sendAllBinding_.attach();
+}
+
+uint8_t TfrmMessage::SendMessage(uint32_t Row) {
+    Disable();
+    // A copy: a message box of the transport runs events, which may change the table.
+    const expert::MessageRecord frame = I2C_Message_Data(static_cast<int>(Row));
+    const auto length = static_cast<uint32_t>(5 + frame[3]);
+    uint8_t status = stHardwareNotDetected;
+    if (UsbWrite(static_cast<int32_t>(length), frame.data()) == length) {
+        std::array<uint8_t, 2> reply{};
+        // No byte at all is no answer from the adapter.
+        if (UsbRead(static_cast<int32_t>(reply.size()), reply.data()) > 0) status = reply[0];
+    }
+    showStatus(status);
+    // The status bar keeps what the adapter said.
+    if (btnIgnore->isChecked() && status == stAddressNotAcknowledged)
+        status = stTransmissionSuccessful;
+    Enable();
+    return status;
+}
+
+uint8_t TfrmMessage::ReceiveMessage(int32_t Row) {
+    const expert::MessageRecord frame = I2C_Message_Data(Row);
+    const std::size_t count = frame[3];
+    uint8_t status = stNoHardwareConnected;
+    if (UsbWrite(5, frame.data()) == 5) {
+        std::vector<uint8_t> reply(count + 1, 0);
+        const uint32_t received = UsbRead(static_cast<int32_t>(reply.size()), reply.data());
+        status = received > 0 ? reply[0] : uint8_t{stHardwareNotDetected};
+        if (received == reply.size())
+            updateReadData(Row, std::vector<uint8_t>(reply.begin() + 1, reply.end()));
+    }
+    showStatus(status);
+    if (btnIgnore->isChecked() && status == stAddressNotAcknowledged)
+        status = stTransmissionSuccessful;
+    return status;
+}
+
+void TfrmMessage::updateReadData(int row, const std::vector<uint8_t>& bytes) {
+    if (!grid_->table().validRow(row)) return;
+    std::vector<std::string> cells = grid_->table().message(row).cells;
+    cells[i2cexpert::cData] = expert::dataText(bytes);
+    i2cexpert::Built built = i2cexpert::buildMessage(std::move(cells));
+    if (built.error.empty()) grid_->set(row, std::move(built.message));
+}
+
+uint8_t TfrmMessage::sendByText(int row) {
+    return cell(row, MessageGrid::colRW) == QLatin1String("Write")
+               ? SendMessage(static_cast<uint32_t>(row))
+               : ReceiveMessage(row);
+}
+
+uint8_t TfrmMessage::sendByRecord(int m) {
+    return i2cexpert::isRead(I2C_Message_Data(m)) ? ReceiveMessage(m)
+                                                  : SendMessage(static_cast<uint32_t>(m));
+}
+
+void TfrmMessage::showSending(const QString& text) {
+    lblSending->setText(text);
+    lblSending->repaint();
+}
+
+void TfrmMessage::showFinalStatus(const expert::RunOutcome& outcome) {
+    if (!frmMain) return;
+    // Nothing sent: no adapter status to show, and none of an earlier command.
+    if (outcome.status)
+        frmMain->ErrorMessage(*outcome.status);
+    else
+        frmMain->ResetWarning();
+}
+
+void TfrmMessage::btnSendOneClick() {
+    const int row = currentRow();
+    if (cell(row, MessageGrid::colAddress).isEmpty()) return;
+    sendByText(row);
+}
+
+void TfrmMessage::btnSendAllClick() {
+    widgets::Detached guard(sendAllBinding_);
+    const QScopedValueRollback running(sendingAll_, true);
+    std::vector<int> rows;
+    for (int row = 1; row <= grid_->rows(); ++row)
+        rows.push_back(row);
+    expert::RunSteps steps;
+    steps.present = [this](int row) {
+        return grid_->table().validRow(row) && !cell(row, MessageGrid::colData).isEmpty();
+    };
+    steps.announce = [this](int row) {
+        showSending(QStringLiteral("Sending Msg# ") + QString::number(row));
+    };
+    steps.send = [this](int row) { return sendByText(row); };
+    steps.goesOn = goesOn;
+    steps.pauseMs = [this](int row) {
+        return grid_->table().validRow(row) ? i2cexpert::delayOf(grid_->table().message(row)) : 0;
+    };
+    const expert::RunOutcome outcome = expert::runPass(rows, steps);
+    if (outcome.completed) showSending(QStringLiteral("Done"));
+    showFinalStatus(outcome);
+}
+
+std::vector<int> TfrmMessage::sequenceItems() const {
+    const auto count =
+        std::min<qsizetype>((edtSequence->text().size() + 1) / 3, expert::kMaxSequenceItems);
+    std::vector<int> items;
+    for (qsizetype i = 1; i <= count; ++i)
+        items.push_back(static_cast<int>(SequencerArray[static_cast<std::size_t>(i)]));
+    return items;
+}
+
+expert::RunOutcome TfrmMessage::sequencePass() {
+    expert::RunSteps steps;
+    steps.present = [this](int m) { return I2C_Message_Data(m)[0] != 0; };
+    steps.announce = [this](int m) {
+        showSending(QStringLiteral("Sending Msg # ") + QString::number(m));
+    };
+    steps.announceSkipped = true;
+    steps.send = [this](int m) { return sendByRecord(m); };
+    steps.goesOn = goesOn;
+    steps.pauseMs = [this](int m) {
+        return grid_->table().validRow(m) ? i2cexpert::delayOf(grid_->table().message(m)) : 0;
+    };
+    return expert::runPass(sequenceItems(), steps);
+}
+
+void TfrmMessage::btnSequenceClick() {
+    const expert::RunOutcome outcome = sequencePass();
+    showSending(QStringLiteral("Done"));
+    showFinalStatus(outcome);
+}
+
+void TfrmMessage::btnSendContinuousClick() {
+    if (btnSendContinuous->text() != kSendContinuously) {
+        // Ends a running loop at its next check.
+        btnSendContinuous->setText(kSendContinuously);
+        return;
+    }
+    btnSendContinuous->setText(kStopSequencing);
+    btnSendContinuous->repaint();
+    ContinuousSequence();
+}
+
+void TfrmMessage::ContinuousSequence() {
+    // Closing the window while events run between passes ends the run; the
+    // window may be gone by then.
+    const QPointer<TfrmMessage> self(this);
+    expert::runContinuously([this] { return sequencePass(); },
+                            [self] {
+                                return self && !self->closing_ &&
+                                       self->btnSendContinuous->text() == kStopSequencing;
+                            });
+    if (self) btnSendContinuous->setText(kSendContinuously);
+}
+
+void TfrmMessage::btnTriggerClick(QToolButton* Sender) {
+    const bool high = Sender->property("Tag").toInt() == 1;
+    lblTriggerOut->setText(high ? QStringLiteral("GPIO High") : QStringLiteral("GPIO Low"));
+    const auto frame = frames::simple(high ? cmdWriteIOHigh : cmdWriteIOLow);
+    UsbWrite(static_cast<int32_t>(frame.size()), frame.data());
+}
+
+void TfrmMessage::btnReadClick() {
+    const auto frame = frames::simple(cmdReadIO);
+    uint8_t value = 0;
+    uint32_t received = 0;
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size())
+        received = UsbRead(1, &value);
+    QPalette colours = lblTrigger->palette();
+    if (received == 1) {
+        colours.setColor(QPalette::Window, QColor(0, 128, 0));
+        colours.setColor(QPalette::WindowText, Qt::white);
+        if (value == 0) lblTrigger->setText(QStringLiteral("Input Low"));
+        if (value == 1) lblTrigger->setText(QStringLiteral("Input High"));
+    } else {
+        colours.setColor(QPalette::Window, Qt::yellow);
+    }
+    lblTrigger->setPalette(colours);
+}

@@ -1,0 +1,233 @@
+// The message file: what Save writes, what Open takes, and the files it refuses
+// whole.
+#include "i2c/tools/expert_file.h"
+#include "i2c/tools/expert_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using i2cexpert::ExpertDocument;
+using i2cexpert::readExpertFile;
+using i2cexpert::writeExpertFile;
+
+namespace {
+
+expert::Message message(std::vector<std::string> cells) {
+    auto built = i2cexpert::buildMessage(std::move(cells));
+    EXPECT_EQ(built.error, "");
+    return built.message;
+}
+
+expert::MessageTable table(const std::vector<std::vector<std::string>>& rows) {
+    expert::MessageTable t(i2cexpert::kCellCount, static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        t.set(static_cast<int>(r + 1), message(rows[r]));
+    return t;
+}
+
+ExpertDocument read(const std::string& text) {
+    auto result = readExpertFile(text);
+    if (auto* error = std::get_if<expert::ReadError>(&result)) {
+        ADD_FAILURE() << error->message;
+        return {};
+    }
+    return std::get<ExpertDocument>(result);
+}
+
+std::vector<uint8_t> head(const expert::MessageRecord& r, std::size_t n) {
+    return {r.begin(), r.begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+std::string lines(const std::vector<std::string>& l) {
+    return expert::joinLines(l);
+}
+
+} // namespace
+
+TEST(ExpertFileTest, SaveWritesHeaderRowsAndSequence) {
+    const auto t = table(
+        {{"A0", "Write", "00,10", "Yes", "0", ""}, {"A0", "Read", "FF,FF,FF", "No", "5", ""}});
+    EXPECT_EQ(writeExpertFile(t, "01,02"), "Expert Mode Data File\r\n"
+                                           "A0,Write,Yes,0,00,10\r\n"
+                                           "A0,Read,No,5,FF,FF,FF\r\n"
+                                           "Sequence:01,02\r\n");
+}
+
+TEST(ExpertFileTest, ARoundTripGivesTheSameCellsFramesAndSequence) {
+    const auto t = table(
+        {{"A0", "Write", "00,10", "Yes", "0", ""}, {"A0", "Read", "FF,FF,FF", "No", "5", ""}});
+    const ExpertDocument doc = read(writeExpertFile(t, "01,02"));
+    ASSERT_EQ(doc.messages.size(), 2u);
+    EXPECT_EQ(doc.messages[0].cells, t.message(1).cells);
+    EXPECT_EQ(doc.messages[1].cells, t.message(2).cells);
+    EXPECT_EQ(head(doc.messages[0].record, 7), std::vector<uint8_t>({1, 0, 0, 2, 0xA0, 0, 0x10}));
+    EXPECT_EQ(head(doc.messages[1].record, 5), std::vector<uint8_t>({1, 0x21, 0, 3, 0xA1}));
+    EXPECT_EQ(doc.sequence, "01,02");
+    EXPECT_EQ(doc.sequenceItems, std::vector<uint32_t>({1, 2}));
+}
+
+TEST(ExpertFileTest, EmptyRowsAreWrittenSoNumbersStayAligned) {
+    auto t = table({{"A0", "Write", "01", "Yes", "0", ""},
+                    {"", "", "", "", "", ""},
+                    {"", "", "", "", "", "only notes"},
+                    {"A2", "Write", "03", "Yes", "0", "third"}});
+    const std::string text = writeExpertFile(t, "04,01");
+    EXPECT_EQ(text, lines({"Expert Mode Data File", "A0,Write,Yes,0,01", ",,,,",
+                           ",,,,,Comments: only notes", "A2,Write,Yes,0,03,Comments: third",
+                           "Sequence:04,01"}));
+    const ExpertDocument doc = read(text);
+    ASSERT_EQ(doc.messages.size(), 4u);
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(doc.messages[static_cast<std::size_t>(r - 1)].cells, t.message(r).cells) << r;
+        EXPECT_EQ(doc.messages[static_cast<std::size_t>(r - 1)].record, t.record(r)) << r;
+    }
+}
+
+TEST(ExpertFileTest, NotesInTheWindowsCodePage) {
+    auto t = table({{"A0", "Write", "01", "Yes", "0", "Grüße 5 €"}});
+    const std::string text = writeExpertFile(t, "");
+    EXPECT_NE(text.find("Comments: Gr\xFC\xDF"
+                        "e 5 \x80\r\n"),
+              std::string::npos);
+    EXPECT_EQ(read(text).messages[0].cells[i2cexpert::cNotes], "Grüße 5 €");
+    // 244 characters survive; the marker's text is not cut.
+    const std::string longest(244, '\xE9');
+    const ExpertDocument doc =
+        read(lines({"Expert Mode Data File", "A0,Write,Yes,0,01,Comments: " + longest}));
+    EXPECT_EQ(expert::utf8ToAnsi(doc.messages[0].cells[i2cexpert::cNotes]), longest);
+}
+
+TEST(ExpertFileTest, OlderHeadersSkippedLinesAndSequenceAnywhere) {
+    for (const char* header :
+         {"Expert Mode Data File", "Tavrenox Data File", "Varnell Data File"}) {
+        const ExpertDocument doc =
+            read(lines({header, "// a comment", "Sequence:02", "",
+                        "A0,Write,Yes,10,00,10,Comments: set pointer", "   ", "//A0,Write,Yes,0,00",
+                        "A0,Read,No,0,FF", "Sequence:02,01"}));
+        ASSERT_EQ(doc.messages.size(), 2u) << header;
+        EXPECT_EQ(doc.messages[0].cells,
+                  std::vector<std::string>({"A0", "Write", "00,10", "Yes", "10", "set pointer"}));
+        EXPECT_EQ(doc.messages[1].record[1], 0x21);
+        // The last sequence line counts.
+        EXPECT_EQ(doc.sequence, "02,01");
+        EXPECT_EQ(doc.sequenceItems, std::vector<uint32_t>({2, 1}));
+    }
+}
+
+TEST(ExpertFileTest, AFileWithoutRowsOrSequence) {
+    const ExpertDocument doc = read("Expert Mode Data File\n");
+    ASSERT_EQ(doc.messages.size(), 1u);
+    EXPECT_EQ(doc.messages[0].record, expert::MessageRecord{});
+    EXPECT_FALSE(doc.sequence.has_value());
+    // LF alone ends lines too.
+    EXPECT_EQ(read("Expert Mode Data File\nA0,Write,Yes,0,00\nSequence:\n").sequence, "");
+}
+
+TEST(ExpertFileTest, SixtyFourMessagesAndOneTwentyNineBytesAreTheLimits) {
+    std::vector<std::string> l{"Expert Mode Data File"};
+    std::string bytes = "00";
+    for (int i = 1; i < 129; ++i)
+        bytes += ",FF";
+    for (int i = 0; i < 64; ++i)
+        l.push_back("A0,Write,Yes,0," + bytes);
+    l.push_back("Sequence:" + std::string("64"));
+    const ExpertDocument doc = read(lines(l));
+    ASSERT_EQ(doc.messages.size(), 64u);
+    EXPECT_EQ(doc.messages[63].record[0], 3);
+    EXPECT_EQ(doc.messages[63].record[3], 129);
+    EXPECT_EQ(doc.sequenceItems, std::vector<uint32_t>({64}));
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    expert::ReadError::Kind kind;
+    const char* message; // the start of what the user is told
+};
+
+// Test names show the case's name.
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MalformedFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(MalformedFileTest, IsRefusedWhole) {
+    const BadFile& c = GetParam();
+    const auto result = readExpertFile(c.text);
+    const auto* error = std::get_if<expert::ReadError>(&result);
+    ASSERT_NE(error, nullptr) << c.name;
+    EXPECT_EQ(error->kind, c.kind) << c.name;
+    EXPECT_EQ(error->message.rfind(c.message, 0), 0u) << c.name << ": " << error->message;
+}
+
+namespace {
+
+std::string withHeader(const std::vector<std::string>& rest) {
+    std::vector<std::string> l{"Expert Mode Data File"};
+    l.insert(l.end(), rest.begin(), rest.end());
+    return lines(l);
+}
+
+std::string messages(int count) {
+    std::vector<std::string> l;
+    for (int i = 0; i < count; ++i)
+        l.push_back("A0,Write,Yes,0,00");
+    return withHeader(l);
+}
+
+std::string dataOf(int bytes) {
+    std::string d = "00";
+    for (int i = 1; i < bytes; ++i)
+        d += ",00";
+    return d;
+}
+
+std::string sequenceOf(int items) {
+    std::string s = "01";
+    for (int i = 1; i < items; ++i)
+        s += ",01";
+    return s;
+}
+
+using K = expert::ReadError::Kind;
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedFileTest,
+    ::testing::Values(
+        BadFile{"empty", "", K::Header, "Invalid Text File"},
+        BadFile{"unknown header", "Expert Mode Data File 2\r\n", K::Header, "Invalid Text File"},
+        BadFile{"header with blank", " Expert Mode Data File\r\n", K::Header, "Invalid Text File"},
+        BadFile{"65 messages", messages(65), K::Content, "Line 66: the table holds at most 64"},
+        BadFile{"130 data bytes", withHeader({"A0,Write,Yes,0," + dataOf(130)}), K::Content,
+                "Line 2: More than 129 data bytes."},
+        BadFile{"sequence item 00", withHeader({"Sequence:01,00"}), K::Content,
+                "Line 2: the sequence"},
+        BadFile{"sequence item 65", withHeader({"A0,Write,Yes,0,00", "Sequence:65"}), K::Content,
+                "Line 3: the sequence"},
+        BadFile{"65 sequence items", withHeader({"Sequence:" + sequenceOf(65)}), K::Content,
+                "Line 2: the sequence"},
+        BadFile{"notes of 245",
+                withHeader({"A0,Write,Yes,0,00,Comments: " + std::string(245, 'n')}), K::Content,
+                "Line 2: the notes are longer than 244"},
+        BadFile{"address not hex", withHeader({"G0,Write,Yes,0,00"}), K::Content,
+                "Line 2: 'G0' is not a valid hexadecimal number."},
+        BadFile{"data not hex", withHeader({"A0,Write,Yes,0,00", "A0,Write,Yes,0,00,1G"}),
+                K::Content, "Line 3: '1G' is not a valid hexadecimal number."},
+        BadFile{"too few fields", withHeader({"A0,Write,Yes"}), K::Content,
+                "Line 2: a message line holds"},
+        BadFile{"R/W", withHeader({"A0,Wrte,Yes,0,00"}), K::Content, "Line 2: 'Wrte'"},
+        BadFile{"Stop?", withHeader({"A0,Write,Maybe,0,00"}), K::Content, "Line 2: 'Maybe'"},
+        BadFile{"negative delay", withHeader({"A0,Write,Yes,-5,00"}), K::Content, "Line 2: '-5'"},
+        BadFile{"data without address", withHeader({",Write,Yes,0,00"}), K::Content,
+                "Line 2: A message needs a slave address."}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });

@@ -1,0 +1,380 @@
+// Sending from the expert mode: the frames of every message kind, Send All,
+// Send Sequence and Send Continuously with their stop rules and pauses, Ignore
+// Acknowledge, the trigger output and the input line.
+#include "tests/tools/expert_fixture.h"
+
+#include "i2c/tools/message_editor.h"
+#include "i2c/tools/message_grid.h"
+#include "i2c/tools/universal_iii.h"
+#include "platform/ui/status_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+Bytes counting(int n) {
+    Bytes b(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        b[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i);
+    return b;
+}
+
+QString hexOf(const Bytes& bytes) {
+    QString s;
+    for (const uint8_t b : bytes)
+        s += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return s;
+}
+
+} // namespace
+
+class ExpertSendTest : public ExpertFixture {};
+
+// ---- The frame of each message kind, as the editor stores it and Send Message sends it
+
+struct KindCase {
+    const char* name;
+    bool read;
+    bool stop;
+    int bytes;
+    Bytes head;         // the frame's first bytes
+    std::size_t length; // bytes on the wire
+};
+
+// Test names show the case's name.
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MessageKindTest : public ExpertFixture, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(MessageKindTest, TheEditorStoresAndSendMessageSendsTheFrame) {
+    const KindCase& c = GetParam();
+    const Bytes data = counting(c.bytes);
+    editRow(1, {QStringLiteral("A0"), c.read, c.stop, hexOf(data), 0, {}});
+    EXPECT_FALSE(frmEditor->isVisible());
+    EXPECT_EQ(stored(1, c.head.size()), c.head);
+    EXPECT_EQ(text(1, MessageGrid::colRW), c.read ? "Read" : "Write");
+    EXPECT_EQ(text(1, MessageGrid::colStop), c.stop ? "Yes" : "No");
+    if (!c.read) {
+        EXPECT_EQ(stored(1, 5 + data.size()).back(), data.back());
+    }
+
+    adapter->clearLog();
+    click(form->btnSendOne);
+    ASSERT_EQ(frames().size(), 1u);
+    const Bytes sent = frames()[0];
+    EXPECT_EQ(sent.size(), c.length);
+    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(c.head.size())),
+              c.head);
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MessageKindTest,
+    ::testing::Values(KindCase{"Write", false, true, 2, {1, 0x00, 0, 2, 0xA0, 0x00, 0x01}, 7},
+                      KindCase{"WriteNoStop", false, false, 2, {1, 0x01, 0, 2, 0xA0}, 7},
+                      KindCase{"Read", true, true, 4, {1, 0x20, 0, 4, 0xA1}, 5},
+                      KindCase{"ReadNoStop", true, false, 4, {1, 0x21, 0, 4, 0xA1}, 5},
+                      KindCase{"Write59", false, true, 59, {1, 0, 0, 59}, 64},
+                      KindCase{"Write60TwoPackets", false, true, 60, {2, 0, 0, 60}, 65},
+                      KindCase{"Write124ThreePackets", false, true, 124, {3, 0, 0, 124}, 129},
+                      KindCase{"Write129", false, true, 129, {3, 0, 0, 129}, 134},
+                      KindCase{"Read100OnePacket", true, true, 100, {1, 0x20, 0, 100, 0xA1}, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExpertSendTest, AReadShowsTheBytesReadInItsRow) {
+    for (std::size_t i = 0; i < 4; ++i)
+        ram->set(0x10 + i, static_cast<uint8_t>(0xC0 + i));
+    editRow(1, {QStringLiteral("A0"), false, true, QStringLiteral("10"), 0, {}});
+    editRow(2, {QStringLiteral("A0"), true, true, QStringLiteral("FFFFFFFF"), 0, {}});
+    adapter->clearLog();
+    selectRow(1);
+    click(form->btnSendOne);
+    selectRow(2);
+    click(form->btnSendOne);
+    ASSERT_EQ(frames().size(), 2u);
+    EXPECT_EQ(frames()[1], Bytes({1, 0x20, 0, 4, 0xA1}));
+    EXPECT_EQ(text(2, MessageGrid::colData), "C0,C1,C2,C3");
+    // The frame stays the read of 4 bytes.
+    EXPECT_EQ(stored(2, 5), Bytes({1, 0x20, 0, 4, 0xA1}));
+}
+
+TEST_F(ExpertSendTest, ACutReplyLeavesTheDataCellAndAMissingOneIsNoAnswer) {
+    editRow(1, {QStringLiteral("A0"), true, true, QStringLiteral("FFFF"), 0, {}});
+    adapter->cutNextReply(2);
+    click(form->btnSendOne);
+    EXPECT_EQ(text(1, MessageGrid::colData), "FF,FF");
+    ram->set(0, 0x12);
+    ram->set(1, 0x34);
+    adapter->dropNextReply();
+    click(form->btnSendOne);
+    EXPECT_EQ(shownStatus(), statusText(255));
+    EXPECT_EQ(text(1, MessageGrid::colData), "FF,FF");
+}
+
+TEST_F(ExpertSendTest, SendMessageNeedsAnAddress) {
+    click(form->btnSendOne);
+    EXPECT_TRUE(frames().empty());
+}
+
+TEST_F(ExpertSendTest, AFrameNotSentGives255ForAWriteAnd170ForARead) {
+    editRow(1, {QStringLiteral("A0"), false, true, QStringLiteral("01"), 0, {}});
+    editRow(2, {QStringLiteral("A0"), true, true, QStringLiteral("FF"), 0, {}});
+    responder.setDefaultAnswer(ui::Answer::Ok);
+    selectRow(1);
+    adapter->acceptOnlyNextOut(3);
+    click(form->btnSendOne);
+    EXPECT_EQ(shownStatus(), statusText(255));
+    selectRow(2);
+    adapter->acceptOnlyNextOut(3);
+    click(form->btnSendOne);
+    EXPECT_EQ(shownStatus(), statusText(170));
+}
+
+// ---- Send All
+
+class SendAllTest : public ExpertFixture {
+  protected:
+    void SetUp() override {
+        ExpertFixture::SetUp();
+        editRow(1, {QStringLiteral("A0"), false, true, QStringLiteral("0010"), 10, {}});
+        editRow(2, {QStringLiteral("A0"), true, false, QStringLiteral("FFFF"), 0, {}});
+        editRow(3, {QStringLiteral("A0"), false, true, QStringLiteral("2022"), 5, {}});
+        adapter->clearLog();
+        waits.clear();
+    }
+};
+
+TEST_F(SendAllTest, SendsEveryRowInOrderWithItsPause) {
+    // What the label and the bar show at each pause.
+    QStringList seen;
+    onWait = [&](uint32_t) { seen << form->lblSending->text(); };
+    click(form->btnSendAll);
+    ASSERT_EQ(frames().size(), 3u);
+    EXPECT_EQ(frames()[0], Bytes({1, 0, 0, 2, 0xA0, 0x00, 0x10}));
+    EXPECT_EQ(frames()[1], Bytes({1, 0x21, 0, 2, 0xA1}));
+    EXPECT_EQ(frames()[2], Bytes({1, 0, 0, 2, 0xA0, 0x20, 0x22}));
+    EXPECT_EQ(waits, std::vector<uint32_t>({10, 5}));
+    EXPECT_EQ(seen, QStringList({"Sending Msg# 1", "Sending Msg# 3"}));
+    EXPECT_EQ(form->lblSending->text(), "Done");
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
+TEST_F(SendAllTest, SkipsRowsWithoutData) {
+    MessageClipboard = {QStringLiteral("A0"),  QStringLiteral("Write"), QString(),
+                        QStringLiteral("Yes"), QStringLiteral("0"),     QString()};
+    selectRow(2);
+    click(form->btnPaste);
+    ASSERT_EQ(text(2, MessageGrid::colAddress), "A0");
+    click(form->btnSendAll);
+    ASSERT_EQ(frames().size(), 2u);
+    EXPECT_EQ(frames()[1][5], 0x20);
+}
+
+TEST_F(SendAllTest, AStatusOtherThan0Or11EndsTheRunAtOnce) {
+    adapter->forceNextStatus(2);
+    click(form->btnSendAll);
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(form->lblSending->text(), "Sending Msg# 1");
+    EXPECT_EQ(shownStatus(), statusText(2));
+}
+
+TEST_F(SendAllTest, Status11DoesNotStopIt) {
+    adapter->forceNextStatus(11);
+    click(form->btnSendAll);
+    EXPECT_EQ(frames().size(), 3u);
+    EXPECT_EQ(form->lblSending->text(), "Done");
+}
+
+TEST_F(SendAllTest, AnAbsentSlaveStopsItUnlessIgnoreAcknowledgeIsDown) {
+    selectRow(1);
+    editRow(1, {QStringLiteral("50"), false, true, QStringLiteral("01"), 7, {}});
+    adapter->clearLog();
+    click(form->btnSendAll);
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_EQ(shownStatus(), statusText(1));
+
+    click(form->btnIgnore);
+    ASSERT_TRUE(form->btnIgnore->isChecked());
+    adapter->clearLog();
+    // The bar shows the status as received while the run goes on.
+    QString atPause;
+    onWait = [&](uint32_t ms) {
+        if (ms == 7) atPause = shownStatus();
+    };
+    click(form->btnSendAll);
+    EXPECT_EQ(atPause, statusText(1));
+    EXPECT_EQ(frames().size(), 3u);
+    EXPECT_EQ(form->lblSending->text(), "Done");
+    // Ignore Acknowledge itself sends nothing to the adapter.
+    EXPECT_FALSE(adapter->ignoreAck());
+}
+
+TEST_F(SendAllTest, ItsButtonDoesNothingWhileItRuns) {
+    int inner = 0;
+    onWait = [&](uint32_t) {
+        const auto before = frames().size();
+        click(form->btnSendAll);
+        inner += static_cast<int>(frames().size() - before);
+    };
+    click(form->btnSendAll);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(frames().size(), 3u);
+}
+
+TEST_F(ExpertSendTest, TheSendButtonsRestWhileAMessageGoesOut) {
+    editRow(1, {QStringLiteral("A0"), false, true, QStringLiteral("01"), 0, {}});
+    typeSequence({"1"});
+    unplugAdapter(adapter);
+    // The transport's message box runs events: clicks on the send buttons
+    // meanwhile do nothing.
+    responder.queueAnswer(ui::Answer::Ok, [this] {
+        click(form->btnSendOne);
+        click(form->btnSendAll);
+        click(form->btnSequence);
+    });
+    click(form->btnSendOne);
+    EXPECT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(shownStatus(), statusText(255));
+}
+
+TEST_F(SendAllTest, NothingToSendShowsNoOldStatus) {
+    responder.queueAnswer(ui::Answer::No);
+    click(form->btnNew);
+    ASSERT_EQ(responder.messageTexts(), QStringList({"Save changes?"}));
+    window->ErrorMessage(2);
+    click(form->btnSendAll);
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(form->lblSending->text(), "Done");
+    EXPECT_EQ(shownStatus(), "");
+}
+
+// ---- Sequences
+
+class SequenceTest : public SendAllTest {};
+
+TEST_F(SequenceTest, SendsTheItemsInOrderAndRepeatsOnes) {
+    typeSequence({"3", "1", "3"});
+    ASSERT_EQ(form->edtSequence->text(), "03,01,03");
+    QStringList seen;
+    onWait = [&](uint32_t) { seen << form->lblSending->text(); };
+    click(form->btnSequence);
+    ASSERT_EQ(frames().size(), 3u);
+    EXPECT_EQ(frames()[0][5], 0x20);
+    EXPECT_EQ(frames()[1][5], 0x00);
+    EXPECT_EQ(frames()[2][5], 0x20);
+    EXPECT_EQ(waits, std::vector<uint32_t>({5, 10, 5}));
+    EXPECT_EQ(seen, QStringList({"Sending Msg # 3", "Sending Msg # 1", "Sending Msg # 3"}));
+    EXPECT_EQ(form->lblSending->text(), "Done");
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
+TEST_F(SequenceTest, DecidesByTheStoredCommandAndSkipsEmptyMessagesWithoutPause) {
+    // Message 2 is a read; 5 has no row, 4 is an empty row.
+    selectRow(4);
+    typeSequence({"5", "2", "4", "1"});
+    click(form->btnSequence);
+    ASSERT_EQ(frames().size(), 2u);
+    EXPECT_EQ(frames()[0], Bytes({1, 0x21, 0, 2, 0xA1}));
+    EXPECT_EQ(waits, std::vector<uint32_t>({10}));
+    EXPECT_EQ(form->lblSending->text(), "Done");
+}
+
+TEST_F(SequenceTest, AFailureEndsItAndStillSaysDone) {
+    typeSequence({"1", "3"});
+    adapter->forceNextStatus(4);
+    click(form->btnSequence);
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(form->lblSending->text(), "Done");
+    EXPECT_EQ(shownStatus(), statusText(4));
+}
+
+TEST_F(SequenceTest, ContinuousRunsUntilStopIsClicked) {
+    typeSequence({"1", "3"});
+    int pauses = 0;
+    onWait = [&](uint32_t) {
+        // During the third pass the user clicks Stop; the click is taken when
+        // the pass ends and the window handles its events.
+        if (++pauses == 5) QTimer::singleShot(0, form, [this] { click(form->btnSendContinuous); });
+    };
+    click(form->btnSendContinuous);
+    EXPECT_EQ(frames().size(), 6u);
+    EXPECT_EQ(waits.size(), 6u);
+    EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+    EXPECT_EQ(form->lblSending->text(), "Sending Msg # 3");
+}
+
+TEST_F(SequenceTest, ContinuousCaptionIsTheRunState) {
+    typeSequence({"1"});
+    QString during;
+    onWait = [&](uint32_t) {
+        during = form->btnSendContinuous->text();
+        adapter->forceNextStatus(8);
+    };
+    click(form->btnSendContinuous);
+    EXPECT_EQ(during, "Stop Sequencing");
+    // The second pass failed at once.
+    EXPECT_EQ(frames().size(), 2u);
+    EXPECT_EQ(waits.size(), 1u);
+    EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+}
+
+TEST_F(SequenceTest, ClosingTheWindowStopsAContinuousRun) {
+    typeSequence({"1", "2"});
+    responder.setDefaultAnswer(ui::Answer::No);
+    int pauses = 0;
+    onWait = [&](uint32_t) {
+        if (++pauses == 1) QTimer::singleShot(0, [] { frmMessage->subWindow()->close(); });
+    };
+    click(form->btnSendContinuous);
+    flushDeletes();
+    EXPECT_EQ(frmMessage, nullptr);
+    // The pass under way ended; no other started.
+    EXPECT_EQ(frames().size(), 2u);
+    EXPECT_EQ(responder.messageTexts(), QStringList({"Save changes?"}));
+    form = nullptr;
+}
+
+// ---- Trigger output and input line
+
+TEST_F(ExpertSendTest, TriggerOutputSendsTheLevelAndReadsNothing) {
+    click(form->btnTriggerHigh);
+    EXPECT_EQ(form->lblTriggerOut->text(), "GPIO High");
+    EXPECT_TRUE(adapter->triggerOutputHigh());
+    click(form->btnTriggerLow);
+    EXPECT_EQ(form->lblTriggerOut->text(), "GPIO Low");
+    EXPECT_FALSE(adapter->triggerOutputHigh());
+    EXPECT_EQ(frames(), std::vector<Bytes>({{1, 0x87}, {1, 0x86}}));
+    EXPECT_EQ(shownStatus(), "");
+}
+
+TEST_F(ExpertSendTest, TheInputLineShowsItsLevel) {
+    EXPECT_EQ(form->lblTriggerOut->text(), "GPIO ?");
+    EXPECT_EQ(form->lblTrigger->text(), "Input State unkown");
+    EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(Qt::yellow));
+    adapter->setTriggerInputHigh(true);
+    click(form->btnRead);
+    EXPECT_EQ(form->lblTrigger->text(), "Input High");
+    EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_EQ(form->lblTrigger->palette().color(QPalette::WindowText), QColor(Qt::white));
+    adapter->setTriggerInputHigh(false);
+    click(form->btnRead);
+    EXPECT_EQ(form->lblTrigger->text(), "Input Low");
+    EXPECT_EQ(frames(), std::vector<Bytes>({{1, 0x83}, {1, 0x83}}));
+    // No reply: yellow, the text stays.
+    adapter->dropNextReply();
+    click(form->btnRead);
+    EXPECT_EQ(form->lblTrigger->text(), "Input Low");
+    EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(Qt::yellow));
+}
