@@ -1,14 +1,15 @@
 #include "i2c/core/device_menu.h"
 
-#include "i2c/panels/memory_sensor/eeprom.h"
-#include "i2c/panels/memory_sensor/large_ram.h"
 #include "i2c/core/main.h"
 #include "i2c/panels/io/pca9536.h"
 #include "i2c/panels/io/pca9554.h"
 #include "i2c/panels/io/pca9555.h"
 #include "i2c/panels/io/pca9556.h"
+#include "i2c/panels/memory_sensor/eeprom.h"
+#include "i2c/panels/memory_sensor/large_ram.h"
 #include "i2c/panels/memory_sensor/small_ee.h"
 #include "i2c/panels/memory_sensor/small_ram.h"
+#include "i2c/tools/long_i2c.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,7 @@ namespace device_menu {
 
 // Opens the memory panel of the clicked size (table below).
 void mnuMemoryClick(QAction* Sender);
+void mnuCustomClick(QAction* Sender);
 
 namespace {
 
@@ -328,7 +330,7 @@ const Entry kEntries[] = {
     item("mnuUniversal", "mnuExpert", "Expert Mode", "mnuExpertClick", "TfrmMessage",
          Creation::Once, "nothing"),
     item("mnuUniversal", "UserDefinableDevice", "User Definable Device", "mnuCustomClick",
-         "TfrmLongI2C", Creation::Once, "nothing"),
+         "TfrmLongI2C", Creation::Once, "nothing", mnuCustomClick),
     separator("", true),
     hiddenItem("mnuGPIO", "GPIO Control"),
     separator("", true),
@@ -458,6 +460,11 @@ void mnuPCA9555Click(QAction* Sender) {
         {"mnuPCA9539", 8, 0xE8}, {"mnuPCA9535", 0, 0x40}, {"mnuPCA9555", 0, 0x40}};
     TfrmPCA9555* form = openOnce(frmPCA9555);
     choose(form->cmbAddress, PCA9555Address, Sender->objectName(), kChoices);
+}
+
+// Shows the user-definable device, creating it only when there is none.
+void mnuCustomClick(QAction*) {
+    openUserDefinableDevice();
 }
 
 // ---- Memory panels: what each of the 22 size items sets on its new panel.

@@ -16,7 +16,10 @@ bool allowedCharacter(char16_t c) {
 
 bool hexKeyAllowed(const QKeyEvent& event) {
     const QString text = event.text();
-    if (text.isEmpty() || event.key() == Qt::Key_Delete) return true;
+    // Delete and Escape act before any character is typed (a cell editor
+    // still deletes, a dialog still cancels).
+    if (text.isEmpty() || event.key() == Qt::Key_Delete || event.key() == Qt::Key_Escape)
+        return true;
     for (const QChar c : text)
         if (!allowedCharacter(c.unicode())) return false;
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The key preview of the panel forms: only backspace, tab, return, 0-9, A-F and
 // a-f reach a control; every other typed character is dropped. Keys that type
-// nothing (arrows, Delete, function keys) are not characters and pass.
+// nothing (arrows, function keys) are not characters and pass, and so do
+// Delete and Escape.
 
 #include <QObject>
 

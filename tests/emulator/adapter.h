@@ -151,6 +151,9 @@ class Adapter {
     void dropNextReply();
     // After the next frame is accepted the adapter unplugs itself (see detach()).
     void detachAfterNextFrame();
+    // The faults armed so far wait until `frames` more frames have gone by,
+    // so that one frame in the middle of a sequence can be hit.
+    void delayFaults(uint32_t frames);
     void clearFaults();
 
     // Unplugging: from then on every transfer returns DK_DEVICE_GONE. detach()
@@ -168,6 +171,7 @@ class Adapter {
         std::optional<uint32_t> cutReply;
         bool dropReply = false;
         bool detachAfterFrame = false;
+        uint32_t delay = 0;
     };
 
     // Runs one complete frame; the reply, or none.
