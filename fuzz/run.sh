@@ -1,19 +1,30 @@
 #!/bin/sh
-# Builds the memory-file readers' fuzz targets with clang's libFuzzer (and
-# ASan/UBSan) in their own build folder and runs each for a bounded time.
+# Builds the file readers' fuzz targets (memory images, device definitions)
+# with clang's libFuzzer (and ASan/UBSan) in their own build folder and runs
+# each for a bounded time.
 # FUZZ_SECONDS sets the time per target (20 s by default).
 set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 OUT=${FUZZ_BUILD_DIR:-build/fuzz}
 CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
-TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader"
+TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader definition_reader"
 CODECS="common/memory/image_codecs.cpp common/memory/hex_text.cpp"
+DEFINITION="i2c/tools/definition_file.cpp common/ini/ini_file.cpp common/ini/ansi_text.cpp \
+            common/memory/hex_text.cpp"
+
+# The sources a target is built from.
+sources() {
+    case "$1" in
+    definition_reader) echo "$DEFINITION" ;;
+    *) echo "$CODECS" ;;
+    esac
+}
 
 mkdir -p "$OUT"
 for t in $TARGETS; do
     "$CXX" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I. "fuzz/$t.cpp" $CODECS -o "$OUT/$t"
+        -I. "fuzz/$t.cpp" $(sources "$t") -o "$OUT/$t"
 done
 
 failed=0

@@ -113,6 +113,9 @@ TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     connect(btnReadCAT, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
+    for (QLineEdit* shortEdit : {static_cast<QLineEdit*>(edtAddress), edtSpin,
+                                 static_cast<QLineEdit*>(edtFill)})
+        shortEdit->setMaximumWidth(60);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Device Name:"), edtName);
     fields->addRow(QStringLiteral("Device Address:"), edtAddress);

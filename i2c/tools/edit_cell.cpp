@@ -25,6 +25,7 @@ TfrmEditCell::TfrmEditCell(int reg, QWidget* parent)
     edtDefault->setObjectName(QStringLiteral("edtDefault"));
     edtDefault->setMaxLength(2);
     edtDefault->setText(QStringLiteral("FF"));
+    edtDefault->setMaximumWidth(60);
     edtDefault->installEventFilter(new widgets::HexKeyFilter(this));
     edtDescription = new QLineEdit(this);
     edtDescription->setObjectName(QStringLiteral("edtDescription"));

@@ -161,7 +161,8 @@ void TfrmLongI2C::buildControls() {
     stgMemory->horizontalHeader()->setDefaultSectionSize(34);
     stgMemory->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     stgMemory->verticalHeader()->setDefaultSectionSize(24);
-    stgMemory->setMinimumSize(34 * 16 + 40, 24 * 16 + 32);
+    stgMemory->setFixedWidth(34 * 16 + 40);
+    stgMemory->setMinimumHeight(24 * 16 + 32);
     auto* delegate = new RegisterCellDelegate(
         [](const QString& text) {
             return QString::fromStdString(memfile::padHexCell(text.toStdString()));
@@ -239,8 +240,9 @@ void TfrmLongI2C::buildControls() {
 
     auto* top = new QHBoxLayout(this);
     top->setMenuBar(menuBar);
-    top->addWidget(stgMemory, 1);
+    top->addWidget(stgMemory);
     top->addLayout(side);
+    top->addStretch();
 }
 
 void TfrmLongI2C::startUp() {

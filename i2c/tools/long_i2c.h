@@ -168,6 +168,9 @@ class TfrmLongI2C : public TPanelForm {
     // not hexadecimal.
     bool cellValue(int reg, uint8_t& value);
     bool collectValues(std::vector<uint8_t>& values);
+    // One register by the "Read Byte" frame into its cell; false when the
+    // frame did not go out whole.
+    bool readRegister(int reg, uint8_t& status);
     void showMessageItem(const QString& html);
 
     widgets::HexKeyFilter* keyFilter_ = nullptr;

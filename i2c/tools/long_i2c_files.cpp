@@ -24,6 +24,17 @@ namespace {
 const QString kDefinitionFilter =
     QStringLiteral("Definition files (*.def)|*.def|All files (*.*)|*.*");
 
+// The open and save dialogs of definition files (an open one takes only
+// existing files, a save one asks before replacing one).
+ui::FileDialogSetup definitionDialog(const QString& title, const QString& fileName) {
+    ui::FileDialogSetup setup;
+    setup.title = title;
+    setup.filter = kDefinitionFilter;
+    setup.defaultExt = QStringLiteral("def");
+    setup.fileName = fileName;
+    return setup;
+}
+
 QString errorText(const memfile::Error& error) {
     return QString::fromStdString(error.message);
 }
@@ -96,13 +107,8 @@ bool TfrmLongI2C::saveChangesFirst() {
 void TfrmLongI2C::mnuLoadClick() {
     if (!saveChangesFirst()) return;
     if (frmMain) frmMain->ResetWarning();
-    ui::FileDialogSetup setup;
-    setup.title = QStringLiteral("Open Defined Device");
-    setup.filter = kDefinitionFilter;
-    setup.defaultExt = QStringLiteral("def");
-    setup.fileName = openFileName_;
-    setup.mustExist = true;
-    const auto chosen = ui::openFile(this, setup);
+    const auto chosen =
+        ui::openFile(this, definitionDialog(QStringLiteral("Open Defined Device"), openFileName_));
     openFileName_.clear();
     if (!chosen) {
         // Nothing loaded: Save asks for a file name again.
@@ -145,13 +151,8 @@ bool TfrmLongI2C::mnuSaveClick() {
 }
 
 bool TfrmLongI2C::mnuSaveAsClick() {
-    ui::FileDialogSetup setup;
-    setup.title = QStringLiteral("Save Device Information");
-    setup.filter = kDefinitionFilter;
-    setup.defaultExt = QStringLiteral("def");
-    setup.fileName = saveAsFileName;
-    setup.askBeforeReplace = true;
-    const auto chosen = ui::saveFile(this, setup);
+    const auto chosen = ui::saveFile(
+        this, definitionDialog(QStringLiteral("Save Device Information"), saveAsFileName));
     if (!chosen) return false;
     const QString path = QFileInfo(chosen->fileName).absoluteFilePath();
     saveAsFileName = path;

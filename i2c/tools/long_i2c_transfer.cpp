@@ -84,15 +84,23 @@ void TfrmLongI2C::btnReadOneClick() {
         return;
     }
     if (!CheckAddress()) return;
-    const int reg = CurrentRegister;
     uint8_t status = stHardwareNotDetected;
-    if (sendWhole(frames::i2cReadByte(DeviceAddress, static_cast<uint8_t>(reg)))) {
-        std::array<uint8_t, 2> reply{};
-        const uint32_t received = UsbRead(2, reply.data());
-        if (received == 2) setCellText(reg, widgets::hex2(reply[1]));
-        status = replyStatus(reply.data(), received, 2);
-    }
+    readRegister(CurrentRegister, status);
     showStatus(status);
+}
+
+bool TfrmLongI2C::readRegister(int reg, uint8_t& status) {
+    if (!sendWhole(frames::i2cReadByte(DeviceAddress, static_cast<uint8_t>(reg)))) {
+        status = stHardwareNotDetected;
+        return false;
+    }
+    // A fresh buffer each time: a reply that brings no data byte leaves the
+    // cell as it was, never with an earlier register's value.
+    std::array<uint8_t, 2> reply{};
+    const uint32_t received = UsbRead(2, reply.data());
+    if (received == 2) setCellText(reg, widgets::hex2(reply[1]));
+    status = replyStatus(reply.data(), received, 2);
+    return true;
 }
 
 void TfrmLongI2C::btnReadClick() {
@@ -132,18 +140,9 @@ void TfrmLongI2C::ReadOneByteAtATime() {
     if (!CheckAddress()) return;
     const DeviceWindowDisabled off;
     uint8_t status = stTransmissionSuccessful;
-    for (int reg = 0; reg <= MaxRegister; ++reg) {
-        if (!sendWhole(frames::i2cReadByte(DeviceAddress, static_cast<uint8_t>(reg)))) {
-            status = stHardwareNotDetected;
-            break;
-        }
-        // A fresh buffer each time: a reply that brings no data byte leaves
-        // the cell as it was, never with the previous register's value.
-        std::array<uint8_t, 2> reply{};
-        const uint32_t received = UsbRead(2, reply.data());
-        if (received == 2) setCellText(reg, widgets::hex2(reply[1]));
-        status = replyStatus(reply.data(), received, 2);
-    }
+    // A non-zero status does not end the loop; a frame not sent does.
+    for (int reg = 0; reg <= MaxRegister; ++reg)
+        if (!readRegister(reg, status)) break;
     showStatus(status);
 }
 

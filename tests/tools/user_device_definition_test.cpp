@@ -1,5 +1,6 @@
 // The definition file, its text export and the printed lines, without a window.
 #include "i2c/tools/definition_file.h"
+#include "tests/tools/user_device_sensor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ Device sensor() {
     d.values[0] = "00";
     d.values[1] = "FF";
     d.descriptions[0] = "Temperature";
-    d.descriptions[1] = "Conf\u00B0";
+    d.descriptions[1] = "Configuration";
     for (int i = 2; i < definition::kRegisterCount; ++i)
         d.descriptions[i] = definition::kUndefinedRegister;
     return d;
@@ -26,21 +27,23 @@ Device sensor() {
 TEST(DefinitionFileTest, SaveWritesTheThreeSections) {
     ini::IniFile file;
     definition::write(file, sensor(), false);
-    EXPECT_EQ(file.text(), "[Device Data]\r\n"
-                           "Address=90\r\n"
-                           "MaxRegister=1\r\n"
-                           "Name=Sensor\r\n"
-                           "\r\n"
-                           "[Register Data]\r\n"
-                           "0=00\r\n"
-                           "1=FF\r\n"
-                           "\r\n"
-                           "[Register Description]\r\n"
-                           "0=Temperature\r\n"
-                           "1=Conf\xB0\r\n");
+    EXPECT_EQ(file.text(), kSensorDefinition);
     const auto back = definition::read(file.text());
     ASSERT_TRUE(back.device) << back.error;
     EXPECT_EQ(*back.device, sensor());
+}
+
+TEST(DefinitionFileTest, TextsAreWindows1252InTheFile) {
+    Device d = sensor();
+    d.name = "I\u00B2C \u20AC";
+    d.descriptions[1] = "Conf\u00B0";
+    ini::IniFile file;
+    definition::write(file, d, false);
+    EXPECT_NE(file.text().find("Name=I\xB2"
+                               "C \x80\r\n"),
+              std::string::npos);
+    EXPECT_NE(file.text().find("1=Conf\xB0\r\n"), std::string::npos);
+    EXPECT_EQ(definition::read(file.text()).device, d);
 }
 
 TEST(DefinitionFileTest, MissingKeysTakeTheirDefaults) {
@@ -137,7 +140,7 @@ TEST(DefinitionFileTest, TextExport) {
     const std::string text = file.text();
     EXPECT_EQ(text.substr(0, text.find("[Register Data]")),
               "[Device Data]\r\nAddress=90\r\nMaxRegister=10\r\n\r\n");
-    EXPECT_NE(text.find("\r\n00=00  ;Temperature\r\n01=FF  ;Conf\xB0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n00=00  ;Temperature\r\n01=FF  ;Configuration\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n0A=5A  ;Mode\r\n"), std::string::npos);
     EXPECT_EQ(text.find("0B="), std::string::npos);
 }

@@ -111,6 +111,16 @@ TEST_F(UserDeviceDialogsTest, TheAddressIsTakenOnlyOnOK) {
     EXPECT_EQ(device->edtAddress->text(), QStringLiteral("92"));
 }
 
+TEST_F(UserDeviceDialogsTest, EscapeInAFilteredEditCancels) {
+    device->mnuEditCurrentDevice->trigger();
+    frmDefine->edtName->setText(QStringLiteral("Changed"));
+    QTest::keyClick(frmDefine->edtAddress, Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_EQ(frmDefine, nullptr);
+    EXPECT_EQ(device->windowTitle(), QStringLiteral("User Definable Device"));
+    EXPECT_TRUE(device->mnuLongI2C->isEnabled());
+}
+
 TEST_F(UserDeviceDialogsTest, TheRegisterCountIsChecked) {
     device->mnuEditCurrentDevice->trigger();
     frmDefine->edtSpin->setText(QStringLiteral("300"));

@@ -3,6 +3,7 @@
 #include "tests/tools/user_device_fixture.h"
 
 #include "i2c/tools/define.h"
+#include "tests/tools/user_device_sensor.h"
 
 #include <QAction>
 #include <QFile>
@@ -13,18 +14,7 @@
 
 namespace {
 
-const QByteArray kSensorFile = "[Device Data]\r\n"
-                               "Address=90\r\n"
-                               "MaxRegister=1\r\n"
-                               "Name=Sensor\r\n"
-                               "\r\n"
-                               "[Register Data]\r\n"
-                               "0=00\r\n"
-                               "1=FF\r\n"
-                               "\r\n"
-                               "[Register Description]\r\n"
-                               "0=Temperature\r\n"
-                               "1=Configuration\r\n";
+const QByteArray kSensorFile = kSensorDefinition;
 
 class UserDeviceFilesTest : public UserDeviceFixture {
   protected:

@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -72,6 +74,21 @@ TEST_F(UserDeviceWindowTest, OnlyHexKeysReachTheControls) {
     device->edtAddress->clear();
     QTest::keyClicks(device->edtAddress, QStringLiteral("zg-9 c"));
     EXPECT_EQ(device->edtAddress->text(), QStringLiteral("9C"));
+}
+
+TEST_F(UserDeviceWindowTest, EscapeCancelsACellEdit) {
+    openDevice();
+    clickCell(9);
+    QTableWidget* grid = device->stgMemory;
+    QTest::keyClick(grid, Qt::Key_F2);
+    const QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Escape); // reaches the editor through the key filter
+    flushDeletes();
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_EQ(device->cellText(9), QStringLiteral("FF"));
 }
 
 TEST_F(UserDeviceWindowTest, ResetGridStartsOverWhenConfirmed) {
