@@ -149,7 +149,7 @@ TEST(DefinitionFileTest, PrintedLines) {
     const std::vector<std::string> expected = {"Device Name is: Sensor", "Device Address is: 0x90",
                                                "Register  Value  Register Description",
                                                "  0x00     00    ;Temperature",
-                                               "  0x01     FF    ;Conf\u00B0"};
+                                               "  0x01     FF    ;Configuration"};
     EXPECT_EQ(definition::printLines(sensor()), expected);
 }
 
