@@ -8,6 +8,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -71,6 +72,9 @@ class Responder {
     virtual std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) = 0;
     // The dialog is set up and not yet shown; return its result code.
     virtual int execDialog(QDialog& dialog) = 0;
+    // The print dialog (print_seam.h): set the printer up and return true, or
+    // return false for Cancel.
+    virtual bool printDialog(QPrinter& printer) { return false; }
 };
 
 // nullptr puts the real windows back. The responder is not owned.

@@ -51,6 +51,21 @@ void ScriptedResponder::queueDialog(std::function<void(QDialog&)> act) {
     dialogs_.push_back({std::nullopt, std::move(act)});
 }
 
+void ScriptedResponder::queuePrint(std::function<void(QPrinter&)> setUp) {
+    const std::lock_guard lock(mutex_);
+    prints_.push_back(setUp ? std::move(setUp) : [](QPrinter&) {});
+}
+
+void ScriptedResponder::queuePrintCancel() {
+    const std::lock_guard lock(mutex_);
+    prints_.emplace_back();
+}
+
+int ScriptedResponder::printDialogs() const {
+    const std::lock_guard lock(mutex_);
+    return printDialogs_;
+}
+
 std::vector<MessageRequest> ScriptedResponder::messages() const {
     const std::lock_guard lock(mutex_);
     return messages_;
@@ -81,7 +96,7 @@ QStringList ScriptedResponder::unexpected() const {
 
 int ScriptedResponder::unusedAnswers() const {
     const std::lock_guard lock(mutex_);
-    return static_cast<int>(answers_.size() + files_.size() + dialogs_.size());
+    return static_cast<int>(answers_.size() + files_.size() + dialogs_.size() + prints_.size());
 }
 
 void ScriptedResponder::clear() {
@@ -89,6 +104,8 @@ void ScriptedResponder::clear() {
     answers_.clear();
     files_.clear();
     dialogs_.clear();
+    prints_.clear();
+    printDialogs_ = 0;
     messages_.clear();
     fileDialogs_.clear();
     dialogTitles_.clear();
@@ -162,6 +179,23 @@ int ScriptedResponder::execDialog(QDialog& dialog) {
         return *next->result;
     }
     return guard->result();
+}
+
+bool ScriptedResponder::printDialog(QPrinter& printer) {
+    std::function<void(QPrinter&)> setUp;
+    {
+        const std::lock_guard lock(mutex_);
+        ++printDialogs_;
+        if (prints_.empty()) {
+            unexpected_ << QStringLiteral("print dialog");
+            return false;
+        }
+        setUp = std::move(prints_.front());
+        prints_.pop_front();
+    }
+    if (!setUp) return false;
+    setUp(printer);
+    return true;
 }
 
 QString toString(Answer answer) {

@@ -41,6 +41,12 @@ class ScriptedResponder : public Responder {
     void queueDialog(int result, std::function<void(QDialog&)> act = {});
     void queueDialog(std::function<void(QDialog&)> act);
 
+    // Next print dialog: `setUp` chooses the printer (a PDF file, say) and
+    // confirms; queuePrintCancel cancels.
+    void queuePrint(std::function<void(QPrinter&)> setUp);
+    void queuePrintCancel();
+    int printDialogs() const;
+
     std::vector<MessageRequest> messages() const;
     QStringList messageTexts() const;
     std::vector<FileDialogRequest> fileDialogs() const;
@@ -58,6 +64,7 @@ class ScriptedResponder : public Responder {
     Answer message(const MessageRequest& request) override;
     std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request) override;
     int execDialog(QDialog& dialog) override;
+    bool printDialog(QPrinter& printer) override;
 
   private:
     struct QueuedAnswer {
@@ -76,6 +83,8 @@ class ScriptedResponder : public Responder {
     bool strictMessages_ = false;
     std::deque<std::optional<FileDialogResult>> files_;
     std::deque<QueuedDialog> dialogs_;
+    std::deque<std::function<void(QPrinter&)>> prints_; // empty function: cancel
+    int printDialogs_ = 0;
     std::vector<MessageRequest> messages_;
     std::vector<FileDialogRequest> fileDialogs_;
     QStringList dialogTitles_;

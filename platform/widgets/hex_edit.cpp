@@ -82,4 +82,10 @@ QString hex2(uint8_t value) {
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+QString padHexText(const QString& text, const QString& emptyText) {
+    if (text.isEmpty()) return emptyText;
+    if (text.size() == 1) return QLatin1Char('0') + text;
+    return text;
+}
+
 } // namespace widgets

@@ -34,4 +34,8 @@ bool parseHex(const QString& text, uint32_t& value);
 // Two upper-case hexadecimal digits.
 QString hex2(uint8_t value);
 
+// The rule of a hex edit being left: empty becomes `emptyText`, one character
+// c becomes "0" + c; longer texts stay.
+QString padHexText(const QString& text, const QString& emptyText);
+
 } // namespace widgets

@@ -62,6 +62,16 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
         if (endpoint != outEndpoint_) return DK_TRANSFER_FAILED;
         if (!data && length != 0) return DK_INVALID_PARAMETER;
 
+        // Delayed faults sit this frame out.
+        std::optional<Faults> held;
+        if (faults_.delay > 0) {
+            held = std::exchange(faults_, Faults{});
+            --held->delay;
+        }
+        const auto restore = [&] {
+            if (held) faults_ = *held;
+        };
+
         uint32_t taken = length;
         std::optional<uint32_t> acceptOnly = std::exchange(faults_.acceptOnly, std::nullopt);
         if (!acceptOnly && faults_.acceptOnlyOf && length > 1 &&
@@ -75,10 +85,12 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
             problem("frame cut after " + std::to_string(taken) + " of " + std::to_string(length) +
                     " bytes; not run");
             reply_.reset();
+            restore();
             return DK_TIMEOUT;
         }
 
         setReply(frame.size() > 1 ? frame[1] : 0, run(frame));
+        restore();
         if (std::exchange(faults_.detachAfterFrame, false)) {
             present_ = false;
             reply_.reset();
@@ -394,6 +406,11 @@ void Adapter::dropNextReply() {
 void Adapter::detachAfterNextFrame() {
     const std::lock_guard lock(mutex_);
     faults_.detachAfterFrame = true;
+}
+
+void Adapter::delayFaults(uint32_t frames) {
+    const std::lock_guard lock(mutex_);
+    faults_.delay = frames;
 }
 
 void Adapter::clearFaults() {

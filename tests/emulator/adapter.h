@@ -155,6 +155,9 @@ class Adapter {
     void dropNextReply();
     // After the next frame is accepted the adapter unplugs itself (see detach()).
     void detachAfterNextFrame();
+    // The faults armed so far wait until `frames` more frames have gone by,
+    // so that one frame in the middle of a sequence can be hit.
+    void delayFaults(uint32_t frames);
     void clearFaults();
 
     // Unplugging: from then on every transfer returns DK_DEVICE_GONE. detach()
@@ -174,6 +177,7 @@ class Adapter {
         std::optional<std::pair<uint8_t, uint32_t>> cutReplyTo; // command, bytes
         bool dropReply = false;
         bool detachAfterFrame = false;
+        uint32_t delay = 0;
     };
 
     // Runs one complete frame; the reply, or none.

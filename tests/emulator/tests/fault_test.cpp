@@ -157,6 +157,21 @@ TEST_F(EmuFaultTest, NoReplyRunsTheCommandButLeavesNothing) {
     EXPECT_EQ(transact(adapter, kReadReg2), (Bytes{0, 0x55, 0x13}));
 }
 
+TEST_F(EmuFaultTest, DelayedFaultsHitTheFrameAfterTheDelay) {
+    adapter.dropNextReply();
+    adapter.acceptOnlyNextOut(3);
+    adapter.delayFaults(2);
+    EXPECT_EQ(transact(adapter, kReadReg2), (Bytes{0, 0x12, 0x13}));
+    EXPECT_EQ(transact(adapter, kWriteReg2), (Bytes{0}));
+    // The third frame is cut, and the reply drop waits for a command that has one.
+    const test::Sent cut = send(adapter, kReadReg2);
+    EXPECT_EQ(cut.status, DK_TIMEOUT);
+    EXPECT_EQ(cut.accepted, 3u);
+    send(adapter, kReadReg2);
+    EXPECT_TRUE(receive(adapter).bytes.empty());
+    EXPECT_EQ(transact(adapter, kReadReg2), (Bytes{0, 0x55, 0x13}));
+}
+
 TEST_F(EmuFaultTest, DetachBetweenWriteAndRead) {
     int unplugs = 0;
     bool presentInHook = true;

@@ -1,0 +1,308 @@
+#include "i2c/tools/define.h"
+
+#include "i2c/tools/long_i2c.h"
+#include "i2c/tools/register_cell.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/hex_edit.h"
+#include "platform/widgets/key_filter.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QPointer<TfrmDefine> frmDefine;
+
+namespace {
+
+constexpr int kRows = 256;
+
+QString undefinedRegister() {
+    return QStringLiteral("Undefined Register");
+}
+
+} // namespace
+
+QString ValidHexCheck(const QString& CheckString) {
+    if (CheckString.isEmpty() || CheckString == QLatin1String("  ")) return QStringLiteral("FF");
+    if (CheckString[0] == QLatin1Char(' ')) return QStringLiteral("FF");
+    if (CheckString.size() > 1 && CheckString[1] == QLatin1Char(' '))
+        return QLatin1Char('0') + CheckString[0];
+    return CheckString;
+}
+
+TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
+    up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    up->setObjectName(QStringLiteral("up"));
+    down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    down->setObjectName(QStringLiteral("down"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(up);
+    layout->addWidget(down);
+}
+
+TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmDefine"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Edit Current Device"));
+    keyFilter_ = new widgets::HexKeyFilter(this);
+
+    edtName = new QLineEdit(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtName->setMaxLength(20);
+    edtAddress = new widgets::HexEdit(this);
+    edtAddress->setObjectName(QStringLiteral("edtAddress"));
+    edtAddress->setMaxLength(2);
+    edtAddress->installEventFilter(keyFilter_);
+    edtSpin = new QLineEdit(QStringLiteral("256"), this);
+    edtSpin->setObjectName(QStringLiteral("edtSpin"));
+    edtSpin->setMaxLength(3);
+    spnRegisters = new TSpinButton(this);
+    spnRegisters->setObjectName(QStringLiteral("spnRegisters"));
+    edtFill = new widgets::HexEdit(this);
+    edtFill->setObjectName(QStringLiteral("edtFill"));
+    edtFill->setMaxLength(2);
+    edtFill->setText(QStringLiteral("00"));
+    edtFill->installEventFilter(keyFilter_);
+
+    stgDefinition = new QTableWidget(kRows, 2, this);
+    stgDefinition->setObjectName(QStringLiteral("stgDefinition"));
+    stgDefinition->setHorizontalHeaderLabels(
+        {QStringLiteral("Register Description"), QStringLiteral("Value\n(Hex)")});
+    QStringList numbers;
+    for (int row = 0; row < kRows; ++row)
+        numbers << widgets::hex2(static_cast<uint8_t>(row));
+    stgDefinition->setVerticalHeaderLabels(numbers);
+    stgDefinition->horizontalHeader()->setSectionResizeMode(kDescription, QHeaderView::Stretch);
+    stgDefinition->horizontalHeader()->setSectionResizeMode(kValue, QHeaderView::Fixed);
+    stgDefinition->setColumnWidth(kValue, 60);
+    stgDefinition->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The values: two hex digits, a blank counting where one is missing.
+    stgDefinition->setItemDelegateForColumn(
+        kValue, new RegisterCellDelegate(
+                    [](const QString& text) { return ValidHexCheck(text.leftJustified(2, u' ')); },
+                    stgDefinition));
+    // Creation: every row with its number's current description.
+    for (int row = 0; row < kRows; ++row) {
+        setDescription(row, RegisterDescriptions[std::size_t(row)]);
+        setValue(row, QString());
+    }
+
+    btnReadCAT = new QPushButton(QStringLiteral("OK"), this);
+    btnReadCAT->setObjectName(QStringLiteral("btnReadCAT"));
+    btnReadCAT->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    connect(edtSpin, &QLineEdit::textChanged, this, [this] { edtSpinChange(); });
+    connect(spnRegisters->up, &QToolButton::clicked, this, [this] { spnRegistersUpClick(); });
+    connect(spnRegisters->down, &QToolButton::clicked, this, [this] { spnRegistersDownClick(); });
+    connect(edtAddress, &widgets::HexEdit::changed, this, [this] { edtAddressChange(); });
+    connect(edtAddress, &widgets::HexEdit::exited, this, [this] { edtAddressExit(); });
+    connect(edtFill, &widgets::HexEdit::changed, this, [this] { edtFillChange(); });
+    connect(edtFill, &widgets::HexEdit::exited, this, [this] { edtFillExit(); });
+    connect(btnReadCAT, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+
+    for (QLineEdit* shortEdit : {static_cast<QLineEdit*>(edtAddress), edtSpin,
+                                 static_cast<QLineEdit*>(edtFill)})
+        shortEdit->setMaximumWidth(60);
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Device Name:"), edtName);
+    fields->addRow(QStringLiteral("Device Address:"), edtAddress);
+    auto* count = new QHBoxLayout;
+    count->addWidget(edtSpin);
+    count->addWidget(spnRegisters);
+    count->addStretch();
+    fields->addRow(QStringLiteral("Number of Registers"), count);
+    fields->addRow(QStringLiteral("Fill:"), edtFill);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnReadCAT);
+    buttons->addWidget(btnCancel);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(fields);
+    top->addWidget(stgDefinition, 1);
+    top->addLayout(buttons);
+    resize(420, 560);
+}
+
+TfrmDefine::~TfrmDefine() {
+    if (frmLongI2C) frmLongI2C->setFileAndEditEnabled(true);
+}
+
+int TfrmDefine::registerCount() const {
+    int count = 0;
+    for (int row = 0; row < kRows; ++row)
+        if (!stgDefinition->isRowHidden(row)) count = row + 1;
+    return count;
+}
+
+QString TfrmDefine::description(int row) const {
+    const QTableWidgetItem* item = stgDefinition->item(row, kDescription);
+    return item ? item->text() : QString();
+}
+
+QString TfrmDefine::value(int row) const {
+    const QTableWidgetItem* item = stgDefinition->item(row, kValue);
+    return item ? item->text() : QString();
+}
+
+void TfrmDefine::setDescription(int row, const QString& text) {
+    if (QTableWidgetItem* item = stgDefinition->item(row, kDescription))
+        item->setText(text);
+    else
+        stgDefinition->setItem(row, kDescription, new QTableWidgetItem(text));
+}
+
+void TfrmDefine::setValue(int row, const QString& text) {
+    if (QTableWidgetItem* item = stgDefinition->item(row, kValue)) {
+        item->setText(text);
+        return;
+    }
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    stgDefinition->setItem(row, kValue, item);
+}
+
+void TfrmDefine::defineNewDevice() {
+    edtAddress->setText(QStringLiteral("AE"));
+    edtName->setText(QStringLiteral("New Device"));
+    setWindowTitle(QStringLiteral("Define New Device"));
+    for (int row = 0; row < kRows; ++row) {
+        setDescription(row, undefinedRegister());
+        setValue(row, QStringLiteral("FF"));
+    }
+}
+
+void TfrmDefine::editCurrentDevice() {
+    if (!frmLongI2C) return;
+    edtAddress->setText(frmLongI2C->edtAddress->text());
+    edtSpin->setText(QString::number(MaxRegister + 1));
+    edtName->setText(frmLongI2C->windowTitle());
+    for (int row = 0; row <= MaxRegister && row < kRows; ++row) {
+        setDescription(row, RegisterDescriptions[std::size_t(row)]);
+        setValue(row, frmLongI2C->cellText(row));
+    }
+    setWindowTitle(QStringLiteral("Edit Current Device"));
+}
+
+// Rows beyond the count are hidden, so what they held comes back with them.
+void TfrmDefine::setRegisterCount(int count) {
+    for (int row = 0; row < kRows; ++row)
+        stgDefinition->setRowHidden(row, row >= count);
+}
+
+void TfrmDefine::edtSpinChange() {
+    const QString text = edtSpin->text();
+    // An empty edit is a count being typed.
+    if (text.isEmpty()) return;
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    if (!ok) {
+        ui::message(QStringLiteral("'%1' is not a valid integer value").arg(text), ui::Buttons::Ok,
+                    ui::Icon::Error);
+        return;
+    }
+    if (count <= 0) {
+        ui::message(QStringLiteral("Please enter a number between 1 and 256"));
+        return;
+    }
+    if (count > kRows) {
+        ui::message(QStringLiteral("Please enter an integer between 1 and 256"));
+        return;
+    }
+    setRegisterCount(count);
+    for (int row = 1; row < count; ++row) {
+        if (description(row).isEmpty()) setDescription(row, undefinedRegister());
+        if (value(row).isEmpty()) setValue(row, QStringLiteral("FF"));
+    }
+    stgDefinition->setCurrentCell(count - 1, kDescription);
+}
+
+void TfrmDefine::spnRegistersUpClick() {
+    const int count = registerCount();
+    if (count < kRows) edtSpin->setText(QString::number(count + 1));
+}
+
+void TfrmDefine::spnRegistersDownClick() {
+    const int count = registerCount();
+    if (count <= 1) return;
+    stgDefinition->setCurrentCell(count - 1, kDescription);
+    edtSpin->setText(QString::number(count - 1));
+}
+
+void TfrmDefine::edtAddressChange() {
+    // Shown even at once; the device takes it only on OK.
+    uint32_t value = 0;
+    if (edtAddress->text().size() != 2 || !widgets::parseHex(edtAddress->text(), value)) return;
+    edtAddress->setText(widgets::hex2(static_cast<uint8_t>(value & 0xFE)));
+}
+
+void TfrmDefine::edtAddressExit() {
+    edtAddress->setText(widgets::padHexText(edtAddress->text(), QStringLiteral("AE")));
+}
+
+void TfrmDefine::edtFillChange() {
+    const QString text = edtFill->text();
+    if (text.size() != 2) return;
+    if (ui::message(QStringLiteral("Are you sure you want to set all the values to ") + text +
+                        QLatin1Char('?'),
+                    ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    for (int row = 0; row < kRows; ++row)
+        setValue(row, text);
+}
+
+void TfrmDefine::edtFillExit() {
+    edtFill->setText(widgets::padHexText(edtFill->text(), QStringLiteral("00")));
+}
+
+void TfrmDefine::btnOKClick() {
+    if (!frmLongI2C) {
+        close();
+        return;
+    }
+    bool ok = false;
+    const int count = edtSpin->text().toInt(&ok);
+    if (!ok || count < 1 || count > kRows) {
+        // A count the edit refused must not become the device's.
+        ui::message(QStringLiteral("Please enter an integer between 1 and 256"));
+        return;
+    }
+    edtAddressExit();
+    frmLongI2C->setWindowTitle(edtName->text());
+    // The device window's address rule makes the address even; it runs
+    // also when the text is the one the window shows already.
+    frmLongI2C->edtAddress->setText(edtAddress->text());
+    frmLongI2C->edtAddressChange();
+    MaxRegister = count - 1;
+    frmLongI2C->setRegisterRows(MaxRegister / 16 + 1);
+    for (int i = 0; i < kRows; ++i) {
+        if (i <= MaxRegister) {
+            if (description(i).isEmpty()) setDescription(i, undefinedRegister());
+            RegisterDescriptions[std::size_t(i)] = description(i);
+            frmLongI2C->setCellText(i, ValidHexCheck(value(i).leftJustified(2, u' ')));
+        } else {
+            RegisterDescriptions[std::size_t(i)] = undefinedRegister();
+            frmLongI2C->setCellText(i, QString());
+        }
+    }
+    frmLongI2C->bandCells();
+    frmLongI2C->stgMemoryClick();
+    DeviceChanged = true;
+    close();
+}
+
+void TfrmDefine::btnCancelClick() {
+    close();
+}

@@ -1,0 +1,19 @@
+#include "platform/ui/print_seam.h"
+
+#include "platform/ui/dialogs_seam.h"
+#include "platform/ui/modal_scope.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace ui {
+
+bool printDialog(QWidget* parent, QPrinter& printer) {
+    const ModalScope scope;
+    if (Responder* const responder = installedResponder()) return responder->printDialog(printer);
+    QPrintDialog dialog(&printer, parent != nullptr ? parent : QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace ui

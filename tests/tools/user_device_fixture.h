@@ -1,0 +1,41 @@
+#pragma once
+// The main window on the emulated bench with the user-definable device open
+// and a chip of 256 registers at 0xA0 (register i holds i XOR 0x5A at start).
+
+#include "i2c/tools/long_i2c.h"
+#include "platform/widgets/hex_edit.h"
+#include "tests/emulator/register_file_slave.h"
+#include "tests/panels/panel_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class UserDeviceFixture : public PanelFixture {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Clicks the Device-menu item; the window it shows.
+    TfrmLongI2C* openDevice();
+    // Clicks the register's cell as a user would.
+    void clickCell(int reg);
+    // Types a value into the register's cell and leaves it with Enter.
+    void typeCell(int reg, const QString& text);
+    // Sets the register count through Edit > Current Device and OK.
+    void defineRegisters(int count);
+    // What the message item shows.
+    QString message() const { return shownStatus(); }
+    QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    static QByteArray readAll(const QString& path);
+    static void writeAll(const QString& path, const QByteArray& bytes);
+
+    std::shared_ptr<emu::RegisterFileSlave> chip;
+    TfrmLongI2C* device = nullptr;
+    QTemporaryDir dir;
+};
+
+using Frame = std::vector<uint8_t>;

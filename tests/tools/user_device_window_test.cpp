@@ -1,0 +1,180 @@
+// The user-definable device window: opening, its start state, selection,
+// editing, Reset Grid and closing.
+#include "tests/tools/user_device_fixture.h"
+
+#include "i2c/tools/slider.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using UserDeviceWindowTest = UserDeviceFixture;
+
+TEST_F(UserDeviceWindowTest, OpensOnceMaximisedWithItsStartState) {
+    DeviceAddress = 0x44;
+    MaxRegister = 3;
+    DefinitionFileName = QStringLiteral("old.def");
+    ASSERT_NE(openDevice(), nullptr);
+    openDevice();
+    EXPECT_EQ(childCount(), 1);
+    EXPECT_EQ(frmLongI2C, device);
+    EXPECT_TRUE(device->subWindow()->isMaximized());
+    EXPECT_EQ(device->windowTitle(), QStringLiteral("User Definable Device"));
+    EXPECT_TRUE(window->WindowCascadeItem->isEnabled());
+    EXPECT_EQ(device->stgMemory->rowCount(), 16);
+    EXPECT_EQ(device->stgMemory->horizontalHeaderItem(10)->text(), QStringLiteral("A"));
+    EXPECT_EQ(device->stgMemory->verticalHeaderItem(15)->text(), QStringLiteral("F"));
+    for (int reg = 0; reg < 256; ++reg)
+        ASSERT_EQ(device->cellText(reg), QStringLiteral("FF"));
+    EXPECT_EQ(device->pnlRegister->text(), QStringLiteral("0x00: Undefined Register"));
+    EXPECT_EQ(device->edtAddress->text(), QStringLiteral("A0"));
+    EXPECT_FALSE(device->chbOneAtATime->isChecked());
+    EXPECT_EQ(MaxRegister, 255);
+    EXPECT_TRUE(DefinitionFileName.isEmpty());
+    EXPECT_EQ(CurrentRegister, 0);
+    EXPECT_FALSE(DeviceChanged);
+}
+
+TEST_F(UserDeviceWindowTest, SelectionFollowsClicksAndKeys) {
+    openDevice();
+    clickCell(0x3C);
+    EXPECT_EQ(CurrentRow, 4);
+    EXPECT_EQ(CurrentCol, 13);
+    EXPECT_EQ(CurrentRegister, 0x3C);
+    EXPECT_EQ(device->pnlRegister->text(), QStringLiteral("0x3C: Undefined Register"));
+    QTest::keyClick(device->stgMemory, Qt::Key_Right);
+    EXPECT_EQ(CurrentRegister, 0x3D);
+    QTest::keyClick(device->stgMemory, Qt::Key_Down);
+    EXPECT_EQ(CurrentRegister, 0x4D);
+}
+
+TEST_F(UserDeviceWindowTest, EditingACellMarksTheDeviceChanged) {
+    openDevice();
+    typeCell(5, QStringLiteral("7"));
+    EXPECT_EQ(device->cellText(5), QStringLiteral("07"));
+    EXPECT_TRUE(DeviceChanged);
+    typeCell(6, QString());
+    EXPECT_EQ(device->cellText(6), QStringLiteral("FF"));
+    typeCell(7, QStringLiteral("bc"));
+    EXPECT_EQ(device->cellText(7), QStringLiteral("BC"));
+}
+
+TEST_F(UserDeviceWindowTest, OnlyHexKeysReachTheControls) {
+    openDevice();
+    device->edtAddress->clear();
+    QTest::keyClicks(device->edtAddress, QStringLiteral("zg-9 c"));
+    EXPECT_EQ(device->edtAddress->text(), QStringLiteral("9C"));
+}
+
+TEST_F(UserDeviceWindowTest, EscapeCancelsACellEdit) {
+    openDevice();
+    clickCell(9);
+    QTableWidget* grid = device->stgMemory;
+    QTest::keyClick(grid, Qt::Key_F2);
+    const QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Escape); // reaches the editor through the key filter
+    flushDeletes();
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_EQ(device->cellText(9), QStringLiteral("FF"));
+}
+
+TEST_F(UserDeviceWindowTest, ResetGridStartsOverWhenConfirmed) {
+    openDevice();
+    defineRegisters(20);
+    device->setWindowTitle(QStringLiteral("Sensor"));
+    RegisterDescriptions[3] = QStringLiteral("Mode");
+    device->setCellText(3, QStringLiteral("12"));
+    DefinitionFileName = QStringLiteral("x.def");
+    clickCell(3);
+    click(device->btnSlider);
+    ASSERT_NE(frmSlider, nullptr);
+
+    responder.queueAnswer(ui::Answer::No);
+    device->mnuResetGrid->trigger();
+    EXPECT_EQ(MaxRegister, 19);
+    EXPECT_NE(frmSlider, nullptr);
+
+    responder.queueAnswer(ui::Answer::Yes);
+    device->mnuResetGrid->trigger();
+    EXPECT_EQ(responder.messageTexts().back(),
+              QStringLiteral("Are you sure you want to reset the grid?"));
+    EXPECT_EQ(frmSlider, nullptr);
+    flushDeletes();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return w->objectName() == QLatin1String("frmSlider");
+    }));
+    EXPECT_EQ(device->windowTitle(), QStringLiteral("Unknown Device"));
+    EXPECT_EQ(MaxRegister, 255);
+    EXPECT_EQ(device->registerRows(), 16);
+    EXPECT_EQ(device->cellText(3), QStringLiteral("FF"));
+    EXPECT_EQ(device->cellText(255), QStringLiteral("FF"));
+    EXPECT_EQ(RegisterDescriptions[3], QStringLiteral("Undefined Register"));
+    EXPECT_FALSE(DeviceChanged);
+    EXPECT_TRUE(DefinitionFileName.isEmpty());
+    EXPECT_EQ(device->pnlRegister->text(), QStringLiteral("0x00: Undefined Register"));
+}
+
+TEST_F(UserDeviceWindowTest, ClosingAsksToSaveAChangedDevice) {
+    openDevice();
+    click(device->btnSlider);
+    DeviceChanged = true;
+    responder.queueAnswer(ui::Answer::No);
+    device->mnuClose->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(),
+              QStringList{QStringLiteral("Would you like to save this device?")});
+    EXPECT_EQ(frmLongI2C, nullptr);
+    EXPECT_EQ(frmSlider, nullptr);
+    EXPECT_FALSE(DeviceChanged);
+    EXPECT_FALSE(window->WindowCascadeItem->isEnabled());
+}
+
+TEST_F(UserDeviceWindowTest, ClosingStaysWhenTheWantedSaveDidNotHappen) {
+    openDevice();
+    DeviceChanged = true;
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFileCancel();
+    window->mnuCloseAllClick();
+    flushDeletes();
+    EXPECT_EQ(frmLongI2C, device);
+    EXPECT_TRUE(DeviceChanged);
+
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(file("closing.def"));
+    device->mnuClose->trigger();
+    flushDeletes();
+    EXPECT_EQ(frmLongI2C, nullptr);
+    EXPECT_TRUE(readAll(file("closing.def")).startsWith("[Device Data]\r\nAddress="));
+}
+
+TEST_F(UserDeviceWindowTest, CloseAllAndExitFromItsOwnMenu) {
+    openDevice();
+    clickMenu("mnuPCA9555");
+    ASSERT_EQ(childCount(), 2);
+    device->mnuCloseAll->trigger();
+    flushDeletes();
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_FALSE(window->mnuCloseAll->isEnabled());
+
+    openDevice();
+    device->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
