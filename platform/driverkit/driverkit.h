@@ -68,11 +68,23 @@ using DkAttachCallback = bool (*)(WDU_DEVICE_HANDLE device, const DkDeviceInfo* 
                                   void* userData);
 using DkDetachCallback = void (*)(WDU_DEVICE_HANDLE device, void* userData);
 
+// A matching device that is plugged in but could not be opened: no permission
+// on its device node, or another program holds it. The program never gets a
+// handle for it; it is reported once each time it is plugged in.
+struct DkRefusal {
+    DkDeviceInfo info;                  // from its descriptors
+    uint8_t bus = 0;                    // USB bus number
+    uint8_t address = 0;                // device address on that bus
+    uint32_t status = DK_ACCESS_DENIED; // why: DK_ACCESS_DENIED, DK_BUSY, ...
+};
+using DkRefusedCallback = void (*)(const DkRefusal* refusal, void* userData);
+
 struct DkEventTable {
     DkAttachCallback attach = nullptr;
     DkDetachCallback detach = nullptr;
     void* powerChange = nullptr; // not supported; must be null
     void* userData = nullptr;
+    DkRefusedCallback refused = nullptr; // optional; called on the kit's thread
 };
 
 enum : uint32_t { DK_INFINITE = 0xFFFFFFFF };
