@@ -370,7 +370,8 @@ TEST_F(MainWindow, HelpItemsOpenTheManualsAndTheUpdatePage) {
     }
     EXPECT_EQ(opened[4], QUrl("https://updates.example/lintara"));
     EXPECT_EQ(window->mnuUpdate->text(), QStringLiteral("Update Lintara"));
-    EXPECT_FALSE(window->mnuNXP->isVisible());
+    EXPECT_FALSE(window->mnuI2CHomePage->isVisible());
+    EXPECT_EQ(window->mnuI2CHomePage->text(), QStringLiteral("I2C Home Page"));
     EXPECT_FALSE(window->mnuLintara_Doc->isVisible());
 }
 
