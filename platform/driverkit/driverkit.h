@@ -21,10 +21,10 @@ enum DkStatus : uint32_t {
     DK_OUT_OF_MEMORY = 0x20000003,
     DK_NOT_INITIALIZED = 0x20000004,
     DK_ALREADY_INITIALIZED = 0x20000005,
-    DK_DEVICE_GONE = 0x20000006,   // the device was unplugged
+    DK_DEVICE_GONE = 0x20000006,     // the device was unplugged
     DK_TRANSFER_FAILED = 0x20000007, // the bus reported an error (stall, overflow, I/O)
-    DK_ACCESS_DENIED = 0x20000008, // no permission to open the device
-    DK_BUSY = 0x20000009,          // interface claimed by someone else
+    DK_ACCESS_DENIED = 0x20000008,   // no permission to open the device
+    DK_BUSY = 0x20000009,            // interface claimed by someone else
     DK_NOT_SUPPORTED = 0x2000000A,
     DK_SOURCE_FAILED = 0x2000000B, // the USB back end could not be started
     DK_TIMEOUT = 0x20000015,       // a wait or a transfer ran out of time

@@ -47,10 +47,9 @@ void rebuild(QMenu* menu, QMdiArea* area, ListItems& items) {
 
 void attachWindowList(QMenu* menu, QMdiArea* area) {
     auto items = std::make_shared<ListItems>();
-    QObject::connect(menu, &QMenu::aboutToShow, menu,
-                     [menu, area = QPointer(area), items] {
-                         if (area) rebuild(menu, area, *items);
-                     });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, area = QPointer(area), items] {
+        if (area) rebuild(menu, area, *items);
+    });
 }
 
 } // namespace ui

@@ -4,29 +4,29 @@
 #include "tests/support/link_fixture.h"
 
 #include "common/dialogs/about_box.h"
+#include "common/dialogs/warning.h"
 #include "i2c/core/bitrate.h"
 #include "i2c/core/splash.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/url_opener.h"
-#include "common/dialogs/warning.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
-#include <QWheelEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
@@ -323,8 +323,10 @@ TEST_F(MainWindow, TheFrequencyDialogIsCentredOnTheScreen) {
     const QPoint slack((frame.width() - frmBitrate->width()) / 2 + 1,
                        (frame.height() - frmBitrate->height()) / 2 + 1);
     const QPoint off = frame.center() - screenCentre;
-    EXPECT_LE(std::abs(off.x()), slack.x()) << frame.center().x() << " against " << screenCentre.x();
-    EXPECT_LE(std::abs(off.y()), slack.y()) << frame.center().y() << " against " << screenCentre.y();
+    EXPECT_LE(std::abs(off.x()), slack.x())
+        << frame.center().x() << " against " << screenCentre.x();
+    EXPECT_LE(std::abs(off.y()), slack.y())
+        << frame.center().y() << " against " << screenCentre.y();
 }
 
 TEST_F(MainWindow, TheSpinEditsChangeOnlyByTheirArrows) {

@@ -3,9 +3,9 @@
 // whose device node the user may not open.
 // Runs under umockdev-wrapper; without the preload every test is skipped.
 
-#include "tests/emulator/adapter.h"
 #include "platform/driverkit/driverkit.h"
 #include "platform/driverkit/driverkit_source.h"
+#include "tests/emulator/adapter.h"
 #include "tests/emulator/umockdev_bridge.h"
 
 #include <gtest/gtest.h>
