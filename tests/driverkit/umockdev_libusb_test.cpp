@@ -138,17 +138,24 @@ void onRefused(const DkRefusal* refusal, void* user) {
     log->refused.push_back(*refusal);
 }
 
-TEST_F(UmockdevLibusb, KitFindsTheAdapterTalksToItAndSeesItGo) {
-    ASSERT_TRUE(bridge_->plug());
+// The kit on the libusb source, reporting into the log; null when it failed.
+WDU_DRIVER_HANDLE openKit(KitLog& log) {
     driverkit::setSourceFactory({}); // the libusb source
-    KitLog log;
     const DkMatch match{0x18E4, 0x2004};
     DkEventTable events;
     events.attach = &onAttach;
     events.detach = &onDetach;
+    events.refused = &onRefused;
     events.userData = &log;
     WDU_DRIVER_HANDLE driver = nullptr;
-    ASSERT_EQ(WDU_Init(&driver, &match, 1, &events, 0), DK_OK);
+    return WDU_Init(&driver, &match, 1, &events, 0) == DK_OK ? driver : nullptr;
+}
+
+TEST_F(UmockdevLibusb, KitFindsTheAdapterTalksToItAndSeesItGo) {
+    ASSERT_TRUE(bridge_->plug());
+    KitLog log;
+    const WDU_DRIVER_HANDLE driver = openKit(log);
+    ASSERT_NE(driver, nullptr);
     const auto count = [&](const std::vector<WDU_DEVICE_HANDLE>& list) {
         const std::lock_guard lock(log.mutex);
         return list.size();
@@ -302,19 +309,13 @@ TEST_F(UnopenableAdapter, IsReportedOncePerPlugInAndTheOtherAdapterWorks) {
     ASSERT_TRUE(bridge_->plug());
     const uint8_t firstAddress = deniedBridge_->nextAddress();
     ASSERT_TRUE(deniedBridge_->plug());
-    driverkit::setSourceFactory({}); // the libusb source
     KitLog log;
-    const DkMatch match{0x18E4, 0x2004};
-    DkEventTable events;
-    events.attach = &onAttach;
-    events.detach = &onDetach;
-    events.refused = &onRefused;
-    events.userData = &log;
     WDU_DRIVER_HANDLE driver = nullptr;
     {
         const emu::WithoutPermissionOverride asAUser;
-        ASSERT_EQ(WDU_Init(&driver, &match, 1, &events, 0), DK_OK);
+        driver = openKit(log);
     }
+    ASSERT_NE(driver, nullptr);
     const auto counts = [&] {
         const std::lock_guard lock(log.mutex);
         return std::pair(log.attached.size(), log.refused.size());
