@@ -467,10 +467,6 @@ std::string UmockdevBridge::deviceNode() const {
     return state_->node;
 }
 
-uint8_t UmockdevBridge::busNumber() const {
-    return state_->bus;
-}
-
 uint8_t UmockdevBridge::nextAddress() const {
     const std::lock_guard lock(state_->mutex);
     return state_->nextAddress;

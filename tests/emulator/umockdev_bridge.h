@@ -39,7 +39,6 @@ class UmockdevBridge {
 
     // The device node of the current (or last) plug, e.g. /dev/bus/usb/001/002.
     std::string deviceNode() const;
-    uint8_t busNumber() const;
     // The address the next plug() gives the device.
     uint8_t nextAddress() const;
 
