@@ -3,7 +3,7 @@
 set -e
 PKGS="cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libusb-1.0-0-dev \
       libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev \
-      clang-14 libclang-rt-14-dev binutils poppler-utils"
+      clang-14 libclang-rt-14-dev binutils poppler-utils xvfb xauth libxcb1-dev"
 missing=""
 for p in $PKGS; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,6 +1,7 @@
 #include "common/adapter/adapter_link.h"
 
 #include "common/adapter/refresh_queue.h"
+#include "common/adapter/refusal.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/status_html.h"
 
@@ -33,6 +34,7 @@ QString kitError(const char* prefix, uint32_t status) {
 // Runs one transfer on the active adapter inside a device-information
 // request, with the link's messages.
 template <typename Transfer> uint32_t onActiveAdapter(Transfer transfer) {
+    BusyScope busy; // no adapter switch in the middle of a transfer
     if (!hDevice) {
         showMessage(QStringLiteral("No Hardware connected"));
         return 0;
@@ -90,6 +92,7 @@ bool openLink(const DkMatch* matchTable, uint32_t matchCount, ReleaseEventText r
     DkEventTable events;
     events.attach = DeviceAttach;
     events.detach = DeviceDetach;
+    events.refused = DeviceRefused;
     events.userData = &DriverState;
     hDriver = nullptr;
     const uint32_t status = WDU_Init(&hDriver, matchTable, matchCount, &events, 1);
@@ -242,6 +245,13 @@ void DeviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
         const int count = static_cast<int>(adapter::deviceCount());
         h->UpdateMenu(count);
         if (count == 0) h->UpdateControls();
+    });
+}
+
+void DeviceRefused(const DkRefusal* refusal, void* /*userData*/) {
+    // Shown on the GUI thread, in turn with the attach and detach refreshes.
+    adapter::postRefresh([text = QString::fromStdString(adapter::refusalText(*refusal))] {
+        if (adapter::host()) adapter::showMessage(text);
     });
 }
 

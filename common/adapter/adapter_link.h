@@ -119,6 +119,9 @@ QString statusHtml(const StatusText& text);
 // Driver-kit callbacks (kit thread).
 bool DeviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* userData);
 void DeviceDetach(WDU_DEVICE_HANDLE device, void* userData);
+// A matching adapter the kit could not open: told once per plug-in, as a
+// message naming the device and what makes it usable.
+void DeviceRefused(const DkRefusal* refusal, void* userData);
 
 // Transfers on the active adapter (caller's thread, synchronous). Each returns
 // the bytes moved; 0 with a message when there is no adapter.

@@ -58,7 +58,8 @@ BusyScope::BusyScope() {
 }
 
 BusyScope::~BusyScope() {
-    if (--busyDepth == 0) schedule();
+    // Only when something waits: transfers end thousands of times a second.
+    if (--busyDepth == 0 && pendingRefreshes() > 0) schedule();
 }
 
 bool refreshesHeld() {

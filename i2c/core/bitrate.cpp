@@ -3,11 +3,14 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/frames.h"
 #include "i2c/core/main.h"
+#include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +77,7 @@ TfrmBitrate::TfrmBitrate(QWidget* parent) : QDialog(parent) {
                     2);
     grid->addWidget(btnOK, 4, 1);
     FormCreate();
+    ui::centreOnScreen(this);
 }
 
 TfrmBitrate::~TfrmBitrate() {
@@ -86,7 +90,39 @@ void TfrmBitrate::FormCreate() {
     spnSCLl->setValue(SCLL);
 }
 
+// The dialog ends with OK only: Esc and the window manager's close do nothing.
+void TfrmBitrate::reject() {}
+
+void TfrmBitrate::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    // From the program (OK, the main window closing): close without rejecting.
+    QWidget::closeEvent(event);
+}
+
+namespace {
+
+// The keys a spin box steps by; its arrows are the only way to change it here.
+bool stepKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TfrmBitrate::eventFilter(QObject* watched, QEvent* event) {
+    const bool spin = watched == spnSCLh || watched == spnSCLl;
+    if (spin && (event->type() == QEvent::Wheel || stepKey(event))) return true;
     // The change handlers listen only while their control has the focus, so
     // the values one writes into the others do not start the others.
     if (event->type() == QEvent::FocusIn) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -46,8 +47,11 @@ class TfrmBitrate : public QDialog {
     void edtFrequencyChange();
     void spnSCLChange();
 
+    void reject() override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormCreate();

@@ -11,9 +11,12 @@
 #include "i2c/core/shared_buffers.h"
 #include "i2c/core/splash.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/mdi_child.h"
+#include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/url_opener.h"
+#include "platform/ui/window_list.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -105,8 +108,8 @@ QString TfrmMain::updateUrl() {
 void TfrmMain::FormCreate() {
     GetRegistryData();
     setWindowTitle(QStringLiteral("Lintara (64-bit)"));
-    resize(1100, 760);
-    mdiArea = new QMdiArea(this);
+    ui::resizeWithinScreen(this, QSize(1100, 760));
+    mdiArea = ui::newMdiArea(this);
     setCentralWidget(mdiArea);
 
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
@@ -152,6 +155,7 @@ void TfrmMain::FormCreate() {
         Window1->addAction(QStringLiteral("Tile"), this, &TfrmMain::WindowTileItemClick);
     WindowMinimizeItem = Window1->addAction(QStringLiteral("Minimize All"), this,
                                             &TfrmMain::WindowMinimizeItemClick);
+    ui::attachWindowList(Window1, mdiArea);
     DisableMenus();
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
@@ -166,7 +170,7 @@ void TfrmMain::FormCreate() {
                                             &TfrmMain::mnuQuickStartGuideClick);
     mnuDLLUsersManual = mnuHelp->addAction(QStringLiteral("DLL User's Manual"), this,
                                            &TfrmMain::mnuDLLUsersManualClick);
-    mnuNXP = mnuHelp->addAction(QStringLiteral("NXP I2C Home Page"));
+    mnuI2CHomePage = mnuHelp->addAction(QStringLiteral("I2C Home Page"));
     mnuLintara_Doc = mnuHelp->addAction(QStringLiteral("Documentation on the web"));
     mnuHelp->addSeparator();
     AboutItem = mnuHelp->addAction(QStringLiteral("&About"), this, &TfrmMain::AboutItemClick);
@@ -174,7 +178,7 @@ void TfrmMain::FormCreate() {
          {mnuUsersGuide, mnuOpenHardwareManual, mnuQuickStartGuide, mnuDLLUsersManual})
         manual->setVisible(true);
     mnuLintara_Doc->setVisible(false);
-    mnuNXP->setVisible(false);
+    mnuI2CHomePage->setVisible(false);
 
     mnuPopUpOptions = new QMenu(this);
     ICFrequency1 =
@@ -482,10 +486,10 @@ void TfrmMain::switchSupply(QAction* item, int statusItem, const QString& name,
     }
     const bool on = !item->isChecked();
     const auto frame = frames::simple(on ? codes.on : codes.off);
-    // The item follows the supply only when the adapter was told; a command
-    // that did not go out leaves it as it was.
-    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size())
-        showSupply(item, statusItem, name, on);
+    // A switch-on that did not go out shows the supply off; a switch-off that
+    // did not go out leaves it on, as it may well still be.
+    const bool sent = UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size();
+    showSupply(item, statusItem, name, sent ? on : item->isChecked());
     pnlStatusBar->refresh();
 }
 
@@ -602,7 +606,7 @@ std::unique_ptr<TfrmMain> startLintara() {
     QApplication::setPalette(slate);
     auto window = std::make_unique<TfrmMain>();
     if (window->ShowSplash) new TfrmSplash(window->mdiArea); // an MDI child; frees itself
+    // The name only: a display name would be added to every window title.
     QApplication::setApplicationName(QStringLiteral("Lintara"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lintara"));
     return window;
 }

@@ -109,7 +109,7 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost, publ
     QAction* mnuOpenHardwareManual = nullptr;
     QAction* mnuQuickStartGuide = nullptr;
     QAction* mnuDLLUsersManual = nullptr;
-    QAction* mnuNXP = nullptr;
+    QAction* mnuI2CHomePage = nullptr;
     QAction* mnuLintara_Doc = nullptr;
     QAction* AboutItem = nullptr;
 

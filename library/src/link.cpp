@@ -1,7 +1,8 @@
 #include "library/src/link.h"
 
-#include "platform/driverkit/driverkit.h"
+#include "common/adapter/refusal.h"
 #include "library/src/messages.h"
+#include "platform/driverkit/driverkit.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -205,6 +206,11 @@ void deviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
     if (wasActive) OsEventWait(state.releaseEvent, DK_INFINITE);
 }
 
+// An adapter present but not openable: the line the programs show as a box.
+void deviceRefused(const DkRefusal* refusal, void*) {
+    message("%s", adapter::refusalText(*refusal).c_str());
+}
+
 } // namespace
 
 void initialize() {
@@ -232,6 +238,7 @@ void initialize() {
     DkEventTable events;
     events.attach = &deviceAttach;
     events.detach = &deviceDetach;
+    events.refused = &deviceRefused;
     events.userData = &state;
     kitHandle = nullptr;
 

@@ -68,9 +68,10 @@ void addPending(int n) {
 }
 
 struct Notice {
-    bool attach = false;
+    enum class Kind { Attach, Detach, Refusal } kind = Kind::Attach;
     std::shared_ptr<Device> device; // attach
     const Device* gone = nullptr;   // detach
+    DkRefusal refusal;              // refusal
 };
 
 // One opened kit: the source reports into a queue, the kit's thread delivers
@@ -95,13 +96,19 @@ class Kit final : public Sink {
 
     void attached(std::shared_ptr<Device> device) override {
         Notice n;
-        n.attach = true;
         n.device = std::move(device);
         post(std::move(n));
     }
     void detached(const Device* device) override {
         Notice n;
+        n.kind = Notice::Kind::Detach;
         n.gone = device;
+        post(std::move(n));
+    }
+    void refused(const DkRefusal& refusal) override {
+        Notice n;
+        n.kind = Notice::Kind::Refusal;
+        n.refusal = refusal;
         post(std::move(n));
     }
 
@@ -143,10 +150,18 @@ class Kit final : public Sink {
                 n = std::move(queue_.front());
                 queue_.pop_front();
             }
-            if (n.attach)
+            switch (n.kind) {
+            case Notice::Kind::Attach:
                 deliverAttach(n.device);
-            else
+                break;
+            case Notice::Kind::Detach:
                 deliverDetach(n.gone);
+                break;
+            case Notice::Kind::Refusal:
+                if (events_.refused && matches(table_, n.refusal.info))
+                    events_.refused(&n.refusal, events_.userData);
+                break;
+            }
             addPending(-1);
         }
     }

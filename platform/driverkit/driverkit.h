@@ -21,10 +21,10 @@ enum DkStatus : uint32_t {
     DK_OUT_OF_MEMORY = 0x20000003,
     DK_NOT_INITIALIZED = 0x20000004,
     DK_ALREADY_INITIALIZED = 0x20000005,
-    DK_DEVICE_GONE = 0x20000006,   // the device was unplugged
+    DK_DEVICE_GONE = 0x20000006,     // the device was unplugged
     DK_TRANSFER_FAILED = 0x20000007, // the bus reported an error (stall, overflow, I/O)
-    DK_ACCESS_DENIED = 0x20000008, // no permission to open the device
-    DK_BUSY = 0x20000009,          // interface claimed by someone else
+    DK_ACCESS_DENIED = 0x20000008,   // no permission to open the device
+    DK_BUSY = 0x20000009,            // interface claimed by someone else
     DK_NOT_SUPPORTED = 0x2000000A,
     DK_SOURCE_FAILED = 0x2000000B, // the USB back end could not be started
     DK_TIMEOUT = 0x20000015,       // a wait or a transfer ran out of time
@@ -68,11 +68,23 @@ using DkAttachCallback = bool (*)(WDU_DEVICE_HANDLE device, const DkDeviceInfo* 
                                   void* userData);
 using DkDetachCallback = void (*)(WDU_DEVICE_HANDLE device, void* userData);
 
+// A matching device that is plugged in but could not be opened: no permission
+// on its device node, or another program holds it. The program never gets a
+// handle for it; it is reported once each time it is plugged in.
+struct DkRefusal {
+    DkDeviceInfo info;                  // from its descriptors
+    uint8_t bus = 0;                    // USB bus number
+    uint8_t address = 0;                // device address on that bus
+    uint32_t status = DK_ACCESS_DENIED; // why: DK_ACCESS_DENIED, DK_BUSY, ...
+};
+using DkRefusedCallback = void (*)(const DkRefusal* refusal, void* userData);
+
 struct DkEventTable {
     DkAttachCallback attach = nullptr;
     DkDetachCallback detach = nullptr;
     void* powerChange = nullptr; // not supported; must be null
     void* userData = nullptr;
+    DkRefusedCallback refused = nullptr; // optional; called on the kit's thread
 };
 
 enum : uint32_t { DK_INFINITE = 0xFFFFFFFF };

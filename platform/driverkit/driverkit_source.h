@@ -25,12 +25,14 @@ class Device {
                              uint32_t* transferred, uint32_t timeoutMs) = 0;
 };
 
-// What a source reports to. Both calls only queue the notice and return.
+// What a source reports to. The calls only queue the notice and return.
 class Sink {
   public:
     virtual ~Sink() = default;
     virtual void attached(std::shared_ptr<Device> device) = 0;
     virtual void detached(const Device* device) = 0;
+    // A matching device the source could not open; once per plug-in.
+    virtual void refused(const DkRefusal& refusal) {}
 };
 
 class Source {

@@ -13,6 +13,7 @@ class EmulatedSource;
 struct Hub {
     std::mutex mutex;
     std::vector<std::shared_ptr<Device>> devices;
+    std::vector<std::shared_ptr<const DkRefusal>> unopenable;
     std::set<EmulatedSource*> sources;
 };
 Hub& hub() {
@@ -31,6 +32,8 @@ class EmulatedSource final : public Source {
         h.sources.insert(this);
         for (const auto& device : h.devices)
             sink_->attached(device);
+        for (const auto& refusal : h.unopenable)
+            sink_->refused(*refusal);
         return DK_OK;
     }
 
@@ -80,11 +83,28 @@ void unplug(const Device* device) {
         s->sink()->detached(device);
 }
 
+std::shared_ptr<const DkRefusal> plugUnopenable(const DkRefusal& refusal) {
+    auto plugged = std::make_shared<const DkRefusal>(refusal);
+    Hub& h = hub();
+    std::lock_guard lock(h.mutex);
+    h.unopenable.push_back(plugged);
+    for (EmulatedSource* s : h.sources)
+        s->sink()->refused(*plugged);
+    return plugged;
+}
+
+void unplugUnopenable(const DkRefusal* refusal) {
+    Hub& h = hub();
+    std::lock_guard lock(h.mutex);
+    std::erase_if(h.unopenable, [refusal](const auto& r) { return r.get() == refusal; });
+}
+
 void unplugAll() {
     std::vector<std::shared_ptr<Device>> all;
     {
         std::lock_guard lock(hub().mutex);
         all = hub().devices;
+        hub().unopenable.clear();
     }
     for (const auto& d : all)
         unplug(d.get());

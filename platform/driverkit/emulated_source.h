@@ -17,7 +17,11 @@ void install();
 void plug(std::shared_ptr<Device> device);
 // Takes it out again; running kits see it detach. Unknown devices are ignored.
 void unplug(const Device* device);
-// Takes out every plugged device.
+// Plugs in a matching device that cannot be opened (as one without access
+// rights): running kits, and kits started while it stays, see it refused.
+std::shared_ptr<const DkRefusal> plugUnopenable(const DkRefusal& refusal);
+void unplugUnopenable(const DkRefusal* refusal);
+// Takes out every plugged device, the unopenable ones too.
 void unplugAll();
 
 } // namespace driverkit::emulated

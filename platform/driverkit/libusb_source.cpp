@@ -40,6 +40,8 @@ uint32_t statusFromLibusb(int error) {
         return DK_DEVICE_GONE;
     case LIBUSB_ERROR_ACCESS:
         return DK_ACCESS_DENIED;
+    case LIBUSB_ERROR_BUSY:
+        return DK_BUSY;
     default:
         return DK_TRANSFER_FAILED;
     }
@@ -383,6 +385,21 @@ class LibusbSource final : public Source {
 
     void skip(libusb_device* device) { skipped_.insert(libusb_ref_device(device)); }
 
+    // A matching device that cannot be used is told to the program once; it
+    // stays skipped until it is unplugged, so neither a scan nor a later event
+    // reports it again.
+    void refuse(libusb_device* device, const DkDeviceInfo& info, int error) {
+        skip(device);
+        // Gone again before it could be opened: nothing to tell.
+        if (error == LIBUSB_ERROR_NO_DEVICE) return;
+        DkRefusal refusal;
+        refusal.info = info;
+        refusal.bus = libusb_get_bus_number(device);
+        refusal.address = libusb_get_device_address(device);
+        refusal.status = statusFromLibusb(error);
+        sink_->refused(refusal);
+    }
+
     void arrive(libusb_device* device) {
         if (stopping_ || devices_.count(device) || skipped_.count(device)) return;
         DkDeviceInfo info;
@@ -395,12 +412,7 @@ class LibusbSource final : public Source {
         libusb_device_handle* raw = nullptr;
         int result = libusb_open(device, &raw);
         if (result != 0) {
-            std::fprintf(stderr,
-                         "driverkit: cannot open USB device %04x:%04x (bus %u, address %u): %s\n",
-                         info.idVendor, info.idProduct, libusb_get_bus_number(device),
-                         libusb_get_device_address(device),
-                         libusb_strerror(static_cast<libusb_error>(result)));
-            skip(device);
+            refuse(device, info, result);
             return;
         }
         if (libusb_set_auto_detach_kernel_driver(raw, 1) != LIBUSB_SUCCESS &&
@@ -408,12 +420,8 @@ class LibusbSource final : public Source {
             libusb_detach_kernel_driver(raw, firstInterface);
         result = libusb_claim_interface(raw, firstInterface);
         if (result != 0) {
-            std::fprintf(stderr,
-                         "driverkit: cannot claim interface %d of USB device %04x:%04x: %s\n",
-                         firstInterface, info.idVendor, info.idProduct,
-                         libusb_strerror(static_cast<libusb_error>(result)));
             libusb_close(raw);
-            skip(device);
+            refuse(device, info, result);
             return;
         }
         auto handle = std::make_shared<Handle>(context_, raw, firstInterface);

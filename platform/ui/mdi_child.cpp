@@ -2,10 +2,32 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
+QMdiArea* newMdiArea(QWidget* parent) {
+    auto* area = new QMdiArea(parent);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return area;
+}
+
+QPoint childPosition(QSize viewport, QSize child, int open, int step) {
+    if (step <= 0 || open <= 0) return {0, 0};
+    const int room = std::min(viewport.width() - child.width(), viewport.height() - child.height());
+    if (room < step) return {0, 0};
+    const int places = room / step + 1;
+    const int k = open % places;
+    return {k * step, k * step};
+}
+
 QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* panel, bool maximized) {
+    int open = 0;
+    for (const QMdiSubWindow* other : area->subWindowList())
+        if (other->isVisible() && !other->isMinimized() && !other->isMaximized()) ++open;
     QMdiSubWindow* child = area->addSubWindow(panel);
     // Closing releases the panel once the current event has been handled.
     child->setAttribute(Qt::WA_DeleteOnClose);
@@ -13,7 +35,11 @@ QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* panel, bool maximized) {
     if (maximized) {
         child->showMaximized();
     } else {
+        // The area would place a child larger than itself partly outside,
+        // where neither the user nor the scroll bars can reach it.
         child->adjustSize();
+        const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+        child->move(childPosition(area->viewport()->size(), child->size(), open, step));
         child->show();
     }
     child->raise();

@@ -1,12 +1,19 @@
 #pragma once
-// Puts a panel into an MDI child window of the main window's area: the child
-// frees itself when closed, carries the panel's title and comes to the front.
+// The main windows' MDI area and the one way a panel gets into it: in a child
+// window that frees itself when closed, carries the panel's title, comes to the
+// front and opens in view.
+
+#include <QPoint>
+#include <QSize>
 
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
 namespace ui {
+
+// An MDI area that shows scroll bars when a child reaches beyond it.
+QMdiArea* newMdiArea(QWidget* parent);
 
 QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* panel, bool maximized = false);
 
@@ -15,5 +22,10 @@ void minimizeAll(QMdiArea* area);
 // Asks every child to close, from the last to the first. True when none is
 // left; a child may refuse (unsaved data kept at the user's word).
 bool closeAll(QMdiArea* area);
+// Where a new child of `child` size opens in a viewport of `viewport` size
+// when `open` children are open already: cascaded by `step` from the top-left
+// corner, starting over at the corner when the next place would reach beyond
+// the viewport; at the corner when it is larger than the viewport.
+QPoint childPosition(QSize viewport, QSize child, int open, int step);
 
 } // namespace ui

@@ -4,25 +4,29 @@
 #include "tests/support/link_fixture.h"
 
 #include "common/dialogs/about_box.h"
+#include "common/dialogs/warning.h"
 #include "i2c/core/bitrate.h"
 #include "i2c/core/splash.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/url_opener.h"
-#include "common/dialogs/warning.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
@@ -168,6 +172,20 @@ TEST_F(MainWindow, ASupplyCommandThatDidNotGoOutLeavesTheItem) {
     EXPECT_EQ(itemText(TfrmMain::sb3V), html("clGreen", "3.3V On"));
 }
 
+TEST_F(MainWindow, ASwitchOnThatDidNotGoOutShowsTheSupplyOff) {
+    auto a = openWithAdapter();
+    for (QAction* item : {window->mnu3VPower, window->mnu5VPower}) {
+        SCOPED_TRACE(item->text().toStdString());
+        a->acceptOnlyNextOut(1);
+        item->trigger();
+        EXPECT_FALSE(item->isChecked());
+    }
+    EXPECT_EQ(itemText(TfrmMain::sb3V), html("clRed", "3.3V Off"));
+    EXPECT_EQ(itemText(TfrmMain::sb5V), html("clRed", "5.0V Off"));
+    EXPECT_FALSE(a->supply3V3On());
+    EXPECT_FALSE(a->supply5VOn());
+}
+
 TEST_F(MainWindow, BusRateFromTheAdapter) {
     struct Case {
         uint8_t high, low;
@@ -263,6 +281,92 @@ TEST_F(MainWindow, TheSpinArrowsSetTheFrequency) {
     EXPECT_EQ(SCLL, 64);
     dialog->spnSCLl->stepBy(-100);
     EXPECT_EQ(dialog->spnSCLl->value(), 3) << "the counts stay within what the adapter takes";
+}
+
+TEST_F(MainWindow, TheFrequencyDialogEndsOnlyWithOk) {
+    auto a = openWithAdapter();
+    window->BitRateClick();
+    TfrmBitrate* dialog = frmBitrate;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    dialog->activateWindow();
+    dialog->edtFrequency->setFocus();
+    QCoreApplication::processEvents();
+    dialog->edtFrequency->selectAll();
+    QTest::keyClicks(dialog->edtFrequency, "400");
+    const QString before = itemText(TfrmMain::sbFrequency);
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTest::keyClick(dialog->edtFrequency, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmBitrate, dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(a->frames().empty());
+    EXPECT_EQ(itemText(TfrmMain::sbFrequency), before);
+
+    // Pressing Return is the default button.
+    QTest::keyClick(dialog->edtFrequency, Qt::Key_Return);
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x90, 10, 10}));
+    EXPECT_EQ(itemText(TfrmMain::sbFrequency), html("clBlue", "400 kHz"));
+    EXPECT_EQ(frmBitrate, nullptr);
+}
+
+TEST_F(MainWindow, TheFrequencyDialogIsCentredOnTheScreen) {
+    openWindow();
+    // Away from the screen's centre, so that centring on it would show.
+    window->setGeometry(0, 0, 500, 400);
+    window->BitRateClick();
+    ASSERT_NE(frmBitrate, nullptr);
+    const QPoint screenCentre = window->screen()->availableGeometry().center();
+    // Placed before the window manager adds its frame: off by at most that.
+    const QRect frame = frmBitrate->frameGeometry();
+    const QPoint slack((frame.width() - frmBitrate->width()) / 2 + 1,
+                       (frame.height() - frmBitrate->height()) / 2 + 1);
+    const QPoint off = frame.center() - screenCentre;
+    EXPECT_LE(std::abs(off.x()), slack.x())
+        << frame.center().x() << " against " << screenCentre.x();
+    EXPECT_LE(std::abs(off.y()), slack.y())
+        << frame.center().y() << " against " << screenCentre.y();
+}
+
+TEST_F(MainWindow, TheSpinEditsChangeOnlyByTheirArrows) {
+    openWithAdapter();
+    window->BitRateClick();
+    TfrmBitrate* dialog = frmBitrate;
+    QSpinBox* spin = dialog->spnSCLh;
+    dialog->activateWindow();
+    spin->setFocus();
+    QCoreApplication::processEvents();
+    // Each on its own, so that no two of them could cancel out.
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        QTest::keyClick(spin, key);
+        EXPECT_EQ(spin->value(), 40) << QKeySequence(key).toString().toStdString();
+    }
+    QTest::keyClicks(spin, "9");
+    EXPECT_EQ(spin->value(), 40) << "typed";
+    QWidget* underMouse = spin->childAt(spin->rect().center());
+    ASSERT_NE(underMouse, nullptr);
+    for (QWidget* target : {underMouse, static_cast<QWidget*>(spin)}) {
+        for (const int delta : {120, -120}) {
+            QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPointF(5, 5)), {}, {0, delta},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(target, &wheel);
+            EXPECT_EQ(spin->value(), 40) << "wheel " << delta;
+        }
+    }
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("100"));
+
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up =
+        spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, up.center());
+    EXPECT_EQ(spin->value(), 41);
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("99")); // 8000 / 81
+    EXPECT_EQ(SCLH, 41);
 }
 
 TEST_F(MainWindow, OkWithoutAnAdapterLeavesTheStatusBar) {
@@ -370,7 +474,8 @@ TEST_F(MainWindow, HelpItemsOpenTheManualsAndTheUpdatePage) {
     }
     EXPECT_EQ(opened[4], QUrl("https://updates.example/lintara"));
     EXPECT_EQ(window->mnuUpdate->text(), QStringLiteral("Update Lintara"));
-    EXPECT_FALSE(window->mnuNXP->isVisible());
+    EXPECT_FALSE(window->mnuI2CHomePage->isVisible());
+    EXPECT_EQ(window->mnuI2CHomePage->text(), QStringLiteral("I2C Home Page"));
     EXPECT_FALSE(window->mnuLintara_Doc->isVisible());
 }
 

@@ -25,7 +25,7 @@ TEST(LibusbStatus, MapsEveryErrorToTheKitsCode) {
         {LIBUSB_ERROR_PIPE, DK_TRANSFER_FAILED},
         {LIBUSB_ERROR_OVERFLOW, DK_TRANSFER_FAILED},
         {LIBUSB_ERROR_IO, DK_TRANSFER_FAILED},
-        {LIBUSB_ERROR_BUSY, DK_TRANSFER_FAILED},
+        {LIBUSB_ERROR_BUSY, DK_BUSY},
         {LIBUSB_ERROR_OTHER, DK_TRANSFER_FAILED},
     };
     for (const auto& c : cases)

@@ -1,10 +1,11 @@
 // The libusb source through a fake USB device (umockdev): enumeration,
-// hot-plug, the serial descriptor, the bulk pipes and unplugging.
+// hot-plug, the serial descriptor, the bulk pipes, unplugging, and an adapter
+// whose device node the user may not open.
 // Runs under umockdev-wrapper; without the preload every test is skipped.
 
-#include "tests/emulator/adapter.h"
 #include "platform/driverkit/driverkit.h"
 #include "platform/driverkit/driverkit_source.h"
+#include "tests/emulator/adapter.h"
 #include "tests/emulator/umockdev_bridge.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,10 @@ class RecordingSink : public driverkit::Sink {
         const std::lock_guard lock(mutex_);
         detached_.push_back(device);
     }
+    void refused(const DkRefusal& refusal) override {
+        const std::lock_guard lock(mutex_);
+        refused_.push_back(refusal);
+    }
     std::vector<std::shared_ptr<driverkit::Device>> attachedDevices() const {
         const std::lock_guard lock(mutex_);
         return attached_;
@@ -51,11 +56,16 @@ class RecordingSink : public driverkit::Sink {
         const std::lock_guard lock(mutex_);
         return detached_;
     }
+    std::vector<DkRefusal> refusals() const {
+        const std::lock_guard lock(mutex_);
+        return refused_;
+    }
 
   private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<driverkit::Device>> attached_;
     std::vector<const driverkit::Device*> detached_;
+    std::vector<DkRefusal> refused_;
 };
 
 class UmockdevLibusb : public ::testing::Test {
@@ -100,6 +110,7 @@ struct KitLog {
     std::vector<DkDeviceInfo> infos;
     std::vector<WDU_DEVICE_HANDLE> detached;
     std::vector<uint32_t> transferInDetach;
+    std::vector<DkRefusal> refused;
 };
 
 bool onAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user) {
@@ -121,17 +132,30 @@ void onDetach(WDU_DEVICE_HANDLE device, void* user) {
     log->transferInDetach.push_back(status);
 }
 
-TEST_F(UmockdevLibusb, KitFindsTheAdapterTalksToItAndSeesItGo) {
-    ASSERT_TRUE(bridge_->plug());
+void onRefused(const DkRefusal* refusal, void* user) {
+    auto* log = static_cast<KitLog*>(user);
+    const std::lock_guard lock(log->mutex);
+    log->refused.push_back(*refusal);
+}
+
+// The kit on the libusb source, reporting into the log; null when it failed.
+WDU_DRIVER_HANDLE openKit(KitLog& log) {
     driverkit::setSourceFactory({}); // the libusb source
-    KitLog log;
     const DkMatch match{0x18E4, 0x2004};
     DkEventTable events;
     events.attach = &onAttach;
     events.detach = &onDetach;
+    events.refused = &onRefused;
     events.userData = &log;
     WDU_DRIVER_HANDLE driver = nullptr;
-    ASSERT_EQ(WDU_Init(&driver, &match, 1, &events, 0), DK_OK);
+    return WDU_Init(&driver, &match, 1, &events, 0) == DK_OK ? driver : nullptr;
+}
+
+TEST_F(UmockdevLibusb, KitFindsTheAdapterTalksToItAndSeesItGo) {
+    ASSERT_TRUE(bridge_->plug());
+    KitLog log;
+    const WDU_DRIVER_HANDLE driver = openKit(log);
+    ASSERT_NE(driver, nullptr);
     const auto count = [&](const std::vector<WDU_DEVICE_HANDLE>& list) {
         const std::lock_guard lock(log.mutex);
         return list.size();
@@ -254,6 +278,95 @@ TEST_F(UmockdevLibusb, UnplugEndsAWaitingReadAndLaterTransfersWithDeviceGone) {
     const uint8_t setup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
     uint8_t serial[10] = {};
     EXPECT_EQ(device->control(setup, serial, sizeof serial, &moved, 1000), DK_DEVICE_GONE);
+}
+
+// A second adapter on bus 2 whose device nodes the program may not open.
+class UnopenableAdapter : public UmockdevLibusb {
+  protected:
+    void SetUp() override {
+        UmockdevLibusb::SetUp();
+        if (IsSkipped()) return;
+        deniedBridge_ = std::make_unique<emu::UmockdevBridge>(denied_, 2);
+        if (!deniedBridge_->denyAccess()) GTEST_SKIP() << "needs root to set up the device nodes";
+    }
+    void TearDown() override {
+        UmockdevLibusb::TearDown();
+        deniedBridge_.reset();
+    }
+    void expectRefused(const DkRefusal& refusal, uint8_t address) {
+        EXPECT_EQ(refusal.bus, 2);
+        EXPECT_EQ(refusal.address, address);
+        EXPECT_EQ(refusal.info.idVendor, 0x18E4);
+        EXPECT_EQ(refusal.info.idProduct, 0x2004);
+        EXPECT_EQ(refusal.status, DK_ACCESS_DENIED);
+    }
+
+    emu::Adapter denied_{0x2004, u"0099"};
+    std::unique_ptr<emu::UmockdevBridge> deniedBridge_;
+};
+
+TEST_F(UnopenableAdapter, IsReportedOncePerPlugInAndTheOtherAdapterWorks) {
+    ASSERT_TRUE(bridge_->plug());
+    const uint8_t firstAddress = deniedBridge_->nextAddress();
+    ASSERT_TRUE(deniedBridge_->plug());
+    KitLog log;
+    WDU_DRIVER_HANDLE driver = nullptr;
+    {
+        const emu::WithoutPermissionOverride asAUser;
+        driver = openKit(log);
+    }
+    ASSERT_NE(driver, nullptr);
+    const auto counts = [&] {
+        const std::lock_guard lock(log.mutex);
+        return std::pair(log.attached.size(), log.refused.size());
+    };
+    ASSERT_TRUE(eventually([&] { return counts() == std::pair<size_t, size_t>(1, 1); }));
+    {
+        const std::lock_guard lock(log.mutex);
+        expectRefused(log.refused.front(), firstAddress);
+    }
+
+    // The readable adapter is the program's as usual.
+    WDU_DEVICE_HANDLE device = nullptr;
+    {
+        const std::lock_guard lock(log.mutex);
+        device = log.attached.front();
+    }
+    uint8_t frame[] = {0x01, 0xF0};
+    uint32_t moved = 0;
+    ASSERT_EQ(WDU_TransferBulk(device, 3, false, 0, frame, sizeof frame, &moved, 1000), DK_OK);
+    uint8_t reply[2] = {};
+    ASSERT_EQ(WDU_TransferBulk(device, 0x83, true, 0, reply, sizeof reply, &moved, 1000), DK_OK);
+    EXPECT_EQ(reply[0], kFirmwareRevision);
+    EXPECT_TRUE(denied_.frames().empty());
+
+    // Out and in again: told again, at its new address; nothing else.
+    deniedBridge_->unplug();
+    const uint8_t secondAddress = deniedBridge_->nextAddress();
+    ASSERT_TRUE(deniedBridge_->plug());
+    ASSERT_TRUE(eventually([&] { return counts().second == 2; }));
+    {
+        const std::lock_guard lock(log.mutex);
+        expectRefused(log.refused.back(), secondAddress);
+        EXPECT_TRUE(log.detached.empty());
+    }
+    EXPECT_EQ(counts().first, 1u);
+    WDU_Uninit(driver);
+}
+
+TEST_F(UnopenableAdapter, TheScanDoesNotReportItAgain) {
+    ASSERT_TRUE(deniedBridge_->plug());
+    {
+        const emu::WithoutPermissionOverride asAUser;
+        ASSERT_TRUE(startSource(true));
+    }
+    ASSERT_TRUE(eventually([&] { return sink_.refusals().size() == 1; }));
+    // The readable adapter is found by a later scan, which passes the refused
+    // one again.
+    ASSERT_TRUE(bridge_->plug());
+    ASSERT_NE(onlyDevice(), nullptr);
+    ASSERT_EQ(sink_.refusals().size(), 1u);
+    expectRefused(sink_.refusals().front(), 2);
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 #include <umockdev.h>
 
 #include <link.h>
+#include <linux/capability.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -113,6 +117,7 @@ struct UmockdevBridge::State {
     std::string node;    // /dev/bus/usb/BBB/DDD of the current plug
     std::string devpath; // /devices/... of the current plug
     std::vector<std::string> attachedNodes;
+    std::string deniedFolder; // the test bed's bus folder, when access was taken
 
     // umockdev's worker thread only.
     std::deque<Urb> pending;
@@ -344,6 +349,8 @@ UmockdevBridge::UmockdevBridge(Adapter& adapter, uint8_t busNumber)
 
 UmockdevBridge::~UmockdevBridge() {
     unplug();
+    // Rights back, so the test bed can be removed.
+    if (!state_->deniedFolder.empty()) chmod(state_->deniedFolder.c_str(), 0755);
     g_signal_handler_disconnect(state_->handler, state_->signal);
     for (const std::string& node : state_->attachedNodes)
         umockdev_testbed_detach_ioctl(state_->testbed, node.c_str(), nullptr);
@@ -458,6 +465,53 @@ bool UmockdevBridge::plugged() const {
 std::string UmockdevBridge::deviceNode() const {
     const std::lock_guard lock(state_->mutex);
     return state_->node;
+}
+
+uint8_t UmockdevBridge::nextAddress() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->nextAddress;
+}
+
+bool UmockdevBridge::denyAccess() {
+    if (geteuid() != 0) return false;
+    gchar* root = umockdev_testbed_get_root_dir(state_->testbed);
+    char folder[64];
+    std::snprintf(folder, sizeof folder, "/dev/bus/usb/%03u", state_->bus);
+    const std::string path = std::string(root) + folder;
+    g_free(root);
+    if (g_mkdir_with_parents(path.c_str(), 0755) != 0) return false;
+    // A file of its own keeps the folder (and its rights) when the test bed
+    // removes the last device node in it.
+    const std::string keep = path + "/.keep";
+    if (!g_file_set_contents(keep.c_str(), "", 0, nullptr)) return false;
+    if (chmod(path.c_str(), 0) != 0) return false;
+    const std::lock_guard lock(state_->mutex);
+    state_->deniedFolder = path;
+    return true;
+}
+
+namespace {
+
+// The two capabilities that let root ignore file permissions.
+constexpr uint32_t kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool setOverrides(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    if (on)
+        data[0].effective |= kOverrides & data[0].permitted;
+    else
+        data[0].effective &= ~kOverrides;
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+WithoutPermissionOverride::WithoutPermissionOverride() : dropped_(setOverrides(false)) {}
+
+WithoutPermissionOverride::~WithoutPermissionOverride() {
+    if (dropped_) setOverrides(true);
 }
 
 } // namespace emu

@@ -39,6 +39,15 @@ class UmockdevBridge {
 
     // The device node of the current (or last) plug, e.g. /dev/bus/usb/001/002.
     std::string deviceNode() const;
+    // The address the next plug() gives the device.
+    uint8_t nextAddress() const;
+
+    // Takes the access rights to this bridge's bus folder in /dev, as for a
+    // user without the udev rule: its device nodes, now and at every later
+    // plug, cannot be opened by a thread without the permission-override
+    // capabilities (see WithoutPermissionOverride). Only for root, who can
+    // still set the nodes up; false otherwise.
+    bool denyAccess();
     // The descriptors file the device shows in sysfs.
     static std::vector<uint8_t> descriptors(uint16_t vendorId, uint16_t productId,
                                             uint16_t bcdDevice);
@@ -46,6 +55,19 @@ class UmockdevBridge {
   private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// While it lives, the calling thread (and every thread it starts meanwhile)
+// is held to the file permissions as an ordinary user is, even as root.
+class WithoutPermissionOverride {
+  public:
+    WithoutPermissionOverride();
+    ~WithoutPermissionOverride();
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+  private:
+    bool dropped_ = false;
 };
 
 } // namespace emu

@@ -38,28 +38,39 @@ void Library::unload() {
     api_ = Api{};
 }
 
-std::string capturedStderr(const std::function<void()>& run) {
+StderrCapture::StderrCapture() {
     std::fflush(stderr);
     char path[] = "/tmp/dovrel-stderr-XXXXXX";
-    const int file = mkstemp(path);
-    if (file < 0) {
-        run();
-        return "<no capture>";
-    }
+    file_ = mkstemp(path);
+    if (file_ < 0) return;
     unlink(path);
-    const int saved = dup(2);
-    dup2(file, 2);
-    run();
+    saved_ = dup(2);
+    dup2(file_, 2);
+}
+
+StderrCapture::~StderrCapture() {
+    if (file_ < 0) return;
     std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
+    dup2(saved_, 2);
+    close(saved_);
+    close(file_);
+}
+
+std::string StderrCapture::text() const {
+    if (file_ < 0) return "<no capture>";
+    std::fflush(stderr);
     std::string text;
-    lseek(file, 0, SEEK_SET);
     char buffer[512];
-    for (ssize_t n; (n = read(file, buffer, sizeof buffer)) > 0;)
+    off_t at = 0;
+    for (ssize_t n; (n = pread(file_, buffer, sizeof buffer, at)) > 0; at += n)
         text.append(buffer, static_cast<std::size_t>(n));
-    close(file);
     return text;
+}
+
+std::string capturedStderr(const std::function<void()>& run) {
+    const StderrCapture capture;
+    run();
+    return capture.text();
 }
 
 bool eventually(const std::function<bool()>& condition) {

@@ -36,6 +36,21 @@ class Library {
     Api api_;
 };
 
+// Standard error goes to a file of its own while this lives; text() is what
+// was written so far, also while the library's threads go on writing.
+class StderrCapture {
+  public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    std::string text() const;
+
+  private:
+    int file_ = -1;
+    int saved_ = -1;
+};
+
 // Everything written to standard error while run() runs.
 std::string capturedStderr(const std::function<void()>& run);
 
