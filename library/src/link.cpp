@@ -1,7 +1,7 @@
 #include "library/src/link.h"
 
-#include "platform/driverkit/driverkit.h"
 #include "library/src/messages.h"
+#include "platform/driverkit/driverkit.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t kTransferTimeoutMs = 4000;
 constexpr uint32_t kSerialTimeoutMs = 10000;
-constexpr uint32_t kFirstAdapterWaitSeconds = 2;
 constexpr uint8_t kSerialSetup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
 
 const DkMatch kAdapters[] = {
@@ -41,7 +40,9 @@ struct DriverState {
 };
 
 DriverState* driverState = nullptr; // the callbacks' user data, once seen
-DriverState state;
+// Never destroyed: a kit left open at unload is closed at process exit, after
+// static destructors, and its callbacks use this until then.
+DriverState& state = *new DriverState;
 WDU_DRIVER_HANDLE kitHandle = nullptr;
 WDU_DEVICE_HANDLE deviceHandle = nullptr; // the active adapter's; null = none
 uint32_t outPipe = 3;
@@ -172,7 +173,7 @@ bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
         const ListLock lock;
         try {
             state.devices.push_back(entry);
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
             message("DeviceAttach: failed allocating memory");
             OsEventSignal(state.attachEvent);
             return false;
@@ -207,27 +208,59 @@ void deviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
 
 } // namespace
 
-void initialize() {
+namespace {
+
+uint32_t millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<uint32_t>(left.count()) : 0;
+}
+
+bool createEvents() {
+    uint32_t status = OsEventCreate(&state.attachEvent);
+    if (status != DK_OK) {
+        message("main: OsEventCreate() failed on event 0x%x: error 0x%x %s", 0u, status,
+                Stat2Str(status));
+        return false;
+    }
+    status = OsMutexCreate(&state.listMutex);
+    if (status != DK_OK) {
+        message("main: OsMutexCreate() failed on mutex 0x%x: error 0x%x %s", 0u, status,
+                Stat2Str(status));
+        return false;
+    }
+    status = OsEventCreate(&state.releaseEvent);
+    if (status != DK_OK) {
+        message("main: OsMutexCreate() failed on mutex %x: error 0x%x %s", 0u, status,
+                Stat2Str(status));
+        return false;
+    }
+    return true;
+}
+
+// Every adapter present when the kit opened is listed, or, with none, a
+// first one came; the deadline ends the wait in any case.
+bool waitForAdapters(std::chrono::steady_clock::time_point deadline) {
+    DkWaitEnumerated(kitHandle, millisecondsUntil(deadline));
+    {
+        const ListLock lock;
+        if (!state.devices.empty()) return true;
+    }
+    const uint32_t waited = OsEventWaitMs(state.attachEvent, millisecondsUntil(deadline));
+    if (waited != DK_OK && waited != DK_TIMEOUT) {
+        message("main: OsEventWait() failed on event 0x%x: error 0x%x %s", 0u, waited,
+                Stat2Str(waited));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void openKit(std::chrono::steady_clock::time_point deadline) noexcept {
     state.devices.clear();
     state.active = nullptr;
-    if (OsEventCreate(&state.attachEvent) != DK_OK) {
-        message("main: OsEventCreate() failed on event 0x%x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
-                Stat2Str(DK_OUT_OF_MEMORY));
-        state.attachEvent = nullptr;
-        return;
-    }
-    if (OsMutexCreate(&state.listMutex) != DK_OK) {
-        message("main: OsMutexCreate() failed on mutex 0x%x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
-                Stat2Str(DK_OUT_OF_MEMORY));
-        state.listMutex = nullptr;
-        return;
-    }
-    if (OsEventCreate(&state.releaseEvent) != DK_OK) {
-        message("main: OsMutexCreate() failed on mutex %x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
-                Stat2Str(DK_OUT_OF_MEMORY));
-        state.releaseEvent = nullptr;
-        return;
-    }
+    if (!createEvents()) return;
     OsEventSignal(state.releaseEvent);
     DkEventTable events;
     events.attach = &deviceAttach;
@@ -241,13 +274,7 @@ void initialize() {
         message("main: failed to initialize USB driver: error 0x%x %s", status, Stat2Str(status));
         return;
     }
-
-    const uint32_t waited = OsEventWait(state.attachEvent, kFirstAdapterWaitSeconds);
-    if (waited != DK_OK && waited != DK_TIMEOUT) {
-        message("main: OsEventWait() failed on event 0x%x: error 0x%x %s", 0u, waited,
-                Stat2Str(waited));
-        return;
-    }
+    if (!waitForAdapters(deadline)) return;
 
     const ListLock lock;
     if (!state.devices.empty()) {
@@ -256,7 +283,7 @@ void initialize() {
     }
 }
 
-void shutdown() {
+void closeKit() noexcept {
     // The kit first: once it is closed no callback can use the mutex or the
     // events below.
     if (kitHandle) {

@@ -25,18 +25,22 @@ class Device {
                              uint32_t* transferred, uint32_t timeoutMs) = 0;
 };
 
-// What a source reports to. Both calls only queue the notice and return.
+// What a source reports to. The calls only queue the notice and return.
 class Sink {
   public:
     virtual ~Sink() = default;
     virtual void attached(std::shared_ptr<Device> device) = 0;
     virtual void detached(const Device* device) = 0;
+    // Every device present when the source started has been reported.
+    virtual void enumerated() {}
 };
 
 class Source {
   public:
     virtual ~Source() = default;
-    // Reports every matching device already present, then keeps watching.
+    // Reports every matching device already present, then enumerated(), then
+    // keeps watching. The reports may come from another thread after start()
+    // has returned, in that order.
     virtual uint32_t start(const std::vector<DkMatch>& matches, Sink* sink) = 0;
     // Stops watching; no report reaches the sink after it returns.
     virtual void stop() = 0;

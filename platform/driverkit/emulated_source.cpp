@@ -31,6 +31,7 @@ class EmulatedSource final : public Source {
         h.sources.insert(this);
         for (const auto& device : h.devices)
             sink_->attached(device);
+        sink_->enumerated();
         return DK_OK;
     }
 
