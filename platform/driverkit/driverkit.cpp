@@ -123,8 +123,8 @@ class Kit final : public Sink {
 
     uint32_t waitEnumerated(uint32_t timeoutMs) {
         std::unique_lock lock(mutex_);
-        const bool done = wake_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                         [this] { return enumerated_ || stopping_; });
+        const bool done = enumeratedChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                                      [this] { return enumerated_ || stopping_; });
         return done && enumerated_ ? DK_OK : DK_TIMEOUT;
     }
 
@@ -138,6 +138,7 @@ class Kit final : public Sink {
             queue_.clear();
         }
         wake_.notify_all();
+        enumeratedChanged_.notify_all();
         if (thread_.joinable()) thread_.join();
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
@@ -176,7 +177,7 @@ class Kit final : public Sink {
             case Notice::Enumerated: {
                 const std::lock_guard lock(mutex_);
                 enumerated_ = true;
-                wake_.notify_all();
+                enumeratedChanged_.notify_all();
                 break;
             }
             }
@@ -223,7 +224,8 @@ class Kit final : public Sink {
     std::unique_ptr<Source> source_;
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;              // the kit's thread waits here only
+    std::condition_variable enumeratedChanged_; // and waitEnumerated() here
     std::deque<Notice> queue_;
     bool stopping_ = false;
     bool enumerated_ = false;
