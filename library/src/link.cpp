@@ -239,9 +239,13 @@ bool createEvents() {
 }
 
 // Every adapter present when the kit opened is listed, or, with none, a
-// first one came; the deadline ends the wait in any case.
+// first one came by the deadline. The kit opens on the client's first call,
+// which may come after the deadline: the adapters present are listed all the
+// same, as long as they take no longer than a whole wait.
 bool waitForAdapters(std::chrono::steady_clock::time_point deadline) {
-    DkWaitEnumerated(kitHandle, millisecondsUntil(deadline));
+    const auto listingEnds =
+        std::max(deadline, std::chrono::steady_clock::now() + kFirstAdapterWait);
+    DkWaitEnumerated(kitHandle, millisecondsUntil(listingEnds));
     {
         const ListLock lock;
         if (!state.devices.empty()) return true;

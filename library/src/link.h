@@ -10,6 +10,8 @@
 namespace dovrel {
 
 inline constexpr uint32_t kSerialSlots = 10;
+// How long the library waits for a first adapter after it is loaded.
+inline constexpr std::chrono::seconds kFirstAdapterWait{2};
 
 // Opens the kit and returns once every adapter present is listed (the first
 // one active) or, when none is, once a first one came; at the deadline at

@@ -11,8 +11,6 @@
 namespace dovrel {
 namespace {
 
-constexpr auto kFirstAdapterWait = std::chrono::seconds(2);
-
 enum class Phase { Unloaded, Loaded, Running, ShutDown };
 
 struct Session {

@@ -116,6 +116,18 @@ TEST_F(DovrelLoad, WithNoAdapterTheFirstCallEndsWithTheWaitAndLaterCallsDoNotWai
     EXPECT_LT(Clock::now() - second, 1s);
 }
 
+TEST_F(DovrelLoad, AFirstCallAfterTheWaitStillListsTheAdaptersPresent) {
+    ASSERT_TRUE(a17.bridge.plug());
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(library.load());
+    std::this_thread::sleep_for(2200ms);
+    EXPECT_EQ(api().GetNumberOfDevices(), 2);
+    const std::vector<int32_t> table = serials();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(api().GetFirmwareRevision(), table[0] == 17 ? 0x17 : 0x42);
+    api().ShutdownProcedure();
+}
+
 TEST_F(DovrelLoad, AnAdapterPluggedDuringTheWaitEndsIt) {
     ASSERT_TRUE(library.load());
     std::thread plugger([&] {
