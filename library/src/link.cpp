@@ -27,7 +27,8 @@ struct DeviceEntry {
     uint16_t productId = 0;
     uint8_t interfaceNumber = 0;
     uint8_t alternateSetting = 0;
-    int32_t serial = 0; // as read at the last attach
+    int32_t serial = 0;      // as read at the last attach
+    bool serialRead = false; // a whole descriptor came
 };
 
 // Changed only under listMutex (the callbacks and the exports both take it).
@@ -146,16 +147,24 @@ void rebuildSerialTable() {
         serialTable[i] = state.devices[i].serial;
 }
 
-// Re-reads every serial number; the last adapter of the list stays active.
+// Reads the serial numbers on each attach; the last adapter of the list stays
+// active. An adapter's number cannot change while it stays attached, so only
+// those not read yet are asked again: with many adapters plugged at once,
+// reading all of them on every attach would take most of the first-adapter
+// wait.
 void readSerialNumbers() {
     const uint32_t count = static_cast<uint32_t>(state.devices.size());
     if (count == 0) deviceHandle = nullptr;
     for (uint32_t i = 1; i <= count; ++i) {
+        DeviceEntry& entry = state.devices[i - 1];
+        if (entry.serialRead) continue;
         chooseActiveDevice(i);
         uint8_t buffer[10] = {};
         const uint32_t received = readSerial(buffer);
-        state.devices[i - 1].serial = serialFromDescriptor(buffer, received);
+        entry.serial = serialFromDescriptor(buffer, received);
+        entry.serialRead = received == sizeof buffer;
     }
+    chooseActiveDevice(count);
     rebuildSerialTable();
 }
 

@@ -84,7 +84,9 @@ TEST_P(DovrelPresentAtLoad, TheFirstCallListsThemAllWithTheFirstActive) {
     const int listed = std::min(GetParam(), 10);
     EXPECT_EQ(count, listed);
     // It ended when the adapters were listed, not with the first-adapter wait.
-    EXPECT_LT(returned - loading, 2s);
+    EXPECT_LT(returned - loading, 2s)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(returned - loading).count()
+        << " ms";
 
     const std::vector<int32_t> table = serials();
     ASSERT_EQ(static_cast<int>(table.size()), listed);
