@@ -2,13 +2,18 @@
  * Dovrel: the adapter API library. A flat C interface through which a program
  * drives the I2C and SPI host adapters.
  *
- * Life cycle. Loading the library opens the USB driver kit and waits at most
- * about 2 seconds for a first adapter; after loading, the first adapter found
- * is the active one. Adapters plugged in later are listed as they come (each
- * attach re-reads all serial numbers and leaves the last adapter of the list
- * active); an adapter that is unplugged is dropped, and while the active one is
- * gone the exports fail as with no adapter until another is selected. Call
- * ShutdownProcedure before unloading the library.
+ * Life cycle. Loading the library starts nothing; the first call after
+ * loading (any export but ShutdownProcedure) opens the USB driver kit and
+ * returns once every adapter attached by then is listed, the first of the list
+ * active. With none attached it waits for a first one until 2 seconds after
+ * the load at the latest. Later calls do not wait. Adapters plugged in later
+ * are listed as they come (each attach re-reads all serial numbers and leaves
+ * the last adapter of the list active); an adapter that is unplugged is
+ * dropped, and while the active one is gone the exports fail as with no
+ * adapter until another is selected. ShutdownProcedure closes the kit; when
+ * the library is unloaded without it, the kit is closed all the same, by a
+ * thread of the library's own that ends by itself shortly after the unload.
+ * The library's threads run in libdovrel-usb, which stays loaded once loaded.
  *
  * Messages. Problems (no adapter, a failed transfer, a count over a limit) are
  * reported as lines on standard error while the message switch equals 1. The
@@ -19,7 +24,10 @@
  * acknowledged, ...), 10 when a byte count is over the export's limit (nothing
  * is sent) and 255 when the command frame did not go out whole, or when no
  * reply byte came back. Exports without a status return 1 (or -1) when their
- * frame went out and 0 when it did not, or the value they read.
+ * frame went out and 0 when it did not, or the value they read. A failure
+ * inside the library (memory or a thread that cannot be had) gives the same
+ * value as a frame that did not go out, with a message; no C++ exception ever
+ * leaves an export.
  *
  * Data. Read buffers must hold the number of bytes asked for; they are written
  * only when the whole reply came. Slave addresses are 8-bit (the read/write
@@ -60,8 +68,9 @@ DOVREL_API int32_t GetSerialNumbers(int32_t* serials);
  * has it; the active adapter then stays the one that was. */
 DOVREL_API int32_t SelectBySerialNumber(int32_t serialNumber);
 
-/* Closes the driver kit and its events. Safe to call twice; exports called
- * afterwards fail as with no adapter. */
+/* Closes the driver kit and its events; its threads have ended when it
+ * returns. Safe to call twice; exports called afterwards fail as with no
+ * adapter until the library is loaded again. */
 DOVREL_API void ShutdownProcedure(void);
 
 /* 0x8300. */
@@ -115,9 +124,11 @@ DOVREL_API uint8_t I2CWriteRepWrite(uint8_t address1, uint16_t count1, const uin
  * 10-bit address. */
 DOVREL_API uint8_t I2C10WriteArray(uint16_t address10, uint8_t subaddress, int32_t count,
                                    const uint8_t* data);
-/* Sets the bus clock nearest below kHz (16 to 1000; below 16 gives the
- * slowest, 15686 Hz, above 1000 gives 1 MHz). The clock set in Hz; 0 when not
- * sent. */
+/* Sets the bus clock from kHz: the high and low times are half each of
+ * T = 8000 / kHz ticks of 125 ns (rounded down), so the clock set,
+ * 8000000 / T Hz, is at or above kHz (300 gives 307692 Hz). Below 16 kHz the
+ * slowest clock, 15686 Hz; above 1000 kHz 1 MHz. The clock set in Hz; 0 when
+ * not sent. */
 DOVREL_API uint32_t SetI2CFrequency(int32_t kHz);
 /* Sets the clock's high and low time in 125 ns ticks (each 4 to 255; smaller
  * values are raised to 4, larger limited to 255). The clock set in Hz; 0 when
@@ -136,8 +147,9 @@ DOVREL_API uint8_t I2CGetIgnoreAck(void);
 /* SPI mode in bits 0-1 (0 to 3); bit 4 sets bit 5 of the adapter's
  * configuration byte. 0 sent, 255 not sent. */
 DOVREL_API uint8_t SPI_Configure(uint8_t mode);
-/* Sets the SPI clock nearest below kHz: 125, 250, 1000 or 4000 kHz. The clock
- * chosen in kHz; 255 when not sent. */
+/* Sets the SPI clock to the fastest of 250, 1000 and 4000 kHz that is not above
+ * kHz, or to 125 kHz below 250 (so also below 125). The clock chosen in kHz;
+ * 255 when not sent. */
 DOVREL_API uint32_t SPI_SetFrequency(uint32_t kHz);
 /* Full duplex: clocks count bytes (1 to 500) out of writeData and copies the
  * count bytes received to readData when all came. The first byte received;

@@ -1,23 +1,23 @@
 // Loading and unloading, the adapter list and the message switch.
 
 #include "library/include/dovrel.h"
+#include "library/src/guard.h"
 #include "library/src/link.h"
 #include "library/src/messages.h"
+#include "library/src/session.h"
 
 namespace {
 
-// Runs when the library is loaded: opens the kit and waits for a first adapter.
+using dovrel::guarded;
+
+// The load and unload notifications run with the loader's lock held: they
+// only record, and wait for nothing (see session.h).
 __attribute__((constructor)) void dovrelLoaded() {
-    dovrel::setMessageSwitch(1);
-    dovrel::initialize();
+    dovrel::loaded();
 }
 
-// Runs when the library is unloaded (or the process ends). The kit's threads
-// run code of this library, so they are stopped here even when the client did
-// not call ShutdownProcedure.
 __attribute__((destructor)) void dovrelUnloaded() {
-    dovrel::setMessageSwitch(1);
-    dovrel::shutdown();
+    dovrel::unloaded();
 }
 
 } // namespace
@@ -25,28 +25,30 @@ __attribute__((destructor)) void dovrelUnloaded() {
 extern "C" {
 
 int32_t GetNumberOfDevices(void) {
-    return dovrel::numberOfDevices();
+    return guarded(__func__, 0, [] { return dovrel::numberOfDevices(); });
 }
 
 int32_t GetSerialNumbers(int32_t* serials) {
-    return dovrel::serialNumbers(serials);
+    return guarded(__func__, 0, [&] { return dovrel::serialNumbers(serials); });
 }
 
 int32_t SelectBySerialNumber(int32_t serialNumber) {
-    return dovrel::selectBySerialNumber(serialNumber);
+    return guarded(__func__, 0, [&] { return dovrel::selectBySerialNumber(serialNumber); });
 }
 
 void ShutdownProcedure(void) {
-    dovrel::shutdown();
+    dovrel::shutDown();
 }
 
 int32_t Get_DLL_Version(void) {
-    return 0x8300;
+    return guarded(__func__, 0x8300, [] { return 0x8300; });
 }
 
 int32_t ShowDLLErrorMessages(int32_t value) {
-    dovrel::setMessageSwitch(value);
-    return 1;
+    return guarded(__func__, 1, [&] {
+        dovrel::setMessageSwitch(value);
+        return 1;
+    });
 }
 
 } // extern "C"

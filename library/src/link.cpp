@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t kTransferTimeoutMs = 4000;
 constexpr uint32_t kSerialTimeoutMs = 10000;
-constexpr uint32_t kFirstAdapterWaitSeconds = 2;
 constexpr uint8_t kSerialSetup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
 
 const DkMatch kAdapters[] = {
@@ -29,7 +28,8 @@ struct DeviceEntry {
     uint16_t productId = 0;
     uint8_t interfaceNumber = 0;
     uint8_t alternateSetting = 0;
-    int32_t serial = 0; // as read at the last attach
+    int32_t serial = 0;      // as read at the last attach
+    bool serialRead = false; // a whole descriptor came
 };
 
 // Changed only under listMutex (the callbacks and the exports both take it).
@@ -42,7 +42,9 @@ struct DriverState {
 };
 
 DriverState* driverState = nullptr; // the callbacks' user data, once seen
-DriverState state;
+// Never destroyed: a kit left open at unload is closed at process exit, after
+// static destructors, and its callbacks use this until then.
+DriverState& state = *new DriverState;
 WDU_DRIVER_HANDLE kitHandle = nullptr;
 WDU_DEVICE_HANDLE deviceHandle = nullptr; // the active adapter's; null = none
 uint32_t outPipe = 3;
@@ -146,16 +148,24 @@ void rebuildSerialTable() {
         serialTable[i] = state.devices[i].serial;
 }
 
-// Re-reads every serial number; the last adapter of the list stays active.
+// Reads the serial numbers on each attach; the last adapter of the list stays
+// active. An adapter's number cannot change while it stays attached, so only
+// those not read yet are asked again: with many adapters plugged at once,
+// reading all of them on every attach would take most of the first-adapter
+// wait.
 void readSerialNumbers() {
     const uint32_t count = static_cast<uint32_t>(state.devices.size());
     if (count == 0) deviceHandle = nullptr;
     for (uint32_t i = 1; i <= count; ++i) {
+        DeviceEntry& entry = state.devices[i - 1];
+        if (entry.serialRead) continue;
         chooseActiveDevice(i);
         uint8_t buffer[10] = {};
         const uint32_t received = readSerial(buffer);
-        state.devices[i - 1].serial = serialFromDescriptor(buffer, received);
+        entry.serial = serialFromDescriptor(buffer, received);
+        entry.serialRead = received == sizeof buffer;
     }
+    chooseActiveDevice(count);
     rebuildSerialTable();
 }
 
@@ -173,7 +183,7 @@ bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
         const ListLock lock;
         try {
             state.devices.push_back(entry);
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
             message("DeviceAttach: failed allocating memory");
             OsEventSignal(state.attachEvent);
             return false;
@@ -213,27 +223,63 @@ void deviceRefused(const DkRefusal* refusal, void*) {
 
 } // namespace
 
-void initialize() {
+namespace {
+
+uint32_t millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<uint32_t>(left.count()) : 0;
+}
+
+bool createEvents() {
+    uint32_t status = OsEventCreate(&state.attachEvent);
+    if (status != DK_OK) {
+        message("main: OsEventCreate() failed on event 0x%x: error 0x%x %s", 0u, status,
+                Stat2Str(status));
+        return false;
+    }
+    status = OsMutexCreate(&state.listMutex);
+    if (status != DK_OK) {
+        message("main: OsMutexCreate() failed on mutex 0x%x: error 0x%x %s", 0u, status,
+                Stat2Str(status));
+        return false;
+    }
+    status = OsEventCreate(&state.releaseEvent);
+    if (status != DK_OK) {
+        message("main: OsMutexCreate() failed on mutex %x: error 0x%x %s", 0u, status,
+                Stat2Str(status));
+        return false;
+    }
+    return true;
+}
+
+// Every adapter present when the kit opened is listed, or, with none, a
+// first one came by the deadline. The kit opens on the client's first call,
+// which may come after the deadline: the adapters present are listed all the
+// same, as long as they take no longer than a whole wait.
+bool waitForAdapters(std::chrono::steady_clock::time_point deadline) {
+    const auto listingEnds =
+        std::max(deadline, std::chrono::steady_clock::now() + kFirstAdapterWait);
+    DkWaitEnumerated(kitHandle, millisecondsUntil(listingEnds));
+    {
+        const ListLock lock;
+        if (!state.devices.empty()) return true;
+    }
+    const uint32_t waited = OsEventWaitMs(state.attachEvent, millisecondsUntil(deadline));
+    if (waited != DK_OK && waited != DK_TIMEOUT) {
+        message("main: OsEventWait() failed on event 0x%x: error 0x%x %s", 0u, waited,
+                Stat2Str(waited));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void openKit(std::chrono::steady_clock::time_point deadline) noexcept {
     state.devices.clear();
     state.active = nullptr;
-    if (OsEventCreate(&state.attachEvent) != DK_OK) {
-        message("main: OsEventCreate() failed on event 0x%x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
-                Stat2Str(DK_OUT_OF_MEMORY));
-        state.attachEvent = nullptr;
-        return;
-    }
-    if (OsMutexCreate(&state.listMutex) != DK_OK) {
-        message("main: OsMutexCreate() failed on mutex 0x%x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
-                Stat2Str(DK_OUT_OF_MEMORY));
-        state.listMutex = nullptr;
-        return;
-    }
-    if (OsEventCreate(&state.releaseEvent) != DK_OK) {
-        message("main: OsMutexCreate() failed on mutex %x: error 0x%x %s", 0u, DK_OUT_OF_MEMORY,
-                Stat2Str(DK_OUT_OF_MEMORY));
-        state.releaseEvent = nullptr;
-        return;
-    }
+    if (!createEvents()) return;
     OsEventSignal(state.releaseEvent);
     DkEventTable events;
     events.attach = &deviceAttach;
@@ -248,13 +294,7 @@ void initialize() {
         message("main: failed to initialize USB driver: error 0x%x %s", status, Stat2Str(status));
         return;
     }
-
-    const uint32_t waited = OsEventWait(state.attachEvent, kFirstAdapterWaitSeconds);
-    if (waited != DK_OK && waited != DK_TIMEOUT) {
-        message("main: OsEventWait() failed on event 0x%x: error 0x%x %s", 0u, waited,
-                Stat2Str(waited));
-        return;
-    }
+    if (!waitForAdapters(deadline)) return;
 
     const ListLock lock;
     if (!state.devices.empty()) {
@@ -263,7 +303,7 @@ void initialize() {
     }
 }
 
-void shutdown() {
+void closeKit() noexcept {
     // The kit first: once it is closed no callback can use the mutex or the
     // events below.
     if (kitHandle) {

@@ -3,18 +3,23 @@
 // attach and detach callbacks, the table of serial numbers, the active adapter
 // and its pipes, and the transport. Its own globals, apart from the programs'.
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
 namespace dovrel {
 
 inline constexpr uint32_t kSerialSlots = 10;
+// How long the library waits for a first adapter after it is loaded.
+inline constexpr std::chrono::seconds kFirstAdapterWait{2};
 
-// Opens the kit and waits at most 2 s for a first adapter (load time).
-void initialize();
+// Opens the kit and returns once every adapter present is listed (the first
+// one active) or, when none is, once a first one came; at the deadline at
+// the latest. Failures are messages and leave no adapter.
+void openKit(std::chrono::steady_clock::time_point deadline) noexcept;
 // Closes the kit, then the events and the mutex, each only if open. Safe to
-// call again and without initialize().
-void shutdown();
+// call again and without openKit().
+void closeKit() noexcept;
 
 // Exports of the adapter list.
 int32_t numberOfDevices();

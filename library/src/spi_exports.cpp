@@ -1,7 +1,8 @@
 // The SPI, general-purpose line, trigger line, supply and query exports.
 
-#include "library/include/dovrel.h"
 #include "common/adapter/frames.h"
+#include "library/include/dovrel.h"
+#include "library/src/guard.h"
 #include "library/src/messages.h"
 #include "library/src/transfer.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 using dovrel::firstByteOr255;
+using dovrel::guarded;
 using dovrel::kNotSent;
 using dovrel::putCount;
 using dovrel::sendOnly;
@@ -73,144 +75,180 @@ uint8_t spiLines(uint8_t lineByte) {
 extern "C" {
 
 uint8_t SPI_Configure(uint8_t mode) {
-    const uint8_t configuration =
-        static_cast<uint8_t>((mode & 3) << 2 | ((mode & 0x10) != 0 ? 0x20 : 0));
-    return sentOrNot({1, cmd::kSpiConfigure, configuration}) ? 0 : kNotSent;
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        const uint8_t configuration =
+            static_cast<uint8_t>((mode & 3) << 2 | ((mode & 0x10) != 0 ? 0x20 : 0));
+        return sentOrNot({1, cmd::kSpiConfigure, configuration}) ? 0 : kNotSent;
+    });
 }
 
 uint32_t SPI_SetFrequency(uint32_t kHz) {
-    uint8_t code = 0;
-    uint32_t chosen = 4000;
-    if (kHz < 250) {
-        code = 3;
-        chosen = 125;
-    } else if (kHz < 1000) {
-        code = 2;
-        chosen = 250;
-    } else if (kHz < 4000) {
-        code = 1;
-        chosen = 1000;
-    }
-    return sentOrNot({1, cmd::kSetSpiFrequency, code}) ? chosen : kNotSent;
+    return guarded(__func__, kNotSent, [&]() -> uint32_t {
+        uint8_t code = 0;
+        uint32_t chosen = 4000;
+        if (kHz < 250) {
+            code = 3;
+            chosen = 125;
+        } else if (kHz < 1000) {
+            code = 2;
+            chosen = 250;
+        } else if (kHz < 4000) {
+            code = 1;
+            chosen = 1000;
+        }
+        return sentOrNot({1, cmd::kSetSpiFrequency, code}) ? chosen : kNotSent;
+    });
 }
 
 uint8_t SPI_Generic(uint16_t count, const uint8_t* writeData, uint8_t* readData) {
-    if (count > kMaxSpi) return dovrel::countLimit(kMaxSpi, "SPI_Generic");
-    if (count == 0 || !writeData) return kNotSent;
-    const auto frame = countedFrame(cmd::kSpiTransfer, count, writeData, count);
-    std::vector<uint8_t> reply(count);
-    const auto received = transact(frame, reply.data(), count);
-    if (received && *received == count && readData) std::memcpy(readData, reply.data(), count);
-    return firstByteOr255(received, reply.data());
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        if (count > kMaxSpi) return dovrel::countLimit(kMaxSpi, "SPI_Generic");
+        if (count == 0 || !writeData) return kNotSent;
+        const auto frame = countedFrame(cmd::kSpiTransfer, count, writeData, count);
+        std::vector<uint8_t> reply(count);
+        const auto received = transact(frame, reply.data(), count);
+        if (received && *received == count && readData) std::memcpy(readData, reply.data(), count);
+        return firstByteOr255(received, reply.data());
+    });
 }
 
 uint8_t SPI_Write(uint16_t count, const uint8_t* data) {
-    if (count > kMaxSpi) return dovrel::countLimit(kMaxSpi, "SPI_Write");
-    if (count && !data) return kNotSent;
-    const auto frame = countedFrame(cmd::kSpiWrite, count, data, count);
-    std::array<uint8_t, 1> reply{};
-    const auto received = transact(frame, reply.data(), 1);
-    return received ? static_cast<uint8_t>(*received) : kNotSent;
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        if (count > kMaxSpi) return dovrel::countLimit(kMaxSpi, "SPI_Write");
+        if (count && !data) return kNotSent;
+        const auto frame = countedFrame(cmd::kSpiWrite, count, data, count);
+        std::array<uint8_t, 1> reply{};
+        const auto received = transact(frame, reply.data(), 1);
+        return received ? static_cast<uint8_t>(*received) : kNotSent;
+    });
 }
 
 uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const uint8_t* writeData,
                       uint8_t* readData) {
-    if (writeCount > kMaxSpi || readCount > kMaxSpi)
-        return dovrel::countLimit(kMaxSpi, "SPI_WriteRead");
-    if (writeCount && !writeData) return kNotSent;
-    std::vector<uint8_t> frame{0, cmd::kSpiWriteRead};
-    putCount(frame, writeCount);
-    putCount(frame, readCount);
-    if (writeCount) frame.insert(frame.end(), writeData, writeData + writeCount);
-    frame[0] = frames::packetCount(static_cast<uint32_t>(frame.size()));
-    std::vector<uint8_t> reply(readCount);
-    const auto received = transact(frame, reply.data(), readCount);
-    if (!received || *received != readCount) return kNotSent;
-    if (readCount && readData) std::memcpy(readData, reply.data(), readCount);
-    return 0;
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        if (writeCount > kMaxSpi || readCount > kMaxSpi)
+            return dovrel::countLimit(kMaxSpi, "SPI_WriteRead");
+        if (writeCount && !writeData) return kNotSent;
+        std::vector<uint8_t> frame{0, cmd::kSpiWriteRead};
+        putCount(frame, writeCount);
+        putCount(frame, readCount);
+        if (writeCount) frame.insert(frame.end(), writeData, writeData + writeCount);
+        frame[0] = frames::packetCount(static_cast<uint32_t>(frame.size()));
+        std::vector<uint8_t> reply(readCount);
+        const auto received = transact(frame, reply.data(), readCount);
+        if (!received || *received != readCount) return kNotSent;
+        if (readCount && readData) std::memcpy(readData, reply.data(), readCount);
+        return 0;
+    });
 }
 
 uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data) {
-    if (count > kMaxSpi) return dovrel::countLimit(kMaxSpi, "SPI_WriteWithOC");
-    // The opcode is data[0]: with no bytes there is nothing to send.
-    if (count == 0 || !data) return kNotSent;
-    const auto frame = countedFrame(cmd::kSpiWriteWithOpcode, count - 1u, data, count);
-    std::array<uint8_t, 1> reply{};
-    return transact(frame, reply.data(), 1) ? 0 : kNotSent;
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        if (count > kMaxSpi) return dovrel::countLimit(kMaxSpi, "SPI_WriteWithOC");
+        // The opcode is data[0]: with no bytes there is nothing to send.
+        if (count == 0 || !data) return kNotSent;
+        const auto frame = countedFrame(cmd::kSpiWriteWithOpcode, count - 1u, data, count);
+        std::array<uint8_t, 1> reply{};
+        return transact(frame, reply.data(), 1) ? 0 : kNotSent;
+    });
 }
 
 int32_t Disable_SPI(void) {
-    return sentOrNot({1, cmd::kDisableSpi});
+    return guarded(__func__, 0, [&]() -> int32_t { return sentOrNot({1, cmd::kDisableSpi}); });
 }
 
 int32_t Enable_SPI(void) {
-    return sentOrNot({1, cmd::kEnableSpi});
+    return guarded(__func__, 0, [&]() -> int32_t { return sentOrNot({1, cmd::kEnableSpi}); });
 }
 
 int32_t Disable_I2C(void) {
-    return sentOrNot({1, cmd::kDisableI2c});
+    return guarded(__func__, 0, [&]() -> int32_t { return sentOrNot({1, cmd::kDisableI2c}); });
 }
 
 int32_t Enable_I2C(void) {
-    return sentOrNot({1, cmd::kEnableI2c});
+    return guarded(__func__, 0, [&]() -> int32_t { return sentOrNot({1, cmd::kEnableI2c}); });
 }
 
 uint8_t Configure_SPI_GPIO(uint8_t value) {
-    return queryByte({1, cmd::kGpioSpiConfigure, value}).value_or(0);
+    return guarded(__func__, 0, [&]() -> uint8_t {
+        return queryByte({1, cmd::kGpioSpiConfigure, value}).value_or(0);
+    });
 }
 
 int32_t GPIO_SPI_Configure(uint8_t value) {
-    return sentOrNot({1, cmd::kGpioSpiConfigure, value});
+    return guarded(__func__, 0, [&]() -> int32_t {
+        return sentOrNot({1, cmd::kGpioSpiConfigure, value});
+    });
 }
 
 int32_t GPIO_SPI_Write(uint8_t lines) {
-    return sentOrNot({1, cmd::kGpioSpiWrite, spiLineByte(lines)});
+    return guarded(__func__, 0, [&]() -> int32_t {
+        return sentOrNot({1, cmd::kGpioSpiWrite, spiLineByte(lines)});
+    });
 }
 
 uint8_t GPIO_SPI_Read(void) {
-    const auto lineByte = queryByte({1, cmd::kGpioSpiRead});
-    return lineByte ? spiLines(*lineByte) : kNotSent;
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        const auto lineByte = queryByte({1, cmd::kGpioSpiRead});
+        return lineByte ? spiLines(*lineByte) : kNotSent;
+    });
 }
 
 int32_t GPIO_I2C_Write(uint8_t lines) {
-    return sentOrNot({1, cmd::kGpioI2cWrite, static_cast<uint8_t>((lines & 3) << 2)});
+    return guarded(__func__, 0, [&]() -> int32_t {
+        return sentOrNot({1, cmd::kGpioI2cWrite, static_cast<uint8_t>((lines & 3) << 2)});
+    });
 }
 
 uint8_t GPIO_I2C_Read(void) {
-    const auto lineByte = queryByte({1, cmd::kGpioI2cRead});
-    return lineByte ? static_cast<uint8_t>(*lineByte >> 2 & 3) : kNotSent;
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        const auto lineByte = queryByte({1, cmd::kGpioI2cRead});
+        return lineByte ? static_cast<uint8_t>(*lineByte >> 2 & 3) : kNotSent;
+    });
 }
 
 uint8_t Read_IO(void) {
-    return queryByte({1, cmdReadIO}).value_or(kNotSent);
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        return queryByte({1, cmdReadIO}).value_or(kNotSent);
+    });
 }
 
 int32_t Write_IO(int32_t high) {
-    return sentOrNot({1, high != 0 ? cmdWriteIOHigh : cmdWriteIOLow});
+    return guarded(__func__, 0, [&]() -> int32_t {
+        return sentOrNot({1, high != 0 ? cmdWriteIOHigh : cmdWriteIOLow});
+    });
 }
 
 int32_t Enable3VOutputPower(int32_t on) {
-    return sentOrNot({1, on != 0 ? cmd3VPowerOn : cmd3VPowerOff}) ? -1 : 0;
+    return guarded(__func__, 0, [&]() -> int32_t {
+        return sentOrNot({1, on != 0 ? cmd3VPowerOn : cmd3VPowerOff}) ? -1 : 0;
+    });
 }
 
 int32_t Enable5VOutputPower(int32_t on) {
-    return sentOrNot({1, on != 0 ? cmd5VPowerOn : cmd5VPowerOff}) ? -1 : 0;
+    return guarded(__func__, 0, [&]() -> int32_t {
+        return sentOrNot({1, on != 0 ? cmd5VPowerOn : cmd5VPowerOff}) ? -1 : 0;
+    });
 }
 
 uint8_t GetFirmwareRevision(void) {
-    return queryByte({1, cmdGetFirmwareRevision}).value_or(kNotSent);
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        return queryByte({1, cmdGetFirmwareRevision}).value_or(kNotSent);
+    });
 }
 
 uint8_t GetHardwareInfo(uint8_t* info) {
-    if (!info) return kNotSent;
-    std::array<uint8_t, 4> reply{};
-    const auto received = transact(frames::simple(cmdGetHardwareInfo), reply.data(), 4);
-    if (!received || *received < 4) return kNotSent;
-    const uint32_t ticks = uint32_t{reply[0]} + reply[1];
-    info[0] = ticks == 0 ? 0 : static_cast<uint8_t>(4000u / ticks);
-    info[1] = reply[2];
-    info[2] = reply[3];
-    return 0;
+    return guarded(__func__, kNotSent, [&]() -> uint8_t {
+        if (!info) return kNotSent;
+        std::array<uint8_t, 4> reply{};
+        const auto received = transact(frames::simple(cmdGetHardwareInfo), reply.data(), 4);
+        if (!received || *received < 4) return kNotSent;
+        const uint32_t ticks = uint32_t{reply[0]} + reply[1];
+        info[0] = ticks == 0 ? 0 : static_cast<uint8_t>(4000u / ticks);
+        info[1] = reply[2];
+        info[2] = reply[3];
+        return 0;
+    });
 }
 
 } // extern "C"

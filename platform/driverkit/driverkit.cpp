@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace driverkit {
@@ -28,8 +29,16 @@ bool matches(const std::vector<DkMatch>& table, const DkDeviceInfo& info) {
 
 namespace {
 
-std::mutex factoryMutex;
-SourceFactory sourceFactory;
+// The kit's own statics are never destroyed: a library may close its kit from
+// its unload notification, after the process's static destructors have run.
+struct Factory {
+    std::mutex mutex;
+    SourceFactory make;
+};
+Factory& factory() {
+    static Factory& f = *new Factory;
+    return f;
+}
 
 // Device handles are numbers handed out once; a stale handle finds nothing
 // instead of freed memory.
@@ -39,7 +48,7 @@ struct Registry {
     std::map<uintptr_t, std::shared_ptr<Device>> devices;
 };
 Registry& registry() {
-    static Registry r;
+    static Registry& r = *new Registry;
     return r;
 }
 
@@ -57,7 +66,7 @@ struct Idle {
     int pending = 0;
 };
 Idle& idle() {
-    static Idle i;
+    static Idle& i = *new Idle;
     return i;
 }
 void addPending(int n) {
@@ -68,7 +77,7 @@ void addPending(int n) {
 }
 
 struct Notice {
-    enum class Kind { Attach, Detach, Refusal } kind = Kind::Attach;
+    enum class Kind { Attach, Detach, Refusal, Enumerated } kind = Kind::Attach;
     std::shared_ptr<Device> device; // attach
     const Device* gone = nullptr;   // detach
     DkRefusal refusal;              // refusal
@@ -111,6 +120,20 @@ class Kit final : public Sink {
         n.refusal = refusal;
         post(std::move(n));
     }
+    // Queued behind the attach notices of the devices present at start, so
+    // it is delivered once their callbacks have returned.
+    void enumerated() override {
+        Notice n;
+        n.kind = Notice::Kind::Enumerated;
+        post(std::move(n));
+    }
+
+    uint32_t waitEnumerated(uint32_t timeoutMs) {
+        std::unique_lock lock(mutex_);
+        const bool done = enumeratedChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                                      [this] { return enumerated_ || stopping_; });
+        return done && enumerated_ ? DK_OK : DK_TIMEOUT;
+    }
 
     void shutdown() {
         if (source_) source_->stop();
@@ -122,6 +145,7 @@ class Kit final : public Sink {
             queue_.clear();
         }
         wake_.notify_all();
+        enumeratedChanged_.notify_all();
         if (thread_.joinable()) thread_.join();
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
@@ -161,6 +185,12 @@ class Kit final : public Sink {
                 if (events_.refused && matches(table_, n.refusal.info))
                     events_.refused(&n.refusal, events_.userData);
                 break;
+            case Notice::Kind::Enumerated: {
+                const std::lock_guard lock(mutex_);
+                enumerated_ = true;
+                enumeratedChanged_.notify_all();
+                break;
+            }
             }
             addPending(-1);
         }
@@ -205,9 +235,11 @@ class Kit final : public Sink {
     std::unique_ptr<Source> source_;
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_;              // the kit's thread waits here only
+    std::condition_variable enumeratedChanged_; // and waitEnumerated() here
     std::deque<Notice> queue_;
     bool stopping_ = false;
+    bool enumerated_ = false;
     std::map<const Device*, uintptr_t> handles_; // touched on the kit thread only
 };
 
@@ -219,9 +251,10 @@ struct Event {
 
 } // namespace
 
-void setSourceFactory(SourceFactory factory) {
-    std::lock_guard lock(factoryMutex);
-    sourceFactory = std::move(factory);
+void setSourceFactory(SourceFactory make) {
+    Factory& f = factory();
+    std::lock_guard lock(f.mutex);
+    f.make = std::move(make);
 }
 
 void waitIdle() {
@@ -238,19 +271,30 @@ uint32_t WDU_Init(WDU_DRIVER_HANDLE* driver, const DkMatch* matchTable, uint32_t
                   const DkEventTable* events, uint32_t /*options*/) {
     if (!driver || !events || (matchCount && !matchTable) || events->powerChange)
         return DK_INVALID_PARAMETER;
-    std::unique_ptr<driverkit::Source> source;
-    {
-        std::lock_guard lock(driverkit::factoryMutex);
-        source =
-            driverkit::sourceFactory ? driverkit::sourceFactory() : driverkit::makeLibusbSource();
+    // Errors are values here: a thread or memory that cannot be had (the
+    // kit's or libusb's) ends the start like any other failure.
+    try {
+        std::unique_ptr<driverkit::Source> source;
+        {
+            driverkit::Factory& f = driverkit::factory();
+            std::lock_guard lock(f.mutex);
+            source = f.make ? f.make() : driverkit::makeLibusbSource();
+        }
+        if (!source) return DK_SOURCE_FAILED;
+        auto kit = std::make_unique<Kit>(std::vector<DkMatch>(matchTable, matchTable + matchCount),
+                                         *events);
+        const uint32_t status = kit->start(std::move(source));
+        if (status != DK_OK) return status;
+        *driver = kit.release(); // owned by the caller until WDU_Uninit
+        return DK_OK;
+    } catch (...) {
+        return DK_OUT_OF_MEMORY;
     }
-    if (!source) return DK_SOURCE_FAILED;
-    auto kit =
-        std::make_unique<Kit>(std::vector<DkMatch>(matchTable, matchTable + matchCount), *events);
-    const uint32_t status = kit->start(std::move(source));
-    if (status != DK_OK) return status;
-    *driver = kit.release(); // owned by the caller until WDU_Uninit
-    return DK_OK;
+}
+
+uint32_t DkWaitEnumerated(WDU_DRIVER_HANDLE driver, uint32_t timeoutMs) {
+    if (!driver) return DK_INVALID_HANDLE;
+    return static_cast<Kit*>(driver)->waitEnumerated(timeoutMs);
 }
 
 void WDU_Uninit(WDU_DRIVER_HANDLE driver) {
@@ -264,8 +308,8 @@ uint32_t WDU_GetDeviceInfo(WDU_DEVICE_HANDLE device, DkDeviceInfo** info) {
     *info = nullptr;
     const auto dev = driverkit::lookup(device);
     if (!dev) return DK_INVALID_HANDLE;
-    *info = std::make_unique<DkDeviceInfo>(dev->info()).release(); // freed by WDU_PutDeviceInfo
-    return DK_OK;
+    *info = new (std::nothrow) DkDeviceInfo(dev->info()); // freed by WDU_PutDeviceInfo
+    return *info ? DK_OK : DK_OUT_OF_MEMORY;
 }
 
 void WDU_PutDeviceInfo(DkDeviceInfo* info) {
@@ -308,25 +352,36 @@ uint32_t WDU_TransferDefaultPipe(WDU_DEVICE_HANDLE device, bool /*read*/, uint32
 
 uint32_t OsEventCreate(OS_EVENT_HANDLE* event) {
     if (!event) return DK_INVALID_PARAMETER;
-    *event = std::make_unique<driverkit::Event>().release(); // freed by OsEventClose
-    return DK_OK;
+    *event = new (std::nothrow) driverkit::Event; // freed by OsEventClose
+    return *event ? DK_OK : DK_OUT_OF_MEMORY;
 }
 
 void OsEventClose(OS_EVENT_HANDLE event) {
     std::unique_ptr<driverkit::Event> owned(static_cast<driverkit::Event*>(event));
 }
 
-uint32_t OsEventWait(OS_EVENT_HANDLE event, uint32_t timeoutSeconds) {
-    auto* e = static_cast<driverkit::Event*>(event);
+namespace driverkit {
+namespace {
+template <typename Duration> uint32_t waitEvent(OS_EVENT_HANDLE event, uint32_t timeout) {
+    auto* e = static_cast<Event*>(event);
     if (!e) return DK_INVALID_HANDLE;
     std::unique_lock lock(e->mutex);
-    if (timeoutSeconds == DK_INFINITE) {
+    if (timeout == DK_INFINITE) {
         e->cv.wait(lock, [e] { return e->signalled; });
         return DK_OK;
     }
-    return e->cv.wait_for(lock, std::chrono::seconds(timeoutSeconds), [e] { return e->signalled; })
-               ? DK_OK
-               : DK_TIMEOUT;
+    return e->cv.wait_for(lock, Duration(timeout), [e] { return e->signalled; }) ? DK_OK
+                                                                                 : DK_TIMEOUT;
+}
+} // namespace
+} // namespace driverkit
+
+uint32_t OsEventWait(OS_EVENT_HANDLE event, uint32_t timeoutSeconds) {
+    return driverkit::waitEvent<std::chrono::seconds>(event, timeoutSeconds);
+}
+
+uint32_t OsEventWaitMs(OS_EVENT_HANDLE event, uint32_t timeoutMs) {
+    return driverkit::waitEvent<std::chrono::milliseconds>(event, timeoutMs);
 }
 
 void OsEventSignal(OS_EVENT_HANDLE event) {
@@ -346,8 +401,8 @@ void OsEventReset(OS_EVENT_HANDLE event) {
 
 uint32_t OsMutexCreate(OS_MUTEX_HANDLE* mutex) {
     if (!mutex) return DK_INVALID_PARAMETER;
-    *mutex = std::make_unique<std::recursive_mutex>().release(); // freed by OsMutexClose
-    return DK_OK;
+    *mutex = new (std::nothrow) std::recursive_mutex; // freed by OsMutexClose
+    return *mutex ? DK_OK : DK_OUT_OF_MEMORY;
 }
 
 void OsMutexClose(OS_MUTEX_HANDLE mutex) {

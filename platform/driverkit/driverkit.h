@@ -91,9 +91,14 @@ enum : uint32_t { DK_INFINITE = 0xFFFFFFFF };
 
 // Opens the kit: starts the current source (see driverkit_source.h), reports
 // every matching device already present and every one that comes later.
-// options is accepted and ignored.
+// options is accepted and ignored. A thread or memory that cannot be had is
+// DK_OUT_OF_MEMORY.
 uint32_t WDU_Init(WDU_DRIVER_HANDLE* driver, const DkMatch* matchTable, uint32_t matchCount,
                   const DkEventTable* events, uint32_t options);
+// Waits until every matching device present when the kit was opened has been
+// handed to the attach callback and the callback has returned; at most
+// timeoutMs milliseconds. DK_OK or DK_TIMEOUT (DK_INVALID_HANDLE for no kit).
+uint32_t DkWaitEnumerated(WDU_DRIVER_HANDLE driver, uint32_t timeoutMs);
 // Stops the source and the kit thread. Pending callbacks are delivered or
 // dropped; none runs after this returns. Safe with a null handle.
 void WDU_Uninit(WDU_DRIVER_HANDLE driver);
@@ -119,6 +124,8 @@ void OsEventClose(OS_EVENT_HANDLE event);
 // Waits until the event is signalled; timeout in seconds, DK_INFINITE for no
 // limit. Returns DK_OK or DK_TIMEOUT.
 uint32_t OsEventWait(OS_EVENT_HANDLE event, uint32_t timeoutSeconds);
+// The same with the time-out in milliseconds.
+uint32_t OsEventWaitMs(OS_EVENT_HANDLE event, uint32_t timeoutMs);
 void OsEventSignal(OS_EVENT_HANDLE event);
 void OsEventReset(OS_EVENT_HANDLE event);
 

@@ -33,12 +33,16 @@ class Sink {
     virtual void detached(const Device* device) = 0;
     // A matching device the source could not open; once per plug-in.
     virtual void refused(const DkRefusal& refusal) {}
+    // Every device present when the source started has been reported.
+    virtual void enumerated() {}
 };
 
 class Source {
   public:
     virtual ~Source() = default;
-    // Reports every matching device already present, then keeps watching.
+    // Reports every matching device already present, then enumerated(), then
+    // keeps watching. The reports may come from another thread after start()
+    // has returned, in that order.
     virtual uint32_t start(const std::vector<DkMatch>& matches, Sink* sink) = 0;
     // Stops watching; no report reaches the sink after it returns.
     virtual void stop() = 0;

@@ -34,6 +34,7 @@ class EmulatedSource final : public Source {
             sink_->attached(device);
         for (const auto& refusal : h.unopenable)
             sink_->refused(*refusal);
+        sink_->enumerated();
         return DK_OK;
     }
 

@@ -244,12 +244,18 @@ class LibusbSource final : public Source {
 
         hotplug_ =
             !pollOnly_ && libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0 && registerHotplug();
-        if (!hotplug_) {
-            // The worker scans at once, then about once a second.
-            const std::lock_guard lock(mutex_);
+        const std::lock_guard lock(mutex_);
+        if (hotplug_) {
+            // Registering reported the devices present; the worker reaches
+            // this mark once it has passed them all on.
+            queue_.push_back({});
+        } else {
+            // The worker scans at once, then about once a second; the first
+            // scan finds the devices present.
             scanDue_ = true;
-            wake_.notify_all();
+            firstScan_ = true;
         }
+        wake_.notify_all();
         return DK_OK;
     }
 
@@ -269,7 +275,7 @@ class LibusbSource final : public Source {
         if (eventThread_.joinable()) eventThread_.join();
 
         for (const Notice& notice : queue_)
-            libusb_unref_device(notice.device);
+            if (notice.device) libusb_unref_device(notice.device);
         queue_.clear();
         for (auto& [device, opened] : devices_) {
             opened->markGone();
@@ -286,7 +292,7 @@ class LibusbSource final : public Source {
   private:
     struct Notice {
         bool arrived = false;
-        libusb_device* device = nullptr; // holds a reference
+        libusb_device* device = nullptr; // holds a reference; none: the enumeration mark
     };
 
     bool registerHotplug() {
@@ -343,17 +349,21 @@ class LibusbSource final : public Source {
                 const Notice notice = queue_.front();
                 queue_.pop_front();
                 lock.unlock();
-                if (notice.arrived)
+                if (!notice.device)
+                    sink_->enumerated();
+                else if (notice.arrived)
                     arrive(notice.device);
                 else
                     leave(notice.device);
-                libusb_unref_device(notice.device);
+                if (notice.device) libusb_unref_device(notice.device);
                 lock.lock();
                 continue;
             }
             if (scanDue_ && std::chrono::steady_clock::now() >= nextScan) {
+                const bool first = std::exchange(firstScan_, false);
                 lock.unlock();
                 scan();
+                if (first) sink_->enumerated();
                 lock.lock();
                 nextScan = std::chrono::steady_clock::now() + std::chrono::seconds(1);
                 continue;
@@ -458,6 +468,7 @@ class LibusbSource final : public Source {
     std::deque<Notice> queue_;
     std::atomic<bool> stopping_{false};
     bool scanDue_ = false;
+    bool firstScan_ = false; // the next scan is the first
 
     // Worker thread only (and stop() after the worker has ended). Each key
     // holds a libusb reference so that its address stays unique.

@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -370,3 +371,45 @@ TEST_F(UnopenableAdapter, TheScanDoesNotReportItAgain) {
 }
 
 } // namespace
+
+// The devices present when the kit opens, by hot-plug and by the periodic
+// scan: once the kit says they are all reported, every attach callback for
+// them has returned; with none present it says so at once.
+class UmockdevEnumeration : public UmockdevLibusb, public testing::WithParamInterface<bool> {};
+
+TEST_P(UmockdevEnumeration, TheKitSaysWhenTheDevicesPresentAreAllReported) {
+    const bool pollOnly = GetParam();
+    driverkit::setSourceFactory([pollOnly] { return driverkit::makeLibusbSource(pollOnly); });
+    emu::Adapter second{0x2004, u"0043"};
+    emu::UmockdevBridge secondBridge{second, 2};
+    ASSERT_TRUE(bridge_->plug());
+    ASSERT_TRUE(secondBridge.plug());
+    KitLog log;
+    const DkMatch match{0x18E4, 0x2004};
+    DkEventTable events;
+    events.attach = &onAttach;
+    events.userData = &log;
+    WDU_DRIVER_HANDLE driver = nullptr;
+    ASSERT_EQ(WDU_Init(&driver, &match, 1, &events, 0), DK_OK);
+    EXPECT_EQ(DkWaitEnumerated(driver, 5000), DK_OK);
+    {
+        const std::lock_guard lock(log.mutex);
+        EXPECT_EQ(log.attached.size(), 2u);
+    }
+    WDU_Uninit(driver);
+
+    bridge_->unplug();
+    secondBridge.unplug();
+    KitLog none;
+    events.userData = &none;
+    ASSERT_EQ(WDU_Init(&driver, &match, 1, &events, 0), DK_OK);
+    EXPECT_EQ(DkWaitEnumerated(driver, 5000), DK_OK);
+    EXPECT_TRUE(none.attached.empty());
+    WDU_Uninit(driver);
+    driverkit::setSourceFactory({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, UmockdevEnumeration, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PeriodicScan" : "HotPlug");
+                         });

@@ -3,12 +3,12 @@
 // umockdev-wrapper; without it every test is skipped.
 
 #include "tests/emulator/adapter.h"
-#include "tests/library/client_symbols.h"
-#include "tests/library/dovrel_client.h"
 #include "tests/emulator/register_file_slave.h"
 #include "tests/emulator/spi_memory_slave.h"
 #include "tests/emulator/umockdev_bridge.h"
 #include "tests/emulator/word_address_memory.h"
+#include "tests/library/client_symbols.h"
+#include "tests/library/dovrel_client.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "tests/library/dovrel_client.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,6 +81,22 @@ bool eventually(const std::function<bool()>& condition) {
         std::this_thread::sleep_for(10ms);
     }
     return condition();
+}
+
+int threadCount() {
+    DIR* const tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks))
+        count += entry->d_name[0] != '.';
+    closedir(tasks);
+    return count;
+}
+
+bool libraryLoaded() {
+    void* const handle = dlopen(DOVREL_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
 }
 
 } // namespace dovrel_test

@@ -58,4 +58,9 @@ std::string capturedStderr(const std::function<void()>& run);
 // what the real USB path delivers on its own threads.
 bool eventually(const std::function<bool()>& condition);
 
+// The threads of this process now.
+int threadCount();
+// True while the built library is loaded in this process.
+bool libraryLoaded();
+
 } // namespace dovrel_test

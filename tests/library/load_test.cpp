@@ -1,25 +1,31 @@
 // Loading the real library into a client with zero, one, two and eleven fake
 // adapters, plugging and unplugging while it runs, selection by serial number,
-// ShutdownProcedure, unloading and reloading. Runs under umockdev-wrapper;
-// without it every test is skipped.
+// ShutdownProcedure, unloading and reloading. Each case runs in a process of
+// its own under umockdev-wrapper (without it every test is skipped), with an
+// ioctl that needs the loader's lock (loader_lock_ioctl.cpp).
 
 #include "tests/emulator/adapter.h"
+#include "tests/emulator/umockdev_bridge.h"
 #include "tests/library/client_symbols.h"
 #include "tests/library/dovrel_client.h"
-#include "tests/emulator/umockdev_bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
 using dovrel_test::capturedStderr;
 using dovrel_test::eventually;
+using dovrel_test::threadCount;
+using Clock = std::chrono::steady_clock;
 
 // A fake adapter with its own bus on the shared test bed.
 struct Fake {
@@ -50,6 +56,126 @@ class DovrelLoad : public testing::Test {
     Fake a42{0x2001, u"0042", 0x42, 2};
     dovrel_test::Library library;
 };
+
+// Adapters plugged before the library is loaded: serial numbers 1 to n, each
+// answering its serial number as its firmware revision, the two products in
+// turn (their pipe pairs differ).
+class DovrelPresentAtLoad : public DovrelLoad, public testing::WithParamInterface<int> {
+  protected:
+    void plugAll() {
+        for (int i = 1; i <= GetParam(); ++i) {
+            const std::u16string serial = u"00" + std::u16string(1, char16_t(u'0' + i / 10)) +
+                                          std::u16string(1, char16_t(u'0' + i % 10));
+            fakes.push_back(std::make_unique<Fake>(i % 2 ? 0x2004 : 0x2001, serial.c_str(),
+                                                   static_cast<uint8_t>(i),
+                                                   static_cast<uint8_t>(10 + i)));
+            ASSERT_TRUE(fakes.back()->bridge.plug());
+        }
+    }
+    std::vector<std::unique_ptr<Fake>> fakes;
+};
+
+TEST_P(DovrelPresentAtLoad, TheFirstCallListsThemAllWithTheFirstActive) {
+    ASSERT_NO_FATAL_FAILURE(plugAll());
+    const auto loading = Clock::now();
+    ASSERT_TRUE(library.load());
+    const int32_t count = api().GetNumberOfDevices();
+    const auto returned = Clock::now();
+    const int listed = std::min(GetParam(), 10);
+    EXPECT_EQ(count, listed);
+    // It ended when the adapters were listed, not with the first-adapter wait.
+    EXPECT_LT(returned - loading, 2s)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(returned - loading).count()
+        << " ms";
+
+    const std::vector<int32_t> table = serials();
+    ASSERT_EQ(static_cast<int>(table.size()), listed);
+    for (const int32_t serial : table) {
+        EXPECT_GE(serial, 1);
+        EXPECT_LE(serial, GetParam());
+        EXPECT_EQ(std::count(table.begin(), table.end(), serial), 1);
+    }
+    // The first adapter of the list is the active one, with its own pipes.
+    EXPECT_EQ(api().GetFirmwareRevision(), table[0]);
+    // Each listed adapter is reached by its serial number.
+    for (const int32_t serial : table) {
+        EXPECT_EQ(api().SelectBySerialNumber(serial), 1);
+        EXPECT_EQ(api().GetFirmwareRevision(), serial);
+    }
+    api().ShutdownProcedure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, DovrelPresentAtLoad, testing::Values(1, 2, 11));
+
+TEST_F(DovrelLoad, WithNoAdapterTheFirstCallEndsWithTheWaitAndLaterCallsDoNotWait) {
+    const auto loading = Clock::now();
+    ASSERT_TRUE(library.load());
+    EXPECT_EQ(api().GetNumberOfDevices(), 0);
+    EXPECT_GE(Clock::now() - loading, 2s);
+    const auto second = Clock::now();
+    EXPECT_EQ(api().GetNumberOfDevices(), 0);
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+    EXPECT_LT(Clock::now() - second, 1s);
+}
+
+TEST_F(DovrelLoad, AFirstCallAfterTheWaitStillListsTheAdaptersPresent) {
+    ASSERT_TRUE(a17.bridge.plug());
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(library.load());
+    std::this_thread::sleep_for(2200ms);
+    EXPECT_EQ(api().GetNumberOfDevices(), 2);
+    const std::vector<int32_t> table = serials();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(api().GetFirmwareRevision(), table[0] == 17 ? 0x17 : 0x42);
+    api().ShutdownProcedure();
+}
+
+TEST_F(DovrelLoad, AnAdapterPluggedDuringTheWaitEndsIt) {
+    ASSERT_TRUE(library.load());
+    std::thread plugger([&] {
+        std::this_thread::sleep_for(300ms);
+        a17.bridge.plug();
+    });
+    const auto calling = Clock::now();
+    const int32_t count = api().GetNumberOfDevices();
+    const auto returned = Clock::now();
+    plugger.join();
+    EXPECT_EQ(count, 1);
+    EXPECT_LT(returned - calling, 2s);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    api().ShutdownProcedure();
+}
+
+TEST_F(DovrelLoad, LoadPlugUnplugAndUnloadManyTimesWithAndWithoutShutdown) {
+    ASSERT_TRUE(a17.bridge.plug());
+    const int threads = threadCount();
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(library.load());
+        ASSERT_EQ(api().GetNumberOfDevices(), 1);
+        EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+
+        ASSERT_TRUE(a42.bridge.plug());
+        ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+        EXPECT_EQ(api().SelectBySerialNumber(42), 1);
+        EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+        a42.bridge.unplug();
+        ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+        EXPECT_EQ(api().SelectBySerialNumber(17), 1);
+        EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+
+        if (round % 2 == 0) {
+            api().ShutdownProcedure();
+            // The kit's threads have ended when it returns.
+            EXPECT_EQ(threadCount(), threads);
+        }
+        library.unload();
+        EXPECT_FALSE(dovrel_test::libraryLoaded());
+        // A kit left open is closed in the background; its threads end by
+        // themselves, in code that stays loaded.
+        EXPECT_TRUE(eventually([&] { return threadCount() == threads; })) << threadCount();
+    }
+}
 
 const std::string kNoHardware = "Hardware not connected\n";
 const std::string kReadArrayLimit =
@@ -108,7 +234,7 @@ TEST_F(DovrelLoad, NoAdapterAtLoadThenPlugUnplugShutdownAndReload) {
     api().ShowDLLErrorMessages(0);
     library.unload();
     ASSERT_TRUE(library.load());
-    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
     uint8_t buffer[4] = {};
     EXPECT_EQ(capturedStderr([&] { result = api().I2CReadArray(0xA0, 0, 257, buffer); }),
               kReadArrayLimit);
@@ -122,7 +248,7 @@ TEST_F(DovrelLoad, NoAdapterAtLoadThenPlugUnplugShutdownAndReload) {
     ASSERT_TRUE(library.load());
     EXPECT_EQ(capturedStderr([&] { result = api().I2CReadArray(0xA0, 0, 257, buffer); }),
               kReadArrayLimit);
-    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(api().GetNumberOfDevices(), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
     api().ShutdownProcedure();
 }
@@ -131,7 +257,7 @@ TEST_F(DovrelLoad, TwoAdaptersAtLoadAreSelectedBySerialNumber) {
     ASSERT_TRUE(a17.bridge.plug());
     ASSERT_TRUE(a42.bridge.plug());
     ASSERT_TRUE(library.load());
-    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    ASSERT_EQ(api().GetNumberOfDevices(), 2);
     // An array of exactly the count is enough.
     std::vector<int32_t> table(2);
     EXPECT_EQ(api().GetSerialNumbers(table.data()), 2);
@@ -157,7 +283,7 @@ TEST_F(DovrelLoad, SerialNumberZeroReadsAsNoAdapter) {
     ASSERT_TRUE(zero.bridge.plug());
     ASSERT_TRUE(library.load());
     // It is attached and active, but the table's first slot reads 0.
-    ASSERT_TRUE(eventually([&] { return api().GetFirmwareRevision() == 0x10; }));
+    ASSERT_EQ(api().GetFirmwareRevision(), 0x10);
     EXPECT_EQ(api().GetNumberOfDevices(), 0);
     int32_t table[10] = {-7, -7};
     EXPECT_EQ(api().GetSerialNumbers(table), 0);
@@ -177,7 +303,7 @@ TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(fakes[i]->bridge.plug());
     ASSERT_TRUE(library.load());
-    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 10; }));
+    ASSERT_EQ(api().GetNumberOfDevices(), 10);
     // The eleventh: it becomes active, the table and the client's array of 10
     // are not overrun.
     ASSERT_TRUE(fakes[10]->bridge.plug());

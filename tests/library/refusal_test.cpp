@@ -48,13 +48,12 @@ TEST(DovrelUnopenableAdapter, IsToldOnStandardErrorOncePerPlugIn) {
     dovrel_test::Library library;
     const dovrel_test::StderrCapture stderrText;
     {
+        // The first call after loading opens the kit and lists what is present.
         const emu::WithoutPermissionOverride asAUser;
         ASSERT_TRUE(library.load());
+        EXPECT_EQ(library->GetNumberOfDevices(), 1);
     }
     ASSERT_TRUE(eventually([&] { return count(stderrText.text(), "DeviceAttach:") == 1; }));
-    // The readable adapter may come a moment after the load returns: in a
-    // fresh process the kit's first open can wait for the dynamic loader.
-    ASSERT_TRUE(eventually([&] { return library->GetNumberOfDevices() == 1; }));
     EXPECT_EQ(stderrText.text(), refusalLine(first));
     EXPECT_EQ(library->GetFirmwareRevision(), 0x17);
     EXPECT_TRUE(denied.frames().empty());

@@ -1,0 +1,14 @@
+#pragma once
+// The test client's own pthread_create and operator new, which fail on
+// request: the library running in it then meets a thread that cannot start
+// or memory that cannot be had.
+
+namespace dovrel_test {
+
+// While on, every thread creation in the process fails (EAGAIN).
+void failThreadCreation(bool on);
+// While on, every allocation through operator new on the calling thread
+// fails (std::bad_alloc, or null for the nothrow forms).
+void failAllocationsOnThisThread(bool on);
+
+} // namespace dovrel_test
