@@ -65,13 +65,17 @@ class Bench {
         const QString path = dir_.filePath(QStringLiteral("image.bin"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
-            std::vector<char> image(kImage);
-            for (std::size_t i = 0; i < image.size(); ++i)
-                image[i] = char(i * 7 + (i >> 8));
-            file.write(image.data(), qint64(image.size()));
+            // Written a piece at a time so the benchmark itself holds no image.
+            std::vector<char> piece(64 * 1024);
+            for (std::size_t at = 0; at < kImage; at += piece.size()) {
+                for (std::size_t i = 0; i < piece.size(); ++i)
+                    piece[i] = char((at + i) * 7 + ((at + i) >> 8));
+                file.write(piece.data(), qint64(piece.size()));
+            }
             file.close();
         }
         if (panel_ && !panel_->openDataFile(path)) panel_ = nullptr;
+        transactions(); // the window's own start-up queries are not counted
     }
     ~Bench() {
         window_->mdiArea->closeAllSubWindows();
@@ -124,6 +128,7 @@ void BM_ProgramAndVerify16M(benchmark::State& state) {
     panel->spnCycleTime->setValue(1);
     const std::size_t page = panel->cmbPageSize->currentText().toUInt();
     double program = 0, verify = 0;
+    const double before = peakRssMb();
     for (auto _ : state) {
         panel->btnWriteBEClick();
         panel->btnWriteClick();
@@ -137,7 +142,10 @@ void BM_ProgramAndVerify16M(benchmark::State& state) {
     state.counters["program_floor"] = 2.0 * double(kImage / page);
     state.counters["verify_transactions"] = verify;
     state.counters["verify_floor"] = 2.0 * double(kImage / 256);
+    // The emulated chip holds 16 MB of its own; the growth is what programming
+    // and verifying added to the process's peak.
     state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["peak_growth_mb"] = peakRssMb() - before;
 }
 BENCHMARK(BM_ProgramAndVerify16M)
     ->Arg(0)

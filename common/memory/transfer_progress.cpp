@@ -19,6 +19,8 @@ TransferProgress::~TransferProgress() {
 }
 
 void TransferProgress::position(int percent) {
+    if (percent == shown_) return;
+    shown_ = percent;
     ui::StatusBar* bar = host_.memoryStatusBar();
     bar->setProgressPosition(percent);
     bar->refresh();

@@ -16,6 +16,8 @@ class TransferProgress {
     TransferProgress(const TransferProgress&) = delete;
     TransferProgress& operator=(const TransferProgress&) = delete;
 
+    // Repaints only when the bar moves: a transfer of many pages would
+    // otherwise spend its time painting the same bar.
     void position(int percent);
     // Widths back, then the status text of `status`.
     void end(uint8_t status);
@@ -26,4 +28,5 @@ class TransferProgress {
     MemoryHost& host_;
     int width_;
     bool ended_ = false;
+    int shown_ = 0;
 };

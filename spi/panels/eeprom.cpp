@@ -23,16 +23,10 @@ const QString kReading =
 
 SpiPanelKind kind() {
     SpiPanelKind k;
+    k.style = spiPanelStyle();
     k.style.twoByteAddress = true;
-    k.style.slaveAddress = false;
-    k.style.changedMark = false;
     k.style.copyEditDigits = 4;
-    k.style.hexClickSelectsText = false;
-    k.style.openDefaultExt = QStringLiteral("hex");
-    k.style.saveDefaultExt = QStringLiteral("hex");
-    k.style.progressWidth = 220;
     k.style.tooLargeMessage = QStringLiteral("Data file too large");
-    k.style.verifyExpectedLabel = "Expected value=0x";
     k.pageSizes = {"8", "16", "32", "64", "128", "256"};
     k.cycleTime = 5;
     return k;

@@ -3,6 +3,7 @@
 #include "common/adapter/spi_frames.h"
 #include "common/memory/hex_text.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/hex_edit.h"
 #include "spi/core/main.h"
 #include "spi/core/transfer.h"
 
@@ -10,29 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
 #include <array>
 
 namespace serevo {
 namespace {
 
-// Opcode edits show upper case.
-class UpperCase : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 QLineEdit* opcodeEdit(QWidget* parent, const char* name, const char* text) {
-    auto* edit = new QLineEdit(QLatin1String(text), parent);
+    auto* edit = new widgets::HexEdit(parent);
+    edit->setText(QLatin1String(text));
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(2);
     edit->setFixedWidth(34);
-    edit->setValidator(new UpperCase(edit));
     return edit;
 }
 

@@ -19,18 +19,12 @@ constexpr std::size_t kBlock = 256;
 
 SpiPanelKind kind() {
     SpiPanelKind k;
+    k.style = spiPanelStyle();
     k.style.twoByteAddress = true; // four-digit address, the guard disables the grid
-    k.style.slaveAddress = false;
     k.style.asciiGrid = false;
     k.style.copyBlock = false;
     k.style.goTo = false;
-    k.style.changedMark = false;
-    k.style.hexClickSelectsText = false;
     k.style.fileKinds = {MemFileKind::Bin, MemFileKind::Csv};
-    k.style.openDefaultExt = QStringLiteral("hex");
-    k.style.saveDefaultExt = QStringLiteral("hex");
-    k.style.progressWidth = 220;
-    k.style.verifyExpectedLabel = "Expected value=0x";
     k.pageSizes = {"16", "32", "64", "128", "256"};
     k.cycleTime = 10;
     k.instructionTexts.bulkErase = true;

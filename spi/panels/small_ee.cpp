@@ -35,15 +35,9 @@ uint8_t blockOpcode(uint8_t op, std::size_t block) {
 
 SpiPanelKind kind() {
     SpiPanelKind k;
+    k.style = spiPanelStyle();
     k.style.twoByteAddress = false;
-    k.style.slaveAddress = false;
-    k.style.changedMark = false;
     k.style.copyEditDigits = 2;
-    k.style.hexClickSelectsText = false;
-    k.style.openDefaultExt = QStringLiteral("hex");
-    k.style.saveDefaultExt = QStringLiteral("hex");
-    k.style.progressWidth = 220;
-    k.style.verifyExpectedLabel = "Expected value=0x";
     k.pageSizes = {"8", "16", "32", "64"};
     k.cycleTime = 10;
     return k;

@@ -30,6 +30,18 @@ MemoryPanelStyle sized(MemoryPanelStyle style, int size) {
 
 } // namespace
 
+MemoryPanelStyle spiPanelStyle() {
+    MemoryPanelStyle s;
+    s.slaveAddress = false;
+    s.changedMark = false; // the panels keep no record of edits
+    s.hexClickSelectsText = false;
+    s.openDefaultExt = QStringLiteral("hex");
+    s.saveDefaultExt = QStringLiteral("hex");
+    s.progressWidth = 220;
+    s.verifyExpectedLabel = "Expected value=0x";
+    return s;
+}
+
 TSpiMemoryPanel::TSpiMemoryPanel(const SpiPanelKind& kind, const SpiPanelSetup& setup)
     : MemoryPanel(frmMain, sized(kind.style, setup.size)) {
     for (auto [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{

@@ -37,6 +37,10 @@ struct SpiPanelSetup {
     const char* wordAddress = nullptr;
 };
 
+// The style the SPI panels share: no slave address, no changed mark, hex
+// files by default, progress width 220, "Expected value" in Verify's report.
+MemoryPanelStyle spiPanelStyle();
+
 // What one panel class is.
 struct SpiPanelKind {
     MemoryPanelStyle style;
