@@ -46,15 +46,21 @@ void checkerboard(std::span<uint8_t> image, bool inverted) {
 }
 
 uint8_t compareBlock(std::span<const uint8_t> image, std::size_t start,
-                     std::span<const uint8_t> read, std::string* message) {
+                     std::span<const uint8_t> read, std::string* message,
+                     std::string_view expectedLabel) {
     if (start >= image.size()) return 0;
-    const std::size_t n = std::min(read.size(), image.size() - start);
+    return compareBytes(image.subspan(start), read, start, message, expectedLabel);
+}
+
+uint8_t compareBytes(std::span<const uint8_t> expected, std::span<const uint8_t> read,
+                     std::size_t base, std::string* message, std::string_view expectedLabel) {
+    const std::size_t n = std::min(read.size(), expected.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (read[i] == image[start + i]) continue;
+        if (read[i] == expected[i]) continue;
         if (message)
             *message = "Device failed Verify at Address 0x" +
-                       hexText(static_cast<uint32_t>(start + i), 2) + "\rRead value=0x" +
-                       hexByte(read[i]) + "\rCorrect value=0x" + hexByte(image[start + i]);
+                       hexText(static_cast<uint32_t>(base + i), 2) + "\rRead value=0x" +
+                       hexByte(read[i]) + "\r" + std::string(expectedLabel) + hexByte(expected[i]);
         return kVerifyError;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace memfile {
 
@@ -34,7 +35,14 @@ constexpr uint8_t kVerifySuccess = 65;
 // Compares bytes read from the chip with the image from `start`, in address
 // order. At the first difference sets `message` and returns 153, else 0. Read
 // bytes past the image's end are not compared.
+// `expectedLabel` names the image's byte in the message ("Correct value=0x").
 uint8_t compareBlock(std::span<const uint8_t> image, std::size_t start,
-                     std::span<const uint8_t> read, std::string* message);
+                     std::span<const uint8_t> read, std::string* message,
+                     std::string_view expectedLabel = "Correct value=0x");
+
+// The same over two runs of bytes that start at chip address `base`.
+uint8_t compareBytes(std::span<const uint8_t> expected, std::span<const uint8_t> read,
+                     std::size_t base, std::string* message,
+                     std::string_view expectedLabel = "Correct value=0x");
 
 } // namespace memfile

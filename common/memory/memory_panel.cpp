@@ -11,6 +11,7 @@
 #include "common/memory/memory_model.h"
 #include "common/memory/memory_views.h"
 #include "common/memory/qt_path.h"
+#include "common/memory/transfer_progress.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
@@ -46,28 +47,18 @@ class UpperCaseValidator : public QValidator {
     }
 };
 
-QString extensionOf(int filterIndex) {
-    switch (filterIndex) {
-    case 1:
+QString extensionOfKind(MemFileKind kind) {
+    switch (kind) {
+    case MemFileKind::Bin:
         return QStringLiteral("bin");
-    case 2:
+    case MemFileKind::Hex:
         return QStringLiteral("hex");
-    case 4:
+    case MemFileKind::Csv:
         return QStringLiteral("csv");
-    default:
-        return QStringLiteral("mem");
+    case MemFileKind::Mem:
+        break;
     }
-}
-
-int indexOfExtension(const QString& ext) {
-    for (int i = 1; i <= 4; ++i)
-        if (extensionOf(i) == ext) return i;
-    return 3;
-}
-
-MemFileKind kindOf(int filterIndex) {
-    return filterIndex >= 1 && filterIndex <= 4 ? static_cast<MemFileKind>(filterIndex)
-                                                : MemFileKind::Mem;
+    return QStringLiteral("mem");
 }
 
 QString qs(const std::string& s) {
@@ -110,9 +101,42 @@ QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
 
 } // namespace
 
+QString MemoryPanel::fileFilter() const {
+    QStringList parts;
+    for (MemFileKind kind : style_.fileKinds) {
+        const QString ext = extensionOfKind(kind);
+        parts << ext + QStringLiteral(" files (*.") + ext + QStringLiteral(")|*.") + ext;
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+MemFileKind MemoryPanel::kindOf(int filterIndex) const {
+    const auto& kinds = style_.fileKinds;
+    if (filterIndex >= 1 && filterIndex <= static_cast<int>(kinds.size()))
+        return kinds[static_cast<std::size_t>(filterIndex - 1)];
+    return kinds.empty() ? MemFileKind::Mem : kinds.front();
+}
+
+QString MemoryPanel::extensionOf(int filterIndex) const {
+    return extensionOfKind(kindOf(filterIndex));
+}
+
+// The filter entry of an extension; one the dialogs do not offer picks the
+// .mem entry where there is one, else the first.
+int MemoryPanel::indexOfExtension(const QString& ext) const {
+    const auto& kinds = style_.fileKinds;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (extensionOfKind(kinds[i]) == ext) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] == MemFileKind::Mem) return static_cast<int>(i) + 1;
+    return 1;
+}
+
 MemoryPanel::MemoryPanel(MemoryHost* host, const MemoryPanelStyle& style, QWidget* parent)
     : QWidget(parent), host_(host), style_(style), openExt_(style.openDefaultExt) {
     openIndex_ = indexOfExtension(openExt_);
+    saveExt_ = style_.saveDefaultExt;
+    saveIndex_ = indexOfExtension(saveExt_);
     image_ = new MemoryImage(static_cast<std::size_t>(style_.deviceSize), this);
     buildMenus();
     buildGrids();
@@ -146,7 +170,7 @@ void MemoryPanel::buildMenus() {
         Edit1->addAction(two ? QStringLiteral("Fill with Inverted Checkerboard Pattern")
                              : QStringLiteral("Inverted Checkerboard"),
                          this, &MemoryPanel::InvCheckerboardClick);
-    if (two) {
+    if (two && style_.goTo) {
         Edit1->addSeparator();
         mnuGoTo =
             Edit1->addAction(QStringLiteral("Go To Byte ..."), this, &MemoryPanel::mnuGoToClick);
@@ -233,9 +257,12 @@ void MemoryPanel::buildControls() {
     sizeRow->addStretch();
     controls->addLayout(sizeRow);
     auto* addressRow = new QHBoxLayout;
-    addressRow->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
+    auto* addressLabel = new QLabel(QStringLiteral("Slave Address"), this);
+    addressRow->addWidget(addressLabel);
     addressRow->addWidget(cmbAddress);
     controls->addLayout(addressRow);
+    addressLabel->setVisible(style_.slaveAddress);
+    cmbAddress->setVisible(style_.slaveAddress);
     settingsLayout = new QVBoxLayout;
     controls->addLayout(settingsLayout);
     auto* wordRow = new QHBoxLayout;
@@ -264,6 +291,10 @@ void MemoryPanel::buildControls() {
     copy->addWidget(edtTargetStart, 2, 1);
     copy->addWidget(btnCopy, 3, 0, 1, 2);
     controls->addLayout(copy);
+    if (!style_.copyBlock)
+        for (int i = 0; i < copy->count(); ++i)
+            copy->itemAt(i)->widget()->setVisible(false);
+    stgText->setVisible(style_.asciiGrid);
     controls->addStretch();
 
     // The grids are as wide as their cells; the room left goes to the right.
@@ -384,7 +415,7 @@ void MemoryPanel::mnuOpenClick() {
     clearMessageForFile();
     ui::FileDialogSetup setup;
     setup.title = style_.openTitle;
-    setup.filter = kMemoryFileFilter;
+    setup.filter = fileFilter();
     setup.defaultExt = openExt_;
     setup.filterIndex = openIndex_;
     setup.mustExist = true;
@@ -406,8 +437,7 @@ bool MemoryPanel::loadFile(const QString& path, MemFileKind kind) {
     }
     if (kind == MemFileKind::Mem && memLayout() == MemLayout::Large &&
         load.value().biggerThanDevice)
-        ui::message(QStringLiteral("Data file bigger than device."), ui::Buttons::Ok,
-                    ui::Icon::Warning);
+        ui::message(style_.tooLargeMessage, ui::Buttons::Ok, ui::Icon::Warning);
     image_->replace(std::move(load.value().image));
     if (kind == MemFileKind::Mem) applyMemSettings(load.value().settings);
     changed_ = false;
@@ -448,7 +478,7 @@ void MemoryPanel::mnuSaveAsClick() {
     clearMessageForFile();
     ui::FileDialogSetup setup;
     setup.title = style_.saveTitle;
-    setup.filter = kMemoryFileFilter;
+    setup.filter = fileFilter();
     setup.defaultExt = saveExt_;
     setup.filterIndex = saveIndex_;
     setup.fileName = fileName_;
@@ -521,7 +551,7 @@ void MemoryPanel::closeEvent(QCloseEvent* event) {
         return;
     }
     stgMemory->commitEdit();
-    if (changed_) {
+    if (changed_ && style_.changedMark) {
         const ui::Answer answer = ui::message(QStringLiteral("Save changes?"),
                                               ui::Buttons::YesNoCancel, ui::Icon::Question);
         if (answer == ui::Answer::Cancel) {
@@ -654,7 +684,8 @@ void MemoryPanel::mnuGoToClick() {
 
 uint8_t MemoryPanel::compareBlock(std::size_t start, std::span<const uint8_t> read) {
     std::string message;
-    const uint8_t result = memfile::compareBlock(image_->bytes(), start, read, &message);
+    const uint8_t result =
+        memfile::compareBlock(image_->bytes(), start, read, &message, style_.verifyExpectedLabel);
     if (result != 0) ui::message(qs(message), ui::Buttons::Ok, ui::Icon::Error);
     return result;
 }
@@ -664,26 +695,29 @@ void MemoryPanel::showVerifyResult(uint8_t result) {
 }
 
 void MemoryPanel::progressStart() {
-    ui::StatusBar* bar = host_->memoryStatusBar();
-    bar->setItemWidth(MemoryHost::sbMessage, 0);
-    bar->setItemWidth(MemoryHost::sbProgress, 250);
-    bar->setProgressMax(100);
-    bar->setProgressPosition(0);
-    bar->refresh();
+    progress_ = startProgress();
 }
 
 void MemoryPanel::progressPosition(int percent) {
-    ui::StatusBar* bar = host_->memoryStatusBar();
-    bar->setProgressPosition(percent);
-    bar->refresh();
+    if (progress_) progress_->position(percent);
 }
 
 void MemoryPanel::progressEnd(uint8_t status) {
+    if (progress_) {
+        progress_->end(status);
+        progress_.reset();
+        return;
+    }
+    // Ends that follow no bar set the widths and the status all the same.
     ui::StatusBar* bar = host_->memoryStatusBar();
-    bar->setItemWidth(MemoryHost::sbMessage, 250);
+    bar->setItemWidth(MemoryHost::sbMessage, style_.progressWidth);
     bar->setItemWidth(MemoryHost::sbProgress, 0);
     host_->memoryErrorMessage(status);
     bar->refresh();
+}
+
+std::unique_ptr<TransferProgress> MemoryPanel::startProgress() {
+    return std::make_unique<TransferProgress>(*host_, style_.progressWidth);
 }
 
 MemoryPanel::TransferGuard::TransferGuard(MemoryPanel& panel) : panel_(&panel) {

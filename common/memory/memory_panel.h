@@ -13,9 +13,13 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 class MemoryHost;
+class TransferProgress;
 class MemoryImage;
 class MemoryGridModel;
 class MemoryGridView;
@@ -47,6 +51,18 @@ struct MemoryPanelStyle {
     QString saveTitle = QStringLiteral("Save EEPROM Data As");
     QString openDefaultExt = QStringLiteral("mem");
     bool hexClickSelectsText = true; // a click in the hex grid also selects the ASCII cell
+    QString saveDefaultExt = QStringLiteral("mem");
+    // The file types the dialogs offer, in the order of their filter.
+    std::vector<MemFileKind> fileKinds = {MemFileKind::Bin, MemFileKind::Hex, MemFileKind::Mem,
+                                          MemFileKind::Csv};
+    bool slaveAddress = true; // the slave-address box (I2C chips)
+    bool asciiGrid = true;
+    bool copyBlock = true;
+    bool goTo = true;        // Edit "Go To Byte ..." (two-byte panels)
+    bool changedMark = true; // edits are tracked and "Save changes?" asked at close
+    int progressWidth = 250; // sbMessage's width, given to sbProgress while a transfer runs
+    QString tooLargeMessage = QStringLiteral("Data file bigger than device.");
+    std::string verifyExpectedLabel = "Correct value=0x";
 };
 
 class MemoryPanel : public QWidget, public GoToTarget {
@@ -93,10 +109,11 @@ class MemoryPanel : public QWidget, public GoToTarget {
     // The Verify button's report: 65 for 0, else the result.
     void showVerifyResult(uint8_t result);
 
-    // Progress display in the main window's status bar.
+    // Progress display in the main window's status bar (TransferProgress).
     void progressStart();
     void progressPosition(int percent);
     void progressEnd(uint8_t status);
+    std::unique_ptr<TransferProgress> startProgress();
     // A text in sbMessage, repainted at once.
     void showMessage(const QString& html);
 
@@ -190,6 +207,10 @@ class MemoryPanel : public QWidget, public GoToTarget {
     void reportLoadError(const memfile::Error& error, MemFileKind kind);
     bool closeFromMenu();
     bool closeAllChildren(bool stopAtRefusal);
+    QString fileFilter() const;
+    QString extensionOf(int filterIndex) const;
+    int indexOfExtension(const QString& ext) const;
+    MemFileKind kindOf(int filterIndex) const;
     bool numberOf(QLineEdit* edit, uint32_t& value);
     bool keyAllowed(QObject* watched, QEvent* event) const;
 
@@ -208,4 +229,5 @@ class MemoryPanel : public QWidget, public GoToTarget {
     QString openExt_;
     QString saveExt_ = QStringLiteral("mem");
     QString fileName_;
+    std::unique_ptr<TransferProgress> progress_;
 };
