@@ -79,12 +79,13 @@ QLabel* hexDisplay(QWidget* parent, const QString& name) {
 QCheckBox* lamp(QWidget* parent, const QString& name, const QString& caption) {
     auto* l = new QCheckBox(caption, parent);
     l->setObjectName(name);
+    // As wide as its text: a click beside it is no click on it.
+    l->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return l;
 }
 
 QCheckBox* autoWriteBox(QWidget* parent, const QString& name) {
-    auto* box = new QCheckBox(QStringLiteral("Auto Write On"), parent);
-    box->setObjectName(name);
+    QCheckBox* box = lamp(parent, name, QStringLiteral("Auto Write On"));
     box->setChecked(true);
     return box;
 }

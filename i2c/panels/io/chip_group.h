@@ -42,7 +42,7 @@ namespace chipui {
 
 // A two-digit hex display the user cannot type into.
 QLabel* hexDisplay(QWidget* parent, const QString& name);
-// A lamp that shows a bit; `user` lamps can be switched by a click.
+// A lamp or bit box: a check box as wide as its caption.
 QCheckBox* lamp(QWidget* parent, const QString& name, const QString& caption);
 // The Auto Write box, checked.
 QCheckBox* autoWriteBox(QWidget* parent, const QString& name);

@@ -140,8 +140,8 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
         top->addStretch();
         column->addLayout(top);
         for (size_t bit = d.bits.size(); bit-- > 0;) {
-            auto* check = new QCheckBox(QString::fromUtf8(d.bits[bit].first), box);
-            check->setObjectName(QString::fromUtf8(d.bits[bit].second));
+            QCheckBox* check = chipui::lamp(box, QString::fromUtf8(d.bits[bit].second),
+                                            QString::fromUtf8(d.bits[bit].first));
             check->setProperty("Tag", 1 << bit);
             column->addWidget(check);
         }

@@ -72,8 +72,9 @@ TfrmPCA9543::TfrmPCA9543(QWidget* parent) : TPanelForm(parent) {
         Chip& chip = chips[size_t(tag)];
         chip.ui = chipui::chipGroup(this, d.group);
         for (int n = 0; n < d.channels; ++n) {
-            auto* box = new QCheckBox(QStringLiteral("Channel %1").arg(n), chip.ui.box);
-            box->setObjectName(QString::fromUtf8(d.channelName) + QString::number(n));
+            QCheckBox* box = chipui::lamp(chip.ui.box,
+                                          QString::fromUtf8(d.channelName) + QString::number(n),
+                                          QStringLiteral("Channel %1").arg(n));
             box->setProperty("Tag", 1 << n);
             chip.ui.body->addWidget(box, n, 0);
             chip.channels.push_back(box);

@@ -77,6 +77,7 @@ TfrmPCA954x::TfrmPCA954x(QWidget* parent) : TPanelForm(parent) {
             auto* radio = new QRadioButton(
                 item == 0 ? QStringLiteral("No channel") : QStringLiteral("Channel %1").arg(item - 1),
                 chip.channelBox);
+            radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
             chip.channels->addButton(radio, item);
             items->addWidget(radio);
         }
