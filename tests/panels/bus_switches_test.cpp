@@ -152,17 +152,17 @@ TEST_F(BusSwitchTest, MultiplexerReadDecodesTheChannel) {
     for (int tag = 1; tag < 4; ++tag)
         attach(chips[tag], static_cast<uint8_t>(0xE0 + 2 * tag));
     const DecodeCase cases[] = {
-        {0, 0x05, 2}, {0, 0x00, 0}, {1, 0x04, 1}, {1, 0x06, -1}, {1, 0x07, -1},
-        {2, 0x06, 3}, {2, 0x03, 0}, {2, 0x07, 4}, {3, 0x0F, 8},  {3, 0x07, 0}, {3, 0x08, 1},
+        {0, 0x05, 2}, {0, 0x00, 0}, {1, 0x04, 1}, {1, 0x06, -1}, {1, 0x07, -1}, {2, 0x06, 3},
+        {2, 0x03, 0}, {2, 0x07, 4}, {3, 0x0F, 8}, {3, 0x07, 0},  {3, 0x08, 1},
     };
     for (const DecodeCase& c : cases) {
         chips[c.tag]->write(c.control);
         auto& m = frmPCA954x->chips[size_t(c.tag)];
         m.channels->button(0)->setChecked(true);
         click(m.ui.read);
-        EXPECT_EQ(frmPCA954x->selectedChannelItem(c.tag), c.item)
-            << c.tag << " " << int(c.control);
-        EXPECT_EQ(m.ui.display->text(), QStringLiteral("%1").arg(c.control, 2, 16, QLatin1Char('0')).toUpper());
+        EXPECT_EQ(frmPCA954x->selectedChannelItem(c.tag), c.item) << c.tag << " " << int(c.control);
+        EXPECT_EQ(m.ui.display->text(),
+                  QStringLiteral("%1").arg(c.control, 2, 16, QLatin1Char('0')).toUpper());
     }
 }
 

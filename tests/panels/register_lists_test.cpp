@@ -283,8 +283,8 @@ TEST_F(RegisterListTest, Pca9575WriteAllAndTheEnableGroup) {
     EXPECT_EQ(chip->stored(11), 0xA5);
     adapter->clearLog();
     click(frmPCA9575->btnWriteAll);
-    const uint8_t values[] = {0x00, 0x00, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF,
-                              0x00, 0xA5, 0xFF, 0xFF, 0x00, 0x00};
+    const uint8_t values[] = {0x00, 0x00, 0x02, 0x01, 0xFF, 0xFF, 0xFF,
+                              0xFF, 0x00, 0xA5, 0xFF, 0xFF, 0x00, 0x00};
     ASSERT_EQ(frames().size(), 1u);
     EXPECT_EQ(frames()[0], regio::writeBlockFrame(0x40, 2, values, 0x80));
     EXPECT_EQ(frames()[0].size(), 20u);

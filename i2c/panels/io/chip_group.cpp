@@ -87,6 +87,7 @@ QCheckBox* lamp(QWidget* parent, const QString& name, const QString& caption) {
 QCheckBox* autoWriteBox(QWidget* parent, const QString& name) {
     QCheckBox* box = lamp(parent, name, QStringLiteral("Auto Write On"));
     box->setChecked(true);
+    QObject::connect(box, &QCheckBox::clicked, box, [box] { autoWriteCaption(box); });
     return box;
 }
 
@@ -101,6 +102,13 @@ QComboBox* addressList(QWidget* parent, const QString& name, uint8_t first, int 
     for (int i = 0; i < count; ++i)
         list->addItem(addressText(static_cast<uint8_t>(first + 2 * i)));
     return list;
+}
+
+void bindAddress(QComboBox* list, uint8_t* byte, uint8_t first) {
+    list->setCurrentIndex((*byte - first) / 2);
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [byte, first](int i) {
+        if (i >= 0) *byte = static_cast<uint8_t>(first + 2 * i);
+    });
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int tag) {

@@ -44,12 +44,15 @@ namespace chipui {
 QLabel* hexDisplay(QWidget* parent, const QString& name);
 // A lamp or bit box: a check box as wide as its caption.
 QCheckBox* lamp(QWidget* parent, const QString& name, const QString& caption);
-// The Auto Write box, checked.
+// The Auto Write box, checked; a click sets its caption by its state.
 QCheckBox* autoWriteBox(QWidget* parent, const QString& name);
 // Its caption by its state.
 void autoWriteCaption(QCheckBox* box);
 // A list of the 8-bit addresses first, first + 2, ... (count items).
 QComboBox* addressList(QWidget* parent, const QString& name, uint8_t first, int count);
+// The list shows the address in use and the byte follows every selection,
+// also one the program makes: index i gives first + 2 i.
+void bindAddress(QComboBox* list, uint8_t* byte, uint8_t first);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int tag);
 
 // One chip of a panel: group box, display, buttons, address list, Auto Write
@@ -70,9 +73,9 @@ struct ChipGroupDef {
     const char* chip = "";     // "9545": the number in the control names
     const char* lampName = ""; // lamp name prefix ("chb9545Int"); "": no lamps
     int lamps = 0;
-    const char* list = "";     // address list name; "": fixed address
+    const char* list = ""; // address list name; "": fixed address
     int listItems = 0;
-    const char* fixed = "";    // the static text of a fixed address
+    const char* fixed = ""; // the static text of a fixed address
     int tag = 0;
     const char* displayName = ""; // "": "edtPCA" + chip + "Control"
 };

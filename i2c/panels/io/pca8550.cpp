@@ -43,7 +43,10 @@ const DataGroupDef kDataGroups[] = {
       {"Mux Data C", "chbMuxDataC"},
       {"Mux Data D", "chbMuxDataD"},
       {"Non-muxed data", "chbLatchA"}},
-     "edt8550Data", "chb8550AutoWrite", "btn8550Read", "btnPCA8550Write"},
+     "edt8550Data",
+     "chb8550AutoWrite",
+     "btn8550Read",
+     "btnPCA8550Write"},
     {"PCA9559",
      {{"Mux Data A", "chbPCA9559_A"},
       {"Mux Data B", "chbPCA9559_B"},
@@ -51,7 +54,10 @@ const DataGroupDef kDataGroups[] = {
       {"Mux Data D", "chbPCA9559_D"},
       {"Mux Data E", "chbPCA9559_E"},
       {"Non-muxed data", "chbPCA9559_F"}},
-     "edt9559Data", "chb9559AutoWrite", "AdvGlowButton2", "AdvGlowButton1"},
+     "edt9559Data",
+     "chb9559AutoWrite",
+     "AdvGlowButton2",
+     "AdvGlowButton1"},
 };
 
 struct Mode {
@@ -113,8 +119,7 @@ widgets::HexEdit* eepromEdit(QWidget* parent, const QString& name) {
 
 TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
     bindFormVariable(frmPCA8550);
-    setWindowTitle(
-        QStringLiteral("PCA8550 / PCA9559 / PCA9560 / PCA9561 Non-volatile Registers"));
+    setWindowTitle(QStringLiteral("PCA8550 / PCA9559 / PCA9560 / PCA9561 Non-volatile Registers"));
     // Each creation starts from the chips' default addresses and empty data.
     PCA8550Address = 0x9C;
     PCA9559Address = PCA9560Address = PCA9561Address = 0x98;
@@ -134,17 +139,22 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
             fixed->setFrameShadow(QFrame::Sunken);
             top->addWidget(fixed);
         } else {
-            cmbPCA9559Address = chipui::addressList(box, QStringLiteral("cmbPCA9559Address"), 0x98, 4);
+            cmbPCA9559Address =
+                chipui::addressList(box, QStringLiteral("cmbPCA9559Address"), 0x98, 4);
             top->addWidget(cmbPCA9559Address);
         }
         top->addStretch();
         column->addLayout(top);
-        for (size_t bit = d.bits.size(); bit-- > 0;) {
+        // The bits in two columns, the highest first.
+        auto* bits = new QGridLayout;
+        int place = 0;
+        for (size_t bit = d.bits.size(); bit-- > 0; ++place) {
             QCheckBox* check = chipui::lamp(box, QString::fromUtf8(d.bits[bit].second),
                                             QString::fromUtf8(d.bits[bit].first));
             check->setProperty("Tag", 1 << bit);
-            column->addWidget(check);
+            bits->addWidget(check, place / 2, place % 2);
         }
+        column->addLayout(bits);
         for (size_t bit = 0; bit < d.bits.size(); ++bit) {
             auto* check = box->findChild<QCheckBox*>(QString::fromUtf8(d.bits[bit].second));
             g.bits.push_back(check);
@@ -157,8 +167,6 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
         dataRow->addWidget(g.data);
         column->addLayout(dataRow);
         g.autoWrite = chipui::autoWriteBox(box, QString::fromUtf8(d.autoWrite));
-        QCheckBox* autoBox = g.autoWrite;
-        connect(autoBox, &QCheckBox::clicked, this, [autoBox] { chipui::autoWriteCaption(autoBox); });
         column->addWidget(g.autoWrite);
         auto* buttons = new QHBoxLayout;
         g.read = chipui::button(box, QString::fromUtf8(d.read), QStringLiteral("Read"), gi);
@@ -182,8 +190,10 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
         g9561->addWidget(new QLabel(QStringLiteral("EEPROM Byte %1").arg(n), b9561), n + 1, 0);
         edtEE[size_t(n)] = eepromEdit(b9561, QStringLiteral("edtEE%1").arg(n));
         g9561->addWidget(edtEE[size_t(n)], n + 1, 1);
-        auto* w = chipui::button(b9561, QStringLiteral("btnEEPROM%1").arg(n), QStringLiteral("Write"), n);
-        auto* r = chipui::button(b9561, QStringLiteral("btnReadEEPROM%1").arg(n), QStringLiteral("Read"), n);
+        auto* w =
+            chipui::button(b9561, QStringLiteral("btnEEPROM%1").arg(n), QStringLiteral("Write"), n);
+        auto* r = chipui::button(b9561, QStringLiteral("btnReadEEPROM%1").arg(n),
+                                 QStringLiteral("Read"), n);
         g9561->addWidget(w, n + 1, 2);
         g9561->addWidget(r, n + 1, 3);
         connect(w, &QPushButton::clicked, this, [this, n] {
@@ -208,12 +218,13 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
     cmbSpecial = modeList(b9561, "cmbSpecial", kPca9561Modes);
     g9561->addWidget(cmbSpecial, 6, 0, 1, 2);
     g9561->addWidget(new QLabel(QStringLiteral("is sourced to MUX_OUT"), b9561), 7, 0, 1, 2);
-    auto* w9561 = chipui::button(b9561, QStringLiteral("btnPCA9561Write"), QStringLiteral("Write"), 0);
+    auto* w9561 =
+        chipui::button(b9561, QStringLiteral("btnPCA9561Write"), QStringLiteral("Write"), 0);
     g9561->addWidget(w9561, 6, 2, 1, 2);
     connect(w9561, &QPushButton::clicked, this, [this] {
         WriteOneByte(PCA9561Address, static_cast<uint8_t>(cmbSpecial->currentData().toUInt()));
     });
-    grid->addWidget(b9561, 0, 2);
+    grid->addWidget(b9561, 1, 0);
 
     // PCA9560
     auto* b9560 = new QGroupBox(QStringLiteral("PCA9560"), this);
@@ -241,8 +252,10 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
                 edt9560EE[size_t(n)]->setText(chipui::hex2(PCA8550ReceiveBuffer[1]));
         });
     }
-    auto* readAll = chipui::button(b9560, QStringLiteral("btnReadPCA9560"), QStringLiteral("Read All"), 0);
-    auto* writeAll = chipui::button(b9560, QStringLiteral("btnWritePCA9560"), QStringLiteral("Write All"), 0);
+    auto* readAll =
+        chipui::button(b9560, QStringLiteral("btnReadPCA9560"), QStringLiteral("Read All"), 0);
+    auto* writeAll =
+        chipui::button(b9560, QStringLiteral("btnWritePCA9560"), QStringLiteral("Write All"), 0);
     g9560->addWidget(readAll, 3, 2);
     g9560->addWidget(writeAll, 3, 3);
     connect(readAll, &QPushButton::clicked, this, &TfrmPCA8550::btnReadPCA9560Click);
@@ -250,7 +263,8 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
     g9560->addWidget(new QLabel(QStringLiteral("Mux In"), b9560), 4, 0);
     edtPCA9560 = chipui::hexDisplay(b9560, QStringLiteral("edtPCA9560"));
     g9560->addWidget(edtPCA9560, 4, 1);
-    auto* mux9560 = chipui::button(b9560, QStringLiteral("btnPCA9560Mux"), QStringLiteral("Read Mux"), 0);
+    auto* mux9560 =
+        chipui::button(b9560, QStringLiteral("btnPCA9560Mux"), QStringLiteral("Read Mux"), 0);
     g9560->addWidget(mux9560, 4, 2, 1, 2);
     connect(mux9560, &QPushButton::clicked, this, [this] {
         if (ReadByte(PCA9560Address, kMuxIn) == stTransmissionSuccessful)
@@ -258,24 +272,21 @@ TfrmPCA8550::TfrmPCA8550(QWidget* parent) : TPanelForm(parent) {
     });
     cmbPCa9560Special = modeList(b9560, "cmbPCa9560Special", kPca9560Modes);
     g9560->addWidget(cmbPCa9560Special, 5, 0, 1, 2);
-    auto* w9560 = chipui::button(b9560, QStringLiteral("btnPCA9560Write"), QStringLiteral("Write"), 0);
+    auto* w9560 =
+        chipui::button(b9560, QStringLiteral("btnPCA9560Write"), QStringLiteral("Write"), 0);
     g9560->addWidget(w9560, 5, 2, 1, 2);
     connect(w9560, &QPushButton::clicked, this, [this] {
-        WriteOneByte(PCA9560Address, static_cast<uint8_t>(cmbPCa9560Special->currentData().toUInt()));
+        WriteOneByte(PCA9560Address,
+                     static_cast<uint8_t>(cmbPCa9560Special->currentData().toUInt()));
     });
-    grid->addWidget(b9560, 0, 3);
+    grid->addWidget(b9560, 1, 1);
 
     // The address lists: index i gives 0x98 + 2 i for the list's chip.
     const std::pair<QComboBox*, uint8_t*> lists[] = {{cmbPCA9559Address, &PCA9559Address},
                                                      {cmbPCA9561Address, &PCA9561Address},
                                                      {cmbPCA9560Address, &PCA9560Address}};
-    for (const auto& [list, address] : lists) {
-        list->setCurrentIndex(0);
-        uint8_t* byte = address;
-        connect(list, &QComboBox::currentIndexChanged, this, [byte](int i) {
-            if (i >= 0 && i < 4) *byte = static_cast<uint8_t>(0x98 + 2 * i);
-        });
-    }
+    for (const auto& [list, address] : lists)
+        chipui::bindAddress(list, address, 0x98);
     (new widgets::HexKeyFilter(this))->install();
     showAsChild();
 }
@@ -287,7 +298,8 @@ uint8_t TfrmPCA8550::WriteOneByte(uint8_t Address, uint8_t CommandByte) {
 }
 
 uint8_t TfrmPCA8550::WriteByte(uint8_t Address, uint8_t SubAddress, uint8_t DataByte) {
-    const uint8_t status = chipio::writeRegister(Address, SubAddress, DataByte, PCA8550ReceiveBuffer);
+    const uint8_t status =
+        chipio::writeRegister(Address, SubAddress, DataByte, PCA8550ReceiveBuffer);
     chipio::showStatus(status);
     return status;
 }

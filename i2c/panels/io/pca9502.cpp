@@ -38,9 +38,8 @@ const RegisterListDef kPanel{.caption = "PCA9502  8-bit I/O Expander",
                              .addresses = kAddresses,
                              .exit = ExitRule::Reformat};
 
-const device_menu::Registration kMenu{device_menu::perClick(frmPCA9502),
-                                      {{.item = "mnuPCA9502"}},
-                                      [] { PCA9502ReceiveBuffer = {}; }};
+const device_menu::Registration kMenu{
+    device_menu::perClick(frmPCA9502), {{.item = "mnuPCA9502"}}, [] { PCA9502ReceiveBuffer = {}; }};
 
 uint8_t masked(int sub, uint8_t value) {
     return sub == kControl ? uint8_t(value & kControlMask) : value;

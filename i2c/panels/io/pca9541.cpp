@@ -33,8 +33,8 @@ constexpr LampDef kReg1[] = {{7, "NTESTON", "chbNMyTestOn"}, {6, "TESTON", "chbM
                              {4, "BUSINIT", "chbBusInit"},   {3, "NBUSON", "chbNMyOnOff"},
                              {2, "BUSON", "chbMyOnOff"},     {1, "NMYBUS", "chbNMyGrab"},
                              {0, "MYBUS", "chbMyGrab"}};
-constexpr LampDef kReg2[] = {{7, "NMYTEST", "chbNMyTest"}, {6, "MYTEST", "chbMyTest"},
-                             {3, "BUSLOST", "chbBusLost"}, {2, "BUSOK", "chbBusOK"},
+constexpr LampDef kReg2[] = {{7, "NMYTEST", "chbNMyTest"},     {6, "MYTEST", "chbMyTest"},
+                             {3, "BUSLOST", "chbBusLost"},     {2, "BUSOK", "chbBusOK"},
                              {1, "BUSINIT", "chbBusInitReg2"}, {0, "INTIN", "chbIntIn"}};
 
 struct RegisterDef {
@@ -77,7 +77,8 @@ TfrmPCA9541::TfrmPCA9541(QWidget* parent) : TPanelForm(parent) {
         auto* lampRow = new QHBoxLayout(lamps);
         lampRow->setContentsMargins(0, 0, 0, 0);
         for (const LampDef& l : d.lamps) {
-            QCheckBox* lamp = chipui::lamp(lamps, QString::fromUtf8(l.name), QString::fromUtf8(l.caption));
+            QCheckBox* lamp =
+                chipui::lamp(lamps, QString::fromUtf8(l.name), QString::fromUtf8(l.caption));
             lamp->setProperty("Tag", 1 << l.bit);
             lampRow->addWidget(lamp);
             reg.lamps.push_back(lamp);
@@ -99,8 +100,6 @@ TfrmPCA9541::TfrmPCA9541(QWidget* parent) : TPanelForm(parent) {
         layout->addWidget(box);
     }
     chbAutoWrite = chipui::autoWriteBox(this, QStringLiteral("chbAutoWrite"));
-    connect(chbAutoWrite, &QCheckBox::clicked, this,
-            [this] { chipui::autoWriteCaption(chbAutoWrite); });
     layout->addWidget(chbAutoWrite);
     layout->addStretch();
     (new widgets::HexKeyFilter(this))->install();
@@ -153,5 +152,6 @@ void TfrmPCA9541::readClick(int r) {
 
 void TfrmPCA9541::writeClick(int r) {
     uint8_t value = 0;
-    if (chipui::displayValue(regs[size_t(r)].display, value)) WriteByte(static_cast<uint8_t>(r), value);
+    if (chipui::displayValue(regs[size_t(r)].display, value))
+        WriteByte(static_cast<uint8_t>(r), value);
 }

@@ -12,8 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-uint8_t PCA9543Address = 0xE2, PCA9545Address = 0xE0, PCA9546Address = 0xE0,
-        PCA9548Address = 0xE0;
+uint8_t PCA9543Address = 0xE2, PCA9545Address = 0xE0, PCA9546Address = 0xE0, PCA9548Address = 0xE0;
 uint8_t PCA9543ControlByte = 0, PCA9545ControlByte = 0, PCA9546ControlByte = 0,
         PCA9548ControlByte = 0;
 TfrmPCA9543* frmPCA9543 = nullptr;
@@ -31,14 +30,26 @@ struct SwitchDef {
 };
 
 const SwitchDef kSwitches[] = {
-    {{"PCA9543A", "9543", "chb9543Int", 2, "cmbPCA9543Address", 4, "", 0}, "chb9543ch", 2,
-     &PCA9543Address, &PCA9543ControlByte},
-    {{"PCA9545A", "9545", "chb9545Int", 4, "cmbPCA9545Address", 4, "", 1}, "chb9545ch", 4,
-     &PCA9545Address, &PCA9545ControlByte},
-    {{"PCA9546A", "9546", "", 0, "cmbPCA9546Address", 8, "", 2}, "chb9546ch", 4,
-     &PCA9546Address, &PCA9546ControlByte},
-    {{"PCA9548A/PCA9549", "9548", "", 0, "cmbPCA9548Address", 8, "", 3}, "chb9548ch", 8,
-     &PCA9548Address, &PCA9548ControlByte},
+    {{"PCA9543A", "9543", "chb9543Int", 2, "cmbPCA9543Address", 4, "", 0},
+     "chb9543ch",
+     2,
+     &PCA9543Address,
+     &PCA9543ControlByte},
+    {{"PCA9545A", "9545", "chb9545Int", 4, "cmbPCA9545Address", 4, "", 1},
+     "chb9545ch",
+     4,
+     &PCA9545Address,
+     &PCA9545ControlByte},
+    {{"PCA9546A", "9546", "", 0, "cmbPCA9546Address", 8, "", 2},
+     "chb9546ch",
+     4,
+     &PCA9546Address,
+     &PCA9546ControlByte},
+    {{"PCA9548A/PCA9549", "9548", "", 0, "cmbPCA9548Address", 8, "", 3},
+     "chb9548ch",
+     8,
+     &PCA9548Address,
+     &PCA9548ControlByte},
 };
 
 const device_menu::Registration kMenu{
@@ -72,26 +83,20 @@ TfrmPCA9543::TfrmPCA9543(QWidget* parent) : TPanelForm(parent) {
         Chip& chip = chips[size_t(tag)];
         chip.ui = chipui::chipGroup(this, d.group);
         for (int n = 0; n < d.channels; ++n) {
-            QCheckBox* box = chipui::lamp(chip.ui.box,
-                                          QString::fromUtf8(d.channelName) + QString::number(n),
-                                          QStringLiteral("Channel %1").arg(n));
+            QCheckBox* box =
+                chipui::lamp(chip.ui.box, QString::fromUtf8(d.channelName) + QString::number(n),
+                             QStringLiteral("Channel %1").arg(n));
             box->setProperty("Tag", 1 << n);
             chip.ui.body->addWidget(box, n, 0);
             chip.channels.push_back(box);
             // Only a user's click is a change; a read sets them quietly.
             connect(box, &QCheckBox::clicked, this, [this, tag, box] { channelClick(tag, box); });
         }
-        // The list shows the address in use; the byte follows the list, also
-        // when the program selects an item.
-        chip.ui.address->setCurrentIndex((*d.address - 0xE0) / 2);
-        connect(chip.ui.address, &QComboBox::currentIndexChanged, this, [&d](int i) {
-            if (i >= 0) *d.address = static_cast<uint8_t>(0xE0 + 2 * i);
-        });
-        connect(chip.ui.read, &QPushButton::clicked, this, [this, tag] { btnPCA954xReadClick(tag); });
+        chipui::bindAddress(chip.ui.address, d.address, 0xE0);
+        connect(chip.ui.read, &QPushButton::clicked, this,
+                [this, tag] { btnPCA954xReadClick(tag); });
         connect(chip.ui.write, &QPushButton::clicked, this,
                 [this, tag] { btnPCA9543WriteClick(tag); });
-        QCheckBox* autoBox = chip.ui.autoWrite;
-        connect(autoBox, &QCheckBox::clicked, this, [autoBox] { chipui::autoWriteCaption(autoBox); });
         row->addWidget(chip.ui.box);
     }
     (new widgets::HexKeyFilter(this))->install();

@@ -31,25 +31,35 @@ struct MuxDef {
 };
 
 const MuxDef kMuxes[] = {
-    {{"PCA9540B", "9540", "", 0, "", 0, "0xE0", 0}, "rdg9540ChannelSelect", 2, 0x04,
+    {{"PCA9540B", "9540", "", 0, "", 0, "0xE0", 0},
+     "rdg9540ChannelSelect",
+     2,
+     0x04,
      &PCA9540Address},
     {{"PCA9542A", "9542", "chbPCA9542Int", 2, "cmbPCA9542Address", 8, "", 1},
-     "rdg9542ChannelSelect", 2, 0x04, &PCA9542Address},
+     "rdg9542ChannelSelect",
+     2,
+     0x04,
+     &PCA9542Address},
     {{"PCA9544A", "9544", "chbPCA9544Int", 4, "cmbPCA9544Address", 8, "", 2},
-     "rdg9544ChannelSelect", 4, 0x04, &PCA9544Address},
-    {{"PCA9547", "9547", "", 0, "cmbPCA9547ddress", 8, "", 3}, "rdgPCA9547", 8, 0x08,
+     "rdg9544ChannelSelect",
+     4,
+     0x04,
+     &PCA9544Address},
+    {{"PCA9547", "9547", "", 0, "cmbPCA9547ddress", 8, "", 3},
+     "rdgPCA9547",
+     8,
+     0x08,
      &PCA9547Address},
 };
 
-const device_menu::Registration kMenu{device_menu::once(frmPCA954x),
-                                      {{.item = "mnuPCA9540"},
-                                       {.item = "mnuPCA9542"},
-                                       {.item = "mnuPCA9544"},
-                                       {.item = "mnuPCA9547"}},
-                                      [] {
-                                          PCA9542Address = PCA9544Address = PCA9547Address =
-                                              0xE0;
-                                      }};
+const device_menu::Registration kMenu{
+    device_menu::once(frmPCA954x),
+    {{.item = "mnuPCA9540"},
+     {.item = "mnuPCA9542"},
+     {.item = "mnuPCA9544"},
+     {.item = "mnuPCA9547"}},
+    [] { PCA9542Address = PCA9544Address = PCA9547Address = 0xE0; }};
 
 // The channel item a control byte selects: 0 "No channel", n + 1 channel n;
 // -1 when the byte names a channel the chip has not.
@@ -74,9 +84,9 @@ TfrmPCA954x::TfrmPCA954x(QWidget* parent) : TPanelForm(parent) {
         auto* items = new QVBoxLayout(chip.channelBox);
         chip.channels = new QButtonGroup(chip.channelBox);
         for (int item = 0; item <= d.channels; ++item) {
-            auto* radio = new QRadioButton(
-                item == 0 ? QStringLiteral("No channel") : QStringLiteral("Channel %1").arg(item - 1),
-                chip.channelBox);
+            auto* radio = new QRadioButton(item == 0 ? QStringLiteral("No channel")
+                                                     : QStringLiteral("Channel %1").arg(item - 1),
+                                           chip.channelBox);
             radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
             chip.channels->addButton(radio, item);
             items->addWidget(radio);
@@ -87,18 +97,12 @@ TfrmPCA954x::TfrmPCA954x(QWidget* parent) : TPanelForm(parent) {
         connect(chip.channels, &QButtonGroup::idClicked, this,
                 [this, tag](int item) { rdgChannelSelectClick(tag, item); });
         if (chip.ui.address) {
-            // The list shows the address in use; the byte follows the list,
-            // also when the program selects an item.
-            chip.ui.address->setCurrentIndex((*d.address - 0xE0) / 2);
-            connect(chip.ui.address, &QComboBox::currentIndexChanged, this, [&d](int i) {
-                if (i >= 0) *d.address = static_cast<uint8_t>(0xE0 + 2 * i);
-            });
+            chipui::bindAddress(chip.ui.address, d.address, 0xE0);
             chip.ui.address->setCurrentIndex(0);
         }
-        connect(chip.ui.read, &QPushButton::clicked, this, [this, tag] { btnPCA954xReadClick(tag); });
+        connect(chip.ui.read, &QPushButton::clicked, this,
+                [this, tag] { btnPCA954xReadClick(tag); });
         connect(chip.ui.write, &QPushButton::clicked, this, [this, tag] { btnWriteClick(tag); });
-        QCheckBox* autoBox = chip.ui.autoWrite;
-        connect(autoBox, &QCheckBox::clicked, this, [autoBox] { chipui::autoWriteCaption(autoBox); });
         row->addWidget(chip.ui.box);
     }
     (new widgets::HexKeyFilter(this))->install();

@@ -21,7 +21,7 @@ class TfrmPCA954x : public TPanelForm {
     // One per chip, in the order PCA9540B, PCA9542A, PCA9544A, PCA9547.
     struct Chip {
         chipui::ChipGroup ui;
-        QGroupBox* channelBox = nullptr; // the radio group
+        QGroupBox* channelBox = nullptr;  // the radio group
         QButtonGroup* channels = nullptr; // ids: item index, 0 "No channel"
     };
     std::array<Chip, 4> chips;

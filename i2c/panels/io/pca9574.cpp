@@ -24,8 +24,8 @@ constexpr ListGroupDef kGroups[] = {
      "I0.7 I0.6 I0.5 I0.4 I0.3 I0.2 I0.1 I0.0", "??", "", "btnReg0Read", ""},
     {1, "Register 1", "Polarity Inversion", "edtReg1", "", "chbRegister1",
      "N0.7 N0.6 N0.5 N0.4 N0.3 N0.2 N0.1 N0.0", "00", "", "btnReg1Read", "btnReg1Write"},
-    {2, "Register 2", "Bus-hold/ Pull-up enable", "edtReg2", "", "chbRegister2", "E0.1 E0.0",
-     "00", "", "btnReg2Read", "btnReg2Write"},
+    {2, "Register 2", "Bus-hold/ Pull-up enable", "edtReg2", "", "chbRegister2", "E0.1 E0.0", "00",
+     "", "btnReg2Read", "btnReg2Write"},
     {3, "Register 3", "Pull-up / Pull-down", "edtReg3", "", "chbRegister3",
      "P0.7 P0.6 P0.5 P0.4 P0.3 P0.2 P0.1 P0.0", "FF", "", "btnReg3Read", "btnReg3Write"},
     {4, "Register 4", "Configuration", "edtReg4", "", "chbRegister4",
@@ -45,9 +45,8 @@ const RegisterListDef kPanel{.caption = "PCA9574  8-bit I/O Expander",
                              .addresses = kAddresses,
                              .exit = ExitRule::Pad};
 
-const device_menu::Registration kMenu{device_menu::perClick(frmPCA9574),
-                                      {{.item = "mnuPCA9574"}},
-                                      [] { PCA9574ReceiveBuffer = {}; }};
+const device_menu::Registration kMenu{
+    device_menu::perClick(frmPCA9574), {{.item = "mnuPCA9574"}}, [] { PCA9574ReceiveBuffer = {}; }};
 
 uint8_t masked(int reg, uint8_t value) {
     return reg == 2 ? uint8_t(value & kEnableMask) : value;
@@ -79,8 +78,8 @@ uint8_t TfrmPCA9574::ReadPCA9574Register(uint8_t RegisterNumber, uint8_t Count) 
 void TfrmPCA9574::WritePCA9574Register(uint8_t RegisterNumber, uint8_t DataByte) {
     const auto frame = regio::writeByteFrame(addressFromTable(), RegisterNumber, DataByte);
     showStatus(transfer::exchange(frame, std::span(PCA9574ReceiveBuffer).first(2),
-                            stNoHardwareConnected, 1)
-             .status);
+                                  stNoHardwareConnected, 1)
+                   .status);
 }
 
 void TfrmPCA9574::btnSoftwareResetClick() {
@@ -140,8 +139,9 @@ void TfrmPCA9574::btnWriteAllClick() {
     std::array<uint8_t, 7> values{};
     for (int reg = 1; reg <= 7; ++reg)
         if (!editValue(group(reg), 0, values[size_t(reg) - 1])) return;
-    const auto frame = regio::writeBlockFrame(addressFromTable(), 1, values, regio::kAutoIncrement7);
+    const auto frame =
+        regio::writeBlockFrame(addressFromTable(), 1, values, regio::kAutoIncrement7);
     showStatus(transfer::exchange(frame, std::span(PCA9574ReceiveBuffer).first(2),
-                            stNoHardwareConnected, 1)
-             .status);
+                                  stNoHardwareConnected, 1)
+                   .status);
 }

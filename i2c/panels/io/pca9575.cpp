@@ -12,21 +12,22 @@ TfrmPCA9575* frmPCA9575 = nullptr;
 
 namespace {
 
-constexpr int kEnable = 2;           // the group of two bits per port
+constexpr int kEnable = 2; // the group of two bits per port
 constexpr uint8_t kEnableMask = 0x03;
 
-#define PORTS(p) p "1.7 " p "1.6 " p "1.5 " p "1.4 " p "1.3 " p "1.2 " p "1.1 " p "1.0 " \
-    p "0.7 " p "0.6 " p "0.5 " p "0.4 " p "0.3 " p "0.2 " p "0.1 " p "0.0"
+#define PORTS(p)                                                                                   \
+    p "1.7 " p "1.6 " p "1.5 " p "1.4 " p "1.3 " p "1.2 " p "1.1 " p "1.0 " p "0.7 " p "0.6 " p    \
+      "0.5 " p "0.4 " p "0.3 " p "0.2 " p "0.1 " p "0.0"
 
 constexpr ListGroupDef kGroups[] = {
     {0, "", "Input", "edtReg0_0", "edtReg0_1", "chbRegister0", PORTS("I"), "00", "00",
      "btnReg0Read", "", 2},
-    {1, "", "Polarity Inversion", "edtReg1_0", "edtReg1_1", "chbRegister1", PORTS("N"), "00",
-     "00", "btnReg1Read", "btnReg1Write", 2},
+    {1, "", "Polarity Inversion", "edtReg1_0", "edtReg1_1", "chbRegister1", PORTS("N"), "00", "00",
+     "btnReg1Read", "btnReg1Write", 2},
     {kEnable, "", "Bus-hold/ Pull-up enable", "edtReg2_0", "edtReg2_1", "chbRegister2",
      "E1.1 E1.0 E0.1 E0.0", "00", "00", "btnReg2Read", "btnReg2Write", 1},
-    {3, "", "Pull-up / Pull-down", "edtReg3_0", "edtReg3_1", "chbRegister3", PORTS("P"), "FF",
-     "FF", "btnReg3Read", "btnReg3Write", 2},
+    {3, "", "Pull-up / Pull-down", "edtReg3_0", "edtReg3_1", "chbRegister3", PORTS("P"), "FF", "FF",
+     "btnReg3Read", "btnReg3Write", 2},
     {4, "", "Configuration", "edtReg4_0", "edtReg4_1", "chbRegister4", PORTS("C"), "FF", "FF",
      "btnReg4Read", "btnReg4Write", 2},
     {5, "", "Output", "edtReg5_0", "edtReg5_1", "chbRegister5", PORTS("O"), "00", "00",
@@ -46,9 +47,8 @@ const RegisterListDef kPanel{.caption = "PCA9575  16-bit Level Translating I/O E
                              .addresses = kAddresses,
                              .exit = ExitRule::Reformat};
 
-const device_menu::Registration kMenu{device_menu::perClick(frmPCA9575),
-                                      {{.item = "mnuPCA9575"}},
-                                      [] { PCA9575ReceiveBuffer = {}; }};
+const device_menu::Registration kMenu{
+    device_menu::perClick(frmPCA9575), {{.item = "mnuPCA9575"}}, [] { PCA9575ReceiveBuffer = {}; }};
 
 } // namespace
 
@@ -68,8 +68,8 @@ void TfrmPCA9575::WritePCA9575Registers(uint8_t RegisterNumber, std::array<uint8
     const auto frame = regio::writeWordFrame(addressFromText(), uint8_t(2 * RegisterNumber),
                                              DataByte[0], DataByte[1]);
     showStatus(transfer::exchange(frame, std::span(PCA9575ReceiveBuffer).first(2),
-                            stNoHardwareConnected, 1)
-             .status);
+                                  stNoHardwareConnected, 1)
+                   .status);
 }
 
 void TfrmPCA9575::showPair(ListGroup& g, uint8_t port0, uint8_t port1) {
@@ -133,7 +133,8 @@ void TfrmPCA9575::btnReadAllClick() {
         if (status != stTransmissionSuccessful) return;
         for (auto& g : groups_)
             for (int p = 0; p < 2; ++p)
-                g->edits[p]->setText(widgets::hex2(PCA9575ReceiveBuffer[size_t(2 * g->tag() + p) + 1]));
+                g->edits[p]->setText(
+                    widgets::hex2(PCA9575ReceiveBuffer[size_t(2 * g->tag() + p) + 1]));
     });
     showStatus(status);
 }
@@ -144,6 +145,6 @@ void TfrmPCA9575::btnWriteAllClick() {
         if (!editValue(group(reg / 2), reg % 2, values[size_t(reg) - 2])) return;
     const auto frame = regio::writeBlockFrame(addressFromText(), 2, values, regio::kAutoIncrement7);
     showStatus(transfer::exchange(frame, std::span(PCA9575ReceiveBuffer).first(2),
-                            stNoHardwareConnected, 1)
-             .status);
+                                  stNoHardwareConnected, 1)
+                   .status);
 }

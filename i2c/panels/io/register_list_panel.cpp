@@ -60,8 +60,9 @@ void TRegisterListPanel::build(const ListGroupDef& d, QGridLayout* grid, int lin
     auto g = std::make_unique<ListGroup>();
     g->def = &d;
     auto* title = new QLabel(QString::fromUtf8(*d.box ? d.box : d.title), this);
-    if (*d.box) title->setText(QString::fromUtf8(d.box) + QStringLiteral(": ") +
-                               QString::fromUtf8(d.title));
+    if (*d.box)
+        title->setText(QString::fromUtf8(d.box) + QStringLiteral(": ") +
+                       QString::fromUtf8(d.title));
     grid->addWidget(title, line, 0);
     // An input group: only a read changes it.
     auto* holder = new QWidget(this);
@@ -123,8 +124,8 @@ void TRegisterListPanel::build(const ListGroupDef& d, QGridLayout* grid, int lin
 void TRegisterListPanel::finish() {
     for (auto& owned : groups_) {
         ListGroup* g = owned.get();
-        g->readBinding =
-            widgets::Binding(g->read, &QPushButton::clicked, this, [this, g] { btnRegReadClick(*g); });
+        g->readBinding = widgets::Binding(g->read, &QPushButton::clicked, this,
+                                          [this, g] { btnRegReadClick(*g); });
         for (int port = 0; port < 2; ++port) {
             widgets::HexEdit* edit = g->edits[port];
             if (!edit) continue;
