@@ -94,9 +94,9 @@ const InputRegister* RegisterFileSlave::input(std::size_t reg) const {
 }
 
 void RegisterFileSlave::advance() {
-    if (!increment_) return;
+    if (!increment_ && !layout_.unflaggedRule) return;
     const std::size_t count = values_.size();
-    switch (layout_.pointerRule) {
+    switch (increment_ ? layout_.pointerRule : *layout_.unflaggedRule) {
     case PointerRule::Wrap:
         pointer_ = (pointer_ + 1) % count;
         break;

@@ -43,6 +43,9 @@ struct RegisterFileLayout {
     std::vector<std::size_t> readOnly;
     // Input registers are read-only as well.
     std::vector<InputRegister> inputs;
+    // How the pointer moves in a transaction without the auto-increment flag;
+    // unset: it stays.
+    std::optional<PointerRule> unflaggedRule;
 };
 
 class RegisterFileSlave : public I2cSlave {

@@ -72,9 +72,12 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
         EXPECT_EQ(a->isEnabled(), expected) << e.name;
         enabled += a->isEnabled();
     }
-    for (const char* name : {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536",
-                             "mnuPCA9537", "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539",
-                             "mnuPCA9555", "mnuPCA9500", "mnu16Byte", "mnuRAM_4K_bit", "mnuExpert"})
+    for (const char* name :
+         {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A",   "mnuPCA9536",
+          "mnuPCA9537", "mnuPCA9556", "mnuPCA9557", "mnuPCA9535",    "mnuPCA9539",
+          "mnuPCA9555", "mnuPCA9500", "mnu16Byte",  "mnuRAM_4K_bit", "mnuExpert",
+          "mnuPCA9574", "mnuPCA9502", "mnuPCA9575", "mnuPCA9543",    "mnuPCA9549",
+          "mnuPCA9540", "mnuPCA9547", "mnuPCA9541", "mnuPCA8550",    "mnuPCA9561"})
         EXPECT_TRUE(item(name)->isEnabled()) << name;
     for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuLM75A", "mnuPCF8563"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
