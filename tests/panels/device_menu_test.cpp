@@ -76,7 +76,7 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
                              "mnuPCA9537", "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539",
                              "mnuPCA9555", "mnuPCA9500", "mnu16Byte", "mnuRAM_4K_bit"})
         EXPECT_TRUE(item(name)->isEnabled()) << name;
-    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuExpert", "mnuLM75A", "mnuPCF8563"})
+    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuExpert", "mnuPCF8563"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     EXPECT_GT(enabled, 12);
 }
@@ -104,14 +104,14 @@ TEST_F(DeviceMenuTest, TheTableNamesEachItemOnce) {
 }
 
 TEST_F(DeviceMenuTest, BindingEnablesAnItem) {
-    QAction* a = item("mnuLM75A");
+    QAction* a = item("mnuPCF8563");
     ASSERT_FALSE(a->isEnabled());
     QString clicked;
-    device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnuLM75A"),
+    device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnuPCF8563"),
                       [&](QAction* sender) { clicked = sender->objectName(); });
     EXPECT_TRUE(a->isEnabled());
     a->trigger();
-    EXPECT_EQ(clicked, "mnuLM75A");
+    EXPECT_EQ(clicked, "mnuPCF8563");
 }
 
 } // namespace
