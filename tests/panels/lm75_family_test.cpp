@@ -1,6 +1,6 @@
 // The LM75A, PCT2075 and PCT2202 panels driven as a user would, against the
 // sensor models on the emulated adapter.
-#include "tests/panels/panel_fixture.h"
+#include "tests/panels/sensor_fixture.h"
 
 #include "common/adapter/status.h"
 #include "i2c/panels/io/register_io.h"
@@ -24,27 +24,8 @@
 
 namespace {
 
-using Frame = std::vector<uint8_t>;
-template <typename A> Frame f(const A& a) {
-    return Frame(a.begin(), a.end());
-}
-
-class Lm75FamilyTest : public PanelFixture {
+class Lm75FamilyTest : public SensorFixture {
   protected:
-    void SetUp() override {
-        PanelFixture::SetUp();
-        QLocale::setDefault(QLocale::c());
-    }
-    // A click on the box itself, where a user aims.
-    static void tick(QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-    QString text(QWidget* form, const char* name) {
-        if (auto* l = child<QLabel>(form, name)) return l->text();
-        if (auto* e = child<QLineEdit>(form, name)) return e->text();
-        ADD_FAILURE() << name;
-        return {};
-    }
 };
 
 TEST_F(Lm75FamilyTest, Pct2075ReadAllShowsEveryRegisterInOrder) {

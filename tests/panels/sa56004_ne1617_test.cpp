@@ -1,6 +1,6 @@
 // The SA56004 and NE1617A panels driven as a user would, against the sensor
 // models; the SA56004's cyclic read runs on virtual time.
-#include "tests/panels/panel_fixture.h"
+#include "tests/panels/sensor_fixture.h"
 
 #include "common/adapter/frames.h"
 #include "i2c/panels/io/register_io.h"
@@ -23,23 +23,8 @@
 
 namespace {
 
-using Frame = std::vector<uint8_t>;
-template <typename A> Frame f(const A& a) {
-    return Frame(a.begin(), a.end());
-}
-
-class SensorPanelTest : public PanelFixture {
+class SensorPanelTest : public SensorFixture {
   protected:
-    void SetUp() override {
-        PanelFixture::SetUp();
-        QLocale::setDefault(QLocale::c());
-    }
-    static void tick(QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-    static QString label(QWidget* form, const char* name) {
-        return child<QLabel>(form, name)->text();
-    }
     // The register numbers of the frames that wrote.
     std::vector<std::pair<uint8_t, uint8_t>> writes() const {
         std::vector<std::pair<uint8_t, uint8_t>> out;
@@ -64,16 +49,16 @@ TEST_F(SensorPanelTest, Sa56004TemperaturesAndTwoByteSetpoints) {
     click(child<QPushButton>(frmSA56004, "btnLocalTemp"));
     EXPECT_EQ(frames(), (std::vector<Frame>{f(frames::i2cReadArray(0x98, 0x00, 1)),
                                             f(frames::i2cReadArray(0x98, 0x22, 1))}));
-    EXPECT_EQ(label(frmSA56004, "lblTempLocal"), "Local Temperature =-0.125°C");
-    EXPECT_EQ(label(frmSA56004, "lblLTHB"), "LTHB=0xFF");
+    EXPECT_EQ(text(frmSA56004, "lblTempLocal"), "Local Temperature =-0.125°C");
+    EXPECT_EQ(text(frmSA56004, "lblLTHB"), "LTHB=0xFF");
     chip->set(0x01, 0x19);
     chip->set(0x10, 0x20);
     click(child<QPushButton>(frmSA56004, "btnReadRemoteTemp"));
-    EXPECT_EQ(label(frmSA56004, "lblTempRET"), "Remote Temperature=25.125°C");
+    EXPECT_EQ(text(frmSA56004, "lblTempRET"), "Remote Temperature=25.125°C");
     adapter->clearLog();
     // Remote high setpoint 0x46 / 0x60 under Auto Write: 0x0D then 0x13.
     stepSpin(child<QSpinBox>(frmSA56004, "spnRHSLB"), 3);
-    EXPECT_EQ(label(frmSA56004, "lblRHS"), "Remote HIGH Setpoint=70.375°C");
+    EXPECT_EQ(text(frmSA56004, "lblRHS"), "Remote HIGH Setpoint=70.375°C");
     ASSERT_EQ(writes().size(), 6u);
     EXPECT_EQ(writes()[4], (std::pair<uint8_t, uint8_t>{0x0D, 0x46}));
     EXPECT_EQ(writes()[5], (std::pair<uint8_t, uint8_t>{0x13, 0x60}));
@@ -92,7 +77,7 @@ TEST_F(SensorPanelTest, Sa56004FailedAutoWriteSwitchesAutoWriteOff) {
     adapter->clearLog();
     stepSpin(child<QSpinBox>(frmSA56004, "spnLLS"), 1);
     EXPECT_TRUE(frames().empty());
-    EXPECT_EQ(label(frmSA56004, "lblLLS"), "Local LOW Setpoint=1°C");
+    EXPECT_EQ(text(frmSA56004, "lblLLS"), "Local LOW Setpoint=1°C");
 }
 
 TEST_F(SensorPanelTest, Sa56004RateBeyondTheListIsNeverSentAsFF) {
@@ -172,16 +157,16 @@ TEST_F(SensorPanelTest, Ne1617ReadAllShowsSignedDegreesAndStops) {
     ASSERT_EQ(frames().size(), 9u);
     for (uint8_t reg = 0; reg < 9; ++reg)
         EXPECT_EQ(frames()[reg], f(regio::readFrame(0x30, reg, 1)));
-    EXPECT_EQ(label(frmNE1617, "lblTempRIT"), "Internal Temp=25°C");
-    EXPECT_EQ(label(frmNE1617, "lblRILL"), "Int Low Temp Limit=-55°C");
+    EXPECT_EQ(text(frmNE1617, "lblTempRIT"), "Internal Temp=25°C");
+    EXPECT_EQ(text(frmNE1617, "lblRILL"), "Int Low Temp Limit=-55°C");
     EXPECT_EQ(child<QGroupBox>(frmNE1617, "grbRILL")->title(), "RILL Register(0x06)=0xC9");
     // Rate 9: the caption follows, the text stays.
     EXPECT_EQ(child<QGroupBox>(frmNE1617, "grbRCR")->title(), "RCR Register (0x04)=0x09");
-    EXPECT_EQ(label(frmNE1617, "lblRCR"), "Conversion rate = 0.25 Hz");
+    EXPECT_EQ(text(frmNE1617, "lblRCR"), "Conversion rate = 0.25 Hz");
     adapter->clearLog();
     chip->set(0x00, 0x80);
     click(child<QPushButton>(frmNE1617, "btnReadReg0"));
-    EXPECT_EQ(label(frmNE1617, "lblTempRIT"), "Internal Temp=-128°C");
+    EXPECT_EQ(text(frmNE1617, "lblTempRIT"), "Internal Temp=-128°C");
     adapter->clearLog();
     adapter->forceNextStatus(1);
     click(child<QPushButton>(frmNE1617, "btnReadStatus"));

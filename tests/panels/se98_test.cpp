@@ -1,6 +1,6 @@
 // The SE98A and SE97B panels driven as a user would, against the sensor model;
 // the read once a second runs on virtual time.
-#include "tests/panels/panel_fixture.h"
+#include "tests/panels/sensor_fixture.h"
 
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/memory_sensor/se97.h"
@@ -22,23 +22,11 @@
 
 namespace {
 
-using Frame = std::vector<uint8_t>;
-template <typename A> Frame f(const A& a) {
-    return Frame(a.begin(), a.end());
-}
-
-class Se98Test : public PanelFixture {
+class Se98Test : public SensorFixture {
   protected:
     void SetUp() override {
-        PanelFixture::SetUp();
-        QLocale::setDefault(QLocale::c());
+        SensorFixture::SetUp();
         chip = attach(emu::makeSe98(), 0x30);
-    }
-    static void tick(QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
-    static QString label(QWidget* form, const char* name) {
-        return child<QLabel>(form, name)->text();
     }
     std::shared_ptr<emu::SensorSlave> chip;
 };
@@ -49,42 +37,42 @@ TEST_F(Se98Test, TemperatureWithItsFlags) {
     ASSERT_NE(frmSE98, nullptr);
     click(child<QPushButton>(frmSE98, "btnLocalTemp"));
     EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(0x30, 5, 2))});
-    EXPECT_EQ(label(frmSE98, "lblTemp"), "Temperature Register = 0xE190");
-    EXPECT_EQ(label(frmSE98, "lblTempLocal"), "Temperature = +25.00°C");
+    EXPECT_EQ(text(frmSE98, "lblTemp"), "Temperature Register = 0xE190");
+    EXPECT_EQ(text(frmSE98, "lblTempLocal"), "Temperature = +25.00°C");
     for (const char* flag : {"chbACT", "chbAAW", "chbBAW"})
         EXPECT_TRUE(child<QCheckBox>(frmSE98, flag)->isChecked()) << flag;
     chip->set(5, 0x1FF8);
     click(child<QPushButton>(frmSE98, "btnLocalTemp"));
-    EXPECT_EQ(label(frmSE98, "lblTempLocal"), "Temperature = -0.50°C");
+    EXPECT_EQ(text(frmSE98, "lblTempLocal"), "Temperature = -0.50°C");
     EXPECT_FALSE(child<QCheckBox>(frmSE98, "chbACT")->isChecked());
 }
 
 TEST_F(Se98Test, HeldLimitsStepAndStayInTheirRange) {
     clickMenu("mnuSE98");
     click(child<QToolButton>(frmSE98, "spnUBATfineDown"));
-    EXPECT_EQ(label(frmSE98, "lblUBAT"), "UBAT = 0x1FFC");
-    EXPECT_EQ(label(frmSE98, "lblUBT"), "-0.25°C");
+    EXPECT_EQ(text(frmSE98, "lblUBAT"), "UBAT = 0x1FFC");
+    EXPECT_EQ(text(frmSE98, "lblUBT"), "-0.25°C");
     EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 2, 0x1F, 0xFC))});
     EXPECT_EQ(chip->value(2), 0x1FFC);
     click(child<QToolButton>(frmSE98, "spnLBATcourseUp"));
-    EXPECT_EQ(label(frmSE98, "lblLBAT"), "LBAT = 0x0010");
-    EXPECT_EQ(label(frmSE98, "lblLBT"), "+1.00°C");
+    EXPECT_EQ(text(frmSE98, "lblLBAT"), "LBAT = 0x0010");
+    EXPECT_EQ(text(frmSE98, "lblLBT"), "+1.00°C");
     // At the top of the range a step holds instead of wrapping into the sign bit.
     SE98Unit.CATValue = 4092;
     click(child<QToolButton>(frmSE98, "spnCATcourseUp"));
     EXPECT_EQ(SE98Unit.CATValue, 4092);
-    EXPECT_EQ(label(frmSE98, "lblCATH"), "CAT = 0x0FFC");
-    EXPECT_EQ(label(frmSE98, "lblCAT"), "+255.75°C");
+    EXPECT_EQ(text(frmSE98, "lblCATH"), "CAT = 0x0FFC");
+    EXPECT_EQ(text(frmSE98, "lblCAT"), "+255.75°C");
     SE98Unit.CATValue = -4090;
     click(child<QToolButton>(frmSE98, "spnCATcourseDown"));
     EXPECT_EQ(SE98Unit.CATValue, -4096);
-    EXPECT_EQ(label(frmSE98, "lblCATH"), "CAT = 0x1000");
+    EXPECT_EQ(text(frmSE98, "lblCATH"), "CAT = 0x1000");
     // A read shows the register; the next step starts from the held value.
     chip->set(3, 0x1FFC);
     click(child<QPushButton>(frmSE98, "btnReadLBT"));
-    EXPECT_EQ(label(frmSE98, "lblLBT"), "-0.25°C");
+    EXPECT_EQ(text(frmSE98, "lblLBT"), "-0.25°C");
     click(child<QToolButton>(frmSE98, "spnLBATfineUp"));
-    EXPECT_EQ(label(frmSE98, "lblLBT"), "+1.25°C");
+    EXPECT_EQ(text(frmSE98, "lblLBT"), "+1.25°C");
 }
 
 TEST_F(Se98Test, ReadAllWritesNothingAndStopsAtAFailure) {
@@ -100,7 +88,7 @@ TEST_F(Se98Test, ReadAllWritesNothingAndStopsAtAFailure) {
     EXPECT_EQ(child<QComboBox>(frmSE98, "cmbHEN")->currentIndex(), 1);
     EXPECT_TRUE(child<QCheckBox>(frmSE98, "chbEMD")->isChecked());
     EXPECT_EQ(child<QCheckBox>(frmSE98, "chbEMD")->text(), "Interrupt Mode");
-    EXPECT_EQ(label(frmSE98, "lblID"), "Manufacturer ID=0x1131");
+    EXPECT_EQ(text(frmSE98, "lblID"), "Manufacturer ID=0x1131");
     adapter->clearLog();
     // The first reply brings its status but no data: a failure, and the
     // sequence stops there.
@@ -142,7 +130,7 @@ TEST_F(Se98Test, CyclicReadOncePerSecondUntilAFailureOrClose) {
     EXPECT_TRUE(frames().empty());
     time.advance(1);
     EXPECT_EQ(frames().size(), 1u);
-    EXPECT_EQ(label(frmSE98, "lblTempLocal"), "Temperature = +25.00°C");
+    EXPECT_EQ(text(frmSE98, "lblTempLocal"), "Temperature = +25.00°C");
     time.advance(2000);
     EXPECT_EQ(frames().size(), 3u);
     adapter->forceNextStatus(1);

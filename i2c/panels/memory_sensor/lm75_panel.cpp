@@ -114,15 +114,8 @@ TLm75Panel::TLm75Panel(const Lm75PanelDef& def, Lm75Unit& unit, QWidget* parent)
 
     auto* grid = new QGridLayout(this);
 
-    auto* address = sensor::groupBox(this, "grbAddress", QStringLiteral("Device Address"));
-    cmbAddress = new QComboBox(address);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    for (uint8_t a : def.addresses)
-        cmbAddress->addItem(sensor::hexText(a, 2));
-    cmbAddress->setCurrentIndex(0);
-    (new QHBoxLayout(address))->addWidget(cmbAddress);
-    connect(cmbAddress, &QComboBox::activated, this, &TLm75Panel::cmbAddressChange);
-    grid->addWidget(address, 0, 0);
+    cmbAddress = sensor::addressList(this, def.addresses, 0, [this](int) { cmbAddressChange(); });
+    grid->addWidget(cmbAddress->parentWidget(), 0, 0);
 
     auto* autoGroup = sensor::groupBox(this, "grbAutoWrite", QStringLiteral("Automatic Write"));
     chbAutoWrite = new QCheckBox(autoGroup);

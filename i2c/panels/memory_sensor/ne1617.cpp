@@ -3,6 +3,7 @@
 #include "common/adapter/status.h"
 #include "i2c/core/menu_registry.h"
 #include "i2c/panels/memory_sensor/temp_sensor.h"
+#include "platform/widgets/bit_check_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,13 +61,7 @@ constexpr ReadRow kReads[] = {
     {0x08, "grbRELL", "RELL Register (0x08)=0xC9", "RELL Register(0x08)=0x", "btnRELL", "lblRELL",
      "Ext Low Temp Limit = -55°C", "Ext Low Temp Limit=", Shows::Degrees},
 };
-struct StatusBit {
-    int bit;
-    const char* box;
-    const char* on;
-    const char* off;
-};
-constexpr StatusBit kStatusBits[] = {
+constexpr sensor::BitDef kStatusBits[] = {
     {7, "chbBUSY", "ADC busy", "ADC not busy"},
     {6, "chbIHLF", "Int high temp tripped", "Int high temp not tripped"},
     {5, "chbILLF", "Int low temp tripped", "Int low temp not tripped"},
@@ -107,17 +102,10 @@ TfrmNE1617::TfrmNE1617(QWidget* parent) : TPanelForm(parent) {
     setWindowTitle(QStringLiteral("NE1617(A) Temperature Monitor"));
     auto* grid = new QGridLayout(this);
 
-    auto* address = sensor::groupBox(this, "grbAddress", QStringLiteral("Device Address"));
-    cmbAddress = new QComboBox(address);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    for (uint8_t a : kAddresses)
-        cmbAddress->addItem(sensor::hexText(a, 2));
-    cmbAddress->setCurrentIndex(0);
+    cmbAddress = sensor::addressList(
+        this, kAddresses, 0, [](int i) { NE1617Address = kAddresses[static_cast<size_t>(i)]; });
     NE1617Address = 0x30;
-    connect(cmbAddress, &QComboBox::activated, this,
-            [](int i) { NE1617Address = kAddresses[static_cast<size_t>(i)]; });
-    (new QHBoxLayout(address))->addWidget(cmbAddress);
-    grid->addWidget(address, 0, 0);
+    grid->addWidget(cmbAddress->parentWidget(), 0, 0);
 
     for (size_t i = 0; i < std::size(kReads); ++i) {
         const ReadRow& row = kReads[i];
@@ -135,8 +123,9 @@ TfrmNE1617::TfrmNE1617(QWidget* parent) : TPanelForm(parent) {
             panel->setEnabled(false);
             auto* pl = new QVBoxLayout(panel);
             if (row.shows == Shows::Status) {
-                for (const StatusBit& bit : kStatusBits) {
-                    QCheckBox* box = checkBox(panel, bit.box, bit.off);
+                for (const sensor::BitDef& bit : kStatusBits) {
+                    widgets::BitCheckBox* box = sensor::bitBox(panel, bit);
+                    sensor::showBox(box, bit, false, false);
                     statusBoxes_.push_back(box);
                     pl->addWidget(box);
                 }

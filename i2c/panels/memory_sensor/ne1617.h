@@ -16,6 +16,10 @@ class QGroupBox;
 class QLabel;
 class QSpinBox;
 
+namespace widgets {
+class BitCheckBox;
+}
+
 extern uint8_t NE1617Address; // unit state, outlives the form
 extern std::array<uint8_t, 2> NE1617ReceiveBuffer;
 namespace ne1617 {
@@ -55,7 +59,7 @@ class TfrmNE1617 : public TPanelForm {
 
     std::vector<QGroupBox*> groups_; // one per read register
     std::vector<QLabel*> labels_;    // null where boxes show the value
-    std::vector<QCheckBox*> statusBoxes_;
+    std::vector<widgets::BitCheckBox*> statusBoxes_;
     QCheckBox* chbMask_ = nullptr;
     QCheckBox* chbRunStop_ = nullptr;
     std::array<Limit, 4> limits_{};

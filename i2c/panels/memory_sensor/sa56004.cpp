@@ -36,13 +36,7 @@ namespace {
 
 constexpr uint8_t kNotSent = stHardwareNotDetected;
 
-struct BitDef {
-    int bit;
-    const char* box;
-    const char* on;
-    const char* off;
-};
-constexpr BitDef kStatusBits[] = {
+constexpr sensor::BitDef kStatusBits[] = {
     {7, "chbBUSY", "ADC busy", "ADC not busy"},
     {6, "chbIHLF", "Int high temp tripped", "Int high temp not tripped"},
     {5, "chbILLF", "Int low temp tripped", "Int low temp not tripped"},
@@ -52,7 +46,7 @@ constexpr BitDef kStatusBits[] = {
     {1, "chbRCRIT", "Remote Critical Temp", "Remote Not Critical Temp"},
     {0, "chbLCRIT", "Local Critical Temp", "Local Not Critical Temp"},
 };
-constexpr BitDef kConfigBits[] = {
+constexpr sensor::BitDef kConfigBits[] = {
     {7, "chbWCM", "Alert interrupt disabled", "Alert interrupt enabled"},
     {6, "chbWCRS", "Standby mode", "Running mode"},
     {4, "chbRTCRIT", "Remote T(crit) Disabled", "Remote T(crit) Enabled"},
@@ -65,17 +59,6 @@ constexpr uint8_t kAddresses[] = {0x90, 0x92, 0x94, 0x96, 0x98, 0x9A, 0x9C, 0x9E
 
 sensor::Link link() {
     return sensor::Link(SA56004Address, SA56004ReceiveBuffer);
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-void showBox(widgets::BitCheckBox* box, const BitDef& bit, bool set) {
-    box->show(set, QString::fromUtf8(set ? bit.on : bit.off));
-    sensor::showBit(box, set, true);
 }
 
 const device_menu::Registration kMenu{device_menu::once(frmSA56004), {{.item = "mnuSA56004"}}, [] {
@@ -92,17 +75,10 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
     setWindowTitle(QStringLiteral("SA56004A Temperature Sensor"));
     auto* grid = new QGridLayout(this);
 
-    auto* address = sensor::groupBox(this, "grbAddress", QStringLiteral("Device Address"));
-    cmbAddress = new QComboBox(address);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    for (uint8_t a : kAddresses)
-        cmbAddress->addItem(sensor::hexText(a, 2));
-    cmbAddress->setCurrentIndex(4);
+    cmbAddress = sensor::addressList(
+        this, kAddresses, 4, [](int i) { SA56004Address = static_cast<uint8_t>(0x90 + 2 * i); });
     SA56004Address = 0x98;
-    connect(cmbAddress, &QComboBox::activated, this,
-            [](int i) { SA56004Address = static_cast<uint8_t>(0x90 + 2 * i); });
-    (new QHBoxLayout(address))->addWidget(cmbAddress);
-    grid->addWidget(address, 0, 0);
+    grid->addWidget(cmbAddress->parentWidget(), 0, 0);
 
     // Status.
     grbStatus = sensor::groupBox(this, "grbStatus", QStringLiteral("Status Register=0x00"));
@@ -111,10 +87,9 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setEnabled(false);
     auto* p1 = new QVBoxLayout(panel1);
-    for (const BitDef& bit : kStatusBits) {
-        auto* box = new widgets::BitCheckBox(panel1);
-        box->setObjectName(QLatin1String(bit.box));
-        showBox(box, bit, false);
+    for (const sensor::BitDef& bit : kStatusBits) {
+        widgets::BitCheckBox* box = sensor::bitBox(panel1, bit);
+        sensor::showBox(box, bit, false, true);
         statusBoxes_.push_back(box);
         p1->addWidget(box);
     }
@@ -128,11 +103,9 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
     grbConfiguration =
         sensor::groupBox(this, "grbConfiguration", QStringLiteral("Configuration = 0x00"));
     auto* config = new QVBoxLayout(grbConfiguration);
-    for (const BitDef& bit : kConfigBits) {
-        auto* box = new widgets::BitCheckBox(grbConfiguration);
-        box->setObjectName(QLatin1String(bit.box));
-        box->Tag = 1 << bit.bit;
-        showBox(box, bit, false);
+    for (const sensor::BitDef& bit : kConfigBits) {
+        widgets::BitCheckBox* box = sensor::bitBox(grbConfiguration, bit);
+        sensor::showBox(box, bit, false, true);
         configBoxes_.push_back(box);
         configBindings_.emplace_back(box, &QCheckBox::clicked, this,
                                      [this, box] { chbConClick(box); });
@@ -173,9 +146,9 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
     // Temperatures.
     auto* local = sensor::groupBox(this, "grbLocalTemp", QStringLiteral("Local Temperature (°C)"));
     auto* lt = new QGridLayout(local);
-    lt->addWidget(label(local, "lblLTHB", QStringLiteral("LTHB=0x00")), 0, 0);
-    lt->addWidget(label(local, "lblLTLB", QStringLiteral("LTLB=0x00")), 0, 1);
-    lblTempLocal_ = label(local, "lblTempLocal", QStringLiteral("Local Temperature=70°C"));
+    lt->addWidget(sensor::label(local, "lblLTHB", QStringLiteral("LTHB=0x00")), 0, 0);
+    lt->addWidget(sensor::label(local, "lblLTLB", QStringLiteral("LTLB=0x00")), 0, 1);
+    lblTempLocal_ = sensor::label(local, "lblTempLocal", QStringLiteral("Local Temperature=70°C"));
     lt->addWidget(lblTempLocal_, 1, 0, 1, 2);
     auto* readLocal = sensor::button(local, "btnLocalTemp", QStringLiteral("Read"));
     connect(readLocal, &QPushButton::clicked, this, &TfrmSA56004::btnReadLocalTempClick);
@@ -184,9 +157,9 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
 
     auto* remote = sensor::groupBox(this, "GroupBox5", QStringLiteral("Remote Temperature (°C)"));
     auto* rt = new QGridLayout(remote);
-    rt->addWidget(label(remote, "lblRTHB", QStringLiteral("RTHB=0x00")), 0, 0);
-    rt->addWidget(label(remote, "lblRTLB", QStringLiteral("RTLB=0x00")), 0, 1);
-    lblTempRET_ = label(remote, "lblTempRET", QStringLiteral("Remote Temperature=0°C"));
+    rt->addWidget(sensor::label(remote, "lblRTHB", QStringLiteral("RTHB=0x00")), 0, 0);
+    rt->addWidget(sensor::label(remote, "lblRTLB", QStringLiteral("RTLB=0x00")), 0, 1);
+    lblTempRET_ = sensor::label(remote, "lblTempRET", QStringLiteral("Remote Temperature=0°C"));
     rt->addWidget(lblTempRET_, 1, 0, 1, 2);
     auto* readRemote = sensor::button(remote, "btnReadRemoteTemp", QStringLiteral("Read"));
     connect(readRemote, &QPushButton::clicked, this, &TfrmSA56004::btnRemoteTempClick);
@@ -279,8 +252,8 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
     auto* panel3 = new QWidget(this);
     panel3->setObjectName(QStringLiteral("Panel3"));
     auto* p3 = new QGridLayout(panel3);
-    lblID_ = label(panel3, "lblID", QStringLiteral("RMID = 0xXX"));
-    lblRDR_ = label(panel3, "lblRDR", QStringLiteral("RDR = 0xXX"));
+    lblID_ = sensor::label(panel3, "lblID", QStringLiteral("RMID = 0xXX"));
+    lblRDR_ = sensor::label(panel3, "lblRDR", QStringLiteral("RDR = 0xXX"));
     chbAlertMode = new QCheckBox(QStringLiteral("Interrupt Mode"), panel3);
     chbAlertMode->setObjectName(QStringLiteral("chbAlertMode"));
     connect(chbAlertMode, &QCheckBox::clicked, this, &TfrmSA56004::chbAlertModeClick);
@@ -335,7 +308,7 @@ void TfrmSA56004::addValue(Value& v, QWidget* parent, const char* high, int high
                            const char* low, const QString& labelText) {
     auto* layout = static_cast<QGridLayout*>(parent->layout());
     const int row = layout->rowCount();
-    v.text = label(parent, v.label, labelText);
+    v.text = sensor::label(parent, v.label, labelText);
     v.high = spin(parent, high, highValue, 1, 255);
     layout->addWidget(v.text, row, 0, 1, 2);
     layout->addWidget(v.high, row + 1, 0);
@@ -441,7 +414,7 @@ void TfrmSA56004::readStatus() {
     if (!readReg(0x02, v)) return;
     grbStatus->setTitle(QStringLiteral("Status Byte (0x02) = ") + sensor::hexText(v, 2));
     for (size_t i = 0; i < statusBoxes_.size(); ++i)
-        showBox(statusBoxes_[i], kStatusBits[i], v & (1 << kStatusBits[i].bit));
+        sensor::showBox(statusBoxes_[i], kStatusBits[i], v & (1 << kStatusBits[i].bit), true);
 }
 
 void TfrmSA56004::UpdateCON(uint8_t value) {
@@ -450,7 +423,7 @@ void TfrmSA56004::UpdateCON(uint8_t value) {
     for (auto& b : configBindings_)
         b.detach();
     for (size_t i = 0; i < configBoxes_.size(); ++i)
-        showBox(configBoxes_[i], kConfigBits[i], value & (1 << kConfigBits[i].bit));
+        sensor::showBox(configBoxes_[i], kConfigBits[i], value & (1 << kConfigBits[i].bit), true);
     for (auto& b : configBindings_)
         b.attach();
 }

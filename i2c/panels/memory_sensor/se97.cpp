@@ -9,7 +9,7 @@ TfrmSE97* frmSE97 = nullptr;
 
 namespace {
 
-constexpr SensorBitDef kSmbus[] = {
+constexpr sensor::BitDef kSmbus[] = {
     {7, "chbSTMOUT", "SMBus time-out disabled", "SMBus time-out enabled"},
     {5, "chbSDTO", "SMBus time-out during Shutdown enabled",
      "SMBus time-out during Shutdown disabled"},
@@ -18,10 +18,10 @@ constexpr SensorBitDef kSmbus[] = {
     {2, "chbFlagUpdate", "Update flags with new conversion", "Update flags continuously"},
     {0, "chbDisableARA", "SMBus ARA is disabled", "SMBus ARA is enabled"},
 };
-constexpr SensorBitDef kCapability[] = {{0, "chbBCAP", "BCAP"}, {1, "chbHACC", "HACC"},
-                                        {2, "chbWRNG", "WRNG"}, {4, "chbTRES", "TRES"},
-                                        {5, "chbVHV", "VHV"},   {6, "chbTMOUT", "TMOUT"},
-                                        {7, "chbEVSD", "EVSD"}};
+constexpr sensor::BitDef kCapability[] = {{0, "chbBCAP", "BCAP"}, {1, "chbHACC", "HACC"},
+                                          {2, "chbWRNG", "WRNG"}, {4, "chbTRES", "TRES"},
+                                          {5, "chbVHV", "VHV"},   {6, "chbTMOUT", "TMOUT"},
+                                          {7, "chbEVSD", "EVSD"}};
 
 const Se98PanelDef kPanel{
     .caption = "SE97B Temperature Sensor",

@@ -9,11 +9,11 @@ TfrmSE98* frmSE98 = nullptr;
 
 namespace {
 
-constexpr SensorBitDef kSmbus[] = {
+constexpr sensor::BitDef kSmbus[] = {
     {7, "chbSTMOUT", "SMBus time-out disabled", "SMBus time-out enabled"},
     {0, "chbSALRT", "SMBus alert disabled", "SMBus alert enabled"},
 };
-constexpr SensorBitDef kCapability[] = {
+constexpr sensor::BitDef kCapability[] = {
     {0, "chbBCAP", "BCAP"}, {1, "chbHACC", "HACC"}, {2, "chbWRNG", "WRNG"}, {4, "chbTRES", "TRES"}};
 
 const Se98PanelDef kPanel{

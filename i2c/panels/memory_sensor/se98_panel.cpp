@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint8_t kNotSent = stHardwareNotDetected;
 
-constexpr SensorBitDef kConfigBits[] = {
+constexpr sensor::BitDef kConfigBits[] = {
     {8, "chbSHMD", "Temp sensor off", "Temp sensor on"},
     {7, "chbCTLB", "Crit. trip register locked", "Crit. trip register not locked"},
     {6, "chbAWLB", "Alarm Window locked", "Alarm Window not locked"},
@@ -31,23 +31,11 @@ constexpr SensorBitDef kConfigBits[] = {
     {1, "chEP", "EVENT output active high", "EVENT output active low"},
     {0, "chbEMD", "Interrupt Mode", "Comparator Mode"},
 };
-constexpr SensorBitDef kFlags[] = {
+constexpr sensor::BitDef kFlags[] = {
     {15, "chbACT", "ACT", "ACT"}, {14, "chbAAW", "AAW", "AAW"}, {13, "chbBAW", "BAW", "BAW"}};
 constexpr const char* kHysteresis[] = {"Disable hysteresis", "Enable hysteresis at 1.5°C",
                                        "Enable hysteresis at 3°C", "Enable hysteresis at 6°C"};
 constexpr uint8_t kAddresses[] = {0x30, 0x32, 0x34, 0x36, 0x38, 0x3A, 0x3C, 0x3E};
-
-widgets::BitCheckBox* bitBox(QWidget* parent, const SensorBitDef& bit) {
-    auto* box = new widgets::BitCheckBox(parent);
-    box->setObjectName(QLatin1String(bit.box));
-    box->Tag = 1 << bit.bit;
-    return box;
-}
-
-void showBox(widgets::BitCheckBox* box, const SensorBitDef& bit, bool set, bool coloured) {
-    box->show(set, QString::fromUtf8(set ? bit.on : bit.off));
-    sensor::showBit(box, set, coloured);
-}
 
 // A box the user cannot change: a click leaves it as it was, then runs
 // `clicked` (which may be empty).
@@ -64,12 +52,6 @@ bool checkedBox(const QCheckBox* box) {
     return box->checkState() == Qt::Checked; // grayed counts as clear
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 } // namespace
 
 TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
@@ -81,19 +63,13 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
     unit_.UBATValue = unit_.LBATValue = unit_.CATValue = 0;
     auto* grid = new QGridLayout(this);
 
-    auto* address = sensor::groupBox(this, "grbAddress", QStringLiteral("Device Address"));
-    cmbAddress = new QComboBox(address);
-    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    for (uint8_t a : kAddresses)
-        cmbAddress->addItem(sensor::hexText(a, 2));
     // The list shows the address the panel uses (the unit's, kept from an
     // earlier panel), not always the first item.
     const int current = (unit_.Address - 0x30) / 2;
-    cmbAddress->setCurrentIndex(current >= 0 && current < 8 ? current : 0);
-    connect(cmbAddress, &QComboBox::activated, this,
-            [this](int i) { unit_.Address = static_cast<uint8_t>(0x30 + 2 * i); });
-    (new QHBoxLayout(address))->addWidget(cmbAddress);
-    grid->addWidget(address, 0, 0);
+    cmbAddress =
+        sensor::addressList(this, kAddresses, current >= 0 && current < 8 ? current : 0,
+                            [this](int i) { unit_.Address = static_cast<uint8_t>(0x30 + 2 * i); });
+    grid->addWidget(cmbAddress->parentWidget(), 0, 0);
 
     // Configuration.
     grbConfiguration =
@@ -104,8 +80,8 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
     connect(cmbHEN, &QComboBox::activated, this, &TSe98Panel::cmbHENChange);
     config->addWidget(cmbHEN, 0, 0, 1, 2);
     int row = 1;
-    for (const SensorBitDef& bit : kConfigBits) {
-        widgets::BitCheckBox* box = bitBox(grbConfiguration, bit);
+    for (const sensor::BitDef& bit : kConfigBits) {
+        widgets::BitCheckBox* box = sensor::bitBox(grbConfiguration, bit);
         box->setGrayed(QString::fromUtf8(bit.off));
         if (bit.bit == 4)
             keepOnClick(box, [this, box] { chbConClick(box); });
@@ -125,9 +101,9 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
     // Temperature.
     auto* temp = sensor::groupBox(this, "grbLocalTemp", QStringLiteral("Temperature Register"));
     auto* t = new QGridLayout(temp);
-    lblTemp_ = label(temp, "lblTemp", QStringLiteral("Temperature Register=0x0000"));
-    lblTempLocal_ = label(temp, "lblTempLocal", QStringLiteral("Temperature=20.00°C"));
-    LED = label(temp, "LED", QStringLiteral("●"));
+    lblTemp_ = sensor::label(temp, "lblTemp", QStringLiteral("Temperature Register=0x0000"));
+    lblTempLocal_ = sensor::label(temp, "lblTempLocal", QStringLiteral("Temperature=20.00°C"));
+    LED = sensor::label(temp, "LED", QStringLiteral("●"));
     t->addWidget(lblTemp_, 0, 0, 1, 3);
     t->addWidget(LED, 1, 0);
     t->addWidget(lblTempLocal_, 1, 1, 1, 2);
@@ -137,7 +113,7 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
                        "Alarm Trip Register setting"),
         QStringLiteral("Above Alarm Window"), QStringLiteral("Below Alarm Window")};
     for (int i = 0; i < 3; ++i) {
-        flags_[static_cast<size_t>(i)] = bitBox(temp, kFlags[i]);
+        flags_[static_cast<size_t>(i)] = sensor::bitBox(temp, kFlags[i]);
         flags_[static_cast<size_t>(i)]->setText(QString::fromUtf8(kFlags[i].on));
         flags_[static_cast<size_t>(i)]->setToolTip(hints[i]);
         keepOnClick(flags_[static_cast<size_t>(i)], {});
@@ -174,12 +150,12 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
                                                    : QStringLiteral("SMBus Register = ") +
                                                          sensor::hexText(def.smbusStart, 4));
     auto* smbus = new QVBoxLayout(grbSMBUS);
-    for (const SensorBitDef& bit : def.smbus) {
-        widgets::BitCheckBox* box = bitBox(grbSMBUS, bit);
+    for (const sensor::BitDef& bit : def.smbus) {
+        widgets::BitCheckBox* box = sensor::bitBox(grbSMBUS, bit);
         if (def.smbusStart < 0)
             box->setGrayed(QString::fromUtf8(bit.off));
         else
-            showBox(box, bit, def.smbusStart & (1 << bit.bit), false);
+            sensor::showBox(box, bit, def.smbusStart & (1 << bit.bit), false);
         connect(box, &QCheckBox::clicked, this, &TSe98Panel::chbSMBUSClick);
         smbusBoxes_.push_back(box);
         smbus->addWidget(box);
@@ -201,8 +177,8 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
     connect(readCap, &QPushButton::clicked, this, &TSe98Panel::btnCapabilityClick);
     cap->addWidget(readCap, 0, 0);
     int c = 0;
-    for (const SensorBitDef& bit : def.capability) {
-        widgets::BitCheckBox* box = bitBox(grbCapability, bit);
+    for (const sensor::BitDef& bit : def.capability) {
+        widgets::BitCheckBox* box = sensor::bitBox(grbCapability, bit);
         box->setGrayed(QString::fromUtf8(bit.on));
         keepOnClick(box, [this] { chbSMBUSClick(); });
         capabilityBoxes_.push_back(box);
@@ -215,8 +191,8 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
     auto* ids = new QWidget(this);
     ids->setObjectName(QStringLiteral("Panel3"));
     auto* idl = new QGridLayout(ids);
-    lblID_ = label(ids, "lblID", QStringLiteral("Manufacturer ID=0xXXXX"));
-    lblDeviceID_ = label(ids, "lblDeviceID", QStringLiteral("Device ID=0xXXXX"));
+    lblID_ = sensor::label(ids, "lblID", QStringLiteral("Manufacturer ID=0xXXXX"));
+    lblDeviceID_ = sensor::label(ids, "lblDeviceID", QStringLiteral("Device ID=0xXXXX"));
     auto* readId = sensor::button(ids, "btnReadID", QStringLiteral("Read"));
     auto* readDevice = sensor::button(ids, "btnDeviceID", QStringLiteral("Read"));
     connect(readId, &QPushButton::clicked, this, &TSe98Panel::btnReadIDClick);
@@ -272,10 +248,11 @@ void TSe98Panel::buildLimit(Limit& limit, const char* group, const char* title, 
     connect(coarse.down, &QToolButton::clicked, this, [this, &limit] { stepLimit(limit, -16); });
     connect(fine.up, &QToolButton::clicked, this, [this, &limit] { stepLimit(limit, 4); });
     connect(fine.down, &QToolButton::clicked, this, [this, &limit] { stepLimit(limit, -4); });
-    limit.hex = label(g, hexName,
+    limit.hex =
+        sensor::label(g, hexName,
                       QString::fromUtf8(limit.prefix).replace(QStringLiteral("0x"), QString()) +
                           QStringLiteral("0x0000"));
-    limit.text = label(g, textName, QStringLiteral("0.00 °C"));
+    limit.text = sensor::label(g, textName, QStringLiteral("0.00 °C"));
     auto* write = sensor::button(g, writeName, QStringLiteral("Write"));
     auto* read = sensor::button(g, readName, QStringLiteral("Read"));
     connect(write, &QPushButton::clicked, this, [this, &limit] { writeLimit(limit); });
@@ -301,7 +278,7 @@ void TSe98Panel::btnReadLocalTempClick() {
     lblTempLocal_->setText(QStringLiteral("Temperature = ") + sensor::se98Temperature(raw) +
                            QStringLiteral("°C"));
     for (size_t i = 0; i < flags_.size(); ++i)
-        showBox(flags_[i], kFlags[i], raw & (1 << kFlags[i].bit), true);
+        sensor::showBox(flags_[i], kFlags[i], raw & (1 << kFlags[i].bit), true);
 }
 
 void TSe98Panel::readLimit(Limit& limit) {
@@ -338,7 +315,7 @@ void TSe98Panel::UpdateCON(uint16_t value) {
     grbConfiguration->setTitle(QStringLiteral("Configuration=") + sensor::hexText(value, 4));
     cmbHEN->setCurrentIndex((value >> 9) & 3);
     for (size_t i = 0; i < configBoxes_.size(); ++i)
-        showBox(configBoxes_[i], kConfigBits[i], value & (1 << kConfigBits[i].bit), true);
+        sensor::showBox(configBoxes_[i], kConfigBits[i], value & (1 << kConfigBits[i].bit), true);
 }
 
 void TSe98Panel::chbConClick(widgets::BitCheckBox* box) {
@@ -365,8 +342,8 @@ uint16_t TSe98Panel::smbusValue() const {
 
 void TSe98Panel::showSmbus(uint16_t value) {
     for (size_t i = 0; i < smbusBoxes_.size(); ++i)
-        showBox(smbusBoxes_[i], def_.smbus[i], value & (1 << def_.smbus[i].bit),
-                def_.smbusColoured);
+        sensor::showBox(smbusBoxes_[i], def_.smbus[i], value & (1 << def_.smbus[i].bit),
+                        def_.smbusColoured);
     grbSMBUS->setTitle(QStringLiteral("SMBus Register=") + sensor::hexText(value, 4));
 }
 

@@ -36,14 +36,6 @@ struct Se98Unit {
     int16_t CATValue = 0;
 };
 
-// A bit shown by a check box: its name and its captions when set and clear.
-struct SensorBitDef {
-    int bit = 0;
-    const char* box = "";
-    const char* on = "";
-    const char* off = "";
-};
-
 struct Se98PanelDef {
     const char* caption = "";
     const char* autoOn = "On";
@@ -51,10 +43,10 @@ struct Se98PanelDef {
     bool autoColoured = false;      // Auto Write's font green / red
     bool autoInButtonPanel = false; // beside Read All and Write All
     const char* cyclicIdle = "Cyclic Read";
-    std::span<const SensorBitDef> smbus;
+    std::span<const sensor::BitDef> smbus;
     bool smbusColoured = true;
     int smbusStart = -1; // -1: the boxes start grayed; else their bits
-    std::span<const SensorBitDef> capability;
+    std::span<const sensor::BitDef> capability;
 };
 
 class TSe98Panel : public TPanelForm {

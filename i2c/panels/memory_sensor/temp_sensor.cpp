@@ -3,6 +3,7 @@
 #include "common/adapter/transfer.h"
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/io/register_io.h"
+#include "platform/widgets/bit_check_box.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -161,6 +162,19 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title) {
     return g;
 }
 
+QComboBox* addressList(QWidget* form, std::span<const uint8_t> addresses, int current,
+                       std::function<void(int)> chosen) {
+    QGroupBox* group = groupBox(form, "grbAddress", QStringLiteral("Device Address"));
+    auto* list = new QComboBox(group);
+    list->setObjectName(QStringLiteral("cmbAddress"));
+    for (uint8_t a : addresses)
+        list->addItem(hexText(a, 2));
+    list->setCurrentIndex(current);
+    QObject::connect(list, &QComboBox::activated, form, std::move(chosen));
+    (new QHBoxLayout(group))->addWidget(list);
+    return list;
+}
+
 UpDown upDown(QWidget* parent, const char* name) {
     UpDown u;
     u.box = new QWidget(parent);
@@ -183,6 +197,24 @@ void showBit(QWidget* box, bool set, bool coloured) {
     if (auto* b = qobject_cast<QAbstractButton*>(box)) b->setChecked(set);
     if (coloured)
         box->setStyleSheet(set ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+widgets::BitCheckBox* bitBox(QWidget* parent, const BitDef& bit) {
+    auto* box = new widgets::BitCheckBox(parent);
+    box->setObjectName(QLatin1String(bit.box));
+    box->Tag = 1 << bit.bit;
+    return box;
+}
+
+void showBox(widgets::BitCheckBox* box, const BitDef& bit, bool set, bool coloured) {
+    box->show(set, QString::fromUtf8(set ? bit.on : bit.off));
+    showBit(box, set, coloured);
 }
 
 } // namespace sensor

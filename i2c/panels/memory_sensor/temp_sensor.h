@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -16,6 +17,10 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class QWidget;
+
+namespace widgets {
+class BitCheckBox;
+}
 
 namespace sensor {
 
@@ -85,6 +90,10 @@ QLabel* valueText(QWidget* parent, const char* name, const QString& text); // li
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 QComboBox* list(QWidget* parent, const char* name, std::span<const char* const> items);
 QGroupBox* groupBox(QWidget* parent, const char* name, const QString& title);
+// The "Device Address" group with cmbAddress: the items "0x.." of the list,
+// the current item, and what a user's choice does (with its index).
+QComboBox* addressList(QWidget* form, std::span<const uint8_t> addresses, int current,
+                       std::function<void(int)> chosen);
 // An up/down pair: buttons named name + "Up" and name + "Down".
 struct UpDown {
     QWidget* box = nullptr;
@@ -94,5 +103,19 @@ struct UpDown {
 UpDown upDown(QWidget* parent, const char* name);
 // Check box colours: red for a set bit, green for a clear one.
 void showBit(QWidget* box, bool set, bool coloured);
+QLabel* label(QWidget* parent, const char* name, const QString& text);
+
+// A register bit shown by a check box: its name and its captions when set
+// and clear.
+struct BitDef {
+    int bit = 0;
+    const char* box = "";
+    const char* on = "";
+    const char* off = "";
+};
+// A box whose Tag is the bit's mask.
+widgets::BitCheckBox* bitBox(QWidget* parent, const BitDef& bit);
+// Checked and captioned as the bit is (and coloured, where the panel does).
+void showBox(widgets::BitCheckBox* box, const BitDef& bit, bool set, bool coloured);
 
 } // namespace sensor
