@@ -144,8 +144,7 @@ TLm75Panel::TLm75Panel(const Lm75PanelDef& def, Lm75Unit& unit, QWidget* parent)
     buildLimit(grid, thyst_, 0, "grbThyst", "Hysteresis register (Thyst)", "Thyst", "0x4B00");
     buildLimit(grid, tos_, 1, "grbTOS", "Overtemp shut-down threshold (TOS)", "TOS", "0x5000");
     if (def.idle) buildIdle(grid);
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(4, 1);
     showAsChild();
 }
 
@@ -182,8 +181,6 @@ void TLm75Panel::buildConfig(QGridLayout* grid) {
     l->addWidget(new QLabel(QStringLiteral("Configuration"), g), 0, 0);
     txtConfig = sensor::valueText(g, "txtConfig", QString());
     l->addWidget(txtConfig, 0, 1);
-    l->addWidget(read, 0, 2);
-    l->addWidget(write, 0, 3);
     int row = 1;
     for (const ConfigFieldDef& field : def_.config) {
         l->addWidget(new QLabel(QString::fromUtf8(field.label), g), row, 0);
@@ -194,7 +191,7 @@ void TLm75Panel::buildConfig(QGridLayout* grid) {
         if (!field.choices.empty())
             connect(list, &QComboBox::activated, this,
                     [this, &field](int index) { configChange(field, index); });
-        l->addWidget(list, row++, 1, 1, 3);
+        l->addWidget(list, row++, 1);
         configLists_.push_back(list);
     }
     if (def_.alertBox) {
@@ -202,10 +199,12 @@ void TLm75Panel::buildConfig(QGridLayout* grid) {
         chbAL->setObjectName(QStringLiteral("chbAL"));
         chbAL->setEnabled(false);
         chbAL->setChecked(def_.configDefault & 0x20);
-        l->addWidget(chbAL, row, 1);
+        l->addWidget(chbAL, row++, 1);
     }
+    l->addWidget(read, row, 0);
+    l->addWidget(write, row, 1);
     showConfig();
-    grid->addWidget(g, 1, 2, 2, 2);
+    grid->addWidget(g, 1, 2, 3, 1);
 }
 
 void TLm75Panel::buildLimit(QGridLayout* grid, Limit& limit, int column, const char* group,
@@ -272,7 +271,7 @@ void TLm75Panel::buildIdle(QGridLayout* grid) {
     l->addWidget(edtTidle_, 1, 2);
     l->addWidget(read, 0, 3);
     l->addWidget(write, 1, 3);
-    grid->addWidget(g, 2, 2);
+    grid->addWidget(g, 3, 0, 1, 2);
 }
 
 bool TLm75Panel::autoWrite() const {

@@ -143,7 +143,7 @@ TfrmNE1617::TfrmNE1617(QWidget* parent) : TPanelForm(parent) {
         groups_.push_back(g);
         labels_.push_back(text);
         const int at = static_cast<int>(i);
-        grid->addWidget(g, 1 + at / 3, at % 3);
+        grid->addWidget(g, 1 + at / 4, at % 4);
     }
 
     grbWC = sensor::groupBox(this, "grbWC", QStringLiteral(" WC Register (0x09)=0x00"));
@@ -188,7 +188,7 @@ TfrmNE1617::TfrmNE1617(QWidget* parent) : TPanelForm(parent) {
         layout->addWidget(spin, int(i % 2), 1);
     }
     grid->addWidget(intLimits, 4, 2);
-    grid->addWidget(extLimits, 5, 2);
+    grid->addWidget(extLimits, 4, 3);
 
     auto* autoGroup = sensor::groupBox(this, "grbAutoWrite", QStringLiteral("Automatic Write"));
     autoGroup->setToolTip(QStringLiteral(" Automatically send changes to NE1617, when enabled"));
@@ -196,7 +196,7 @@ TfrmNE1617::TfrmNE1617(QWidget* parent) : TPanelForm(parent) {
     connect(chbAutoWrite, &QCheckBox::clicked, this,
             [this] { setAutoWrite(chbAutoWrite->isChecked()); });
     (new QHBoxLayout(autoGroup))->addWidget(chbAutoWrite);
-    grid->addWidget(autoGroup, 5, 0);
+    grid->addWidget(autoGroup, 3, 1);
 
     auto* panel3 = new QWidget(this);
     panel3->setObjectName(QStringLiteral("Panel3"));
@@ -210,7 +210,7 @@ TfrmNE1617::TfrmNE1617(QWidget* parent) : TPanelForm(parent) {
     p3->addWidget(oneShot);
     p3->addWidget(readAll);
     p3->addWidget(writeAll);
-    grid->addWidget(panel3, 5, 1);
+    grid->addWidget(panel3, 3, 2, 1, 2);
 
     bindFormVariable(frmNE1617);
     showAsChild();

@@ -137,7 +137,7 @@ QLabel* valueText(QWidget* parent, const char* name, const QString& text) {
     label->setObjectName(QLatin1String(name));
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(90);
+    label->setMinimumWidth(80);
     label->setStyleSheet(QStringLiteral("color: lime; background: black;"));
     return label;
 }
