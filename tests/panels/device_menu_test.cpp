@@ -79,7 +79,7 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
           "mnuPCA9574", "mnuPCA9502", "mnuPCA9575", "mnuPCA9543",    "mnuPCA9549",
           "mnuPCA9540", "mnuPCA9547", "mnuPCA9541", "mnuPCA8550",    "mnuPCA9561"})
         EXPECT_TRUE(item(name)->isEnabled()) << name;
-    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuLM75A", "mnuPCF8563"})
+    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuPCF8563"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     EXPECT_GT(enabled, 12);
 }
@@ -107,14 +107,14 @@ TEST_F(DeviceMenuTest, TheTableNamesEachItemOnce) {
 }
 
 TEST_F(DeviceMenuTest, BindingEnablesAnItem) {
-    QAction* a = item("mnuLM75A");
+    QAction* a = item("mnuPCF8563");
     ASSERT_FALSE(a->isEnabled());
     QString clicked;
-    device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnuLM75A"),
+    device_menu::bind(window->mnuDeviceMenu, QStringLiteral("mnuPCF8563"),
                       [&](QAction* sender) { clicked = sender->objectName(); });
     EXPECT_TRUE(a->isEnabled());
     a->trigger();
-    EXPECT_EQ(clicked, "mnuLM75A");
+    EXPECT_EQ(clicked, "mnuPCF8563");
 }
 
 } // namespace

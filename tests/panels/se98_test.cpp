@@ -1,0 +1,174 @@
+// The SE98A and SE97B panels driven as a user would, against the sensor model;
+// the read once a second runs on virtual time.
+#include "tests/panels/sensor_fixture.h"
+
+#include "i2c/panels/io/register_io.h"
+#include "i2c/panels/memory_sensor/se97.h"
+#include "i2c/panels/memory_sensor/se98.h"
+#include "platform/ui/timer.h"
+#include "tests/emulator/chips/temp_sensors.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class Se98Test : public SensorFixture {
+  protected:
+    void SetUp() override {
+        SensorFixture::SetUp();
+        chip = attach(emu::makeSe98(), 0x30);
+    }
+    std::shared_ptr<emu::SensorSlave> chip;
+};
+
+TEST_F(Se98Test, TemperatureWithItsFlags) {
+    chip->set(5, 0xE190);
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    click(child<QPushButton>(frmSE98, "btnLocalTemp"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(0x30, 5, 2))});
+    EXPECT_EQ(text(frmSE98, "lblTemp"), "Temperature Register = 0xE190");
+    EXPECT_EQ(text(frmSE98, "lblTempLocal"), "Temperature = +25.00°C");
+    for (const char* flag : {"chbACT", "chbAAW", "chbBAW"})
+        EXPECT_TRUE(child<QCheckBox>(frmSE98, flag)->isChecked()) << flag;
+    chip->set(5, 0x1FF8);
+    click(child<QPushButton>(frmSE98, "btnLocalTemp"));
+    EXPECT_EQ(text(frmSE98, "lblTempLocal"), "Temperature = -0.50°C");
+    EXPECT_FALSE(child<QCheckBox>(frmSE98, "chbACT")->isChecked());
+}
+
+TEST_F(Se98Test, HeldLimitsStepAndStayInTheirRange) {
+    clickMenu("mnuSE98");
+    click(child<QToolButton>(frmSE98, "spnUBATfineDown"));
+    EXPECT_EQ(text(frmSE98, "lblUBAT"), "UBAT = 0x1FFC");
+    EXPECT_EQ(text(frmSE98, "lblUBT"), "-0.25°C");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 2, 0x1F, 0xFC))});
+    EXPECT_EQ(chip->value(2), 0x1FFC);
+    click(child<QToolButton>(frmSE98, "spnLBATcourseUp"));
+    EXPECT_EQ(text(frmSE98, "lblLBAT"), "LBAT = 0x0010");
+    EXPECT_EQ(text(frmSE98, "lblLBT"), "+1.00°C");
+    // At the top of the range a step holds instead of wrapping into the sign bit.
+    SE98Unit.CATValue = 4092;
+    click(child<QToolButton>(frmSE98, "spnCATcourseUp"));
+    EXPECT_EQ(SE98Unit.CATValue, 4092);
+    EXPECT_EQ(text(frmSE98, "lblCATH"), "CAT = 0x0FFC");
+    EXPECT_EQ(text(frmSE98, "lblCAT"), "+255.75°C");
+    SE98Unit.CATValue = -4090;
+    click(child<QToolButton>(frmSE98, "spnCATcourseDown"));
+    EXPECT_EQ(SE98Unit.CATValue, -4096);
+    EXPECT_EQ(text(frmSE98, "lblCATH"), "CAT = 0x1000");
+    // A read shows the register; the next step starts from the held value.
+    chip->set(3, 0x1FFC);
+    click(child<QPushButton>(frmSE98, "btnReadLBT"));
+    EXPECT_EQ(text(frmSE98, "lblLBT"), "-0.25°C");
+    click(child<QToolButton>(frmSE98, "spnLBATfineUp"));
+    EXPECT_EQ(text(frmSE98, "lblLBT"), "+1.25°C");
+}
+
+TEST_F(Se98Test, ReadAllWritesNothingAndStopsAtAFailure) {
+    chip->set(1, 0x0201);
+    clickMenu("mnuSE98");
+    click(child<QPushButton>(frmSE98, "btnReadAll"));
+    ASSERT_EQ(frames().size(), 9u);
+    const uint8_t order[] = {1, 5, 2, 3, 4, 0x22, 0, 6, 7};
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(frames()[i], f(regio::readFrame(0x30, order[i], 2))) << i;
+    EXPECT_TRUE(child<QCheckBox>(frmSE98, "chbAutoWrite")->isChecked());
+    EXPECT_EQ(child<QGroupBox>(frmSE98, "grbConfiguration")->title(), "Configuration=0x0201");
+    EXPECT_EQ(child<QComboBox>(frmSE98, "cmbHEN")->currentIndex(), 1);
+    EXPECT_TRUE(child<QCheckBox>(frmSE98, "chbEMD")->isChecked());
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbEMD")->text(), "Interrupt Mode");
+    EXPECT_EQ(text(frmSE98, "lblID"), "Manufacturer ID=0x1131");
+    adapter->clearLog();
+    // The first reply brings its status but no data: a failure, and the
+    // sequence stops there.
+    adapter->cutNextReply(1);
+    click(child<QPushButton>(frmSE98, "btnReadAll"));
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_EQ(SE98Unit.LastStatus, 1);
+}
+
+TEST_F(Se98Test, ConfigurationClickAndHysteresis) {
+    clickMenu("mnuSE98");
+    pick(child<QComboBox>(frmSE98, "cmbHEN"), 2);
+    EXPECT_TRUE(frames().empty()); // the hysteresis goes with the next write
+    EXPECT_EQ(child<QGroupBox>(frmSE98, "grbConfiguration")->title(), "Configuration=0x0400");
+    tick(child<QCheckBox>(frmSE98, "chbEOCTL"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 1, 0x04, 0x08))});
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbEOCTL")->text(), "EVENT output enabled");
+    // The read-only event status does not change on a click.
+    tick(child<QCheckBox>(frmSE98, "chbESTAT"));
+    EXPECT_FALSE(child<QCheckBox>(frmSE98, "chbESTAT")->isChecked());
+    adapter->clearLog();
+    click(child<QPushButton>(frmSE98, "btnWriteAll"));
+    EXPECT_EQ(frames(), (std::vector<Frame>{f(regio::writeWordFrame(0x30, 1, 0x04, 0x08)),
+                                            f(regio::writeWordFrame(0x30, 2, 0, 0)),
+                                            f(regio::writeWordFrame(0x30, 3, 0, 0)),
+                                            f(regio::writeWordFrame(0x30, 4, 0, 0)),
+                                            f(regio::writeWordFrame(0x30, 0x22, 0, 0))}));
+}
+
+TEST_F(Se98Test, CyclicReadOncePerSecondUntilAFailureOrClose) {
+    ui::VirtualTime time;
+    chip->set(5, 0x0190);
+    clickMenu("mnuSE98");
+    auto* cyclic = child<QPushButton>(frmSE98, "btnCyclicRead");
+    click(cyclic);
+    EXPECT_EQ(cyclic->text(), "Turn Off");
+    EXPECT_TRUE(child<QLabel>(frmSE98, "LED")->property("lit").toBool());
+    time.advance(999);
+    EXPECT_TRUE(frames().empty());
+    time.advance(1);
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_EQ(text(frmSE98, "lblTempLocal"), "Temperature = +25.00°C");
+    time.advance(2000);
+    EXPECT_EQ(frames().size(), 3u);
+    adapter->forceNextStatus(1);
+    time.advance(1000);
+    EXPECT_EQ(cyclic->text(), "Cyclic Read");
+    EXPECT_FALSE(child<QLabel>(frmSE98, "LED")->property("lit").toBool());
+    time.advance(5000);
+    EXPECT_EQ(frames().size(), 4u);
+    // Running again, then closed: no read after the panel goes.
+    click(cyclic);
+    frmSE98->subWindow()->close();
+    flushDeletes();
+    EXPECT_EQ(frmSE98, nullptr);
+    time.advance(5000);
+    EXPECT_EQ(frames().size(), 4u);
+}
+
+TEST_F(Se98Test, Se97PanelsShareTheUnitAndShowItsAddress) {
+    auto other = attach(emu::makeSe98(), 0x34);
+    clickMenu("SE97DDRMemoryModuleTemperatureSensorwithSPD1");
+    TfrmSE97* first = frmSE97;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), "SE97B Temperature Sensor");
+    EXPECT_EQ(child<QCheckBox>(first, "chbAutoWrite")->text(), "Automatic Write On");
+    EXPECT_EQ(child<QGroupBox>(first, "grbSMBUS")->title(), "SMBus Register = 0x0031");
+    EXPECT_TRUE(child<QCheckBox>(first, "chbDisableARA")->isChecked());
+    pick(child<QComboBox>(first, "cmbAddress"), 2);
+    EXPECT_EQ(SE97Address, 0x34);
+    clickMenu("SE97DDRMemoryModuleTemperatureSensorwithSPD1");
+    TfrmSE97* second = frmSE97;
+    ASSERT_NE(second, first);
+    EXPECT_EQ(childCount(), 2);
+    // The new panel shows the address it will use.
+    EXPECT_EQ(child<QComboBox>(second, "cmbAddress")->currentText(), "0x34");
+    click(child<QPushButton>(second, "btnWriteSMBus"));
+    EXPECT_EQ(frames().back(), f(regio::writeWordFrame(0x34, 0x22, 0x00, 0x31)));
+    EXPECT_EQ(other->value(0x22), 0x31);
+    EXPECT_EQ(child<QPushButton>(second, "btnCyclicRead")->text(), "Read Every Second");
+}
+
+} // namespace
