@@ -43,6 +43,9 @@ struct RegisterFileLayout {
     std::vector<std::size_t> readOnly;
     // Input registers are read-only as well.
     std::vector<InputRegister> inputs;
+    // WrapInBlock: how many registers at the head of each block exist (the
+    // pointer wraps after the last of them); 0: the whole block.
+    std::size_t blockUsed = 0;
 };
 
 class RegisterFileSlave : public I2cSlave {
