@@ -72,11 +72,14 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
         EXPECT_EQ(a->isEnabled(), expected) << e.name;
         enabled += a->isEnabled();
     }
-    for (const char* name : {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536",
-                             "mnuPCA9537", "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539",
-                             "mnuPCA9555", "mnuPCA9500", "mnu16Byte", "mnuRAM_4K_bit"})
+    for (const char* name :
+         {"mnuPCA9534", "mnuPCA9538",    "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536", "mnuPCA9537",
+          "mnuPCA9556", "mnuPCA9557",    "mnuPCA9535", "mnuPCA9539",  "mnuPCA9555", "mnuPCA9500",
+          "mnu16Byte",  "mnuRAM_4K_bit", "mnuPCA9670", "mnuPCA9672",  "mnuPCA9674", "mnuPCA9674A",
+          "mnuPCF8574", "mnuPCF8574A",   "mnuPCA8574", "mnuPCA8574A", "mnuPCA9671", "mnuPCA9673",
+          "mnuPCA9675", "mnuPCF8575",    "mnuPCA8575", "mnuPCA9505",  "mnuPCA9506", "mnuPCA9698"})
         EXPECT_TRUE(item(name)->isEnabled()) << name;
-    for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuExpert", "mnuLM75A", "mnuPCF8563"})
+    for (const char* name : {"mnuExpert", "mnuLM75A", "mnuPCF8563"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     EXPECT_GT(enabled, 12);
 }

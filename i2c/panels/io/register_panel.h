@@ -11,6 +11,7 @@
 #include "platform/widgets/binding.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -231,5 +232,10 @@ class TRegisterPanel : public TPanelForm {
 
 // The text of the conversion error for a text that is not a hex number.
 QString conversionErrorText(const QString& text);
+// Reads the text as a hexadecimal byte; shows the conversion error and gives
+// false when it is not a number.
+bool hexValue(const QString& text, uint8_t& value);
 // "0x" and two upper-case hex digits, as the address lists show them.
 QString addressText(uint8_t address);
+// The texts of the addresses from first to last in steps of 2.
+QStringList addressRange(uint8_t first, uint8_t last);
