@@ -21,6 +21,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 uint8_t PCA9698Address = 0;
 TfrmPCA9698* frmPCA9698 = nullptr;
 
@@ -143,7 +145,8 @@ TfrmPCA9698::TfrmPCA9698(QWidget* parent) : TPanelForm(parent) {
     OUTCONF = {.reg = 0x28, .prefix = "OUTCONF=0x", .value = 0xFF};
     ALLBNK = {.reg = 0x29, .prefix = "ALLBNK=0x", .value = 0x80};
     MODE = {.reg = 0x2A, .prefix = "MODE=0x", .value = 0x02};
-    grbOUTCONF = buildConfig(OUTCONF, "grbOUTCONF", "btnReadOUTCONF", "btnWriteOUTCONF");
+    grbOUTCONF =
+        buildConfig(OUTCONF, "grbOUTCONF", "lblOUTCONF", "btnReadOUTCONF", "btnWriteOUTCONF");
     grbOUTCONF->setTitle(QStringLiteral("OUTCONF"));
     const char* const pairs[] = {"IO0_0 and IO0_1", "IO0_2 and IO0_3", "IO0_4 and IO0_5",
                                  "IO0_6 and IO0_7"};
@@ -156,7 +159,7 @@ TfrmPCA9698::TfrmPCA9698(QWidget* parent) : TPanelForm(parent) {
                                   QStringLiteral("BANK%1 : totem-pole").arg(bit - 3)};
         selector(OUTCONF, outNames[bit], bit, items, 4);
     }
-    grbALLBNK = buildConfig(ALLBNK, "grbALLBNK", "btnReadALLBNK", "btnWriteALLBNK");
+    grbALLBNK = buildConfig(ALLBNK, "grbALLBNK", "lblALLBNK", "btnReadALLBNK", "btnWriteALLBNK");
     grbALLBNK->setTitle(QStringLiteral("ALLBNK"));
     for (uint8_t b = 0; b < kBanks; ++b)
         selector(ALLBNK, QStringLiteral("B%1").arg(b).toLatin1().constData(), b,
@@ -171,7 +174,7 @@ TfrmPCA9698::TfrmPCA9698(QWidget* parent) : TPanelForm(parent) {
     bsel->addStretch();
     ALLBNK.grid->addLayout(bsel, kBanks, 0);
     connect(cmbBSEL, &QComboBox::activated, this, &TfrmPCA9698::cmbBSELChange);
-    grbMode = buildConfig(MODE, "grbMode", "btnReadMODE", "btnWriteMode");
+    grbMode = buildConfig(MODE, "grbMode", "lblMODE", "btnReadMODE", "btnWriteMode");
     grbMode->setTitle(QStringLiteral("MODE"));
     selector(MODE, "cmbOEPOL", 0,
              {QStringLiteral("OE pin is active LOW"), QStringLiteral("OE pin is active HIGH")});
@@ -241,23 +244,23 @@ TfrmPCA9698::TfrmPCA9698(QWidget* parent) : TPanelForm(parent) {
     connect(btnSMBalert, &QPushButton::clicked, this, &TfrmPCA9698::btnSMBalertClick);
 
     // Each creation starts at the PCA9698's usual address.
-    cmbAddress->setCurrentIndex(1);
     PCA9698Address = 0x42;
+    cmbAddress->setCurrentIndex(cmbAddress->findText(addressText(PCA9698Address)));
     (new widgets::HexKeyFilter(this))->install();
     showAsChild();
 }
 
 TfrmPCA9698::~TfrmPCA9698() = default;
 
-QGroupBox* TfrmPCA9698::buildConfig(ConfigRegister& r, const char* group, const char* readName,
-                                    const char* writeName) {
+QGroupBox* TfrmPCA9698::buildConfig(ConfigRegister& r, const char* group, const char* labelName,
+                                    const char* readName, const char* writeName) {
     auto* box = new QGroupBox(this);
     box->setObjectName(QLatin1String(group));
     auto* column = new QVBoxLayout(box);
     r.grid = new QGridLayout;
     column->addLayout(r.grid);
     r.label = new QLabel(box);
-    r.label->setObjectName(QStringLiteral("lbl") + QLatin1String(group).mid(3));
+    r.label->setObjectName(QLatin1String(labelName));
     showConfig(r);
     auto* buttons = new QHBoxLayout;
     QPushButton* read = button(readName, "Read", box);
@@ -294,6 +297,12 @@ void TfrmPCA9698::buildKind(Kind& kind, const KindDef& def, QWidget* parent) {
     kind.group->hide();
     auto* column = new QVBoxLayout(kind.group);
     kind.legend = new QLabel(QLatin1String(def.legend), kind.group);
+    kind.legend->setWordWrap(true);
+    // One line per "Checked=" / "Uncheck=" part, none of them cut.
+    int widest = 0;
+    for (const QString& part : kind.legend->text().split(QLatin1Char(' ')))
+        widest = std::max(widest, kind.legend->fontMetrics().horizontalAdvance(part));
+    kind.legend->setMinimumWidth(widest);
     column->addWidget(kind.legend);
 
     auto* edits = new QHBoxLayout;

@@ -94,8 +94,8 @@ class TfrmPCA9698 : public TPanelForm {
 
   private:
     void buildKind(Kind& kind, const KindDef& def, QWidget* parent);
-    QGroupBox* buildConfig(ConfigRegister& r, const char* group, const char* readName,
-                           const char* writeName);
+    QGroupBox* buildConfig(ConfigRegister& r, const char* group, const char* labelName,
+                           const char* readName, const char* writeName);
     // A selector of one bit; rows: selectors per column.
     QComboBox* selector(ConfigRegister& r, const char* name, uint8_t bit, const QStringList& items,
                         int rows = 8);
