@@ -1,7 +1,6 @@
 #include "i2c/panels/io/pca9670.h"
 
 #include "common/adapter/status.h"
-#include "i2c/core/menu_registry.h"
 #include "i2c/panels/io/register_panel.h"
 #include "platform/widgets/check_group.h"
 #include "platform/widgets/hex_edit.h"
@@ -13,8 +12,7 @@
 
 #include <array>
 
-const QStringList PCA9670AddressList =
-    addressRange(0x20, 0x5E) + addressRange(0xA0, 0xCE) + addressRange(0xE0, 0xEE);
+const QStringList PCA9670AddressList = sixtyFourAddresses();
 const QStringList PCA9672AddressList = addressRange(0x20, 0x26) + addressRange(0x30, 0x36) +
                                        addressRange(0x40, 0x46) + addressRange(0x50, 0x56);
 // 0x00 and 0xF8 are the general call and the Device ID.
@@ -28,29 +26,17 @@ TfrmPCA9670* frmPCA9670 = nullptr;
 
 namespace {
 
-// The old parts have neither a general-call reset nor a Device ID.
-const std::vector<const char*> kNoIdNoReset = {"grbDeviceID", "grbSoftwareReset"};
-
-device_menu::ItemSetup chip(const char* item, const char* caption, const QStringList& list,
-                            bool old = false) {
-    return {.item = item,
-            .caption = caption,
-            .hide = old ? kNoIdNoReset : std::vector<const char*>{},
-            .addresses = list,
-            .select = {{"cmbAddress", 0}}};
-}
-
 // Three captions say "IO" where the others say "I/O": they are the system's own.
 const device_menu::Registration kMenu{
     device_menu::perClick(frmPCA9670),
-    {chip("mnuPCA9670", "PCA9670 8-bit IO Expander", PCA9670AddressList),
-     chip("mnuPCA9672", "PCA9672 8-bit I/O Expander", PCA9672AddressList),
-     chip("mnuPCA9674", "PCA9674 8-bit I/O Expander", PCA9670AddressList),
-     chip("mnuPCA9674A", "PCA9674A 8-bit I/O Expander", PCA9674AAddressList),
-     chip("mnuPCF8574", "PCF8574 8-bit I/O Expander", PCF8574AddressList, true),
-     chip("mnuPCF8574A", "PCF8574A 8-bit I/O Expander", PCF8574AAddressList, true),
-     chip("mnuPCA8574", "PCA8574 8-bit IO Expander", PCF8574AddressList, true),
-     chip("mnuPCA8574A", "PCA8574A 8-bit IO Expander", PCF8574AAddressList, true)}};
+    {quasiItem("mnuPCA9670", "PCA9670 8-bit IO Expander", PCA9670AddressList),
+     quasiItem("mnuPCA9672", "PCA9672 8-bit I/O Expander", PCA9672AddressList),
+     quasiItem("mnuPCA9674", "PCA9674 8-bit I/O Expander", PCA9670AddressList),
+     quasiItem("mnuPCA9674A", "PCA9674A 8-bit I/O Expander", PCA9674AAddressList),
+     quasiItem("mnuPCF8574", "PCF8574 8-bit I/O Expander", PCF8574AddressList, false),
+     quasiItem("mnuPCF8574A", "PCF8574A 8-bit I/O Expander", PCF8574AAddressList, false),
+     quasiItem("mnuPCA8574", "PCA8574 8-bit IO Expander", PCF8574AddressList, false),
+     quasiItem("mnuPCA8574A", "PCA8574A 8-bit IO Expander", PCF8574AAddressList, false)}};
 
 } // namespace
 

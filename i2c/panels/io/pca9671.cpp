@@ -1,7 +1,6 @@
 #include "i2c/panels/io/pca9671.h"
 
 #include "common/adapter/status.h"
-#include "i2c/core/menu_registry.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
 #include "platform/widgets/check_group.h"
@@ -14,8 +13,7 @@
 
 #include <array>
 
-const QStringList PCA9671AddressList =
-    addressRange(0x20, 0x5E) + addressRange(0xA0, 0xCE) + addressRange(0xE0, 0xEE);
+const QStringList PCA9671AddressList = sixtyFourAddresses();
 // The list begins with 0x20 where the pattern would give 0x28; the system's own.
 const QStringList PCA9673AddressList = QStringList{QStringLiteral("0x20")} +
                                        addressRange(0x2A, 0x2E) + addressRange(0x38, 0x3E) +
@@ -30,24 +28,13 @@ namespace {
 constexpr int kPort1Items = 0;
 constexpr int kPort0Items = 8;
 
-const std::vector<const char*> kNoIdNoReset = {"grbDeviceID", "grbSoftwareReset"};
-
-device_menu::ItemSetup chip(const char* item, const char* caption, const QStringList& list,
-                            bool old = false) {
-    return {.item = item,
-            .caption = caption,
-            .hide = old ? kNoIdNoReset : std::vector<const char*>{},
-            .addresses = list,
-            .select = {{"cmbAddress", 0}}};
-}
-
 const device_menu::Registration kMenu{
     device_menu::perClick(frmPCA9671),
-    {chip("mnuPCA9671", "PCA9671 16-bit I/O Expander", PCA9671AddressList),
-     chip("mnuPCA9673", "PCA9673 16-bit I/O Expander", PCA9673AddressList),
-     chip("mnuPCA9675", "PCA9675 16-bit I/O Expander", PCA9671AddressList),
-     chip("mnuPCF8575", "PCF8575 16-bit I/O Expander", PCF8575AddressList, true),
-     chip("mnuPCA8575", "PCA8575 16-bit I/O Expander", PCF8575AddressList, true)}};
+    {quasiItem("mnuPCA9671", "PCA9671 16-bit I/O Expander", PCA9671AddressList),
+     quasiItem("mnuPCA9673", "PCA9673 16-bit I/O Expander", PCA9673AddressList),
+     quasiItem("mnuPCA9675", "PCA9675 16-bit I/O Expander", PCA9671AddressList),
+     quasiItem("mnuPCF8575", "PCF8575 16-bit I/O Expander", PCF8575AddressList, false),
+     quasiItem("mnuPCA8575", "PCA8575 16-bit I/O Expander", PCF8575AddressList, false)}};
 
 } // namespace
 

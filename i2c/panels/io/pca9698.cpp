@@ -5,6 +5,7 @@
 #include "i2c/core/menu_registry.h"
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/io/device_id.h"
+#include "i2c/panels/io/quasi_panel.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
 #include "platform/widgets/bit_check_box.h"
@@ -82,22 +83,19 @@ QStringList bankItems(int bank, bool bsel) {
             QStringLiteral("1: ") + stem + QStringLiteral("actual value")};
 }
 
-const QStringList kFormAddresses =
-    addressRange(0x20, 0x5E) + addressRange(0xA0, 0xCE) + addressRange(0xE0, 0xEE);
+// The older parts' eight addresses; the choice also sets the unit's byte.
+device_menu::ItemSetup olderPart(const char* item) {
+    return {.item = item,
+            .addresses = addressRange(0x40, 0x4E),
+            .select = {{"cmbAddress", 0}},
+            .addressByte = &PCA9698Address,
+            .address = 0x40};
+}
 
-const device_menu::Registration kMenu{device_menu::once(frmPCA9698),
-                                      {{.item = "mnuPCA9698"},
-                                       {.item = "mnuPCA9505",
-                                        .addresses = addressRange(0x40, 0x4E),
-                                        .select = {{"cmbAddress", 0}},
-                                        .addressByte = &PCA9698Address,
-                                        .address = 0x40},
-                                       {.item = "mnuPCA9506",
-                                        .addresses = addressRange(0x40, 0x4E),
-                                        .select = {{"cmbAddress", 0}},
-                                        .addressByte = &PCA9698Address,
-                                        .address = 0x40}},
-                                      [] { PCA9698Address = 0; }};
+const device_menu::Registration kMenu{
+    device_menu::once(frmPCA9698),
+    {{.item = "mnuPCA9698"}, olderPart("mnuPCA9505"), olderPart("mnuPCA9506")},
+    [] { PCA9698Address = 0; }};
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QPushButton(QLatin1String(caption), parent);
@@ -126,7 +124,7 @@ TfrmPCA9698::TfrmPCA9698(QWidget* parent) : TPanelForm(parent) {
     bar->setContentsMargins(0, 0, 0, 0);
     cmbAddress = new QComboBox(pnlI2C);
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
-    cmbAddress->addItems(kFormAddresses);
+    cmbAddress->addItems(sixtyFourAddresses());
     // The box has no click handler: its caption stays whatever its state.
     btnAutoWrite = new QCheckBox(QStringLiteral("Auto Write On"), pnlI2C);
     btnAutoWrite->setObjectName(QStringLiteral("btnAutoWrite"));

@@ -37,6 +37,18 @@ QStringList pinNames(int pins) {
 
 } // namespace
 
+QStringList sixtyFourAddresses() {
+    return addressRange(0x20, 0x5E) + addressRange(0xA0, 0xCE) + addressRange(0xE0, 0xEE);
+}
+
+device_menu::ItemSetup quasiItem(const char* item, const char* caption, const QStringList& list,
+                                 bool idAndReset) {
+    device_menu::ItemSetup setup{
+        .item = item, .caption = caption, .addresses = list, .select = {{"cmbAddress", 0}}};
+    if (!idAndReset) setup.hide = {"grbDeviceID", "grbSoftwareReset"};
+    return setup;
+}
+
 TQuasiPanel::TQuasiPanel(int pins, QWidget* parent) : TPanelForm(parent) {
     auto* layout = new QVBoxLayout(this);
 

@@ -7,7 +7,10 @@
 // that lack them. Each panel adds its port edits and buttons to the Read and
 // Write sections.
 
+#include "i2c/core/menu_registry.h"
 #include "i2c/core/panel_base.h"
+
+#include <QStringList>
 
 #include <cstdint>
 #include <span>
@@ -24,6 +27,16 @@ namespace widgets {
 class CheckGroup;
 class HexEdit;
 } // namespace widgets
+
+// "0x20" to "0x5E", "0xA0" to "0xCE", "0xE0" to "0xEE": the 64 addresses of
+// the PCA9670 / PCA9671 families (and of the PCA9698).
+QStringList sixtyFourAddresses();
+
+// What a quasi-bidirectional item sets: the caption, the address list with its
+// first entry chosen and, for the old parts that have neither, the reset and
+// Device ID groups hidden.
+device_menu::ItemSetup quasiItem(const char* item, const char* caption, const QStringList& list,
+                                 bool idAndReset = true);
 
 class TQuasiPanel : public TPanelForm {
     Q_OBJECT
