@@ -41,6 +41,11 @@ QWidget* panelOf(QWidget* widget) {
 
 } // namespace
 
+void HexEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit entered();
+}
+
 void HexEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Only a move to another control of the same panel leaves the edit: a

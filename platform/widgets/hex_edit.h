@@ -1,8 +1,8 @@
 #pragma once
 // The one-line edit of the register rows: upper-case text whatever is typed or
 // pasted, a maximum length, a number of its own (Tag), `changed` only when the
-// text really changes (also when set from code) and `exited` when the focus
-// moves on to another control of its panel.
+// text really changes (also when set from code), `entered` when it takes the
+// focus and `exited` when the focus moves on to another control of its panel.
 
 #include <QLineEdit>
 
@@ -19,9 +19,11 @@ class HexEdit : public QLineEdit {
 
   signals:
     void changed();
+    void entered();
     void exited();
 
   protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:

@@ -1,5 +1,7 @@
 #include "tests/emulator/i2c_bus.h"
 
+#include "tests/emulator/reserved_addresses.h"
+
 #include <utility>
 
 namespace emu {
@@ -23,8 +25,12 @@ std::shared_ptr<I2cSlave> I2cBus::slave(uint8_t address) const {
 }
 
 I2cSlave* I2cBus::begin(uint8_t address, bool read) {
-    const auto it = slaves_.find(address);
-    const std::shared_ptr<I2cSlave> target = it == slaves_.end() ? nullptr : it->second;
+    std::shared_ptr<I2cSlave> target = slave(address);
+    // A reserved address nobody holds reaches the chips through a router of
+    // its own; the router of an unfinished transaction goes on through a
+    // repeated START.
+    if (!target)
+        target = open_ && openAddress_ == address ? open_ : reservedAddress(address, slaves_);
     // A START for another address ends the held slave's transaction as a STOP
     // would; for the same address it is a repeated START.
     if (open_ && open_ != target) open_->stop();
@@ -32,6 +38,7 @@ I2cSlave* I2cBus::begin(uint8_t address, bool read) {
     charge(1);
     if (!target || target->start(read) == Ack::Nack) return nullptr;
     open_ = target;
+    openAddress_ = address;
     return target.get();
 }
 

@@ -28,6 +28,18 @@ class I2cSlave {
     virtual void stop() = 0;
     // Virtual time passing on the bus (write-cycle timers and clocks use it).
     virtual void elapse(uint64_t nanoseconds) {}
+
+    // The reserved addresses a chip may answer besides its own
+    // (reserved_addresses.h); by default it answers none of them.
+    // General call (address 0x00): whether the chip listens, and each byte after it.
+    virtual bool answersGeneralCall() const { return false; }
+    virtual Ack generalCall(uint8_t byte) { return Ack::Nack; }
+    // The three Device ID bytes read behind 0xF8 / 0xF9; empty: the chip has none.
+    virtual std::vector<uint8_t> deviceId() const { return {}; }
+    // SMBus alert: whether the chip pulls the alert line, and the alert
+    // response (address 0x0C) that it won, which releases the line.
+    virtual bool alerting() const { return false; }
+    virtual void alertAnswered() {}
 };
 
 // Status bytes the adapter puts in front of a transfer's reply.
@@ -49,6 +61,7 @@ class I2cBus {
     bool attach(uint8_t address, std::shared_ptr<I2cSlave> slave);
     void detach(uint8_t address);
     std::shared_ptr<I2cSlave> slave(uint8_t address) const;
+    const std::map<uint8_t, std::shared_ptr<I2cSlave>>& slaves() const { return slaves_; }
 
     // A NACK ends the transfer with STOP and sets the status (1 on an address,
     // 2 on a data byte) unless ignoreAck is set: then the transfer runs to its
@@ -78,6 +91,7 @@ class I2cBus {
     // The slave of a transfer that ended without STOP: the next START is a
     // repeated START for it.
     std::shared_ptr<I2cSlave> open_;
+    uint8_t openAddress_ = 0xFF;
     uint64_t bitTimeNs_ = 10000;
     uint64_t nowNs_ = 0;
 };

@@ -105,8 +105,9 @@ void RegisterFileSlave::advance() {
         break;
     case PointerRule::WrapInBlock: {
         const std::size_t k = layout_.blockSize;
+        const std::size_t used = layout_.blockUsed ? std::min(layout_.blockUsed, k) : k;
         const std::size_t base = pointer_ / k * k;
-        const std::size_t next = base + (pointer_ - base + 1) % k;
+        const std::size_t next = base + (pointer_ - base + 1) % used;
         // A last block shorter than k wraps inside what exists.
         pointer_ = next < count ? next : base;
         break;

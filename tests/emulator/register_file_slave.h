@@ -46,6 +46,9 @@ struct RegisterFileLayout {
     // How the pointer moves in a transaction without the auto-increment flag;
     // unset: it stays.
     std::optional<PointerRule> unflaggedRule;
+    // WrapInBlock: how many registers at the head of each block exist (the
+    // pointer wraps after the last of them); 0: the whole block.
+    std::size_t blockUsed = 0;
 };
 
 class RegisterFileSlave : public I2cSlave {

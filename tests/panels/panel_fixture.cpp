@@ -65,6 +65,10 @@ void PanelFixture::click(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void PanelFixture::tick(QWidget* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+}
+
 void PanelFixture::pick(QComboBox* list, int index) {
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < index; ++i)

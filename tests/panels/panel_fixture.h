@@ -32,6 +32,9 @@ class PanelFixture : public LinkFixture {
     static void typeInto(QWidget* edit, const QString& keys);
     static void leave(QWidget* edit);
     static void click(QWidget* button);
+    // Clicks a check box on its indicator: a box stretched across its cell
+    // takes no click beside its caption.
+    static void tick(QWidget* box);
     // Picks a list item with the keyboard, as a user would.
     static void pick(QComboBox* list, int index);
 
@@ -45,6 +48,37 @@ class PanelFixture : public LinkFixture {
     int childCount() const;
 
     std::shared_ptr<emu::Adapter> adapter;
+};
+
+// NACKs every data byte written to one register of the chip behind it (the
+// register byte masked before the comparison, so an auto-increment flag
+// does not hide it).
+class NackOnRegister : public emu::I2cSlave {
+  public:
+    NackOnRegister(std::shared_ptr<emu::I2cSlave> chip, uint8_t reg, uint8_t mask)
+        : chip_(std::move(chip)), reg_(reg), mask_(mask) {}
+    emu::Ack start(bool read) override {
+        first_ = !read;
+        return chip_->start(read);
+    }
+    emu::Ack write(uint8_t byte) override {
+        if (first_) {
+            first_ = false;
+            pointer_ = byte & mask_;
+        } else if (pointer_ == reg_) {
+            return emu::Ack::Nack;
+        }
+        return chip_->write(byte);
+    }
+    uint8_t read(bool acks) override { return chip_->read(acks); }
+    void stop() override { chip_->stop(); }
+
+  private:
+    std::shared_ptr<emu::I2cSlave> chip_;
+    uint8_t reg_;
+    uint8_t mask_;
+    bool first_ = false;
+    uint8_t pointer_ = 0;
 };
 
 template <typename T> T* child(QWidget* form, const char* name) {

@@ -59,35 +59,6 @@ std::vector<uint8_t> bytes(std::span<const uint8_t> s) {
     return {s.begin(), s.end()};
 }
 
-// NACKs every data byte written to one register of the chip behind it.
-class NackOnRegister : public emu::I2cSlave {
-  public:
-    NackOnRegister(std::shared_ptr<emu::IoExpander> chip, uint8_t reg, uint8_t mask)
-        : chip_(std::move(chip)), reg_(reg), mask_(mask) {}
-    emu::Ack start(bool read) override {
-        first_ = !read;
-        return chip_->start(read);
-    }
-    emu::Ack write(uint8_t byte) override {
-        if (first_) {
-            first_ = false;
-            pointer_ = byte & mask_;
-        } else if (pointer_ == reg_) {
-            return emu::Ack::Nack;
-        }
-        return chip_->write(byte);
-    }
-    uint8_t read(bool acks) override { return chip_->read(acks); }
-    void stop() override { chip_->stop(); }
-
-  private:
-    std::shared_ptr<emu::IoExpander> chip_;
-    uint8_t reg_;
-    uint8_t mask_;
-    bool first_ = false;
-    uint8_t pointer_ = 0;
-};
-
 class RegisterPanelTest : public PanelFixture, public ::testing::WithParamInterface<PanelCase> {
   protected:
     void SetUp() override {

@@ -2,9 +2,11 @@
 
 #include "platform/widgets/binding.h"
 #include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/check_group.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -44,6 +46,27 @@ TEST(HexEditTest, ParsesLikeADollarNumber) {
         }
     }
     EXPECT_EQ(widgets::hex2(0x0A), "0A");
+}
+
+TEST(CheckGroupTest, ItemZeroIsTheHighestBitAndOnlyAUserClickIsAClick) {
+    widgets::CheckGroup group({"P15", "P14", "P13", "P12", "P11", "P10", "P9", "P8", "P7", "P6",
+                               "P5", "P4", "P3", "P2", "P1", "P0"},
+                              8);
+    QSignalSpy clicked(&group, &widgets::CheckGroup::clicked);
+    group.setValue(0x81A5);
+    EXPECT_TRUE(group.isChecked(0));
+    EXPECT_TRUE(group.isChecked(15));
+    EXPECT_FALSE(group.isChecked(1));
+    EXPECT_EQ(group.byteAt(0), 0x81);
+    EXPECT_EQ(group.byteAt(8), 0xA5);
+    group.setByteAt(8, 0x0F);
+    EXPECT_EQ(group.value(), 0x810Fu);
+    EXPECT_EQ(clicked.count(), 0);
+    group.item(9)->click();
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 9);
+    EXPECT_EQ(group.value(), 0x814Fu);
+    EXPECT_EQ(group.item(9)->text(), "P6");
 }
 
 TEST(BitCheckBoxTest, StateFromCodeIsNoClick) {

@@ -39,8 +39,12 @@ std::array<uint8_t, 6> writeOnlyFrame(uint8_t address, uint8_t value) {
     return {0x01, cmdI2CWrite, 0x00, 0x01, frames::writeAddress(address), value};
 }
 
-std::array<uint8_t, 5> readOnlyFrame(uint8_t address) {
-    return {0x01, cmdI2CRead, 0x00, 0x01, frames::readAddress(address)};
+std::array<uint8_t, 7> writeOnlyFrame(uint8_t address, uint8_t value0, uint8_t value1) {
+    return {0x01, cmdI2CWrite, 0x00, 0x02, frames::writeAddress(address), value0, value1};
+}
+
+std::array<uint8_t, 5> readOnlyFrame(uint8_t address, uint8_t count) {
+    return {0x01, cmdI2CRead, 0x00, count, frames::readAddress(address)};
 }
 
 std::array<uint8_t, 9> readBlockFrame(uint8_t address, uint8_t reg, uint16_t count, uint8_t flag) {

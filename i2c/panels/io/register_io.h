@@ -21,11 +21,13 @@ std::array<uint8_t, 7> writeByteFrame(uint8_t address, uint8_t reg, uint8_t valu
 // [1, 0, 0, 3, aW, reg, value0, value1].
 std::array<uint8_t, 8> writeWordFrame(uint8_t address, uint8_t reg, uint8_t value0, uint8_t value1);
 
-// Chips with one register and no register number.
+// Chips with one register (or port pair) and no register number.
 // [1, 0x00, 0, 1, aW, value].
 std::array<uint8_t, 6> writeOnlyFrame(uint8_t address, uint8_t value);
-// [1, 0x20, 0, 1, aR].
-std::array<uint8_t, 5> readOnlyFrame(uint8_t address);
+// [1, 0x00, 0, 2, aW, value0, value1].
+std::array<uint8_t, 7> writeOnlyFrame(uint8_t address, uint8_t value0, uint8_t value1);
+// [1, 0x20, 0, count, aR].
+std::array<uint8_t, 5> readOnlyFrame(uint8_t address, uint8_t count = 1);
 
 // A block read from reg | flag: [1, 0x40, 0, 1, count hi, count lo, aW, aR, reg | flag].
 std::array<uint8_t, 9> readBlockFrame(uint8_t address, uint8_t reg, uint16_t count,

@@ -38,6 +38,13 @@ QString addressText(uint8_t address) {
     return QStringLiteral("0x") + widgets::hex2(address);
 }
 
+QStringList addressRange(uint8_t first, uint8_t last) {
+    QStringList texts;
+    for (unsigned a = first; a <= last; a += 2)
+        texts << addressText(static_cast<uint8_t>(a));
+    return texts;
+}
+
 TRegisterPanel::TRegisterPanel(const RegisterPanelDef& def, QWidget* parent)
     : TPanelForm(parent), def_(def) {
     setWindowTitle(QString::fromUtf8(def.caption));

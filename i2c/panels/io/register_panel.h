@@ -11,6 +11,7 @@
 #include "platform/widgets/binding.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -236,3 +237,5 @@ QString conversionErrorText(const QString& text);
 bool hexValue(const QString& text, uint8_t& value);
 // "0x" and two upper-case hex digits, as the address lists show them.
 QString addressText(uint8_t address);
+// The texts of the addresses from first to last in steps of 2.
+QStringList addressRange(uint8_t first, uint8_t last);

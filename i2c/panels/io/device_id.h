@@ -1,0 +1,47 @@
+#pragma once
+// The Device ID of the I2C bus: a write of the chip's address to the reserved
+// address 0xF8, then three bytes read from 0xF9, which hold a 12-bit
+// manufacturer, a 9-bit part identification and a 3-bit die revision. The
+// group box that reads and shows it is shared by every panel whose chips
+// have one.
+
+#include <QGroupBox>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+struct DeviceIdFields {
+    uint16_t manufacturer = 0;
+    uint16_t part = 0;
+    uint8_t revision = 0;
+};
+
+DeviceIdFields decodeDeviceId(const std::array<uint8_t, 3>& id);
+
+// The reserved address of the Device ID, write form.
+constexpr uint8_t kDeviceIdAddress = 0xF8;
+
+// "Device ID" (grbDeviceID): the three bytes, the decoded fields and the Read
+// button; the panel binds the button and passes its chip's address.
+class DeviceIdGroup : public QGroupBox {
+    Q_OBJECT
+  public:
+    explicit DeviceIdGroup(QWidget* parent);
+
+    // Reads the ID of the chip at the 8-bit address through the main window,
+    // which shows the status; on success shows the bytes and the fields, else
+    // keeps what it showed.
+    void read(uint8_t address);
+    void showId(const std::array<uint8_t, 3>& id);
+
+    QLabel* lblManufacturer = nullptr;
+    QLabel* lblPartID = nullptr;
+    QLabel* lblRev = nullptr;
+    QLabel* DeviceID0 = nullptr;
+    QLabel* DeviceID1 = nullptr;
+    QLabel* DeviceID2 = nullptr;
+    QPushButton* btnReadDeviceID = nullptr;
+};
