@@ -311,12 +311,15 @@ void TLedDriverPanel::buildChannels() {
             column(grid, i, channels.back());
         }
         row->addWidget(pwm);
+        // The group sliders and the LED outputs share the column beside.
+        auto* right = new QVBoxLayout;
         auto* group = new QGroupBox(QStringLiteral("Group Control"), this);
         buildGroup(group);
-        row->addWidget(group, 1);
-        outer->addLayout(row);
+        right->addWidget(group);
         buildLedOut(this);
-        outer->addWidget(grbLEDOUT);
+        right->addWidget(grbLEDOUT);
+        row->addLayout(right, 1);
+        outer->addLayout(row);
         return;
     }
     auto* pages = new QTabWidget(this);
