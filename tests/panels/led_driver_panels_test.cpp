@@ -378,6 +378,27 @@ TEST_F(LedPanelTest, ExportWritesTheRegisterFileAndAConversionErrorStopsIt) {
     EXPECT_TRUE(frames().empty());
 }
 
+TEST_F(LedPanelTest, AnAddressThatIsNoNumberStopsEachOperationWithAMessage) {
+    TLedDriverPanel* panel = open("mnuPCA9634", emu::makePca9634(), p9634);
+    panel->edtAddress->setText("");
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"leaving the edit", [&] { leave(panel->edtAddress); }},
+        {"slider", [&] { slide(panel->channels[0].slider, 5); }},
+        {"MODE box", [&] { click(panel->chbSUB1); }},
+        {"Read All", [&] { click(panel->btnReadAll); }},
+        {"Write All", [&] { click(panel->btnWriteAll); }},
+    };
+    for (const auto& [name, act] : operations) {
+        responder.clear();
+        act();
+        EXPECT_TRUE(frames().empty()) << name;
+        ASSERT_EQ(responder.messageTexts().size(), 1) << name;
+        EXPECT_EQ(responder.messageTexts()[0], "'$' is not a valid integer value") << name;
+    }
+    EXPECT_TRUE(panel->chbAutoWrite->isChecked());
+    EXPECT_EQ(panel->grbMode1->title(), "Mode 1 = 0x99");
+}
+
 // ---- The 4-channel panel
 
 TEST_F(LedPanelTest, Pca9633AddressEditSetsTheUnitByteAndLeavesBit0InTheText) {

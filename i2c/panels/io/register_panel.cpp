@@ -24,6 +24,16 @@ QString conversionErrorText(const QString& text) {
     return QStringLiteral("'$%1' is not a valid integer value").arg(text);
 }
 
+bool hexByteOrError(const QString& text, uint8_t& value) {
+    uint32_t parsed = 0;
+    if (!widgets::parseHex(text, parsed)) {
+        ui::message(conversionErrorText(text), ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    value = static_cast<uint8_t>(parsed);
+    return true;
+}
+
 QString addressText(uint8_t address) {
     return QStringLiteral("0x") + widgets::hex2(address);
 }
@@ -355,14 +365,7 @@ void TRegisterPanel::showInBoxes(RegisterRow& row, uint8_t value) {
 }
 
 bool TRegisterPanel::rowValue(const RegisterRow& row, uint8_t& value) {
-    const QString text = row.edit ? row.edit->text() : row.text->text();
-    uint32_t parsed = 0;
-    if (!widgets::parseHex(text, parsed)) {
-        ui::message(conversionErrorText(text), ui::Buttons::Ok, ui::Icon::Error);
-        return false;
-    }
-    value = static_cast<uint8_t>(parsed);
-    return true;
+    return hexByteOrError(row.edit ? row.edit->text() : row.text->text(), value);
 }
 
 void TRegisterPanel::showStatus(uint8_t status) {

@@ -231,5 +231,8 @@ class TRegisterPanel : public TPanelForm {
 
 // The text of the conversion error for a text that is not a hex number.
 QString conversionErrorText(const QString& text);
+// Reads the text as a hexadecimal byte (its low byte); shows the conversion
+// error and gives false when it is not a number.
+bool hexByteOrError(const QString& text, uint8_t& value);
 // "0x" and two upper-case hex digits, as the address lists show them.
 QString addressText(uint8_t address);

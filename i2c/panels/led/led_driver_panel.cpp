@@ -421,39 +421,26 @@ void TLedDriverPanel::buildLedOut(QWidget* parent) {
 
 // ---- Conversions and transfers
 
-bool TLedDriverPanel::hexValue(const QString& text, uint8_t& value) {
-    uint32_t parsed = 0;
-    if (!widgets::parseHex(text, parsed)) {
-        ui::message(conversionErrorText(text), ui::Buttons::Ok, ui::Icon::Error);
-        return false;
-    }
-    value = static_cast<uint8_t>(parsed);
-    return true;
-}
-
-bool TLedDriverPanel::writeAddress(uint8_t& address) {
+bool TLedDriverPanel::slaveAddress(uint8_t& address) {
     if (def_.address == LedAddress::UnitByte) {
         address = def_.unitAddress ? *def_.unitAddress : 0;
         return true;
     }
-    if (!hexValue(edtAddress->text(), address)) return false;
+    if (!hexByteOrError(edtAddress->text(), address)) return false;
     if (def_.address == LedAddress::EditMasked) address &= 0xFE;
     return true;
 }
 
-bool TLedDriverPanel::blockAddress(uint8_t& address) {
-    return writeAddress(address);
-}
-
-uint8_t TLedDriverPanel::writeByte(uint8_t reg, uint8_t value) {
+std::optional<uint8_t> TLedDriverPanel::writeByte(uint8_t reg, uint8_t value) {
     uint8_t address = 0;
-    if (!writeAddress(address)) return stHardwareNotDetected;
+    // A conversion error ends the operation: nothing is sent, no status.
+    if (!slaveAddress(address)) return std::nullopt;
     PanelHost* host = panelHost();
     return host ? host->I2CWriteByte(address, reg, value) : uint8_t(stHardwareNotDetected);
 }
 
-void TLedDriverPanel::autoWriteFailed(uint8_t status, bool turnsOff) {
-    if (status != stTransmissionSuccessful && (turnsOff || def_.everyFailureTurnsOff))
+void TLedDriverPanel::autoWriteFailed(std::optional<uint8_t> status, bool turnsOff) {
+    if (status && *status != stTransmissionSuccessful && (turnsOff || def_.everyFailureTurnsOff))
         ResetAutoWrite();
 }
 
@@ -506,11 +493,11 @@ void TLedDriverPanel::edtAddressExit() {
             text.prepend(QLatin1Char('0'));
         edtAddress->setText(text);
         uint8_t value = 0;
-        if (hexValue(text, value) && def_.unitAddress) *def_.unitAddress = value & 0xFE;
+        if (hexByteOrError(text, value) && def_.unitAddress) *def_.unitAddress = value & 0xFE;
         return;
     }
     uint8_t value = 0;
-    if (hexValue(text, value)) edtAddress->setText(widgets::hex2(value & 0xFE));
+    if (hexByteOrError(text, value)) edtAddress->setText(widgets::hex2(value & 0xFE));
 }
 
 void TLedDriverPanel::setModeCaption(widgets::HtmlCheckBox* box, bool fromRead) {
@@ -624,7 +611,7 @@ void TLedDriverPanel::cmbLEDOUTChange(int group) {
 void TLedDriverPanel::edtSUBADRChange(widgets::HexEdit* edit) {
     if (edit->text().size() != 2) return;
     uint8_t value = 0;
-    if (!hexValue(edit->text(), value)) return;
+    if (!hexByteOrError(edit->text(), value)) return;
     const auto reg = static_cast<uint8_t>(edit->Tag);
     store(reg, value);
     if (chbAutoWrite->isChecked()) autoWriteFailed(writeByte(reg, value), false);
@@ -659,7 +646,7 @@ void TLedDriverPanel::showMode2(uint8_t mode2, bool fromRead) {
 void TLedDriverPanel::btnReadAllClick() {
     widgets::Detached guard(readAllBinding_);
     uint8_t address = 0;
-    if (!blockAddress(address)) return;
+    if (!slaveAddress(address)) return;
     const auto count = static_cast<uint16_t>(def_.map.count());
     std::vector<uint8_t> reply(size_t(count) + 1, 0);
     const transfer::Result t =
@@ -703,7 +690,8 @@ std::vector<uint8_t> TLedDriverPanel::GetRegisterData(bool& ok) {
     std::vector<uint8_t> image(size_t(map.count()), 0);
     ok = false;
     for (int i = 0; i < 4; ++i)
-        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)])) return image;
+        if (!hexByteOrError(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)]))
+            return image;
     image[0] = composedMode1();
     image[1] = composedMode2Export();
     for (int i = 0; i < map.channels; ++i)
@@ -731,7 +719,7 @@ void TLedDriverPanel::btnWriteAllClick() {
         if (def_.mode2) image[1] = *def_.mode2;
     }
     uint8_t address = 0;
-    if (!blockAddress(address)) return;
+    if (!slaveAddress(address)) return;
     // The register values and one spare byte, which the frame carries and the
     // bus does not.
     image.push_back(0);

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -152,16 +153,14 @@ class TLedDriverPanel : public TPanelForm {
     void buildMenu();
     LedChannel makeChannel(QWidget* page, int channel);
 
-    // The address for a single write, and for a block transfer; false after
-    // a conversion error was shown.
-    bool writeAddress(uint8_t& address);
-    bool blockAddress(uint8_t& address);
-    // Reads an edit as hexadecimal; shows the conversion error when it is not.
-    bool hexValue(const QString& text, uint8_t& value);
+    // The slave address of the next transfer; false after a conversion error
+    // was shown.
+    bool slaveAddress(uint8_t& address);
     // One register through the main window, which shows the status.
-    uint8_t writeByte(uint8_t reg, uint8_t value);
-    // A failed Auto Write of a control that does not always turn it off.
-    void autoWriteFailed(uint8_t status, bool turnsOff);
+    std::optional<uint8_t> writeByte(uint8_t reg, uint8_t value);
+    // After an Auto Write: a failure turns Auto Write off where the control's
+    // rule (or the panel's) says so.
+    void autoWriteFailed(std::optional<uint8_t> status, bool turnsOff);
     void store(uint8_t reg, uint8_t value);
     uint8_t composedMode1() const;
     uint8_t composedMode2Export() const;
