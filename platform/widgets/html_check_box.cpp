@@ -1,0 +1,27 @@
+#include "platform/widgets/html_check_box.h"
+
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+namespace widgets {
+
+HtmlCheckBox::HtmlCheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+void HtmlCheckBox::setCaption(const QString& html) {
+    caption_ = html;
+    setText(QTextDocumentFragment::fromHtml(html).toPlainText());
+    static const QRegularExpression colour(QStringLiteral("color=\"([^\"]+)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = colour.match(html);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText,
+               m.hasMatch() ? QColor(m.captured(1)) : QPalette().color(QPalette::WindowText));
+    setPalette(p);
+}
+
+void HtmlCheckBox::show(bool checked, const QString& html) {
+    setChecked(checked);
+    setCaption(html);
+}
+
+} // namespace widgets
