@@ -20,6 +20,9 @@ inline constexpr uint8_t kInputs01[] = {0, 1};
 inline constexpr std::array<const char*, 4> kDimmerModes = {"OFF", "ON", "PWM0", "PWM1"};
 inline constexpr std::array<const char*, 4> kBlinkerModes = {"ON", "OFF", "PWM0", "PWM1"};
 
+inline constexpr const char* kLabels2[] = {"Input Register", "Frequency Prescaler 0",
+                                           "PWM Register 0", "Frequency Prescaler 1",
+                                           "PWM Register 1", "LED Selector 0-1"};
 inline constexpr const char* kLabels4[] = {"Input Register", "Frequency Prescaler 0",
                                            "PWM Register 0", "Frequency Prescaler 1",
                                            "PWM Register 1", "LED Selector 0-3"};

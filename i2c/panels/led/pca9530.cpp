@@ -10,9 +10,6 @@ TfrmPCA9530* frmPCA9530 = nullptr;
 namespace {
 
 constexpr uint8_t kSelectorStart[] = {0xF0};
-constexpr const char* kLabels[] = {"Input Register", "Frequency Prescaler 0",
-                                   "PWM Register 0", "Frequency Prescaler 1",
-                                   "PWM Register 1", "LED Selector 0-1"};
 constexpr std::array<std::array<const char*, 4>, 2> kColumnNames = {{
     {"lblOff", "lblOn", "lblPWM0Rate", "lblPWM1Rate"},
     {"lblLED1Off", "lblLED1On", "lblLED1PWM0", "lblLED1PWM1"},
@@ -29,7 +26,7 @@ const LedPanelDef kPanel{
     .registers = 6,
     .psc0 = 1,
     .inputs = led::kInput0,
-    .registerLabels = kLabels,
+    .registerLabels = led::kLabels2,
     .registerGroup = "Registers",
     .k = 152,
     .modeColumn = &kColumn,

@@ -8,9 +8,6 @@ TfrmPCA9550* frmPCA9550 = nullptr;
 namespace {
 
 constexpr uint8_t kSelectorStart[] = {0xF5};
-constexpr const char* kLabels[] = {"Input Register", "Frequency Prescaler 0",
-                                   "PWM Register 0", "Frequency Prescaler 1",
-                                   "PWM Register 1", "LED Selector 0-1"};
 
 const LedPanelDef kPanel{
     .caption = "PCA9550 2-bit LED Driver / Blinker",
@@ -18,7 +15,7 @@ const LedPanelDef kPanel{
     .registers = 6,
     .psc0 = 1,
     .inputs = led::kInput0,
-    .registerLabels = kLabels,
+    .registerLabels = led::kLabels2,
     .registerGroup = "Registers",
     .k = 40,
     .period = led::kPeriod5,
