@@ -521,6 +521,18 @@ TEST_F(LedChipTest, Pca9531MenuChoosesTheFirstAddressOnEveryClick) {
     EXPECT_EQ(p->cmbAddress->currentIndex(), 0);
 }
 
+TEST_F(LedChipTest, TheSecondGroupOpensMaximised) {
+    const std::pair<const char*, bool> cases[] = {
+        {"mnuPCA9530", false}, {"mnuPCA9531", false}, {"mnuPCA9551", false}, {"mnuPCA9532", true},
+        {"mnuPCA9533", true},  {"mnuPCA9550", true},  {"mnuPCA9552", true},  {"mnuPCA9553", true}};
+    for (const auto& [menu, maximised] : cases) {
+        TLedDriverPanel* p = open(menu);
+        ASSERT_NE(p, nullptr) << menu;
+        EXPECT_EQ(p->subWindow()->isMaximized(), maximised) << menu;
+        close(p);
+    }
+}
+
 TEST_F(LedChipTest, Pca9530FormTextsStayUntilTheFirstChange) {
     attach(emu::makePca9530(), 0xC2);
     TLedDriverPanel* p = open("mnuPCA9530");

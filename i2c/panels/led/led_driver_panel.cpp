@@ -231,7 +231,7 @@ void TLedDriverPanel::finish() {
         widgets::Binding(btnReadAll, &QPushButton::clicked, this, [this] { btnReadClick(); });
     readInputBinding_ = widgets::Binding(btnReadInput, &QPushButton::clicked, this,
                                          [this] { btnReadInputClick(); });
-    showAsChild();
+    showAsChild(def_.maximised);
 }
 
 // ---- Displays

@@ -75,6 +75,7 @@ struct LedPanelDef {
     // Read Input: the sub-address written and the bytes read from there.
     uint8_t inputFrom = 0x00;
     uint8_t inputCount = 1;
+    bool maximised = false; // the form opens maximised
 };
 
 class TLedDriverPanel : public TPanelForm {

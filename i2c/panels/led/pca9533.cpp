@@ -30,6 +30,7 @@ const LedPanelDef kPanel{
     .notSent = {.writeAll = stHardwareNotDetected,
                 .readAll = stHardwareNotDetected,
                 .readInput = stHardwareNotDetected},
+    .maximised = true,
 };
 
 const device_menu::Registration kMenu{device_menu::once(frmPCA9533), {{.item = "mnuPCA9533"}}};

@@ -30,6 +30,7 @@ const LedPanelDef kPanel{
     .notSent = {stHardwareNotDetected, stHardwareNotDetected, stHardwareNotDetected,
                 stHardwareNotDetected},
     .showBeforeAutoWriteOff = true,
+    .maximised = true,
 };
 
 const device_menu::Registration kMenu{device_menu::once(frmPCA9550), {{.item = "mnuPCA9550"}}};

@@ -33,6 +33,7 @@ const LedPanelDef kPanel{
     // LS3, then INPUT0 and INPUT1 by the wrap.
     .inputFrom = 0x19,
     .inputCount = 3,
+    .maximised = true,
 };
 
 const device_menu::Registration kMenu{device_menu::once(frmPCA9552), {{.item = "mnuPCA9552"}}};

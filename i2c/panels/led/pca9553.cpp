@@ -31,6 +31,7 @@ const LedPanelDef kPanel{
     .notSent = {.writeAll = stHardwareNotDetected,
                 .readAll = stHardwareNotDetected,
                 .readInput = stHardwareNotDetected},
+    .maximised = true,
 };
 
 const device_menu::Registration kMenu{device_menu::once(frmPCA9553), {{.item = "mnuPCA9553"}}};
