@@ -6,7 +6,7 @@
 
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
-#include "i2c/panels/led/led_driver_panel.h"
+#include "i2c/panels/led/led_blinker_panel.h"
 #include "tests/emulator/chips/led_blinkers.h"
 
 #include <QCheckBox>
@@ -99,7 +99,7 @@ class LedPanelTest : public PanelFixture, public ::testing::WithParamInterface<L
 
     void open() {
         clickMenu(GetParam().menu);
-        panel = window->mdiArea->findChild<TLedDriverPanel*>();
+        panel = window->mdiArea->findChild<TLedBlinkerPanel*>();
         ASSERT_NE(panel, nullptr);
         adapter->clearLog();
     }
@@ -139,7 +139,7 @@ class LedPanelTest : public PanelFixture, public ::testing::WithParamInterface<L
     }
 
     std::shared_ptr<emu::RegisterFileSlave> chip;
-    TLedDriverPanel* panel = nullptr;
+    TLedBlinkerPanel* panel = nullptr;
 };
 
 TEST_P(LedPanelTest, OpensWithTheStartState) {
@@ -375,13 +375,13 @@ INSTANTIATE_TEST_SUITE_P(Chips, LedPanelTest, ::testing::ValuesIn(kCases),
 
 class LedChipTest : public PanelFixture {
   protected:
-    TLedDriverPanel* open(const char* menu) {
+    TLedBlinkerPanel* open(const char* menu) {
         clickMenu(menu);
-        auto* p = window->mdiArea->findChild<TLedDriverPanel*>();
+        auto* p = window->mdiArea->findChild<TLedBlinkerPanel*>();
         adapter->clearLog();
         return p;
     }
-    void close(TLedDriverPanel* p) {
+    void close(TLedBlinkerPanel* p) {
         p->subWindow()->close();
         flushDeletes();
     }
@@ -389,7 +389,7 @@ class LedChipTest : public PanelFixture {
 
 TEST_F(LedChipTest, Pca9530Led1ToPwm0KeepsTheUpperSelectorBits) {
     auto chip = attach(emu::makePca9530(), 0xC2);
-    TLedDriverPanel* p = open("mnuPCA9530");
+    TLedBlinkerPanel* p = open("mnuPCA9530");
     QTest::keyClick(p->vswLED[1], Qt::Key_Up);
     QTest::keyClick(p->vswLED[1], Qt::Key_Up);
     ASSERT_EQ(frames().size(), 2u);
@@ -409,7 +409,7 @@ TEST_F(LedChipTest, Pca9530Led1ToPwm0KeepsTheUpperSelectorBits) {
 
 TEST_F(LedChipTest, Pca9530ReadAllTakesInputFromTheLastByte) {
     auto chip = attach(emu::makePca9530(), 0xC2);
-    TLedDriverPanel* p = open("mnuPCA9530");
+    TLedBlinkerPanel* p = open("mnuPCA9530");
     chip->setPins(0, 0x0C);
     chip->set(1, 0x99);
     chip->set(5, 0x3E);
@@ -425,7 +425,7 @@ TEST_F(LedChipTest, Pca9530ReadAllTakesInputFromTheLastByte) {
 
 TEST_F(LedChipTest, Pca9552Led5ToPwm0) {
     auto chip = attach(emu::makePca9552(), 0xC0);
-    TLedDriverPanel* p = open("mnuPCA9552");
+    TLedBlinkerPanel* p = open("mnuPCA9552");
     for (int n = 0; n < 16; ++n)
         ASSERT_EQ(p->lblLED[size_t(n)]->text(), "OFF") << n;
     EXPECT_EQ(p->edtReg[9]->text(), "55");
@@ -439,7 +439,7 @@ TEST_F(LedChipTest, Pca9552Led5ToPwm0) {
 
 TEST_F(LedChipTest, Pca9532WritesLed15ToRegister9AndAllIn14Bytes) {
     auto chip = attach(emu::makePca9532(), 0xC6);
-    TLedDriverPanel* p = open("mnuPCA9532");
+    TLedBlinkerPanel* p = open("mnuPCA9532");
     pick(p->cmbAddress, 3);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(p->vswLED[15], Qt::Key_Up);
@@ -456,7 +456,7 @@ TEST_F(LedChipTest, Pca9532WritesLed15ToRegister9AndAllIn14Bytes) {
 
 TEST_F(LedChipTest, Pca9553ShowsModesInBlueLabelColumns) {
     attach(emu::makePca9553(), 0xC4);
-    TLedDriverPanel* p = open("mnuPCA9553");
+    TLedBlinkerPanel* p = open("mnuPCA9553");
     EXPECT_TRUE(child<QLabel>(p, "lblLED0Off")->styleSheet().contains("color: blue;"));
     EXPECT_TRUE(child<QLabel>(p, "lblLED0On")->styleSheet().contains("color: black;"));
     QTest::keyClick(p->vswLED[0], Qt::Key_Down);
@@ -468,7 +468,7 @@ TEST_F(LedChipTest, Pca9553ShowsModesInBlueLabelColumns) {
 
 TEST_F(LedChipTest, Pca9550FrequencyDecimalsDifferByGenerator) {
     attach(emu::makePca9550(), 0xC0);
-    TLedDriverPanel* p = open("mnuPCA9550");
+    TLedBlinkerPanel* p = open("mnuPCA9550");
     EXPECT_EQ(p->stcFreq[0]->text(), "0.156 Hz");
     EXPECT_EQ(p->stcFreq[1]->text(), "0.15625 Hz");
     EXPECT_EQ(p->lblLED[0]->text(), "OFF");
@@ -477,7 +477,7 @@ TEST_F(LedChipTest, Pca9550FrequencyDecimalsDifferByGenerator) {
 
 TEST_F(LedChipTest, PanelsOfTheSecondGroupStartAgainWhenReopened) {
     attach(emu::makePca9552(), 0xC0);
-    TLedDriverPanel* p = open("mnuPCA9552");
+    TLedBlinkerPanel* p = open("mnuPCA9552");
     pick(p->cmbAddress, 2);
     p->autoWrite->click();
     QTest::keyClick(p->vswLED[0], Qt::Key_Up);
@@ -493,7 +493,7 @@ TEST_F(LedChipTest, PanelsOfTheSecondGroupStartAgainWhenReopened) {
 
 TEST_F(LedChipTest, PanelsOfTheFirstGroupKeepAddressAndSelectorsForTheRunAndShowThem) {
     attach(emu::makePca9551(), 0xC4);
-    TLedDriverPanel* p = open("mnuPCA9551");
+    TLedBlinkerPanel* p = open("mnuPCA9551");
     pick(p->cmbAddress, 2);
     QTest::keyClick(p->vswLED[0], Qt::Key_Up);
     EXPECT_EQ(p->selector(0), 0x56);
@@ -512,7 +512,7 @@ TEST_F(LedChipTest, PanelsOfTheFirstGroupKeepAddressAndSelectorsForTheRunAndShow
 
 TEST_F(LedChipTest, Pca9531MenuChoosesTheFirstAddressOnEveryClick) {
     attach(emu::makePca9531(), 0xC0);
-    TLedDriverPanel* p = open("mnuPCA9531");
+    TLedBlinkerPanel* p = open("mnuPCA9531");
     EXPECT_EQ(p->address(), 0xC0);
     pick(p->cmbAddress, 5);
     EXPECT_EQ(p->address(), 0xCA);
@@ -526,7 +526,7 @@ TEST_F(LedChipTest, TheSecondGroupOpensMaximised) {
         {"mnuPCA9530", false}, {"mnuPCA9531", false}, {"mnuPCA9551", false}, {"mnuPCA9532", true},
         {"mnuPCA9533", true},  {"mnuPCA9550", true},  {"mnuPCA9552", true},  {"mnuPCA9553", true}};
     for (const auto& [menu, maximised] : cases) {
-        TLedDriverPanel* p = open(menu);
+        TLedBlinkerPanel* p = open(menu);
         ASSERT_NE(p, nullptr) << menu;
         EXPECT_EQ(p->subWindow()->isMaximized(), maximised) << menu;
         close(p);
@@ -535,7 +535,7 @@ TEST_F(LedChipTest, TheSecondGroupOpensMaximised) {
 
 TEST_F(LedChipTest, Pca9530FormTextsStayUntilTheFirstChange) {
     attach(emu::makePca9530(), 0xC2);
-    TLedDriverPanel* p = open("mnuPCA9530");
+    TLedBlinkerPanel* p = open("mnuPCA9530");
     EXPECT_EQ(p->stcFreq[1]->text(), "152.00 Hz");
     EXPECT_EQ(p->stcDC[1]->text(), "50.00%");
     QTest::keyClick(p->trbPeriod[1], Qt::Key_Up);

@@ -47,7 +47,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9530), {{.item = "
 
 } // namespace
 
-TfrmPCA9530::TfrmPCA9530(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9530::TfrmPCA9530(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9530);
     finish();
 }

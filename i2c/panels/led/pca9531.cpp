@@ -42,7 +42,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9531),
 
 } // namespace
 
-TfrmPCA9531::TfrmPCA9531(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9531::TfrmPCA9531(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9531);
     finish();
 }

@@ -38,7 +38,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9532), {{.item = "
 
 } // namespace
 
-TfrmPCA9532::TfrmPCA9532(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9532::TfrmPCA9532(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9532);
     finish();
 }

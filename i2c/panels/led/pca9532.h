@@ -1,9 +1,9 @@
 #pragma once
 // The PCA9532 panel: a 16-LED dimmer with two input registers.
 
-#include "i2c/panels/led/led_driver_panel.h"
+#include "i2c/panels/led/led_blinker_panel.h"
 
-class TfrmPCA9532 : public TLedDriverPanel {
+class TfrmPCA9532 : public TLedBlinkerPanel {
     Q_OBJECT
   public:
     explicit TfrmPCA9532(QWidget* parent = nullptr);

@@ -37,7 +37,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9533), {{.item = "
 
 } // namespace
 
-TfrmPCA9533::TfrmPCA9533(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9533::TfrmPCA9533(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9533);
     finish();
 }

@@ -37,7 +37,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9550), {{.item = "
 
 } // namespace
 
-TfrmPCA9550::TfrmPCA9550(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9550::TfrmPCA9550(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9550);
     finish();
 }

@@ -40,7 +40,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9551), {{.item = "
 
 } // namespace
 
-TfrmPCA9551::TfrmPCA9551(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9551::TfrmPCA9551(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9551);
     finish();
 }

@@ -40,7 +40,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9552), {{.item = "
 
 } // namespace
 
-TfrmPCA9552::TfrmPCA9552(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9552::TfrmPCA9552(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9552);
     finish();
 }

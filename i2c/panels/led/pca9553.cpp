@@ -38,7 +38,7 @@ const device_menu::Registration kMenu{device_menu::once(frmPCA9553), {{.item = "
 
 } // namespace
 
-TfrmPCA9553::TfrmPCA9553(QWidget* parent) : TLedDriverPanel(kPanel, parent) {
+TfrmPCA9553::TfrmPCA9553(QWidget* parent) : TLedBlinkerPanel(kPanel, parent) {
     bindFormVariable(frmPCA9553);
     finish();
 }

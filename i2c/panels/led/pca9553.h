@@ -1,9 +1,9 @@
 #pragma once
 // The PCA9553 panel: a 4-LED blinker whose modes show as label columns.
 
-#include "i2c/panels/led/led_driver_panel.h"
+#include "i2c/panels/led/led_blinker_panel.h"
 
-class TfrmPCA9553 : public TLedDriverPanel {
+class TfrmPCA9553 : public TLedBlinkerPanel {
     Q_OBJECT
   public:
     explicit TfrmPCA9553(QWidget* parent = nullptr);

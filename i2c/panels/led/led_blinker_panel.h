@@ -78,11 +78,11 @@ struct LedPanelDef {
     bool maximised = false; // the form opens maximised
 };
 
-class TLedDriverPanel : public TPanelForm {
+class TLedBlinkerPanel : public TPanelForm {
     Q_OBJECT
   public:
-    TLedDriverPanel(const LedPanelDef& def, QWidget* parent);
-    ~TLedDriverPanel() override;
+    TLedBlinkerPanel(const LedPanelDef& def, QWidget* parent);
+    ~TLedBlinkerPanel() override;
 
     std::array<QSlider*, 2> trbPeriod{};
     std::array<QSlider*, 2> trbDC{};

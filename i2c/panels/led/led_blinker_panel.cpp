@@ -1,4 +1,4 @@
-#include "i2c/panels/led/led_driver_panel.h"
+#include "i2c/panels/led/led_blinker_panel.h"
 
 #include "common/adapter/transfer.h"
 #include "i2c/core/panel_host.h"
@@ -45,7 +45,7 @@ QChar separator() {
 
 } // namespace
 
-TLedDriverPanel::TLedDriverPanel(const LedPanelDef& def, QWidget* parent)
+TLedBlinkerPanel::TLedBlinkerPanel(const LedPanelDef& def, QWidget* parent)
     : TPanelForm(parent), def_(def) {
     setWindowTitle(QString::fromUtf8(def.caption));
     if (def.unitAddress) address_ = def.unitAddress;
@@ -95,9 +95,9 @@ TLedDriverPanel::TLedDriverPanel(const LedPanelDef& def, QWidget* parent)
         showMode(led, vswLED[led]->value());
 }
 
-TLedDriverPanel::~TLedDriverPanel() = default;
+TLedBlinkerPanel::~TLedBlinkerPanel() = default;
 
-void TLedDriverPanel::buildPwm(int n, QWidget* group) {
+void TLedBlinkerPanel::buildPwm(int n, QWidget* group) {
     auto* grid = new QGridLayout(group);
     const QByteArray period = "trbPeriod" + QByteArray::number(n);
     const QByteArray dc = "trbDC" + QByteArray::number(n);
@@ -120,7 +120,7 @@ void TLedDriverPanel::buildPwm(int n, QWidget* group) {
     grid->addWidget(stcDC[n], 2, 1);
 }
 
-QWidget* TLedDriverPanel::buildRegisters() {
+QWidget* TLedBlinkerPanel::buildRegisters() {
     auto* group = new QGroupBox(QString::fromUtf8(def_.registerGroup), this);
     group->setObjectName(QStringLiteral("grbRegisters"));
     auto* grid = new QGridLayout(group);
@@ -140,7 +140,7 @@ QWidget* TLedDriverPanel::buildRegisters() {
     return group;
 }
 
-QWidget* TLedDriverPanel::buildLeds() {
+QWidget* TLedBlinkerPanel::buildLeds() {
     auto* group = new QGroupBox(QStringLiteral("LED Mode Select"), this);
     group->setObjectName(QStringLiteral("grbLEDSelect"));
     if (*def_.ledGroupHint) group->setToolTip(QString::fromUtf8(def_.ledGroupHint));
@@ -182,7 +182,7 @@ QWidget* TLedDriverPanel::buildLeds() {
     return group;
 }
 
-QWidget* TLedDriverPanel::buildBottom() {
+QWidget* TLedBlinkerPanel::buildBottom() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +214,7 @@ QWidget* TLedDriverPanel::buildBottom() {
     return bar;
 }
 
-void TLedDriverPanel::finish() {
+void TLedBlinkerPanel::finish() {
     for (int n = 0; n < 2; ++n) {
         connect(trbPeriod[n], &QSlider::valueChanged, this, [this, n] { trbPeriodChange(n); });
         connect(trbDC[n], &QSlider::valueChanged, this, [this, n] { trbDCChange(n); });
@@ -223,8 +223,8 @@ void TLedDriverPanel::finish() {
         connect(vswLED[static_cast<size_t>(led)], &QSlider::valueChanged, this,
                 [this, led] { vswLEDChange(led); });
     // Only the user's choice is a change; an index set from code is not.
-    connect(cmbAddress, &QComboBox::activated, this, &TLedDriverPanel::cmbAddressChange);
-    connect(autoWrite, &QCheckBox::clicked, this, &TLedDriverPanel::btnAutoWriteClick);
+    connect(cmbAddress, &QComboBox::activated, this, &TLedBlinkerPanel::cmbAddressChange);
+    connect(autoWrite, &QCheckBox::clicked, this, &TLedBlinkerPanel::btnAutoWriteClick);
     writeAllBinding_ =
         widgets::Binding(btnWriteAll, &QPushButton::clicked, this, [this] { btnWriteClick(); });
     readAllBinding_ =
@@ -236,11 +236,11 @@ void TLedDriverPanel::finish() {
 
 // ---- Displays
 
-void TLedDriverPanel::showRegister(uint8_t reg, uint8_t value) {
+void TLedBlinkerPanel::showRegister(uint8_t reg, uint8_t value) {
     edtReg[reg]->setText(widgets::hex2(value));
 }
 
-void TLedDriverPanel::showMode(int led, int mode) {
+void TLedBlinkerPanel::showMode(int led, int mode) {
     if (!def_.modeColumn) {
         lblLED[static_cast<size_t>(led)]->setText(
             QString::fromUtf8(def_.modeTexts[static_cast<size_t>(mode)]));
@@ -256,13 +256,13 @@ void TLedDriverPanel::showMode(int led, int mode) {
                 .arg(QLatin1String(m == mode ? c.selected : c.normal), background));
 }
 
-void TLedDriverPanel::showStatus(uint8_t status) {
+void TLedBlinkerPanel::showStatus(uint8_t status) {
     if (PanelHost* host = panelHost()) host->ErrorMessage(status);
 }
 
 // ---- Transfers
 
-void TLedDriverPanel::WriteByte(uint8_t reg, uint8_t value) {
+void TLedBlinkerPanel::WriteByte(uint8_t reg, uint8_t value) {
     std::array<uint8_t, 2> reply{};
     const uint8_t status = transfer::exchange(regio::writeByteFrame(address(), reg, value), reply,
                                               def_.notSent.writeByte, 1)
@@ -276,7 +276,7 @@ void TLedDriverPanel::WriteByte(uint8_t reg, uint8_t value) {
     if (status == stTransmissionSuccessful || !def_.showBeforeAutoWriteOff) showStatus(status);
 }
 
-void TLedDriverPanel::btnWriteClick() {
+void TLedBlinkerPanel::btnWriteClick() {
     widgets::Detached guard(writeAllBinding_);
     std::vector<uint8_t> values;
     for (int n = 0; n < 2; ++n) {
@@ -291,7 +291,7 @@ void TLedDriverPanel::btnWriteClick() {
                    .status);
 }
 
-void TLedDriverPanel::btnReadClick() {
+void TLedBlinkerPanel::btnReadClick() {
     widgets::Detached guard(readAllBinding_);
     // From register 1 through the last and, by the wrap, register 0.
     const auto count = static_cast<uint8_t>(def_.registers);
@@ -323,7 +323,7 @@ void TLedDriverPanel::btnReadClick() {
     showStatus(status);
 }
 
-void TLedDriverPanel::btnReadInputClick() {
+void TLedBlinkerPanel::btnReadInputClick() {
     widgets::Detached guard(readInputBinding_);
     std::vector<uint8_t> reply(def_.inputCount + 1u, 0);
     const uint8_t status =
@@ -342,7 +342,7 @@ void TLedDriverPanel::btnReadInputClick() {
 
 // ---- Control handlers
 
-void TLedDriverPanel::trbPeriodChange(int n) {
+void TLedBlinkerPanel::trbPeriodChange(int n) {
     const int p = trbPeriod[n]->value();
     const auto reg = static_cast<uint8_t>(def_.psc0 + 2 * n);
     showRegister(reg, static_cast<uint8_t>(p));
@@ -351,7 +351,7 @@ void TLedDriverPanel::trbPeriodChange(int n) {
     if (autoWrite->isChecked()) WriteByte(reg, static_cast<uint8_t>(p));
 }
 
-void TLedDriverPanel::trbDCChange(int n) {
+void TLedBlinkerPanel::trbDCChange(int n) {
     const int w = trbDC[n]->value();
     const auto reg = static_cast<uint8_t>(def_.psc0 + 2 * n + 1);
     showRegister(reg, static_cast<uint8_t>(w));
@@ -359,7 +359,7 @@ void TLedDriverPanel::trbDCChange(int n) {
     if (autoWrite->isChecked()) WriteByte(reg, static_cast<uint8_t>(w));
 }
 
-void TLedDriverPanel::vswLEDChange(int led) {
+void TLedBlinkerPanel::vswLEDChange(int led) {
     const int mode = vswLED[static_cast<size_t>(led)]->value();
     const int index = led / 4;
     uint8_t& byte = selectors_[static_cast<size_t>(index)];
@@ -369,12 +369,12 @@ void TLedDriverPanel::vswLEDChange(int led) {
     if (autoWrite->isChecked()) WriteByte(selectorRegister(index), byte);
 }
 
-void TLedDriverPanel::btnAutoWriteClick() {
+void TLedBlinkerPanel::btnAutoWriteClick() {
     autoWrite->setText(autoWrite->isChecked() ? QStringLiteral("Auto Write On")
                                               : QStringLiteral("Auto Write Off"));
 }
 
-void TLedDriverPanel::cmbAddressChange() {
+void TLedBlinkerPanel::cmbAddressChange() {
     const int i = cmbAddress->currentIndex();
     if (i >= 0 && i < static_cast<int>(def_.addresses.size()))
         *address_ = def_.addresses[static_cast<size_t>(i)];
