@@ -12,12 +12,12 @@ TPanelForm::~TPanelForm() {
     FormDestroy();
 }
 
-void TPanelForm::showAsChild() {
+void TPanelForm::showAsChild(bool maximized) {
     if (QMdiArea* area = panelHost() ? panelHost()->panelArea() : nullptr) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
             if (activated && activated == frame_) FormActivate();
         });
-        frame_ = ui::addMdiChild(area, this);
+        frame_ = ui::addMdiChild(area, this, maximized);
         // It came to the front before frame_ was known to the handler above.
         FormActivate();
         return;

@@ -32,9 +32,9 @@ class TPanelForm : public QWidget {
     template <typename Form> void bindFormVariable(Form*& variable) {
         unsetFormVariable_ = [&variable] { variable = nullptr; };
     }
-    // Puts the form into an MDI child window of the main window and shows it;
-    // the end of every panel's constructor.
-    void showAsChild();
+    // Puts the form into an MDI child window of the main window and shows it,
+    // maximised when asked; the end of every panel's constructor.
+    void showAsChild(bool maximized = false);
 
     virtual void FormActivate();
     void FormClose();
