@@ -4,6 +4,66 @@
 
 namespace emu {
 
+namespace {
+
+using Slaves = std::map<uint8_t, std::shared_ptr<I2cSlave>>;
+
+// Address 0 written: every slave that knows the general call takes the bytes.
+class GeneralCall : public I2cSlave {
+  public:
+    explicit GeneralCall(const Slaves& slaves) : slaves_(slaves) {}
+    Ack start(bool read) override {
+        if (read) return Ack::Nack;
+        for (const auto& [address, slave] : slaves_)
+            if (slave->knowsGeneralCall()) return Ack::Ack;
+        return Ack::Nack;
+    }
+    Ack write(uint8_t byte) override {
+        for (const auto& [address, slave] : slaves_)
+            if (slave->knowsGeneralCall()) slave->generalCall(byte);
+        return Ack::Ack;
+    }
+    uint8_t read(bool) override { return 0xFF; }
+    void stop() override {}
+
+  private:
+    const Slaves& slaves_;
+};
+
+// 0xF8, then the address byte of the chip asked, then 0xF9 and its three
+// Device ID bytes. A chip without one does not acknowledge its address byte.
+class DeviceIdRequest : public I2cSlave {
+  public:
+    explicit DeviceIdRequest(const Slaves& slaves) : slaves_(slaves) {}
+    Ack start(bool read) override {
+        if (!read) {
+            id_.reset();
+            return Ack::Ack;
+        }
+        next_ = 0;
+        return id_ ? Ack::Ack : Ack::Nack;
+    }
+    Ack write(uint8_t byte) override {
+        if (id_) return Ack::Nack;
+        const auto it = slaves_.find(static_cast<uint8_t>(byte >> 1));
+        if (it != slaves_.end()) id_ = it->second->deviceId();
+        return id_ ? Ack::Ack : Ack::Nack;
+    }
+    uint8_t read(bool) override { return id_ && next_ < id_->size() ? (*id_)[next_++] : 0xFF; }
+    void stop() override { id_.reset(); }
+
+  private:
+    const Slaves& slaves_;
+    std::optional<std::array<uint8_t, 3>> id_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+I2cBus::I2cBus()
+    : generalCall_(std::make_shared<GeneralCall>(slaves_)),
+      deviceId_(std::make_shared<DeviceIdRequest>(slaves_)) {}
+
 bool I2cBus::attach(uint8_t address, std::shared_ptr<I2cSlave> slave) {
     if (address > 0x7F || !slave) return false;
     slaves_[address] = std::move(slave);
@@ -24,7 +84,9 @@ std::shared_ptr<I2cSlave> I2cBus::slave(uint8_t address) const {
 
 I2cSlave* I2cBus::begin(uint8_t address, bool read) {
     const auto it = slaves_.find(address);
-    const std::shared_ptr<I2cSlave> target = it == slaves_.end() ? nullptr : it->second;
+    std::shared_ptr<I2cSlave> target = it == slaves_.end() ? nullptr : it->second;
+    if (!target && address == kGeneralCallAddress) target = generalCall_;
+    if (!target && address == kDeviceIdAddress) target = deviceId_;
     // A START for another address ends the held slave's transaction as a STOP
     // would; for the same address it is a repeated START.
     if (open_ && open_ != target) open_->stop();

@@ -3,10 +3,12 @@
 // address, and the three transfer shapes the adapter drives (write, read, and
 // write then read with a repeated START).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,7 +30,19 @@ class I2cSlave {
     virtual void stop() = 0;
     // Virtual time passing on the bus (write-cycle timers and clocks use it).
     virtual void elapse(uint64_t nanoseconds) {}
+
+    // The general call (address 0): whether the chip listens to it, and each
+    // byte it brings (0x06 is the software reset).
+    virtual bool knowsGeneralCall() const { return false; }
+    virtual void generalCall(uint8_t byte) {}
+    // The chip's three Device ID bytes (12-bit maker, 9-bit part, 3-bit
+    // revision), for a chip that has one.
+    virtual std::optional<std::array<uint8_t, 3>> deviceId() const { return std::nullopt; }
 };
+
+// The reserved addresses the bus itself answers while no slave sits there.
+inline constexpr uint8_t kGeneralCallAddress = 0x00;
+inline constexpr uint8_t kDeviceIdAddress = 0x7C; // 0xF8 / 0xF9 on the wire
 
 // Status bytes the adapter puts in front of a transfer's reply.
 inline constexpr uint8_t kStatusOk = 0;
@@ -44,6 +58,13 @@ struct I2cResult {
 
 class I2cBus {
   public:
+    // The general call reaches every slave that knows it; a Device ID request
+    // (0xF8, the slave's address byte, repeated START 0xF9, three bytes read)
+    // is answered by the slave addressed, the R/W bit of its byte not counted.
+    I2cBus();
+    // The reserved addresses' answerers look at this bus's slaves.
+    I2cBus(const I2cBus&) = delete;
+    I2cBus& operator=(const I2cBus&) = delete;
     // address: 7-bit. Replaces a slave already there. False for an address
     // above 0x7F or a null slave.
     bool attach(uint8_t address, std::shared_ptr<I2cSlave> slave);
@@ -75,6 +96,8 @@ class I2cBus {
     void charge(std::size_t bytes);
 
     std::map<uint8_t, std::shared_ptr<I2cSlave>> slaves_;
+    std::shared_ptr<I2cSlave> generalCall_;
+    std::shared_ptr<I2cSlave> deviceId_;
     // The slave of a transfer that ended without STOP: the next START is a
     // repeated START for it.
     std::shared_ptr<I2cSlave> open_;
