@@ -72,9 +72,12 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
         EXPECT_EQ(a->isEnabled(), expected) << e.name;
         enabled += a->isEnabled();
     }
-    for (const char* name : {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536",
-                             "mnuPCA9537", "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539",
-                             "mnuPCA9555", "mnuPCA9500", "mnu16Byte", "mnuRAM_4K_bit"})
+    for (const char* name :
+         {"mnuPCA9534",   "mnuPCA9538",  "mnuPCA9554",   "mnuPCA9554A",   "mnuPCA9536",
+          "mnuPCA9537",   "mnuPCA9556",  "mnuPCA9557",   "mnuPCA9535",    "mnuPCA9539",
+          "mnuPCA9555",   "mnuPCA9500",  "mnu16Byte",    "mnuRAM_4K_bit", "mnuPCA6408",
+          "mnuPCAL9538",  "mnuPCAL9554", "mnuPCAL6416A", "mnuPCAL9535A",  "mnuPCAL9539A",
+          "mnuPCAL9555A", "mnuPCAL6524"})
         EXPECT_TRUE(item(name)->isEnabled()) << name;
     for (const char* name : {"mnuPCA9670", "mnuPCA9698", "mnuExpert", "mnuLM75A", "mnuPCF8563"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;

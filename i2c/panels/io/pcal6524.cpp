@@ -459,7 +459,7 @@ void TfrmPCAL6524::btnResetClick() {
     // The general call reaches every chip that knows it, whatever the address.
     const uint8_t status =
         transfer::exchange(regio::writeOnlyFrame(0x00, 0x06),
-                           std::span(PCAL6524ReceiveBuffer).first(2), stHardwareNotDetected)
+                           std::span(PCAL6524ReceiveBuffer).first(2), stHardwareNotDetected, 1)
             .status;
     if (PanelHost* host = panelHost()) host->ErrorMessage(status);
 }
