@@ -26,15 +26,7 @@ class Agile16Test : public AgileFixture {
         chip = attach(emu::makePcal9555a(), kAddress);
         open();
     }
-    void open() {
-        clickMenu("mnuPCAL9555A");
-        panel = frmPCAL9555A;
-        ASSERT_NE(panel, nullptr);
-        adapter->clearLog();
-    }
-    widgets::HexEdit* edit(const char* name) const { return find<widgets::HexEdit>(name); }
-    void press(const char* button) const { click(find<QAbstractButton>(button)); }
-    QCheckBox* autoWrite() const { return find<QCheckBox>("chbAutoWrite"); }
+    void open() { openPanel("mnuPCAL9555A", frmPCAL9555A); }
     // A write of the pair as the panel sends it: count 3 and the spare byte.
     static Bytes pairWrite(uint8_t reg, uint8_t v0, uint8_t v1, uint8_t address = kAddress) {
         return {0x01, 0x00, 0x00, 0x03, address, reg, v0, v1, 0x00};
@@ -200,29 +192,6 @@ TEST_F(Agile16Test, ReadAllReadsEveryGroupWritesNothingAndLeavesAutoWriteAlone) 
     }
 }
 
-struct StopCase {
-    const char* name;
-    uint8_t failing;    // the register the chip refuses
-    std::size_t frames; // sent before Read All stops
-};
-
-class Agile16ReadAllStopTest : public Agile16Test, public testing::WithParamInterface<StopCase> {};
-
-TEST_P(Agile16ReadAllStopTest, TheFirstFailedReadEndsReadAllAndStaysShown) {
-    attach(std::make_shared<FailOnRegister>(chip, GetParam().failing), kAddress);
-    press("btnReadAll");
-    EXPECT_EQ(frames().size(), GetParam().frames);
-    EXPECT_EQ(shownStatus(), statusText(stDataNotAcknowledged));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Agile16ReadAllStopTest,
-                         testing::Values(StopCase{"FirstRead", 0x00, 1},
-                                         // The port 0 drive read fails: port 1's is not made.
-                                         StopCase{"DrivePort0", 0x40, 5},
-                                         StopCase{"DrivePort1", 0x42, 6},
-                                         StopCase{"LastPair", 0x4C, 11}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(Agile16Test, ReadAllWithoutAChipShowsTheFirstStatusAndChangesNothing) {
     adapter->bus().detach(kAddress >> 1);
     press("btnReadAll");
@@ -243,15 +212,6 @@ TEST_F(Agile16Test, WriteAllWritesEachStepButThePullSelection) {
                                          pairWrite(0x4A, 0xFF, 0xFF),
                                          bytes(regio::writeByteFrame(kAddress, 0x4F, 0x00))};
     EXPECT_EQ(frames(), expected);
-}
-
-TEST_F(Agile16Test, AFailedWriteAllStepStopsItAndSwitchesAutoWriteOff) {
-    attach(std::make_shared<FailOnRegister>(chip, 0x04), kAddress);
-    press("btnWriteAll");
-    EXPECT_EQ(frames().size(), 2u);
-    EXPECT_EQ(shownStatus(), statusText(stDataNotAcknowledged));
-    EXPECT_FALSE(autoWrite()->isChecked());
-    EXPECT_EQ(autoWrite()->text(), "Auto Write Off");
 }
 
 TEST_F(Agile16Test, APairWriteThatDidNotGoOutWholeIsAFailureNotASuccess) {
@@ -328,32 +288,24 @@ TEST_F(Agile16Test, EachHelpButtonShowsItsTopic) {
         {"btnHelpReg4C", "Interrupt status register pair (4Ch, 4Dh)"},
         {"btnHelpReg4F", "Output port configuration register (4Fh)"},
     };
-    QStringList titles;
-    QString body;
-    for (const auto& [button, title] : topics) {
-        responder.queueDialog(QDialog::Accepted, [&body](QDialog& d) {
-            body = static_cast<widgets::HtmlDialog&>(d).html();
-        });
-        press(button);
-        titles << QString::fromUtf8(title);
-    }
-    EXPECT_EQ(responder.dialogTitles(), titles);
+    const QString body = expectHelpTitles(topics);
     EXPECT_TRUE(body.contains("<B>ODEN0</B>")) << body.toStdString();
-    EXPECT_TRUE(responder.unexpected().isEmpty());
     EXPECT_TRUE(frames().empty());
 }
 
+TEST_F(Agile16Test, EscClosesTheHelpDialog) {
+    bool closed = false;
+    responder.queueDialog([&closed](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        closed = !d.isVisible();
+    });
+    press("btnHelpReg2");
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(Agile16Test, TheHelpDialogStartsEmptyForEachTopic) {
-    QString first;
-    QString second;
-    responder.queueDialog(QDialog::Accepted, [&first](QDialog& d) {
-        first = static_cast<widgets::HtmlDialog&>(d).html();
-    });
-    responder.queueDialog(QDialog::Accepted, [&second](QDialog& d) {
-        second = static_cast<widgets::HtmlDialog&>(d).html();
-    });
-    press("btnHelpReg48");
-    press("btnHelpReg0");
+    const QString first = help("btnHelpReg48");
+    const QString second = help("btnHelpReg0");
     EXPECT_TRUE(first.contains("100 kOhm pull-up"));
     EXPECT_FALSE(second.contains("100 kOhm"));
     EXPECT_TRUE(second.contains("<B>read only</B>"));

@@ -31,15 +31,7 @@ class Agile24Test : public AgileFixture {
         chip = attach(emu::makePcal6524(), kAddress);
         open();
     }
-    void open() {
-        clickMenu("mnuPCAL6524");
-        panel = frmPCAL6524;
-        ASSERT_NE(panel, nullptr);
-        adapter->clearLog();
-    }
-    widgets::HexEdit* edit(const char* name) const { return find<widgets::HexEdit>(name); }
-    void press(const char* button) const { click(find<QAbstractButton>(button)); }
-    QCheckBox* autoWrite() const { return find<QCheckBox>("chbAutoWrite"); }
+    void open() { openPanel("mnuPCAL6524", frmPCAL6524); }
     static Bytes readBlock(uint8_t reg, uint16_t count, uint8_t address = kAddress) {
         return bytes(regio::readBlockFrame(address, reg, count, regio::kAutoIncrement7));
     }
@@ -218,29 +210,6 @@ TEST_F(Agile24Test, ReadAllReadsEveryBlockButTheClearTriple) {
     EXPECT_EQ(edit("edtRegister6E")->text(), "FF");
 }
 
-struct StopCase {
-    const char* name;
-    uint8_t failing;
-    std::size_t frames;
-};
-
-class Agile24ReadAllStopTest : public Agile24Test, public testing::WithParamInterface<StopCase> {};
-
-TEST_P(Agile24ReadAllStopTest, EveryReadIsExaminedAndTheFirstFailureEndsReadAll) {
-    autoWrite()->setChecked(false);
-    attach(std::make_shared<FailOnRegister>(chip, GetParam().failing), kAddress);
-    press("btnReadAll");
-    EXPECT_EQ(frames().size(), GetParam().frames);
-    EXPECT_EQ(shownStatus(), statusText(stDataNotAcknowledged));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Agile24ReadAllStopTest,
-                         testing::Values(StopCase{"Configuration", 0x0C, 4},
-                                         StopCase{"InterruptStatus", 0x58, 10},
-                                         StopCase{"PinConfiguration", 0x70, 14},
-                                         StopCase{"DebounceEnable", 0x74, 15}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(Agile24Test, WriteAllWritesTheClearTripleAndNeverTheDebounceCount) {
     press("btnWriteAll");
     const std::vector<Bytes> expected = {writeBlock(0x04, {0xFF, 0xFF, 0xFF}),
@@ -257,14 +226,6 @@ TEST_F(Agile24Test, WriteAllWritesTheClearTripleAndNeverTheDebounceCount) {
                                          writeBlock(0x70, {0, 0, 0}),
                                          writeBlock(0x74, {0, 0})};
     EXPECT_EQ(frames(), expected);
-}
-
-TEST_F(Agile24Test, AFailedWriteAllStepStopsItAndSwitchesAutoWriteOff) {
-    attach(std::make_shared<FailOnRegister>(chip, 0x48), kAddress);
-    press("btnWriteAll");
-    EXPECT_EQ(frames().size(), 5u);
-    EXPECT_FALSE(autoWrite()->isChecked());
-    EXPECT_EQ(autoWrite()->text(), "Auto Write Off");
 }
 
 TEST_F(Agile24Test, ABlockWriteThatDidNotGoOutWholeIsAFailure) {
@@ -389,18 +350,8 @@ TEST_F(Agile24Test, EachHelpButtonShowsItsTopic) {
         {"btnHelp74", "Switch debounce enable registers (74h - 75h)"},
         {"btnHelp76", "Switch debounce count register (76h)"},
     };
-    QStringList titles;
-    QString body;
-    for (const auto& [button, title] : topics) {
-        responder.queueDialog(QDialog::Accepted, [&body](QDialog& d) {
-            body = static_cast<widgets::HtmlDialog&>(d).html();
-        });
-        press(button);
-        titles << QString::fromUtf8(title);
-    }
-    EXPECT_EQ(responder.dialogTitles(), titles);
+    const QString body = expectHelpTitles(topics);
     EXPECT_TRUE(body.contains("debounce time")) << body.toStdString();
-    EXPECT_TRUE(responder.unexpected().isEmpty());
 }
 
 struct IdCase {

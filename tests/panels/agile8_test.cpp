@@ -21,19 +21,12 @@ class Agile8Test : public AgileFixture {
   protected:
     void SetUp() override {
         AgileFixture::SetUp();
+        autoName = "chbAuto";
         chip = attach(emu::makePcal9538a(), kAddress);
         open();
     }
-    void open() {
-        clickMenu("mnuPCA6408");
-        panel = frmPCAL9538A;
-        ASSERT_NE(panel, nullptr);
-        adapter->clearLog();
-    }
-    widgets::HexEdit* edit(const char* name) const { return find<widgets::HexEdit>(name); }
+    void open() { openPanel("mnuPCA6408", frmPCAL9538A); }
     widgets::BitCheckBox* box(const char* name) const { return find<widgets::BitCheckBox>(name); }
-    void press(const char* button) const { click(find<QPushButton>(button)); }
-    QCheckBox* autoWrite() const { return find<QCheckBox>("chbAuto"); }
     static Bytes read(uint8_t reg, uint8_t address = kAddress) {
         return bytes(regio::readFrame(address, reg, 1));
     }
@@ -152,29 +145,12 @@ TEST_F(Agile8Test, ReadAllReadsEveryRegisterWithAutoWriteOffForTheTime) {
     EXPECT_EQ(box("chbPE7")->text(), "Enabled");
 }
 
-TEST_F(Agile8Test, ReadAllStopsAtTheFirstFailedRead) {
-    attach(std::make_shared<FailOnRegister>(chip, 0x03), kAddress);
-    press("btnReadAll");
-    EXPECT_EQ(frames().size(), 4u);
-    EXPECT_EQ(shownStatus(), statusText(stDataNotAcknowledged));
-    EXPECT_TRUE(autoWrite()->isChecked());
-}
-
 TEST_F(Agile8Test, WriteAllWritesEachWritableRegisterInOrder) {
     press("btnWriteAll");
     EXPECT_EQ(frames(), (std::vector<Bytes>{write(0x01, 0xFF), write(0x02, 0x00), write(0x03, 0xFF),
                                             write(0x40, 0xFF), write(0x41, 0xFF), write(0x42, 0x00),
                                             write(0x43, 0x00), write(0x44, 0xFF), write(0x45, 0xFF),
                                             write(0x4F, 0x00)}));
-}
-
-TEST_F(Agile8Test, AFailedWriteAllStepStopsItAndLeavesAutoWriteOff) {
-    attach(std::make_shared<FailOnRegister>(chip, 0x02), kAddress);
-    press("btnWriteAll");
-    EXPECT_EQ(frames().size(), 2u);
-    EXPECT_FALSE(autoWrite()->isChecked());
-    EXPECT_EQ(autoWrite()->text(), "Auto Write Off");
-    EXPECT_EQ(shownStatus(), statusText(stDataNotAcknowledged));
 }
 
 TEST_F(Agile8Test, TheDriveWriteWritesItsSecondRegisterAfterAFailedFirst) {

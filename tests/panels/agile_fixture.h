@@ -3,14 +3,18 @@
 // names of its controls, a user's tick on a box, the frames split into writes
 // and reads, and a chip that refuses one register.
 
+#include "platform/widgets/hex_edit.h"
+#include "platform/widgets/html_dialog.h"
 #include "tests/emulator/chips/agile_expanders.h"
 #include "tests/panels/panel_fixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QTest>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -45,6 +49,17 @@ class FailOnRegister : public emu::I2cSlave {
 
 class AgileFixture : public PanelFixture {
   protected:
+    // Opens the panel by its Device-menu item; its form variable gives it.
+    template <typename Form> void openPanel(const char* item, Form*& variable) {
+        clickMenu(item);
+        panel = variable;
+        ASSERT_NE(panel, nullptr);
+        adapter->clearLog();
+    }
+    widgets::HexEdit* edit(const char* name) const { return find<widgets::HexEdit>(name); }
+    void press(const char* button) const { click(find<QAbstractButton>(button)); }
+    QCheckBox* autoWrite() const { return find<QCheckBox>(autoName); }
+
     template <typename T = QWidget> T* find(const char* name) const {
         T* widget = child<T>(panel, name);
         EXPECT_NE(widget, nullptr) << name;
@@ -74,5 +89,30 @@ class AgileFixture : public PanelFixture {
         return value;
     }
 
+    // Presses the help button and gives the body the dialog showed.
+    QString help(const char* button) {
+        QString body;
+        responder.queueDialog(QDialog::Accepted, [&body](QDialog& d) {
+            body = static_cast<widgets::HtmlDialog&>(d).html();
+        });
+        press(button);
+        return body;
+    }
+    // Presses each help button of the table in turn; the titles of the
+    // dialogs shown must be the table's, and the body of the last is given.
+    template <std::size_t N>
+    QString expectHelpTitles(const std::pair<const char*, const char*> (&topics)[N]) {
+        QStringList titles;
+        QString body;
+        for (const auto& [button, title] : topics) {
+            body = help(button);
+            titles << QString::fromUtf8(title);
+        }
+        EXPECT_EQ(responder.dialogTitles(), titles);
+        EXPECT_TRUE(responder.unexpected().isEmpty());
+        return body;
+    }
+
     QWidget* panel = nullptr;
+    const char* autoName = "chbAutoWrite";
 };

@@ -16,12 +16,23 @@
 namespace agile {
 const char* const kDrive[4] = {"0.25", "0.50", "0.75", "1.00"};
 const char* const kEdge[4] = {"level-triggered", "rising edge", "falling edge", "any edge"};
+
+TransferPolicy primitives(std::span<uint8_t> buffer, WriteAllStop stop) {
+    return {.route = Route::MainPrimitives,
+            .readNotSent = stHardwareNotDetected,
+            .writeNotSent = stHardwareNotDetected,
+            .buffer = buffer,
+            .writeAllStop = stop,
+            .autoWriteOffOnFailure = true};
+}
+
+AddressDef firstAddress(std::span<const uint8_t> list, uint8_t* unit, AddressFrom from) {
+    return {.from = from, .list = list, .current = 0, .unit = unit, .setOnCreate = true};
+}
 } // namespace agile
 
 TAgilePanel::TAgilePanel(const RegisterPanelDef& def, const AgileDef& agile, QWidget* parent)
     : TRegisterPanel(def, parent), agile_(agile) {
-    dlgOutputRegisters = new widgets::HtmlDialog(this);
-    dlgOutputRegisters->setObjectName(QStringLiteral("dlgOutputRegisters"));
     for (const AgileGroup& g : agile_.groups)
         buildGroup(g);
     for (const SelectorSet& set : agile_.selectors)
@@ -153,6 +164,12 @@ uint8_t TAgilePanel::readArray(uint8_t subaddress, int count) {
 void TAgilePanel::btnHelpClick(int tag) {
     if (tag < 0 || tag >= static_cast<int>(agile_.topics.size())) return;
     const HelpTopic& topic = agile_.topics[static_cast<size_t>(tag)];
+    // Made at first use, out of reach of the panel's key filter: Esc and the
+    // space bar work in the dialog as in any other.
+    if (!dlgOutputRegisters) {
+        dlgOutputRegisters = new widgets::HtmlDialog(this);
+        dlgOutputRegisters->setObjectName(QStringLiteral("dlgOutputRegisters"));
+    }
     dlgOutputRegisters->clear();
     dlgOutputRegisters->setWindowTitle(QString::fromUtf8(topic.title));
     for (const char* line : topic.lines)

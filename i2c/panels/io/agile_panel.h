@@ -54,6 +54,16 @@ extern const char* const kDrive[4];
 extern const char* const kEdge[4];
 } // namespace agile
 
+namespace agile {
+// Every transfer through the main window's primitives, into the unit's
+// buffer (255 when a frame did not go out); a failed write switches Auto
+// Write off.
+TransferPolicy primitives(std::span<uint8_t> buffer, WriteAllStop stop = WriteAllStop::WhenNotSent);
+// The address list, whose first item each creation shows and uses.
+AddressDef firstAddress(std::span<const uint8_t> list, uint8_t* unit,
+                        AddressFrom from = AddressFrom::ListTable);
+} // namespace agile
+
 struct AgileDef {
     std::span<const AgileGroup> groups = {};
     std::span<const HelpTopic> topics = {};
@@ -65,7 +75,7 @@ class TAgilePanel : public TRegisterPanel {
   public:
     TAgilePanel(const RegisterPanelDef& def, const AgileDef& agile, QWidget* parent);
 
-    widgets::HtmlDialog* dlgOutputRegisters = nullptr;
+    widgets::HtmlDialog* dlgOutputRegisters = nullptr; // made at the first help
 
     // One register written by the main window's I2CWriteByte, which shows the
     // status; a failure switches Auto Write off. Returns the status.

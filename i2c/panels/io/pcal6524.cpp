@@ -249,16 +249,8 @@ const RegisterPanelDef kPanel{
     .caption = "PCAL6524 Ultra low-voltage translating 24-bit IO Expander",
     .rows = kRows,
     // Each creation shows the first address and uses it.
-    .address = {.from = AddressFrom::ListTable,
-                .list = kAddresses,
-                .current = 0,
-                .unit = &PCAL6524Address,
-                .setOnCreate = true},
-    .transfer = {.route = Route::MainPrimitives,
-                 .readNotSent = stHardwareNotDetected,
-                 .writeNotSent = stHardwareNotDetected,
-                 .buffer = PCAL6524ReceiveBuffer,
-                 .autoWriteOffOnFailure = true},
+    .address = agile::firstAddress(kAddresses, &PCAL6524Address),
+    .transfer = agile::primitives(PCAL6524ReceiveBuffer),
     .autoWrite = "chbAutoWrite",
     .changeAtTwoOrMore = true,
     .writeBeforeShow = true,
@@ -318,10 +310,6 @@ TfrmPCAL6524::TfrmPCAL6524(QWidget* parent) : TAgilePanel(kPanel, kAgile, parent
             &TfrmPCAL6524::btnReadDeviceIDClick);
     connect(grbSoftwareReset->btnReset, &QPushButton::clicked, this, &TfrmPCAL6524::btnResetClick);
     finish();
-}
-
-uint8_t TfrmPCAL6524::ReadThree(uint8_t subaddress) {
-    return readArray(static_cast<uint8_t>(subaddress | kAutoIncrement), 3);
 }
 
 uint8_t TfrmPCAL6524::Read3Reg(uint8_t RegNumber) {

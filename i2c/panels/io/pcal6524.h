@@ -28,9 +28,8 @@ class TfrmPCAL6524 : public TAgilePanel {
     DeviceIdGroup* grbDeviceID = nullptr;
     SoftwareResetGroup* grbSoftwareReset = nullptr;
 
-    // The triple from RegNumber in one read into the unit buffer; into its
-    // three edits (whose change handling runs); from its edits in one write.
-    uint8_t ReadThree(uint8_t subaddress);
+    // The triple from RegNumber in one read into its three edits (whose
+    // change handling runs); from its edits in one write.
     uint8_t Read3Reg(uint8_t RegNumber);
     std::optional<uint8_t> Write3Reg(uint8_t RegNumber);
     // The blocks: six drive strengths, six interrupt edges, the debounce

@@ -158,18 +158,8 @@ constexpr uint8_t kAddresses[] = {0xE0, 0xE2, 0xE4, 0xE6};
 const RegisterPanelDef kPanel{
     .caption = "PCAL6408A/PCAL9538/PCAL9554 8-bit Low Voltage I/O Expander",
     .rows = kRows,
-    // Each creation selects the first address.
-    .address = {.from = AddressFrom::ListText,
-                .list = kAddresses,
-                .current = 0,
-                .unit = &PCAL9538AAddress,
-                .setOnCreate = true},
-    .transfer = {.route = Route::MainPrimitives,
-                 .readNotSent = stHardwareNotDetected,
-                 .writeNotSent = stHardwareNotDetected,
-                 .buffer = PCAL9538AReceiveBuffer,
-                 .writeAllStop = WriteAllStop::OnFailure,
-                 .autoWriteOffOnFailure = true},
+    .address = agile::firstAddress(kAddresses, &PCAL9538AAddress, AddressFrom::ListText),
+    .transfer = agile::primitives(PCAL9538AReceiveBuffer, WriteAllStop::OnFailure),
 };
 
 const AgileDef kAgile{.selectors = kSelectors};
