@@ -100,10 +100,6 @@ void TAgilePanel::buildSelectors(const SelectorSet& set) {
     selectors_.push_back(std::move(combos));
 }
 
-QComboBox* TAgilePanel::selector(const QString& name) const {
-    return findChild<QComboBox*>(name);
-}
-
 void TAgilePanel::selectorChosen(const SelectorSet& set, int field) {
     const std::vector<QComboBox*>& combos =
         selectors_[static_cast<size_t>(&set - agile_.selectors.data())];

@@ -86,8 +86,6 @@ class TAgilePanel : public TRegisterPanel {
     // The help topic of that tag, shown modally.
     void btnHelpClick(int tag);
 
-    QComboBox* selector(const QString& name) const;
-
   protected:
     // The Read and Write buttons of a group, with its tag.
     virtual void groupRead(int tag) {}

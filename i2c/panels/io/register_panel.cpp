@@ -218,7 +218,8 @@ QVBoxLayout* TRegisterPanel::groupButtons(const QString& title) {
     if (!g) return nullptr;
     auto* grid = static_cast<QGridLayout*>(g->layout());
     auto* column = new QVBoxLayout;
-    grid->addLayout(column, 0, 5, grid->rowCount(), 1);
+    // Beside the rows, which start on line 1 (an empty grid counts one line).
+    grid->addLayout(column, 1, 5, std::max(1, grid->rowCount() - 1), 1);
     return column;
 }
 
