@@ -5,6 +5,7 @@
 #include "i2c/core/menu_registry.h"
 #include "platform/ui/status_html.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -73,6 +74,14 @@ void PanelFixture::pick(QComboBox* list, int index) {
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < index; ++i)
         QTest::keyClick(list, Qt::Key_Down);
+}
+
+void PanelFixture::choose(QComboBox* list, int index) {
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    view->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 int PanelFixture::childCount() const {

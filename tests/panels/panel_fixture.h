@@ -37,6 +37,8 @@ class PanelFixture : public LinkFixture {
     static void tick(QWidget* box);
     // Picks a list item with the keyboard, as a user would.
     static void pick(QComboBox* list, int index);
+    // Opens the list and chooses the item: one choice, however far it lies.
+    static void choose(QComboBox* list, int index);
 
     // Puts an emulated slave on the bus at its 8-bit (write) address.
     template <typename Chip>

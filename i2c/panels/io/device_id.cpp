@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 DeviceIdFields decodeDeviceId(const std::array<uint8_t, 3>& id) {
     return {static_cast<uint16_t>(id[0] * 16 + (id[1] >> 4)),
@@ -38,7 +39,8 @@ QString hexDigits(unsigned value, int digits) {
 
 } // namespace
 
-DeviceIdGroup::DeviceIdGroup(QWidget* parent) : QGroupBox(QStringLiteral("Device ID"), parent) {
+DeviceIdGroup::DeviceIdGroup(QWidget* parent, const char* prefix)
+    : QGroupBox(QStringLiteral("Device ID"), parent), prefix_(QString::fromUtf8(prefix)) {
     setObjectName(QStringLiteral("grbDeviceID"));
     auto* grid = new QGridLayout(this);
     DeviceID0 = staticText("DeviceID0", this);
@@ -72,7 +74,21 @@ void DeviceIdGroup::showId(const std::array<uint8_t, 3>& id) {
     DeviceID1->setText(widgets::hex2(id[1]));
     DeviceID2->setText(widgets::hex2(id[2]));
     const DeviceIdFields f = decodeDeviceId(id);
-    lblManufacturer->setText(QStringLiteral("Manufacturer ID : ") + hexDigits(f.manufacturer, 3));
-    lblPartID->setText(QStringLiteral("Part ID : ") + hexDigits(f.part, 3));
-    lblRev->setText(QStringLiteral("Revision : ") + hexDigits(f.revision, 1));
+    lblManufacturer->setText(QStringLiteral("Manufacturer ID : ") + prefix_ + hexDigits(f.manufacturer, 3));
+    lblPartID->setText(QStringLiteral("Part ID : ") + prefix_ + hexDigits(f.part, 3));
+    lblRev->setText(QStringLiteral("Revision : ") + prefix_ + hexDigits(f.revision, 1));
+}
+
+SoftwareResetGroup::SoftwareResetGroup(QWidget* parent)
+    : QGroupBox(QStringLiteral("Software Reset"), parent) {
+    setObjectName(QStringLiteral("grbSoftwareReset"));
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(QStringLiteral("The Software Reset Call allows all the devices on the "
+                                           "I2C-bus to be reset to the power-up state."),
+                            this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    btnReset = new QPushButton(QStringLiteral("Send"), this);
+    btnReset->setObjectName(QStringLiteral("btnReset"));
+    layout->addWidget(btnReset, 0, Qt::AlignLeft);
 }

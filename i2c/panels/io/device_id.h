@@ -20,6 +20,9 @@ struct DeviceIdFields {
 };
 
 DeviceIdFields decodeDeviceId(const std::array<uint8_t, 3>& id);
+inline DeviceIdFields decodeDeviceId(uint8_t d0, uint8_t d1, uint8_t d2) {
+    return decodeDeviceId(std::array<uint8_t, 3>{d0, d1, d2});
+}
 
 // The reserved address of the Device ID, write form.
 constexpr uint8_t kDeviceIdAddress = 0xF8;
@@ -29,13 +32,15 @@ constexpr uint8_t kDeviceIdAddress = 0xF8;
 class DeviceIdGroup : public QGroupBox {
     Q_OBJECT
   public:
-    explicit DeviceIdGroup(QWidget* parent);
+    // prefix: what the decoded fields show between their name and the digits.
+    explicit DeviceIdGroup(QWidget* parent, const char* prefix = "");
 
     // Reads the ID of the chip at the 8-bit address through the main window,
     // which shows the status; on success shows the bytes and the fields, else
     // keeps what it showed.
     void read(uint8_t address);
     void showId(const std::array<uint8_t, 3>& id);
+    void showId(uint8_t d0, uint8_t d1, uint8_t d2) { showId({d0, d1, d2}); }
 
     QLabel* lblManufacturer = nullptr;
     QLabel* lblPartID = nullptr;
@@ -44,4 +49,17 @@ class DeviceIdGroup : public QGroupBox {
     QLabel* DeviceID1 = nullptr;
     QLabel* DeviceID2 = nullptr;
     QPushButton* btnReadDeviceID = nullptr;
+
+  private:
+    QString prefix_;
 };
+
+// "Software Reset": what the general call does, and its Send button.
+class SoftwareResetGroup : public QGroupBox {
+    Q_OBJECT
+  public:
+    explicit SoftwareResetGroup(QWidget* parent);
+
+    QPushButton* btnReset = nullptr;
+};
+

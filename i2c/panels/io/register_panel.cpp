@@ -15,8 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -101,21 +103,60 @@ void TRegisterPanel::buildAddress() {
     addressBar_->addStretch();
 }
 
+bool RegisterRow::writable() const {
+    return write != nullptr || def->groupWritable;
+}
+
 QString TRegisterPanel::captionOf(const RegisterRowDef& row, int bit, bool on) {
+    // A pin check group names its pins, whatever their state.
+    if (row.pinGroup)
+        return QString::fromUtf8(row.labels).split(QLatin1Char(' ')).value(row.bits - 1 - bit);
     const BoxCaptions c = bit < static_cast<int>(row.bitCaptions.size())
                               ? row.bitCaptions[static_cast<size_t>(bit)]
                               : row.captions;
     return QString::fromUtf8(on ? c.on : c.off);
 }
 
-void TRegisterPanel::buildRow(const RegisterRowDef& s) {
-    const QString title = QString::fromUtf8(s.group);
-    QGroupBox* box = group(title);
-    if (!box) {
-        box = new QGroupBox(title, this);
-        box->setLayout(new QGridLayout);
-        groups_->addWidget(box);
+QWidget* TRegisterPanel::page(const QString& title) {
+    if (!pages_) {
+        pages_ = new QTabWidget(this);
+        groups_->addWidget(pages_);
     }
+    for (int i = 0; i < pages_->count(); ++i)
+        if (pages_->tabText(i) == title) return pages_->widget(i);
+    auto* sheet = new QWidget(pages_);
+    pages_->addTab(sheet, title);
+    return sheet;
+}
+
+QGroupBox* TRegisterPanel::placeGroup(const RegisterRowDef& s) {
+    const QString title = QString::fromUtf8(s.group);
+    if (QGroupBox* box = group(title)) return box;
+    const QString pageTitle = QString::fromUtf8(s.page);
+    GroupArea& area = areas_[pageTitle];
+    QWidget* parent = pageTitle.isEmpty() ? static_cast<QWidget*>(this) : page(pageTitle);
+    if (!area.grid) {
+        area.grid = new QGridLayout;
+        if (pageTitle.isEmpty()) {
+            groups_->addLayout(area.grid);
+        } else {
+            auto* column = new QVBoxLayout(parent);
+            column->addLayout(area.grid);
+            column->addStretch();
+        }
+    }
+    auto* box = new QGroupBox(title, parent);
+    auto* rows = new QGridLayout(box);
+    // Spare width goes past the buttons: the controls keep their own sizes.
+    rows->setColumnStretch(6, 1);
+    const int columns = std::max(1, def_.groupColumns);
+    area.grid->addWidget(box, area.count / columns, area.count % columns);
+    ++area.count;
+    return box;
+}
+
+void TRegisterPanel::buildRow(const RegisterRowDef& s) {
+    QGroupBox* box = placeGroup(s);
     auto* grid = static_cast<QGridLayout*>(box->layout());
     const int line = grid->rowCount();
 
@@ -131,17 +172,25 @@ void TRegisterPanel::buildRow(const RegisterRowDef& s) {
     } else {
         row->edit = new widgets::HexEdit(box);
         row->edit->setObjectName(QString::fromUtf8(s.edit));
-        row->edit->setMaxLength(2);
+        row->edit->setMaxLength(s.digits);
         row->edit->setText(QString::fromUtf8(s.defaultText));
-        row->edit->setMaximumWidth(40);
+        row->edit->setMaximumWidth(s.digits > 2 ? 60 : 40);
         grid->addWidget(row->edit, line, 1);
     }
 
+    const bool input = !*s.write && !s.groupWritable;
     if (*s.boxes) {
-        row->container = new QWidget(box);
+        row->container = s.pinGroup
+                             ? new QGroupBox(QStringLiteral("0x") + widgets::hex2(s.reg), box)
+                             : new QWidget(box);
         if (*s.container) row->container->setObjectName(QString::fromUtf8(s.container));
         auto* bits = new QGridLayout(row->container);
-        bits->setContentsMargins(0, 0, 0, 0);
+        if (s.pinGroup) {
+            bits->setContentsMargins(6, 2, 6, 2);
+            bits->setHorizontalSpacing(2);
+        } else {
+            bits->setContentsMargins(0, 0, 0, 0);
+        }
         const QStringList labels = QString::fromUtf8(s.labels).split(QLatin1Char(' '));
         uint32_t value = 0;
         widgets::parseHex(QString::fromUtf8(s.defaultText), value);
@@ -152,15 +201,16 @@ void TRegisterPanel::buildRow(const RegisterRowDef& s) {
             check->Tag = 1 << bit;
             const bool on = (value & static_cast<uint32_t>(check->Tag)) != 0;
             check->show(on, captionOf(s, bit, on));
-            bits->addWidget(new QLabel(labels.value(i), row->container), 0, i);
+            // A pin group's boxes carry their labels; other boxes sit under them.
+            if (!s.pinGroup) bits->addWidget(new QLabel(labels.value(i), row->container), 0, i);
             bits->addWidget(check, 1, i);
             row->boxes.push_back(check);
         }
         // Only a read changes an input row.
-        if (!*s.write) row->container->setEnabled(false);
+        if (input) row->container->setEnabled(false);
         grid->addWidget(row->container, line, 2);
     }
-    if (row->edit && !*s.write) row->edit->setReadOnly(true);
+    if (row->edit && input) row->edit->setReadOnly(true);
     if (*s.read) {
         row->read = new QPushButton(QStringLiteral("Read"), box);
         row->read->setObjectName(QString::fromUtf8(s.read));
@@ -185,7 +235,8 @@ QVBoxLayout* TRegisterPanel::groupButtons(const QString& title) {
     if (!g) return nullptr;
     auto* grid = static_cast<QGridLayout*>(g->layout());
     auto* column = new QVBoxLayout;
-    grid->addLayout(column, 0, 5, grid->rowCount(), 1);
+    // Beside the rows, which start on line 1 (an empty grid counts one line).
+    grid->addLayout(column, 1, 5, std::max(1, grid->rowCount() - 1), 1);
     return column;
 }
 
@@ -212,6 +263,12 @@ void TRegisterPanel::setRowText(uint8_t reg, const QString& text) {
         r.text->setText(text);
 }
 
+void TRegisterPanel::setRowTextQuietly(uint8_t reg, const QString& text) {
+    RegisterRow& r = row(reg);
+    widgets::Detached quiet(r.changeBinding);
+    setRowText(reg, text);
+}
+
 void TRegisterPanel::finish() {
     for (auto& owned : rows_) {
         RegisterRow* r = owned.get();
@@ -219,14 +276,17 @@ void TRegisterPanel::finish() {
             r->readBinding = widgets::Binding(r->read, &QPushButton::clicked, this,
                                               [this, r] { readClick(*r); });
         if (!r->writable()) continue;
-        r->writeBinding =
-            widgets::Binding(r->write, &QPushButton::clicked, this, [this, r] { writeClick(*r); });
+        if (r->write)
+            r->writeBinding = widgets::Binding(r->write, &QPushButton::clicked, this,
+                                               [this, r] { writeClick(*r); });
         for (widgets::BitCheckBox* box : r->boxes)
             r->boxBindings.emplace_back(box, &QCheckBox::clicked, this,
                                         [this, r, box] { boxClick(*r, box); });
         if (r->edit) {
-            connect(r->edit, &widgets::HexEdit::changed, this, [this, r] { editChange(*r); });
-            connect(r->edit, &widgets::HexEdit::exited, this, [this, r] { editExit(*r); });
+            r->changeBinding = widgets::Binding(r->edit, &widgets::HexEdit::changed, this,
+                                                [this, r] { editChange(*r); });
+            if (r->def->padOnExit)
+                connect(r->edit, &widgets::HexEdit::exited, this, [this, r] { editExit(*r); });
         }
     }
     autoBinding_ =
@@ -269,7 +329,8 @@ void TRegisterPanel::cmbAddressChange() {
 TRegisterPanel::Read TRegisterPanel::readRegister(uint8_t reg) {
     const TransferPolicy& p = def_.transfer;
     if (p.route == Route::MainPrimitives) {
-        std::array<uint8_t, 2> buffer{};
+        std::array<uint8_t, 2> local{};
+        const std::span<uint8_t> buffer = p.buffer.size() >= 2 ? p.buffer.first(2) : local;
         if (PanelHost* host = panelHost()) host->I2CReadByte(address(), reg, buffer);
         return {buffer[0], buffer[1]};
     }
@@ -287,6 +348,7 @@ TRegisterPanel::Written TRegisterPanel::writeRegister(uint8_t reg, uint8_t value
         PanelHost* host = panelHost();
         const uint8_t status =
             host ? host->I2CWriteByte(address(), reg, value) : uint8_t(stHardwareNotDetected);
+        noteWriteStatus(status);
         return {status, true};
     }
     std::array<uint8_t, 2> local{};
@@ -294,7 +356,29 @@ TRegisterPanel::Written TRegisterPanel::writeRegister(uint8_t reg, uint8_t value
         p.writeIntoBuffer && p.buffer.size() >= 2 ? p.buffer.first(2) : local;
     const transfer::Result t =
         transfer::exchange(regio::writeByteFrame(address(), reg, value), reply, p.writeNotSent, 1);
+    noteWriteStatus(t.status);
     return {t.status, t.sent};
+}
+
+uint8_t TRegisterPanel::writeArray(uint8_t subaddress, uint16_t numBytes,
+                                   std::span<const uint8_t> data) {
+    PanelHost* host = panelHost();
+    if (!host) return stHardwareNotDetected;
+    const uint8_t aW = static_cast<uint8_t>(address() & 0xFE);
+    // Sent only when the whole frame went out; a part of it is no write.
+    const bool sent = host->I2CWriteArray(aW, subaddress, numBytes, data) == numBytes + 6u;
+    std::array<uint8_t, 1> reply{};
+    const uint8_t status = sent ? transfer::receive(reply, stHardwareNotDetected).status
+                                : uint8_t(stHardwareNotDetected);
+    host->ErrorMessage(status);
+    noteWriteStatus(status);
+    return status;
+}
+
+void TRegisterPanel::noteWriteStatus(uint8_t status) {
+    if (!def_.transfer.autoWriteOffOnFailure || status == stTransmissionSuccessful) return;
+    autoWrite_->setChecked(false);
+    chbAutoClick();
 }
 
 // ---- Handlers
@@ -329,7 +413,7 @@ void TRegisterPanel::readAllClick() {
     uint8_t last = stTransmissionSuccessful;
     withAutoWriteOff([this, &last] {
         for (auto& r : rows_) {
-            if (!r->read) continue;
+            if (!r->read && !r->def->groupWritable) continue;
             const Read read = readRegister(r->def->reg);
             last = read.status;
             if (last != stTransmissionSuccessful) break;
@@ -381,6 +465,14 @@ void TRegisterPanel::showStatus(uint8_t status) {
 }
 
 void TRegisterPanel::boxClick(RegisterRow& row, widgets::BitCheckBox* box) {
+    if (row.def->pinGroup) {
+        // The group reports all its boxes: the value is what they now show.
+        uint8_t value = 0;
+        for (const widgets::BitCheckBox* b : row.boxes)
+            if (b->isChecked()) value |= static_cast<uint8_t>(b->Tag);
+        row.edit->setText(widgets::hex2(value));
+        return;
+    }
     uint8_t value = 0;
     if (!rowValue(row, value)) {
         // The box must not show a state the edit does not hold.

@@ -15,16 +15,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace widgets {
@@ -61,6 +64,16 @@ struct RegisterRowDef {
     const char* write = ""; // Write button name; "": none (an input row)
     int bits = 8;
     bool staticText = false; // shown as a static text instead of an edit
+    // Writable through the buttons of its group, with none of its own (one
+    // register of a pair or triple); Read All and Write All take it as well.
+    bool groupWritable = false;
+    bool padOnExit = true; // leaving the edit completes "" to "00", one digit to two
+    int digits = 2;        // the edit's length
+    // The boxes form a pin check group: a box titled with the register number
+    // ("0x02") and named `container`, whose boxes carry the `labels` as fixed
+    // captions; a click takes the value the group's boxes now show.
+    bool pinGroup = false;
+    const char* page = ""; // the page of the panel's page control the group sits on
 };
 
 // Where the slave address of every transfer comes from.
@@ -103,6 +116,8 @@ struct TransferPolicy {
     // handler shows it once more).
     bool readHelperShows = false;
     WriteAllStop writeAllStop = WriteAllStop::WhenNotSent;
+    // A write answered with a status other than 0 switches Auto Write off.
+    bool autoWriteOffOnFailure = false;
 };
 
 struct RegisterPanelDef {
@@ -116,6 +131,7 @@ struct RegisterPanelDef {
     // With Auto Write on, the change writes before it shows the value in the
     // boxes (else after).
     bool writeBeforeShow = false;
+    int groupColumns = 1; // the groups laid out in this many columns (on each page)
 };
 
 struct RegisterRow {
@@ -129,8 +145,9 @@ struct RegisterRow {
     widgets::Binding readBinding;
     widgets::Binding writeBinding;
     std::vector<widgets::Binding> boxBindings;
+    widgets::Binding changeBinding; // the edit's change handling
 
-    bool writable() const { return write != nullptr; }
+    bool writable() const;
 };
 
 class TRegisterPanel : public TPanelForm {
@@ -152,6 +169,8 @@ class TRegisterPanel : public TPanelForm {
     // The text the row shows (edit or static text).
     QString rowText(uint8_t reg) const;
     void setRowText(uint8_t reg, const QString& text);
+    // The same with the edit's change handling detached: nothing is written.
+    void setRowTextQuietly(uint8_t reg, const QString& text);
 
     // The slave address of the next transfer.
     uint8_t address() const;
@@ -165,6 +184,10 @@ class TRegisterPanel : public TPanelForm {
     QHBoxLayout* addressBar() const { return addressBar_; }
     QGroupBox* group(const QString& title) const;
     QVBoxLayout* groupButtons(const QString& title);
+    // The page control of rows with a page (null without), and a page of it by
+    // title, added at the end when it is not there yet.
+    QTabWidget* pages() const { return pages_; }
+    QWidget* page(const QString& title);
 
     // One register transfer by the policy: the status, and the value read.
     struct Read {
@@ -178,6 +201,12 @@ class TRegisterPanel : public TPanelForm {
         bool sent = false;
     };
     virtual Written writeRegister(uint8_t reg, uint8_t value);
+    // A block through the main window's I2CWriteArray (numBytes as it counts
+    // them, data holding that many bytes), then the one-byte status reply; a
+    // frame that did not go out whole is 255. Shows the status.
+    uint8_t writeArray(uint8_t subaddress, uint16_t numBytes, std::span<const uint8_t> data);
+    // After a write: a failure switches Auto Write off when the policy says so.
+    void noteWriteStatus(uint8_t status);
 
     // The row's Read and Write buttons; the edit change calls writeClick too.
     virtual void readClick(RegisterRow& row);
@@ -218,12 +247,21 @@ class TRegisterPanel : public TPanelForm {
 
   private:
     void buildRow(const RegisterRowDef& row);
+    QGroupBox* placeGroup(const RegisterRowDef& row);
     void buildAddress();
     static QString captionOf(const RegisterRowDef& row, int bit, bool on);
 
     const RegisterPanelDef def_;
     QHBoxLayout* addressBar_ = nullptr;
     QVBoxLayout* groups_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    // Where the groups go: a grid per page ("" for the panel itself), and
+    // how many groups it holds.
+    struct GroupArea {
+        QGridLayout* grid = nullptr;
+        int count = 0;
+    };
+    std::map<QString, GroupArea> areas_;
     QCheckBox* autoWrite_ = nullptr;
     widgets::Binding autoBinding_;
     widgets::Binding readAllBinding_;

@@ -1,10 +1,13 @@
 #include "tests/emulator/i2c_bus.h"
+#include "tests/emulator/reserved_addresses.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -190,6 +193,58 @@ TEST_F(EmuBusTest, VirtualTimeCountsNineBitsPerByte) {
     EXPECT_EQ(b->elapsed, expected);
     bus.elapse(1000);
     EXPECT_EQ(b->elapsed, expected + 1000);
+}
+
+// A chip with a Device ID that obeys the general call.
+class IdentifiedSlave : public TracingSlave {
+  public:
+    using TracingSlave::TracingSlave;
+    bool answersGeneralCall() const override { return true; }
+    Ack generalCall(uint8_t byte) override {
+        calls.push_back(byte);
+        return Ack::Ack;
+    }
+    std::vector<uint8_t> deviceId() const override { return {0x00, 0x1C, 0x81}; }
+    Bytes calls;
+};
+
+TEST_F(EmuBusTest, TheGeneralCallReachesEverySlaveThatKnowsItAndOnlyThose) {
+    auto c = std::make_shared<IdentifiedSlave>("C", &trace);
+    auto d = std::make_shared<IdentifiedSlave>("D", &trace);
+    bus.attach(0x30, c);
+    bus.attach(0x31, d);
+    const Bytes reset{0x06};
+    EXPECT_EQ(bus.write(kGeneralCallAddress, reset, true, false).status, kStatusOk);
+    EXPECT_EQ(c->calls, reset);
+    EXPECT_EQ(d->calls, reset);
+    EXPECT_EQ(trace, ""); // the others saw nothing
+    EXPECT_EQ(bus.read(kGeneralCallAddress, 1, true, false).status, kStatusAddressNack);
+}
+
+TEST_F(EmuBusTest, NobodyAcknowledgesAGeneralCallNoSlaveKnows) {
+    const Bytes reset{0x06};
+    EXPECT_EQ(bus.write(kGeneralCallAddress, reset, true, false).status, kStatusAddressNack);
+}
+
+TEST_F(EmuBusTest, ADeviceIdRequestReadsTheThreeBytesOfTheSlaveAddressed) {
+    bus.attach(0x30, std::make_shared<IdentifiedSlave>("C", &trace));
+    // The R/W bit of the address byte does not count.
+    for (const uint8_t addressByte : {0x60, 0x61}) {
+        const Bytes ask{addressByte};
+        const I2cResult id = bus.writeRead(kDeviceIdAddress, ask, kDeviceIdAddress, 3, false);
+        EXPECT_EQ(id.status, kStatusOk);
+        EXPECT_EQ(id.data, (Bytes{0x00, 0x1C, 0x81}));
+    }
+    EXPECT_EQ(trace, "");
+}
+
+TEST_F(EmuBusTest, ADeviceIdRequestForAChipWithoutOneIsNotAcknowledged) {
+    for (const uint8_t addressByte : {0x40, 0x66}) { // a slave without an ID; nobody
+        const Bytes ask{addressByte};
+        const I2cResult id = bus.writeRead(kDeviceIdAddress, ask, kDeviceIdAddress, 3, false);
+        EXPECT_EQ(id.status, kStatusDataNack) << int(addressByte);
+        EXPECT_EQ(id.data, Bytes(3, 0xFF));
+    }
 }
 
 } // namespace
