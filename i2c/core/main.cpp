@@ -15,6 +15,7 @@
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
+#include "platform/ui/style.h"
 #include "platform/ui/url_opener.h"
 #include "platform/ui/window_list.h"
 
@@ -54,14 +55,7 @@ const char* const kDefaultUpdateUrl = "https://www.tessmark.example/updates/lint
 
 // The supply items' images: a lit or a dark lamp.
 QIcon supplyIcon(bool on) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(on ? QColor(0, 170, 0) : QColor(150, 150, 150));
-    painter.setPen(Qt::darkGray);
-    painter.drawEllipse(3, 3, 10, 10);
-    return QIcon(pixmap);
+    return ui::lampIcon(on);
 }
 
 QSettings settings() {
@@ -592,18 +586,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 std::unique_ptr<TfrmMain> startLintara() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // A slate palette of our own.
-    QPalette slate;
-    slate.setColor(QPalette::Window, QColor(0xD5, 0xDB, 0xE1));
-    slate.setColor(QPalette::Button, QColor(0xC8, 0xD0, 0xD8));
-    slate.setColor(QPalette::Base, QColor(0xF7, 0xF9, 0xFA));
-    slate.setColor(QPalette::AlternateBase, QColor(0xE9, 0xED, 0xF0));
-    slate.setColor(QPalette::Highlight, QColor(0x4A, 0x5D, 0x70));
-    slate.setColor(QPalette::WindowText, QColor(0x1E, 0x26, 0x2E));
-    slate.setColor(QPalette::ButtonText, QColor(0x1E, 0x26, 0x2E));
-    slate.setColor(QPalette::Text, QColor(0x1E, 0x26, 0x2E));
-    QApplication::setPalette(slate);
+    ui::applySlateStyle();
     auto window = std::make_unique<TfrmMain>();
     if (window->ShowSplash) new TfrmSplash(window->mdiArea); // an MDI child; frees itself
     // The name only: a display name would be added to every window title.
