@@ -454,9 +454,7 @@ void TfrmMain::WindowTileItemClick() {
 }
 
 void TfrmMain::WindowMinimizeItemClick() {
-    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        (*it)->showMinimized();
+    ui::minimizeAll(mdiArea);
 }
 
 void TfrmMain::mnuCloseClick() {
@@ -563,9 +561,7 @@ void TfrmMain::AboutItemClick() {
 }
 
 void TfrmMain::closeChildren() {
-    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        (*it)->close();
+    ui::closeAll(mdiArea);
 }
 
 void TfrmMain::ExitClick() {
