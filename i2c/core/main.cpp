@@ -1,4 +1,5 @@
 #include "i2c/core/main.h"
+#include "common/adapter/adapter_menu.h"
 
 #include "common/adapter/frames.h"
 #include "common/adapter/refresh_queue.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/url_opener.h"
 #include "platform/ui/window_list.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -133,13 +133,8 @@ void TfrmMain::FormCreate() {
     mnuIgnoreAck->setEnabled(false);
     checkedByHandler(mnuIgnoreAck, &TfrmMain::mnuIgnoreAckClick);
     mnuOptions->addSeparator();
-    adapterGroup = new QActionGroup(this);
-    adapterGroup->setExclusive(true);
-    mnuDevice1 = mnuOptions->addAction(QStringLiteral("No device connected"));
-    mnuDevice1->setData(1);
-    mnuDevice1->setCheckable(true);
-    mnuDevice1->setEnabled(false);
-    adapterGroup->addAction(mnuDevice1);
+    adapterMenu_ = std::make_unique<AdapterMenu>(mnuOptions, 7, this);
+    mnuDevice1 = adapterMenu_->addPlaceholder();
     mnuOptions->addSeparator();
 
     Window1 = menuBar()->addMenu(QStringLiteral("&Window"));
@@ -240,39 +235,15 @@ void TfrmMain::FormDestroy() {
 void TfrmMain::Initialize() {
     if (!adapter::openLink(&kLintaraAdapter, 1)) return;
     // The kit may already have reported adapters.
-    if (adapter::deviceCount() == 0) return;
-    OsMutexLock(DriverState.ListMutex);
-    if (DriverState.DeviceCount == 0) {
-        OsMutexUnlock(DriverState.ListMutex);
-        return;
-    }
-    if (!DriverState.ActiveDevice) DriverState.ActiveDevice = DriverState.DeviceList.get();
-    ChooseActiveDevice(1);
-    // The design-time item may already be gone with a rebuild: check whichever
-    // item stands first now.
-    if (const QList<QAction*> items = adapterItems(); !items.isEmpty())
-        items.first()->setChecked(true);
-    OsMutexUnlock(DriverState.ListMutex);
+    adapterMenu_->selectFirstAdapter();
 }
 
 QList<QAction*> TfrmMain::adapterItems() const {
-    return mnuOptions->actions().mid(7);
+    return adapterMenu_->items();
 }
 
 void TfrmMain::ChooseActiveDevice(int dwDeviceNum) {
-    if (adapter::deviceCount() == 0) return;
-    OsMutexLock(DriverState.ListMutex);
-    DeviceEntry* entry = adapter::entryAt(dwDeviceNum);
-    if (entry) {
-        hDevice = entry->Handle;
-        adapter::pipesForProduct(entry->ProductId, OutPipe, InPipe);
-        DeviceAttachMessage(true);
-    } else {
-        OsEventSignal(DriverState.DeviceUnusedEvent);
-        DeviceAttachMessage(false);
-    }
-    DriverState.ActiveDevice = entry;
-    OsMutexUnlock(DriverState.ListMutex);
+    adapter::chooseActiveDevice(*this, dwDeviceNum, adapter::kI2cAdapterPipes);
 }
 
 void TfrmMain::setStatusItem(int item, const char* colour, const QString& text) {
@@ -338,49 +309,11 @@ void TfrmMain::UpdateControls() {
 }
 
 void TfrmMain::UpdateMenu(int ConnectedDevices) {
-    adapter::BusyScope busy; // no hot-plug refresh in the middle of a rebuild
-    for (QAction* old : adapterItems()) {
-        mnuOptions->removeAction(old);
-        adapterGroup->removeAction(old);
-        old->deleteLater();
-    }
-    int matched = 0;
-    for (int i = 1; i <= ConnectedDevices; ++i) {
-        ChooseActiveDevice(i);
-        std::array<uint8_t, 10> descriptor{};
-        const uint32_t received = ReadSerial(descriptor.data());
-        const QString caption =
-            QStringLiteral("SN ") + adapter::serialFromDescriptor(descriptor.data(), received);
-        auto* item = new QAction(caption, this);
-        item->setCheckable(true);
-        item->setData(i);
-        adapterGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { mnuDeviceClick(item); });
-        if (caption == SelectedAdapterCaption) {
-            item->setChecked(true);
-            matched = i;
-        }
-        mnuOptions->addAction(item);
-    }
-    if (ConnectedDevices == 0) {
-        hDevice = nullptr;
-    } else if (matched) {
-        ChooseActiveDevice(matched);
-    } else {
-        ChooseActiveDevice(1);
-        if (const QList<QAction*> items = adapterItems(); !items.isEmpty()) {
-            items.first()->setChecked(true);
-            SelectedAdapterCaption = items.first()->text();
-        }
-    }
+    adapterMenu_->rebuild(ConnectedDevices);
 }
 
 void TfrmMain::mnuDeviceClick(QAction* item) {
-    item->setChecked(true);
-    ChooseActiveDevice(item->data().toInt());
-    QString caption = item->text();
-    if (const qsizetype amp = caption.indexOf(QLatin1Char('&')); amp >= 0) caption.remove(amp, 1);
-    SelectedAdapterCaption = caption;
+    adapterMenu_->mnuDeviceClick(item);
 }
 
 uint8_t TfrmMain::I2CWriteByte(uint8_t Address, uint8_t Subaddress, uint8_t DataByte) {
@@ -419,10 +352,7 @@ uint16_t TfrmMain::I2CWriteArray(uint8_t address, uint8_t subaddress, uint16_t N
 }
 
 void TfrmMain::ErrorMessage(uint8_t Acknowledge) {
-    const StatusText t = i2cStatusText(Acknowledge);
-    pnlStatusBar->setItemText(
-        sbMessage, ui::statusHtml(QString::fromUtf8(t.colour.data(), qsizetype(t.colour.size())),
-                                  QString::fromUtf8(t.text.data(), qsizetype(t.text.size()))));
+    pnlStatusBar->setItemText(sbMessage, adapter::statusHtml(i2cStatusText(Acknowledge)));
     pnlStatusBar->refresh();
 }
 

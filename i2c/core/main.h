@@ -13,8 +13,8 @@
 #include <memory>
 #include <span>
 
+class AdapterMenu;
 class QAction;
-class QActionGroup;
 class QMdiArea;
 class QMenu;
 class QCloseEvent;
@@ -94,7 +94,6 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost, publ
     QAction* mnu5VPower = nullptr;
     QAction* mnuIgnoreAck = nullptr;
     QAction* mnuDevice1 = nullptr;
-    QActionGroup* adapterGroup = nullptr;
 
     QMenu* mnuDeviceMenu = nullptr;
 
@@ -162,6 +161,7 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost, publ
     void checkedByHandler(QAction* item, void (TfrmMain::*handler)());
     void openManual(const char* file);
 
+    std::unique_ptr<AdapterMenu> adapterMenu_;
     bool shown_ = false;
 };
 
