@@ -29,3 +29,22 @@ class MemoryHost {
   protected:
     ~MemoryHost() = default;
 };
+
+// A program's main window as a memory host: its status bar and MDI area, and
+// its own ErrorMessage, ResetWarning, EnableMenus, DisableMenus and close.
+template <class Window> class MainWindowMemoryHost : public MemoryHost {
+  public:
+    ui::StatusBar* memoryStatusBar() override { return window()->pnlStatusBar; }
+    void memoryErrorMessage(uint8_t status) override { window()->ErrorMessage(status); }
+    void memoryResetWarning() override { window()->ResetWarning(); }
+    void memoryEnableMenus() override { window()->EnableMenus(); }
+    void memoryDisableMenus() override { window()->DisableMenus(); }
+    QMdiArea* memoryMdiArea() override { return window()->mdiArea; }
+    void memoryExit() override { window()->close(); }
+
+  protected:
+    ~MainWindowMemoryHost() = default;
+
+  private:
+    Window* window() { return static_cast<Window*>(this); }
+};

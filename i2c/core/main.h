@@ -32,7 +32,10 @@ struct TAdapterCommandPair {
     TAdapterCommand off;
 };
 
-class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost, public PanelHost {
+class TfrmMain : public QMainWindow,
+                 public AdapterHost,
+                 public MainWindowMemoryHost<TfrmMain>,
+                 public PanelHost {
     Q_OBJECT
   public:
     // Status bar items.
@@ -70,15 +73,6 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost, publ
     // What the panels use of the main window.
     QMdiArea* panelArea() override { return mdiArea; }
     MemoryHost* panelMemoryHost() override { return this; }
-
-    // What the memory panels use of the main window.
-    ui::StatusBar* memoryStatusBar() override { return pnlStatusBar; }
-    void memoryErrorMessage(uint8_t status) override { ErrorMessage(status); }
-    void memoryResetWarning() override { ResetWarning(); }
-    void memoryEnableMenus() override { EnableMenus(); }
-    void memoryDisableMenus() override { DisableMenus(); }
-    QMdiArea* memoryMdiArea() override { return mdiArea; }
-    void memoryExit() override { close(); }
 
     ui::StatusBar* pnlStatusBar = nullptr;
     QMdiArea* mdiArea = nullptr;

@@ -25,7 +25,7 @@ class StatusBar;
 
 namespace serevo {
 
-class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost {
+class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemoryHost<TfrmMain> {
     Q_OBJECT
   public:
     // Status bar items.
@@ -90,15 +90,6 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MemoryHost {
     void DisableMenus();
     // sbFrequency and sbMode in blue: the clock's text and "MODE " + mode.
     void showSpiSetting(const QString& clockText, int mode);
-
-    // What the memory panels use of the main window.
-    ui::StatusBar* memoryStatusBar() override { return pnlStatusBar; }
-    void memoryErrorMessage(uint8_t status) override { ErrorMessage(status); }
-    void memoryResetWarning() override { ResetWarning(); }
-    void memoryEnableMenus() override { EnableMenus(); }
-    void memoryDisableMenus() override { DisableMenus(); }
-    QMdiArea* memoryMdiArea() override { return mdiArea; }
-    void memoryExit() override { close(); }
 
     ui::StatusBar* pnlStatusBar = nullptr;
     QMdiArea* mdiArea = nullptr;
