@@ -415,8 +415,9 @@ TEST(Saa1064FileTest, DecodeRefusesWhatIsNoWholeRecord) {
     for (const auto& [name, file, refusal] : cases) {
         const saa1064::Decoded d = saa1064::decode(file);
         EXPECT_EQ(d.refusal, refusal) << name;
-        if (refusal == saa1064::Refusal::None)
+        if (refusal == saa1064::Refusal::None) {
             EXPECT_EQ(d.record, (saa1064::Record{0x76, 0x80, {1, 2, 3, 4}})) << name;
+        }
     }
     EXPECT_EQ(saa1064::addressIndex(0x74), 2);
     EXPECT_EQ(saa1064::addressIndex(0x71), -1);
@@ -460,6 +461,7 @@ TEST_F(Saa1064Test, SaveAsThenOpenRestoresAddressControlAndDigits) {
     Shown expected = saved;
     expected.caption = "panel.mem";
     EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(p->subWindow()->windowTitle(), "panel.mem");
     EXPECT_EQ(p->ledCurrent->value(), 9.0);
     const ui::FileDialogRequest opened = responder.fileDialogs().back();
     EXPECT_EQ(opened.kind, ui::FileDialogKind::Open);
