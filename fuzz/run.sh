@@ -1,14 +1,14 @@
 #!/bin/sh
 # Builds the file readers' fuzz targets (memory images, message files, device
-# definitions) with clang's libFuzzer (and ASan/UBSan) in their own build
-# folder and runs each for a bounded time.
+# definitions, the LED display driver's data file) with clang's libFuzzer (and
+# ASan/UBSan) in their own build folder and runs each for a bounded time.
 # FUZZ_SECONDS sets the time per target (20 s by default).
 set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 OUT=${FUZZ_BUILD_DIR:-build/fuzz}
 CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
-TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader expert_reader definition_reader"
+TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader expert_reader definition_reader saa1064_reader"
 CODECS="common/memory/image_codecs.cpp common/memory/hex_text.cpp"
 EXPERT="i2c/tools/expert_file.cpp i2c/tools/expert_message.cpp common/expert/editor_rules.cpp
         common/expert/message_table.cpp common/expert/text_file.cpp common/memory/hex_text.cpp"
@@ -20,6 +20,7 @@ sources() {
     case "$1" in
     expert_reader) echo "$EXPERT" ;;
     definition_reader) echo "$DEFINITION" ;;
+    saa1064_reader) echo "i2c/panels/led/saa1064_file.cpp" ;;
     *) echo "$CODECS" ;;
     esac
 }

@@ -53,6 +53,25 @@ void TPanelForm::FormClose() {
         close();
 }
 
+void TPanelForm::closeAllPanels() {
+    PanelHost* host = panelHost();
+    QMdiArea* area = host ? host->panelArea() : nullptr;
+    if (!area) return;
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->close();
+    host->ResetWarning();
+    host->DisableMenus();
+}
+
+void TPanelForm::exitProgram() {
+    PanelHost* host = panelHost();
+    if (QMdiArea* area = host ? host->panelArea() : nullptr) {
+        area->closeAllSubWindows();
+        area->window()->close();
+    }
+}
+
 void TPanelForm::FormDestroy() {
     if (unsetFormVariable_) unsetFormVariable_();
     // The main window is going too: it has nothing left to update.

@@ -5,8 +5,10 @@
 #include "platform/widgets/check_group.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
+#include "platform/widgets/lamp.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,6 +84,24 @@ TEST(BitCheckBoxTest, StateFromCodeIsNoClick) {
     box.show(false, QStringLiteral("Low"));
     EXPECT_FALSE(box.grayed());
     EXPECT_EQ(box.text(), "Low");
+}
+
+// A lamp is switched by the program only, and looks lit or dark.
+TEST(LampTest, LitAndDarkLookDifferentAndAClickChangesNothing) {
+    widgets::Lamp lamp(nullptr, QColor(0, 255, 0));
+    lamp.resize(lamp.sizeHint());
+    const auto centre = [&] {
+        return lamp.grab().toImage().pixelColor(lamp.width() / 2, lamp.height() / 2);
+    };
+    EXPECT_FALSE(lamp.isLit());
+    const QColor dark = centre();
+    lamp.setLit(true);
+    EXPECT_TRUE(lamp.isLit());
+    EXPECT_EQ(centre(), QColor(0, 255, 0));
+    EXPECT_NE(dark, QColor(0, 255, 0));
+    QTest::mouseClick(&lamp, Qt::LeftButton);
+    EXPECT_TRUE(lamp.isLit());
+    EXPECT_EQ(lamp.focusPolicy(), Qt::NoFocus);
 }
 
 TEST(BindingTest, DetachedForAScopeAndBackAfter) {

@@ -19,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -171,28 +169,13 @@ void TLedDriverPanel::buildMenu() {
     connect(close, &QAction::triggered, this, [this] { FormClose(); });
     QAction* closeAll = file->addAction(QStringLiteral("Close All"));
     closeAll->setObjectName(QStringLiteral("mnuCloseAll"));
-    connect(closeAll, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        QMdiArea* area = host ? host->panelArea() : nullptr;
-        if (!area) return;
-        const QList<QMdiSubWindow*> windows = area->subWindowList();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            (*it)->close();
-        host->ResetWarning();
-        host->DisableMenus();
-    });
+    connect(closeAll, &QAction::triggered, this, [] { closeAllPanels(); });
     file->addSeparator();
     QAction* exitItem = file->addAction(QStringLiteral("Exit"));
     exitItem->setObjectName(QStringLiteral("mnuExit"));
     exitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
     exitItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(exitItem, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        if (QMdiArea* area = host ? host->panelArea() : nullptr) {
-            area->closeAllSubWindows();
-            area->window()->close();
-        }
-    });
+    connect(exitItem, &QAction::triggered, this, [] { exitProgram(); });
 }
 
 void TLedDriverPanel::buildMode() {
