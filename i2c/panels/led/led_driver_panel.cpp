@@ -1,11 +1,11 @@
 #include "i2c/panels/led/led_driver_panel.h"
 
+#include "i2c/panels/led/led_panel_parts.h"
+
 #include "common/adapter/transfer.h"
-#include "common/memory/file_io.h"
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
-#include "platform/ui/dialogs_seam.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
 #include "platform/widgets/key_filter.h"
@@ -18,9 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -30,55 +27,21 @@
 
 namespace {
 
-const char* const kSleepOn = "<FONT color=\"#FF0000\">Sleep enabled (oscillator off)</FONT>";
-const char* const kSleepOff = "<FONT color=\"#008000\">Normal mode</FONT>";
-
-struct ModeCaptions {
-    const char* name;
-    uint8_t bit;
-    const char* on;
-    const char* off;
-};
+using led::decimalSeparator;
+using led::kInvert;
+using led::kOchClick;
+using led::kOchRead;
+using led::kOutdrv;
+using led::kOutneItems;
+using led::ModeCaptions;
+using led::numbered;
+using led::sunken;
 
 // MODE1 boxes, and the MODE2 boxes whose captions do not vary by panel.
-constexpr ModeCaptions kMode1[] = {
-    {"chbSleep", 0x10, kSleepOn, kSleepOff},
-    {"chbSUB1", 0x08, "Responds to subaddress 1", "Does not respond to subaddress 1"},
-    {"chbSUB2", 0x04, "Responds to subaddress 2", "Does not respond to subaddress 2"},
-    {"chbSUB3", 0x02, "Responds to subaddress 3", "Does not respond to subaddress 3"},
-    {"chbAllCall", 0x01, "Responds to All Call addresses",
-     "Does not respond to All Call addresses"},
-};
+constexpr const auto& kMode1 = led::kMode1Boxes;
 constexpr ModeCaptions kGroupControl{"chbGroupControl", 0x20, "Group control = blinking",
                                      "Group control = dimming"};
-constexpr ModeCaptions kInvert{"chbINVRT", 0x10, "Outputs inverted", "Outputs not inverted"};
-// OCH reads differently after a click and after Read All.
-constexpr ModeCaptions kOchClick{"chbOCH", 0x08, "Outputs change on ACK",
-                                 "Outputs changed on STOP"};
-constexpr ModeCaptions kOchRead{"chbOCH", 0x08, "Outputs changed on ACK", "Outputs change on STOP"};
-constexpr uint8_t kOutdrv = 0x04;
-
-constexpr const char* kOutneItems[] = {"When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1",
-                                       "When OE=1, LEDn=high-impedance"};
 constexpr const char* kOutneBare[] = {"00", "01", "10"};
-
-QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* label = new QLabel(text, parent);
-    if (name) label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QString numbered(const char* stem, int i) {
-    return QString::fromLatin1(stem) + QString::number(i);
-}
-
-QChar decimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
-}
 
 } // namespace
 
@@ -160,39 +123,8 @@ void TLedDriverPanel::build() {
 
 void TLedDriverPanel::buildMenu() {
     if (!def_.exportHeader) return;
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exportItem = file->addAction(QStringLiteral("Export Register Data"));
-    exportItem->setObjectName(QStringLiteral("mnuExport"));
-    connect(exportItem, &QAction::triggered, this, &TLedDriverPanel::mnuExportClick);
-    QAction* close = file->addAction(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("mnuClose"));
-    connect(close, &QAction::triggered, this, [this] { FormClose(); });
-    QAction* closeAll = file->addAction(QStringLiteral("Close All"));
-    closeAll->setObjectName(QStringLiteral("mnuCloseAll"));
-    connect(closeAll, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        QMdiArea* area = host ? host->panelArea() : nullptr;
-        if (!area) return;
-        const QList<QMdiSubWindow*> windows = area->subWindowList();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            (*it)->close();
-        host->ResetWarning();
-        host->DisableMenus();
-    });
-    file->addSeparator();
-    QAction* exitItem = file->addAction(QStringLiteral("Exit"));
-    exitItem->setObjectName(QStringLiteral("mnuExit"));
-    exitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    exitItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(exitItem, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        if (QMdiArea* area = host ? host->panelArea() : nullptr) {
-            area->closeAllSubWindows();
-            area->window()->close();
-        }
-    });
+    led::fileMenu(
+        this, [this] { mnuExportClick(); }, [this] { FormClose(); });
 }
 
 void TLedDriverPanel::buildMode() {
@@ -690,8 +622,7 @@ std::vector<uint8_t> TLedDriverPanel::GetRegisterData(bool& ok) {
     std::vector<uint8_t> image(size_t(map.count()), 0);
     ok = false;
     for (int i = 0; i < 4; ++i)
-        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)]))
-            return image;
+        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)])) return image;
     image[0] = composedMode1();
     image[1] = composedMode2Export();
     for (int i = 0; i < map.channels; ++i)
@@ -773,19 +704,10 @@ void TLedDriverPanel::btnSoftwareResetClick() {
 }
 
 void TLedDriverPanel::mnuExportClick() {
-    ui::FileDialogSetup setup;
-    setup.filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
-    setup.defaultExt = QStringLiteral("txt");
-    setup.mustExist = false;
-    setup.askBeforeReplace = true;
-    const std::optional<ui::FileDialogResult> chosen = ui::saveFile(this, setup);
-    if (!chosen) return;
-    bool ok = false;
-    const std::vector<uint8_t> image = GetRegisterData(ok);
-    if (!ok) return;
-    const QByteArray text = led::exportText(def_.exportHeader, image);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.constData());
-    if (const std::optional<memfile::Error> error = memfile::saveFile(
-            chosen->fileName.toStdString(), std::span(bytes, size_t(text.size()))))
-        ui::message(QString::fromStdString(error->message), ui::Buttons::Ok, ui::Icon::Error);
+    led::exportRegisterFile(this, [this]() -> std::optional<QByteArray> {
+        bool ok = false;
+        const std::vector<uint8_t> image = GetRegisterData(ok);
+        if (!ok) return std::nullopt;
+        return led::exportText(def_.exportHeader, image);
+    });
 }
