@@ -329,10 +329,11 @@ TEST_F(Pca9685PanelTest, AnOddAddressIsSentInWriteFormInEveryWriteFrame) {
     EXPECT_EQ(sent[4][7], 0xC1);
     // Write frames carry 0xC0; the reads 0xC0 then 0xC1.
     for (const Bytes& frame : sent) {
-        if (frame[1] == 0x00) EXPECT_EQ(frame[4], 0xC0);
-        if (frame[1] == 0x40)
-            EXPECT_EQ(std::make_pair(frame[6], frame[7]),
-                      std::make_pair(uint8_t(0xC0), uint8_t(0xC1)));
+        const bool read = frame[1] == 0x40;
+        EXPECT_EQ(frame[read ? 6 : 4], 0xC0);
+        if (read) {
+            EXPECT_EQ(frame[7], 0xC1);
+        }
     }
     EXPECT_EQ(chip->stored(0x0D), 0x11);
     EXPECT_EQ(shownStatus(), statusText(0));
@@ -609,17 +610,4 @@ TEST_F(Pca9685PanelTest, ExportWritesTheRegisterFileByteForByte) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"regs.txt"});
 }
 
-} // namespace
-
-namespace {
-TEST_F(Pca9685PanelTest, DISABLED_Screenshot) {
-    TfrmPCA9685* panel = open();
-    window->resize(1024, 700);
-    window->show();
-    for (int i = 0; i < 5; ++i) {
-        panel->pagRegisters->setCurrentIndex(i);
-        QTest::qWait(50);
-        window->grab().save(QStringLiteral("/tmp/pca9685_%1.png").arg(i));
-    }
-}
 } // namespace

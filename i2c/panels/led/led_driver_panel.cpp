@@ -68,19 +68,7 @@ void TLedDriverPanel::build() {
     buildMenu();
     if (QMenuBar* bar = findChild<QMenuBar*>()) layout->setMenuBar(bar);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    edtAddress = new widgets::HexEdit(this);
-    edtAddress->setObjectName(QStringLiteral("edtAddress"));
-    edtAddress->setMaxLength(2);
-    edtAddress->setMaximumWidth(40);
-    edtAddress->setText(QStringLiteral("C0"));
-    top->addWidget(edtAddress);
-    chbAutoWrite = new QCheckBox(QStringLiteral("Auto Write On"), this);
-    chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
-    chbAutoWrite->setChecked(true);
-    top->addWidget(chbAutoWrite);
+    QHBoxLayout* top = led::addressRow(this, "Slave Address", edtAddress, chbAutoWrite);
     btnReadAll = new QPushButton(QStringLiteral("Read All"), this);
     btnReadAll->setObjectName(QStringLiteral("btnReadAll"));
     btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);
@@ -188,23 +176,11 @@ bool TLedDriverPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLedDriverPanel::buildSubaddresses() {
-    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), this);
-    group->setObjectName(QStringLiteral("grbSubaddresses"));
-    auto* grid = new QGridLayout(group);
-    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new widgets::HexEdit(group);
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
-        edit->setMaxLength(2);
-        edit->setMaximumWidth(40);
-        edit->setText(widgets::hex2(led::kSubaddressPowerOn[size_t(i)]));
-        edit->Tag = def_.map.subaddress(i);
-        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
-        grid->addWidget(edit, i, 1);
-        connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
-        subaddressEdits.push_back(edit);
-    }
+    std::array<widgets::HexEdit*, 4> edits{};
+    led::subaddressGroup(
+        this, def_.map.subaddress(0), [this](widgets::HexEdit* edit) { edtSUBADRChange(edit); },
+        edits);
+    subaddressEdits.assign(edits.begin(), edits.end());
 }
 
 LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
@@ -651,20 +627,7 @@ void TLedDriverPanel::btnWriteAllClick() {
     }
     uint8_t address = 0;
     if (!slaveAddress(address)) return;
-    // The register values and one spare byte, which the frame carries and the
-    // bus does not.
-    image.push_back(0);
-    const auto numBytes = static_cast<uint16_t>(image.size());
-    PanelHost* host = panelHost();
-    if (!host) return;
-    const uint16_t sent = host->I2CWriteArray(address, led::kAutoIncrementAll, numBytes, image);
-    // Sent only when the whole frame went out and its reply came.
-    uint8_t status = stHardwareNotDetected;
-    if (sent == numBytes + 6u) {
-        std::vector<uint8_t> reply(size_t(def_.writeAllReply), 0);
-        status = transfer::receive(reply, stHardwareNotDetected, 1).status;
-    }
-    host->ErrorMessage(status);
+    led::writeArray(address, led::kAutoIncrementAll, std::move(image), size_t(def_.writeAllReply));
 }
 
 void TLedDriverPanel::showPowerOn() {

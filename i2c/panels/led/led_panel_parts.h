@@ -6,13 +6,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QMenuBar;
 class QWidget;
+
+namespace widgets {
+class HexEdit;
+} // namespace widgets
 
 namespace led {
 
@@ -54,6 +63,25 @@ QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr)
 QString numbered(const char* stem, int i);
 // The decimal separator of the user's locale.
 QChar decimalSeparator();
+
+// The head row of a panel: its label, the address edit edtAddress ("C0", two
+// digits) and the Auto Write switch chbAutoWrite (checked, with its hint).
+QHBoxLayout* addressRow(QWidget* panel, const char* label, widgets::HexEdit*& address,
+                        QCheckBox*& autoWrite);
+
+// "Subaddresses (SUBADRx)" (grbSubaddresses): edtSUBADR1-3 and edtAllCall at
+// their power-on texts, each Tag its register (from `first` on), each change
+// handed to `changed`.
+QGroupBox* subaddressGroup(QWidget* panel, int first,
+                           const std::function<void(widgets::HexEdit*)>& changed,
+                           std::array<widgets::HexEdit*, 4>& edits);
+
+// A block through the main window's I2CWriteArray to the address as given:
+// the values and one spare byte, which the frame carries and the bus does not;
+// then the reply (replyBytes, the status first). A frame that did not go out
+// whole, or a reply that did not come, is 255. Shows the status.
+uint8_t writeArray(uint8_t address, uint8_t reg, std::vector<uint8_t> values,
+                   size_t replyBytes = 1);
 
 // The panel's own "&File" menu: "Export Register Data" (mnuExport), "Close",
 // "Close All" (every MDI child, last first, then the window items off) and

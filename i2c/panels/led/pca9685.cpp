@@ -136,19 +136,7 @@ void TfrmPCA9685::build() {
     layout->setMenuBar(led::fileMenu(
         this, [this] { mnuExportClick(); }, [this] { FormClose(); }));
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Device Address"), this));
-    edtAddress = new widgets::HexEdit(this);
-    edtAddress->setObjectName(QStringLiteral("edtAddress"));
-    edtAddress->setMaxLength(2);
-    edtAddress->setMaximumWidth(40);
-    edtAddress->setText(QStringLiteral("C0"));
-    top->addWidget(edtAddress);
-    chbAutoWrite = new QCheckBox(QStringLiteral("Auto Write On"), this);
-    chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
-    chbAutoWrite->setChecked(true);
-    top->addWidget(chbAutoWrite);
+    QHBoxLayout* top = led::addressRow(this, "Device Address", edtAddress, chbAutoWrite);
     btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);
     btnWriteAll->setObjectName(QStringLiteral("btnWriteAll"));
     btnReadAll = new QPushButton(QStringLiteral("Read All"), this);
@@ -188,23 +176,8 @@ QWidget* TfrmPCA9685::buildControlPage() {
 
     auto* middle = new QVBoxLayout;
     middle->addWidget(grbMode2);
-    auto* subs = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), page);
-    subs->setObjectName(QStringLiteral("grbSubaddresses"));
-    auto* subGrid = new QGridLayout(subs);
-    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new widgets::HexEdit(subs);
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
-        edit->setMaxLength(2);
-        edit->setMaximumWidth(40);
-        edit->setText(widgets::hex2(led::kSubaddressPowerOn[size_t(i)]));
-        edit->Tag = 2 + i;
-        subGrid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), subs), i, 0);
-        subGrid->addWidget(edit, i, 1);
-        connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
-        subaddressEdits[size_t(i)] = edit;
-    }
+    QGroupBox* subs = led::subaddressGroup(
+        page, 2, [this](widgets::HexEdit* edit) { edtSUBADRChange(edit); }, subaddressEdits);
     middle->addWidget(subs);
     middle->addStretch();
     row->addLayout(middle);
@@ -367,20 +340,8 @@ std::optional<uint8_t> TfrmPCA9685::writeRegister(uint8_t reg, uint8_t value) {
 std::optional<uint8_t> TfrmPCA9685::writeBlock(uint8_t reg, std::vector<uint8_t> values) {
     uint8_t address = 0;
     if (!slaveAddress(address)) return std::nullopt;
-    PanelHost* host = panelHost();
-    if (!host) return std::nullopt;
-    // The values and one spare byte, which the frame carries and the bus does not.
-    values.push_back(0);
-    const auto numBytes = static_cast<uint16_t>(values.size());
-    const uint16_t sent = host->I2CWriteArray(address, reg, numBytes, values);
-    uint8_t status = stHardwareNotDetected;
-    if (sent == numBytes + 6u) {
-        std::array<uint8_t, 1> reply{};
-        status = transfer::receive(reply, stHardwareNotDetected, 1).status;
-    }
-    PCA9685Status = status;
-    host->ErrorMessage(status);
-    return status;
+    PCA9685Status = led::writeArray(address, reg, std::move(values));
+    return PCA9685Status;
 }
 
 std::optional<uint8_t> TfrmPCA9685::writeCount(uint8_t reg, uint16_t value) {
