@@ -105,7 +105,33 @@ class Pca9685PanelTest : public PanelFixture {
         adapter->clearLog();
         return frmPCA9685;
     }
-    static void slide(QSlider* slider, int position) { slider->setSliderPosition(position); }
+    // A user first brings the control's page to the front.
+    static void reveal(QWidget* control) {
+        for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget())
+            if (auto* pages = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+                if (pages->indexOf(w) >= 0) pages->setCurrentWidget(w);
+    }
+    static void slide(QSlider* slider, int position) {
+        reveal(slider);
+        slider->setSliderPosition(position);
+    }
+    static void tick(QWidget* box) {
+        reveal(box);
+        ASSERT_TRUE(box->isVisible()) << box->objectName().toStdString();
+        PanelFixture::tick(box);
+    }
+    static void click(QWidget* button) {
+        reveal(button);
+        PanelFixture::click(button);
+    }
+    static void typeInto(QWidget* edit, const QString& keys) {
+        reveal(edit);
+        PanelFixture::typeInto(edit, keys);
+    }
+    static void pick(QComboBox* list, int index) {
+        reveal(list);
+        PanelFixture::pick(list, index);
+    }
     Bytes last() const { return frames().empty() ? Bytes{} : frames().back(); }
     Bytes chipImage() const {
         Bytes values;
