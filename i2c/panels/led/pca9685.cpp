@@ -422,33 +422,36 @@ void TfrmPCA9685::trbPrescaleChange() {
     if (chbAutoWrite->isChecked()) writeBlock(kPreScale, {prescale});
 }
 
+const led::ModeCaptions& TfrmPCA9685::captionsOf(const widgets::HtmlCheckBox* box) const {
+    const std::pair<const widgets::HtmlCheckBox*, const led::ModeCaptions*> boxes[] = {
+        {chbRestart, &kRestart},
+        {chbEXTCLK, &kExtClk},
+        {chbSleep, &led::kMode1Boxes[0]},
+        {chbSUB1, &led::kMode1Boxes[1]},
+        {chbSUB2, &led::kMode1Boxes[2]},
+        {chbSUB3, &led::kMode1Boxes[3]},
+        {chbAllCall, &led::kMode1Boxes[4]},
+        {chbINVRT, &led::kInvert},
+        {chbOCH, &led::kOchClick},
+    };
+    for (const auto& [b, captions] : boxes)
+        if (b == box) return *captions;
+    return kOutdrv;
+}
+
 void TfrmPCA9685::setModeCaption(widgets::HtmlCheckBox* box, bool fromRead) {
     const bool on = box->isChecked();
-    if (fromRead && on && box == chbEXTCLK) return box->setCaption(QString::fromUtf8(kExtClkRead));
-    if (fromRead && on && box == chbSleep)
-        return box->setCaption(QString::fromUtf8(kSleepLowPower));
-    const led::ModeCaptions* captions[] = {&kRestart,
-                                           &kExtClk,
-                                           &led::kMode1Boxes[0],
-                                           &led::kMode1Boxes[1],
-                                           &led::kMode1Boxes[2],
-                                           &led::kMode1Boxes[3],
-                                           &led::kMode1Boxes[4],
-                                           &led::kInvert,
-                                           fromRead ? &led::kOchRead : &led::kOchClick,
-                                           &kOutdrv};
-    for (const led::ModeCaptions* c : captions)
-        if (box->objectName() == QLatin1String(c->name))
-            return box->setCaption(QString::fromUtf8(on ? c->on : c->off));
+    const char* caption = on ? captionsOf(box).on : captionsOf(box).off;
+    // Read All words some of them its own way.
+    if (fromRead && box == chbOCH) caption = on ? led::kOchRead.on : led::kOchRead.off;
+    if (fromRead && on && box == chbEXTCLK) caption = kExtClkRead;
+    if (fromRead && on && box == chbSleep) caption = kSleepLowPower;
+    box->setCaption(QString::fromUtf8(caption));
 }
 
 void TfrmPCA9685::modeBoxClick(widgets::HtmlCheckBox* box) {
     const bool mode1Box = box->parentWidget() == grbMode1;
-    uint8_t bit = 0;
-    for (const led::ModeCaptions* c :
-         {&kRestart, &kExtClk, &led::kMode1Boxes[0], &led::kMode1Boxes[1], &led::kMode1Boxes[2],
-          &led::kMode1Boxes[3], &led::kMode1Boxes[4], &led::kInvert, &led::kOchClick, &kOutdrv})
-        if (box->objectName() == QLatin1String(c->name)) bit = c->bit;
+    const uint8_t bit = captionsOf(box).bit;
     const uint8_t reg = mode1Box ? kMode1 : kMode2;
     uint8_t& state = PCA9685Registers[reg];
     state = box->isChecked() ? uint8_t(state | bit) : uint8_t(state & ~bit);
@@ -474,12 +477,8 @@ void TfrmPCA9685::edtSUBADRChange(widgets::HexEdit* edit) {
 }
 
 void TfrmPCA9685::showMode1(uint8_t mode1) {
-    for (widgets::HtmlCheckBox* box :
-         {chbAllCall, chbSUB3, chbSUB2, chbSUB1, chbSleep, chbEXTCLK, chbRestart}) {
-        for (const led::ModeCaptions* c :
-             {&kRestart, &kExtClk, &led::kMode1Boxes[0], &led::kMode1Boxes[1], &led::kMode1Boxes[2],
-              &led::kMode1Boxes[3], &led::kMode1Boxes[4]})
-            if (box->objectName() == QLatin1String(c->name)) box->setChecked(mode1 & c->bit);
+    for (widgets::HtmlCheckBox* box : mode1Boxes()) {
+        box->setChecked(mode1 & captionsOf(box).bit);
         setModeCaption(box, true);
     }
     chbAutoIncrement->setChecked(mode1 & kAutoIncrement);
@@ -487,11 +486,10 @@ void TfrmPCA9685::showMode1(uint8_t mode1) {
 }
 
 void TfrmPCA9685::showMode2(uint8_t mode2) {
-    chbOCH->setChecked(mode2 & led::kOchRead.bit);
-    chbINVRT->setChecked(mode2 & led::kInvert.bit);
-    chbOUTDRV->setChecked(mode2 & led::kOutdrv);
-    for (widgets::HtmlCheckBox* box : {chbOCH, chbINVRT, chbOUTDRV})
+    for (widgets::HtmlCheckBox* box : {chbOCH, chbINVRT, chbOUTDRV}) {
+        box->setChecked(mode2 & captionsOf(box).bit);
         setModeCaption(box, true);
+    }
     // OUTNE 11 has no item: the list then shows none.
     cmbOUTNE->setCurrentIndex((mode2 & 3) < cmbOUTNE->count() ? (mode2 & 3) : -1);
     grbMode2->setTitle(modeTitle(2, mode2));
@@ -585,12 +583,8 @@ bool TfrmPCA9685::GetRegisterData(std::array<uint8_t, 0x46>& ReadData1,
     ReadData1.fill(0);
     ReadData2.fill(0);
     uint8_t mode1 = chbAutoIncrement->isChecked() ? kAutoIncrement : 0;
-    for (const widgets::HtmlCheckBox* box :
-         {chbRestart, chbEXTCLK, chbSleep, chbSUB1, chbSUB2, chbSUB3, chbAllCall})
-        for (const led::ModeCaptions* c :
-             {&kRestart, &kExtClk, &led::kMode1Boxes[0], &led::kMode1Boxes[1], &led::kMode1Boxes[2],
-              &led::kMode1Boxes[3], &led::kMode1Boxes[4]})
-            if (box->isChecked() && box->objectName() == QLatin1String(c->name)) mode1 |= c->bit;
+    for (const widgets::HtmlCheckBox* box : mode1Boxes())
+        if (box->isChecked()) mode1 |= captionsOf(box).bit;
     ReadData1[kMode1] = mode1;
     // OUTNE 11 read from the chip shows no item; the bits read stand for it.
     const int outne = cmbOUTNE->currentIndex();

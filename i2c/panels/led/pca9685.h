@@ -28,6 +28,9 @@ namespace widgets {
 class HexEdit;
 class HtmlCheckBox;
 } // namespace widgets
+namespace led {
+struct ModeCaptions;
+} // namespace led
 
 // The register image, indexed by register number (0x00-0x45 and PRE_SCALE
 // used), and the status of the last transfer: unit state, outliving the form.
@@ -160,6 +163,11 @@ class TfrmPCA9685 : public TPanelForm {
     void showColumn(int column, uint16_t value);
     void showAllLed(QSlider* slider, QCheckBox* full, QLabel* value, QLabel* percent,
                     bool fromSlider);
+    // The captions and bit of a MODE1 / MODE2 box.
+    const led::ModeCaptions& captionsOf(const widgets::HtmlCheckBox* box) const;
+    std::array<widgets::HtmlCheckBox*, 7> mode1Boxes() const {
+        return {chbAllCall, chbSUB3, chbSUB2, chbSUB1, chbSleep, chbEXTCLK, chbRestart};
+    }
     void setModeCaption(widgets::HtmlCheckBox* box, bool fromRead);
     void showMode1(uint8_t mode1);
     void showMode2(uint8_t mode2);
