@@ -63,3 +63,7 @@ class SoftwareResetGroup : public QGroupBox {
     QPushButton* btnReset = nullptr;
 };
 
+// The general call (address 0x00) and its software-reset byte, which every
+// chip that listens to the general call takes.
+constexpr uint8_t kGeneralCallAddress = 0x00;
+constexpr uint8_t kSoftwareResetByte = 0x06;

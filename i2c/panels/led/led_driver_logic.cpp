@@ -65,10 +65,14 @@ QByteArray exportText(const char* header, std::span<const uint8_t> image) {
     QByteArray text(header);
     text += "\r\n";
     for (size_t i = 0; i < image.size(); ++i)
-        text += QStringLiteral("Register[0x%1] = 0x%2\r\n")
-                    .arg(widgets::hex2(static_cast<uint8_t>(i)), widgets::hex2(image[i]))
-                    .toLatin1();
+        text += registerLine(static_cast<uint8_t>(i), image[i]);
     return text;
+}
+
+QByteArray registerLine(uint8_t reg, uint8_t value) {
+    return QStringLiteral("Register[0x%1] = 0x%2\r\n")
+        .arg(widgets::hex2(reg), widgets::hex2(value))
+        .toLatin1();
 }
 
 } // namespace led

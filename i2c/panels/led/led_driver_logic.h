@@ -75,5 +75,7 @@ QString autoIncrementText(uint8_t mode1);
 // The export file: the header line, then "Register[0xNN] = 0xVV" per byte,
 // each line ending CR LF; plain ASCII.
 QByteArray exportText(const char* header, std::span<const uint8_t> image);
+// One line of that file: "Register[0xNN] = 0xVV" and CR LF.
+QByteArray registerLine(uint8_t reg, uint8_t value);
 
 } // namespace led

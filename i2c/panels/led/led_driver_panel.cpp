@@ -1,11 +1,11 @@
 #include "i2c/panels/led/led_driver_panel.h"
 
+#include "i2c/panels/led/led_panel_parts.h"
+
 #include "common/adapter/transfer.h"
-#include "common/memory/file_io.h"
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
-#include "platform/ui/dialogs_seam.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
 #include "platform/widgets/key_filter.h"
@@ -28,55 +28,21 @@
 
 namespace {
 
-const char* const kSleepOn = "<FONT color=\"#FF0000\">Sleep enabled (oscillator off)</FONT>";
-const char* const kSleepOff = "<FONT color=\"#008000\">Normal mode</FONT>";
-
-struct ModeCaptions {
-    const char* name;
-    uint8_t bit;
-    const char* on;
-    const char* off;
-};
+using led::decimalSeparator;
+using led::kInvert;
+using led::kOchClick;
+using led::kOchRead;
+using led::kOutdrv;
+using led::kOutneItems;
+using led::ModeCaptions;
+using led::numbered;
+using led::sunken;
 
 // MODE1 boxes, and the MODE2 boxes whose captions do not vary by panel.
-constexpr ModeCaptions kMode1[] = {
-    {"chbSleep", 0x10, kSleepOn, kSleepOff},
-    {"chbSUB1", 0x08, "Responds to subaddress 1", "Does not respond to subaddress 1"},
-    {"chbSUB2", 0x04, "Responds to subaddress 2", "Does not respond to subaddress 2"},
-    {"chbSUB3", 0x02, "Responds to subaddress 3", "Does not respond to subaddress 3"},
-    {"chbAllCall", 0x01, "Responds to All Call addresses",
-     "Does not respond to All Call addresses"},
-};
+constexpr const auto& kMode1 = led::kMode1Boxes;
 constexpr ModeCaptions kGroupControl{"chbGroupControl", 0x20, "Group control = blinking",
                                      "Group control = dimming"};
-constexpr ModeCaptions kInvert{"chbINVRT", 0x10, "Outputs inverted", "Outputs not inverted"};
-// OCH reads differently after a click and after Read All.
-constexpr ModeCaptions kOchClick{"chbOCH", 0x08, "Outputs change on ACK",
-                                 "Outputs changed on STOP"};
-constexpr ModeCaptions kOchRead{"chbOCH", 0x08, "Outputs changed on ACK", "Outputs change on STOP"};
-constexpr uint8_t kOutdrv = 0x04;
-
-constexpr const char* kOutneItems[] = {"When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1",
-                                       "When OE=1, LEDn=high-impedance"};
 constexpr const char* kOutneBare[] = {"00", "01", "10"};
-
-QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* label = new QLabel(text, parent);
-    if (name) label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QString numbered(const char* stem, int i) {
-    return QString::fromLatin1(stem) + QString::number(i);
-}
-
-QChar decimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
-}
 
 } // namespace
 
@@ -103,19 +69,7 @@ void TLedDriverPanel::build() {
     buildMenu();
     if (QMenuBar* bar = findChild<QMenuBar*>()) layout->setMenuBar(bar);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    edtAddress = new widgets::HexEdit(this);
-    edtAddress->setObjectName(QStringLiteral("edtAddress"));
-    edtAddress->setMaxLength(2);
-    edtAddress->setMaximumWidth(40);
-    edtAddress->setText(QStringLiteral("C0"));
-    top->addWidget(edtAddress);
-    chbAutoWrite = new QCheckBox(QStringLiteral("Auto Write On"), this);
-    chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
-    chbAutoWrite->setChecked(true);
-    top->addWidget(chbAutoWrite);
+    QHBoxLayout* top = led::addressRow(this, "Slave Address", edtAddress, chbAutoWrite);
     btnReadAll = new QPushButton(QStringLiteral("Read All"), this);
     btnReadAll->setObjectName(QStringLiteral("btnReadAll"));
     btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);
@@ -158,24 +112,8 @@ void TLedDriverPanel::build() {
 
 void TLedDriverPanel::buildMenu() {
     if (!def_.exportHeader) return;
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exportItem = file->addAction(QStringLiteral("Export Register Data"));
-    exportItem->setObjectName(QStringLiteral("mnuExport"));
-    connect(exportItem, &QAction::triggered, this, &TLedDriverPanel::mnuExportClick);
-    QAction* close = file->addAction(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("mnuClose"));
-    connect(close, &QAction::triggered, this, [this] { FormClose(); });
-    QAction* closeAll = file->addAction(QStringLiteral("Close All"));
-    closeAll->setObjectName(QStringLiteral("mnuCloseAll"));
-    connect(closeAll, &QAction::triggered, this, [] { closeAllPanels(); });
-    file->addSeparator();
-    QAction* exitItem = file->addAction(QStringLiteral("Exit"));
-    exitItem->setObjectName(QStringLiteral("mnuExit"));
-    exitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    exitItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(exitItem, &QAction::triggered, this, [] { exitProgram(); });
+    led::fileMenu(
+        this, [this] { mnuExportClick(); }, [this] { FormClose(); });
 }
 
 void TLedDriverPanel::buildMode() {
@@ -239,23 +177,11 @@ bool TLedDriverPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLedDriverPanel::buildSubaddresses() {
-    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), this);
-    group->setObjectName(QStringLiteral("grbSubaddresses"));
-    auto* grid = new QGridLayout(group);
-    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new widgets::HexEdit(group);
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
-        edit->setMaxLength(2);
-        edit->setMaximumWidth(40);
-        edit->setText(widgets::hex2(led::kSubaddressPowerOn[size_t(i)]));
-        edit->Tag = def_.map.subaddress(i);
-        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
-        grid->addWidget(edit, i, 1);
-        connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
-        subaddressEdits.push_back(edit);
-    }
+    std::array<widgets::HexEdit*, 4> edits{};
+    led::subaddressGroup(
+        this, def_.map.subaddress(0), [this](widgets::HexEdit* edit) { edtSUBADRChange(edit); },
+        edits);
+    subaddressEdits.assign(edits.begin(), edits.end());
 }
 
 LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
@@ -673,8 +599,7 @@ std::vector<uint8_t> TLedDriverPanel::GetRegisterData(bool& ok) {
     std::vector<uint8_t> image(size_t(map.count()), 0);
     ok = false;
     for (int i = 0; i < 4; ++i)
-        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)]))
-            return image;
+        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)])) return image;
     image[0] = composedMode1();
     image[1] = composedMode2Export();
     for (int i = 0; i < map.channels; ++i)
@@ -703,20 +628,7 @@ void TLedDriverPanel::btnWriteAllClick() {
     }
     uint8_t address = 0;
     if (!slaveAddress(address)) return;
-    // The register values and one spare byte, which the frame carries and the
-    // bus does not.
-    image.push_back(0);
-    const auto numBytes = static_cast<uint16_t>(image.size());
-    PanelHost* host = panelHost();
-    if (!host) return;
-    const uint16_t sent = host->I2CWriteArray(address, led::kAutoIncrementAll, numBytes, image);
-    // Sent only when the whole frame went out and its reply came.
-    uint8_t status = stHardwareNotDetected;
-    if (sent == numBytes + 6u) {
-        std::vector<uint8_t> reply(size_t(def_.writeAllReply), 0);
-        status = transfer::receive(reply, stHardwareNotDetected, 1).status;
-    }
-    host->ErrorMessage(status);
+    led::writeArray(address, led::kAutoIncrementAll, std::move(image), size_t(def_.writeAllReply));
 }
 
 void TLedDriverPanel::showPowerOn() {
@@ -756,19 +668,10 @@ void TLedDriverPanel::btnSoftwareResetClick() {
 }
 
 void TLedDriverPanel::mnuExportClick() {
-    ui::FileDialogSetup setup;
-    setup.filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
-    setup.defaultExt = QStringLiteral("txt");
-    setup.mustExist = false;
-    setup.askBeforeReplace = true;
-    const std::optional<ui::FileDialogResult> chosen = ui::saveFile(this, setup);
-    if (!chosen) return;
-    bool ok = false;
-    const std::vector<uint8_t> image = GetRegisterData(ok);
-    if (!ok) return;
-    const QByteArray text = led::exportText(def_.exportHeader, image);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.constData());
-    if (const std::optional<memfile::Error> error = memfile::saveFile(
-            chosen->fileName.toStdString(), std::span(bytes, size_t(text.size()))))
-        ui::message(QString::fromStdString(error->message), ui::Buttons::Ok, ui::Icon::Error);
+    led::exportRegisterFile(this, [this]() -> std::optional<QByteArray> {
+        bool ok = false;
+        const std::vector<uint8_t> image = GetRegisterData(ok);
+        if (!ok) return std::nullopt;
+        return led::exportText(def_.exportHeader, image);
+    });
 }

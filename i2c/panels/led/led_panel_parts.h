@@ -1,0 +1,97 @@
+#pragma once
+// Pieces the PWM LED driver panels share whatever their register layout: the
+// MODE1 / MODE2 box captions, the OUTNE items, the sunken read-out labels,
+// the panel's File menu and the register export through the save dialog.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QMenuBar;
+class QWidget;
+
+namespace widgets {
+class HexEdit;
+} // namespace widgets
+
+namespace led {
+
+// A mode box: its component name, its bit, its checked and unchecked captions.
+struct ModeCaptions {
+    const char* name;
+    uint8_t bit;
+    const char* on;
+    const char* off;
+};
+
+inline constexpr const char* kSleepOn =
+    "<FONT color=\"#FF0000\">Sleep enabled (oscillator off)</FONT>";
+inline constexpr const char* kSleepOff = "<FONT color=\"#008000\">Normal mode</FONT>";
+
+// MODE1 SLEEP, SUB1-3 and ALLCALL, in that order.
+inline constexpr ModeCaptions kMode1Boxes[] = {
+    {"chbSleep", 0x10, kSleepOn, kSleepOff},
+    {"chbSUB1", 0x08, "Responds to subaddress 1", "Does not respond to subaddress 1"},
+    {"chbSUB2", 0x04, "Responds to subaddress 2", "Does not respond to subaddress 2"},
+    {"chbSUB3", 0x02, "Responds to subaddress 3", "Does not respond to subaddress 3"},
+    {"chbAllCall", 0x01, "Responds to All Call addresses",
+     "Does not respond to All Call addresses"},
+};
+inline constexpr ModeCaptions kInvert{"chbINVRT", 0x10, "Outputs inverted", "Outputs not inverted"};
+// OCH reads differently after a click and after Read All.
+inline constexpr ModeCaptions kOchClick{"chbOCH", 0x08, "Outputs change on ACK",
+                                        "Outputs changed on STOP"};
+inline constexpr ModeCaptions kOchRead{"chbOCH", 0x08, "Outputs changed on ACK",
+                                       "Outputs change on STOP"};
+inline constexpr uint8_t kOutdrv = 0x04;
+
+inline constexpr const char* kOutneItems[] = {
+    "When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1", "When OE=1, LEDn=high-impedance"};
+
+// A centred label with a sunken frame, named when a name is given.
+QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr);
+// The stem followed by the number in decimal: "trbDC" 3 gives "trbDC3".
+QString numbered(const char* stem, int i);
+// The decimal separator of the user's locale.
+QChar decimalSeparator();
+
+// The head row of a panel: its label, the address edit edtAddress ("C0", two
+// digits) and the Auto Write switch chbAutoWrite (checked, with its hint).
+QHBoxLayout* addressRow(QWidget* panel, const char* label, widgets::HexEdit*& address,
+                        QCheckBox*& autoWrite);
+
+// "Subaddresses (SUBADRx)" (grbSubaddresses): edtSUBADR1-3 and edtAllCall at
+// their power-on texts, each Tag its register (from `first` on), each change
+// handed to `changed`.
+QGroupBox* subaddressGroup(QWidget* panel, int first,
+                           const std::function<void(widgets::HexEdit*)>& changed,
+                           std::array<widgets::HexEdit*, 4>& edits);
+
+// A block through the main window's I2CWriteArray to the address as given:
+// the values and one spare byte, which the frame carries and the bus does not;
+// then the reply (replyBytes, the status first). A frame that did not go out
+// whole, or a reply that did not come, is 255. Shows the status.
+uint8_t writeArray(uint8_t address, uint8_t reg, std::vector<uint8_t> values,
+                   size_t replyBytes = 1);
+
+// The panel's own "&File" menu: "Export Register Data" (mnuExport), "Close",
+// "Close All" (every MDI child, last first, then the window items off) and
+// "Exit" (Ctrl+X: every child closed, then the main window).
+QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
+                   const std::function<void()>& close);
+
+// Asks for a text file name through the save dialog, then writes the text
+// that `collect` gives (nothing when it gives none: it has shown why); the
+// file is replaced whole or not at all, and a failure is shown.
+void exportRegisterFile(QWidget* panel, const std::function<std::optional<QByteArray>()>& collect);
+
+} // namespace led
