@@ -1,11 +1,10 @@
 #include "i2c/panels/led/led_driver_panel.h"
 
 #include "common/adapter/transfer.h"
-#include "common/memory/file_io.h"
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
-#include "platform/ui/dialogs_seam.h"
+#include "i2c/panels/led/led_panel_parts.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
 #include "platform/widgets/key_filter.h"
@@ -19,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -61,24 +58,6 @@ constexpr uint8_t kOutdrv = 0x04;
 constexpr const char* kOutneItems[] = {"When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1",
                                        "When OE=1, LEDn=high-impedance"};
 constexpr const char* kOutneBare[] = {"00", "01", "10"};
-
-QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* label = new QLabel(text, parent);
-    if (name) label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QString numbered(const char* stem, int i) {
-    return QString::fromLatin1(stem) + QString::number(i);
-}
-
-QChar decimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
-}
 
 } // namespace
 
@@ -160,39 +139,8 @@ void TLedDriverPanel::build() {
 
 void TLedDriverPanel::buildMenu() {
     if (!def_.exportHeader) return;
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exportItem = file->addAction(QStringLiteral("Export Register Data"));
-    exportItem->setObjectName(QStringLiteral("mnuExport"));
-    connect(exportItem, &QAction::triggered, this, &TLedDriverPanel::mnuExportClick);
-    QAction* close = file->addAction(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("mnuClose"));
-    connect(close, &QAction::triggered, this, [this] { FormClose(); });
-    QAction* closeAll = file->addAction(QStringLiteral("Close All"));
-    closeAll->setObjectName(QStringLiteral("mnuCloseAll"));
-    connect(closeAll, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        QMdiArea* area = host ? host->panelArea() : nullptr;
-        if (!area) return;
-        const QList<QMdiSubWindow*> windows = area->subWindowList();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            (*it)->close();
-        host->ResetWarning();
-        host->DisableMenus();
-    });
-    file->addSeparator();
-    QAction* exitItem = file->addAction(QStringLiteral("Exit"));
-    exitItem->setObjectName(QStringLiteral("mnuExit"));
-    exitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    exitItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(exitItem, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        if (QMdiArea* area = host ? host->panelArea() : nullptr) {
-            area->closeAllSubWindows();
-            area->window()->close();
-        }
-    });
+    panelFileMenu(
+        this, [this] { FormClose(); }, [this] { mnuExportClick(); });
 }
 
 void TLedDriverPanel::buildMode() {
@@ -277,12 +225,12 @@ void TLedDriverPanel::buildSubaddresses() {
 
 LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
     LedChannel c;
-    c.caption = sunken(numbered("PWM", channel), page);
+    c.caption = sunkenLabel(numbered("PWM", channel), page);
     c.caption->setObjectName(numbered("stPWM", channel));
-    c.hex = sunken(QStringLiteral("0x00"), page);
+    c.hex = sunkenLabel(QStringLiteral("0x00"), page);
     c.hex->setObjectName(numbered("lblPWM", channel));
     c.hex->setMinimumWidth(36);
-    c.duty = sunken(QStringLiteral("0.00%"), page);
+    c.duty = sunkenLabel(QStringLiteral("0.00%"), page);
     c.duty->setObjectName(numbered("stcDC", channel));
     c.slider = new QSlider(Qt::Vertical, page);
     c.slider->setObjectName(numbered("trbDC", channel));
@@ -356,8 +304,8 @@ void TLedDriverPanel::buildGroup(QWidget* page) {
         s->setRange(0, 255);
         s->setValue(value);
         s->setMinimumWidth(160);
-        hex = sunken(led::hexLabel(uint8_t(value)), page, hexName);
-        text = sunken(shown, page, textName);
+        hex = sunkenLabel(led::hexLabel(uint8_t(value)), page, hexName);
+        text = sunkenLabel(shown, page, textName);
         text->setMinimumWidth(70);
         grid->addWidget(new QLabel(QString::fromLatin1(title), page), line, 0);
         grid->addWidget(s, line, 1);
@@ -690,8 +638,7 @@ std::vector<uint8_t> TLedDriverPanel::GetRegisterData(bool& ok) {
     std::vector<uint8_t> image(size_t(map.count()), 0);
     ok = false;
     for (int i = 0; i < 4; ++i)
-        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)]))
-            return image;
+        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)])) return image;
     image[0] = composedMode1();
     image[1] = composedMode2Export();
     for (int i = 0; i < map.channels; ++i)
@@ -773,19 +720,10 @@ void TLedDriverPanel::btnSoftwareResetClick() {
 }
 
 void TLedDriverPanel::mnuExportClick() {
-    ui::FileDialogSetup setup;
-    setup.filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
-    setup.defaultExt = QStringLiteral("txt");
-    setup.mustExist = false;
-    setup.askBeforeReplace = true;
-    const std::optional<ui::FileDialogResult> chosen = ui::saveFile(this, setup);
-    if (!chosen) return;
-    bool ok = false;
-    const std::vector<uint8_t> image = GetRegisterData(ok);
-    if (!ok) return;
-    const QByteArray text = led::exportText(def_.exportHeader, image);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.constData());
-    if (const std::optional<memfile::Error> error = memfile::saveFile(
-            chosen->fileName.toStdString(), std::span(bytes, size_t(text.size()))))
-        ui::message(QString::fromStdString(error->message), ui::Buttons::Ok, ui::Icon::Error);
+    exportRegisters(this, def_.exportHeader, [this]() -> std::optional<std::vector<uint8_t>> {
+        bool ok = false;
+        std::vector<uint8_t> image = GetRegisterData(ok);
+        if (!ok) return std::nullopt;
+        return image;
+    });
 }
