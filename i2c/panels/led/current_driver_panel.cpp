@@ -204,24 +204,16 @@ QWidget* TCurrentDriverPanel::buildMode() {
 }
 
 QWidget* TCurrentDriverPanel::buildSubaddresses() {
-    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), this);
-    group->setObjectName(QStringLiteral("grbSubaddresses"));
-    auto* grid = new QGridLayout(group);
-    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
+    std::array<uint8_t, 4> values{};
+    std::array<int, 4> registers{};
     for (int i = 0; i < 4; ++i) {
-        auto* edit = new widgets::HexEdit(group);
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
-        edit->setMaxLength(2);
-        edit->setMaximumWidth(40);
-        edit->Tag = def_.map.subaddress(i);
-        edit->setText(widgets::hex2(image_[size_t(edit->Tag)]));
-        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
-        grid->addWidget(edit, i, 1);
-        connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
-        subaddressEdits.push_back(edit);
+        registers[size_t(i)] = def_.map.subaddress(i);
+        values[size_t(i)] = image_[def_.map.subaddress(i)];
     }
-    grid->setRowStretch(4, 1);
+    QGroupBox* group = subaddressGroup(this, values, registers, subaddressEdits);
+    static_cast<QGridLayout*>(group->layout())->setRowStretch(4, 1);
+    for (widgets::HexEdit* edit : subaddressEdits)
+        connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
     return group;
 }
 
@@ -263,26 +255,11 @@ QWidget* TCurrentDriverPanel::pwmPage(int first) {
     auto* grid = new QGridLayout(page);
     for (int n = first; n < first + 8; ++n) {
         CurrentChannel c;
-        c.caption = sunkenLabel(numbered("PWM", n), page);
-        c.caption->setObjectName(numbered("stPWM", n));
-        c.hex = sunkenLabel(QStringLiteral("0x00"), page);
-        c.hex->setObjectName(numbered("lblPWM", n));
-        c.hex->setMinimumWidth(36);
-        c.duty = sunkenLabel(QStringLiteral("0.00%"), page);
-        c.duty->setObjectName(numbered("stcDC", n));
-        c.slider = new QSlider(Qt::Vertical, page);
-        c.slider->setObjectName(numbered("trbDC", n));
-        c.slider->setRange(0, 255);
+        static_cast<LedChannel&>(c) = channelColumn(page, n);
         c.slider->setTickPosition(QSlider::TicksBothSides);
         c.slider->setTickInterval(16);
-        c.slider->setMinimumHeight(100);
-        c.slider->setProperty("Tag", n);
         connect(c.slider, &QSlider::valueChanged, this, [this, n] { trbDCChange(n); });
-        const int col = n - first;
-        grid->addWidget(c.caption, 0, col, Qt::AlignHCenter);
-        grid->addWidget(c.hex, 1, col, Qt::AlignHCenter);
-        grid->addWidget(c.slider, 2, col, Qt::AlignHCenter);
-        grid->addWidget(c.duty, 3, col, Qt::AlignHCenter);
+        placeChannel(grid, n - first, c);
         channels.push_back(c);
     }
     grid->setColumnStretch(8, 1);
@@ -370,30 +347,16 @@ QWidget* TCurrentDriverPanel::otherPage() {
     auto* row = new QHBoxLayout(page);
     auto* controls = new QWidget(page);
     auto* grid = new QGridLayout(controls);
-    auto slider = [controls, grid](int line, const char* title, const char* name, int value,
-                                   QLabel*& hex, const char* hexName, QLabel*& text,
-                                   const char* textName, const QString& shown) {
-        auto* s = new QSlider(Qt::Horizontal, controls);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setRange(0, 255);
-        s->setValue(value);
-        s->setMinimumWidth(160);
-        hex = sunkenLabel(led::hexLabel(uint8_t(value)), controls, hexName);
-        text = sunkenLabel(shown, controls, textName);
-        text->setMinimumWidth(80);
-        grid->addWidget(new QLabel(QString::fromLatin1(title), controls), line, 0);
-        grid->addWidget(s, line, 1);
-        grid->addWidget(hex, line, 2);
-        grid->addWidget(text, line, 3);
-        return s;
-    };
     const cc::CurrentMap& map = def_.map;
-    trbGRPPWM = slider(0, "GRPPWM", "trbGRPPWM", image_[map.grppwm()], lblGRPPWM, "lblGRPPWM",
-                       edtGRPPWM, "edtGRPPWM", led::dutyText(image_[map.grppwm()], " %"));
-    trbGRPFREQ = slider(1, "GRPFREQ", "trbGRPFREQ", 0, lblGRPFREQ, "lblGRPFREQ", edtGRPFREQ,
-                        "edtGRPFREQ", cc::periodText(0));
-    trbPWMAll = slider(2, "PWMALL", def_.pwmAllNames[0], 0, lblPWMAllHex, def_.pwmAllNames[1],
-                       lblPWMAllDuty, def_.pwmAllNames[2], QStringLiteral("0.00%"));
+    trbGRPPWM = sliderRow(controls, grid, 0, "GRPPWM", image_[map.grppwm()], lblGRPPWM, "lblGRPPWM",
+                          edtGRPPWM, "edtGRPPWM", led::dutyText(image_[map.grppwm()], " %"));
+    trbGRPPWM->setObjectName(QStringLiteral("trbGRPPWM"));
+    trbGRPFREQ = sliderRow(controls, grid, 1, "GRPFREQ", 0, lblGRPFREQ, "lblGRPFREQ", edtGRPFREQ,
+                           "edtGRPFREQ", cc::periodText(0));
+    trbGRPFREQ->setObjectName(QStringLiteral("trbGRPFREQ"));
+    trbPWMAll = sliderRow(controls, grid, 2, "PWMALL", 0, lblPWMAllHex, def_.pwmAllNames[1],
+                          lblPWMAllDuty, def_.pwmAllNames[2], QStringLiteral("0.00%"));
+    trbPWMAll->setObjectName(QString::fromLatin1(def_.pwmAllNames[0]));
     grid->addWidget(new QLabel(QStringLiteral("IREFALL"), controls), 3, 0);
     spnIREFALL = new widgets::HexSpinBox(controls);
     spnIREFALL->setObjectName(QStringLiteral("spnIREFALL"));

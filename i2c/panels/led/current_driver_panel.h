@@ -10,6 +10,7 @@
 
 #include "i2c/core/panel_base.h"
 #include "i2c/panels/led/current_driver_logic.h"
+#include "i2c/panels/led/led_panel_parts.h"
 #include "platform/widgets/binding.h"
 
 #include <QStringList>
@@ -86,11 +87,8 @@ struct CurrentDriverDef {
     const char* autoIncrement7 = nullptr;
 };
 
-struct CurrentChannel {
-    QLabel* caption = nullptr;
-    QLabel* hex = nullptr;
-    QLabel* duty = nullptr;
-    QSlider* slider = nullptr;
+// A channel's column and its output-gain spin edit.
+struct CurrentChannel : LedChannel {
     widgets::HexSpinBox* iref = nullptr;
 };
 

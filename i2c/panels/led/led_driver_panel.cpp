@@ -121,8 +121,7 @@ void TLedDriverPanel::build() {
     buildMode();
     modes->addWidget(grbMode1);
     modes->addWidget(grbMode2);
-    buildSubaddresses();
-    modes->addWidget(findChild<QGroupBox*>(QStringLiteral("grbSubaddresses")));
+    modes->addWidget(buildSubaddresses());
 
     buildChannels();
     layout->addStretch();
@@ -203,40 +202,19 @@ bool TLedDriverPanel::eventFilter(QObject* watched, QEvent* event) {
     return TPanelForm::eventFilter(watched, event);
 }
 
-void TLedDriverPanel::buildSubaddresses() {
-    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), this);
-    group->setObjectName(QStringLiteral("grbSubaddresses"));
-    auto* grid = new QGridLayout(group);
-    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new widgets::HexEdit(group);
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
-        edit->setMaxLength(2);
-        edit->setMaximumWidth(40);
-        edit->setText(widgets::hex2(led::kSubaddressPowerOn[size_t(i)]));
-        edit->Tag = def_.map.subaddress(i);
-        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
-        grid->addWidget(edit, i, 1);
+QGroupBox* TLedDriverPanel::buildSubaddresses() {
+    std::array<int, 4> registers{};
+    for (int i = 0; i < 4; ++i)
+        registers[size_t(i)] = def_.map.subaddress(i);
+    QGroupBox* group = subaddressGroup(this, led::kSubaddressPowerOn, registers, subaddressEdits);
+    for (widgets::HexEdit* edit : subaddressEdits)
         connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
-        subaddressEdits.push_back(edit);
-    }
+    return group;
 }
 
 LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
-    LedChannel c;
-    c.caption = sunkenLabel(numbered("PWM", channel), page);
-    c.caption->setObjectName(numbered("stPWM", channel));
-    c.hex = sunkenLabel(QStringLiteral("0x00"), page);
-    c.hex->setObjectName(numbered("lblPWM", channel));
-    c.hex->setMinimumWidth(36);
-    c.duty = sunkenLabel(QStringLiteral("0.00%"), page);
-    c.duty->setObjectName(numbered("stcDC", channel));
-    c.slider = new QSlider(Qt::Vertical, page);
-    c.slider->setObjectName(numbered("trbDC", channel));
-    c.slider->setRange(0, 255);
+    LedChannel c = channelColumn(page, channel);
     c.slider->setMinimumHeight(120);
-    c.slider->setProperty("Tag", channel);
     connect(c.slider, &QSlider::valueChanged, this, [this, channel] { trbDCChange(channel); });
     return c;
 }
@@ -244,19 +222,13 @@ LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
 void TLedDriverPanel::buildChannels() {
     auto* outer = static_cast<QVBoxLayout*>(layout());
     const int n = def_.map.channels;
-    auto column = [this](QGridLayout* grid, int col, const LedChannel& c) {
-        grid->addWidget(c.caption, 0, col, Qt::AlignHCenter);
-        grid->addWidget(c.hex, 1, col, Qt::AlignHCenter);
-        grid->addWidget(c.slider, 2, col, Qt::AlignHCenter);
-        grid->addWidget(c.duty, 3, col, Qt::AlignHCenter);
-    };
     if (def_.pages.empty()) {
         auto* row = new QHBoxLayout;
         auto* pwm = new QGroupBox(QStringLiteral("PWM"), this);
         auto* grid = new QGridLayout(pwm);
         for (int i = 0; i < n; ++i) {
             channels.push_back(makeChannel(pwm, i));
-            column(grid, i, channels.back());
+            placeChannel(grid, i, channels.back());
         }
         row->addWidget(pwm);
         // The group sliders and the LED outputs share the column beside.
@@ -279,7 +251,7 @@ void TLedDriverPanel::buildChannels() {
         auto* grid = new QGridLayout(page);
         for (int i = p * 8; i < std::min(n, p * 8 + 8); ++i) {
             channels.push_back(makeChannel(page, i));
-            column(grid, i - p * 8, channels.back());
+            placeChannel(grid, i - p * 8, channels.back());
         }
         grid->setColumnStretch(8, 1);
         pages->addTab(page, QString::fromUtf8(def_.pages[size_t(p)]));
@@ -298,26 +270,11 @@ void TLedDriverPanel::buildChannels() {
 
 void TLedDriverPanel::buildGroup(QWidget* page) {
     auto* grid = new QGridLayout(page);
-    auto slider = [page, grid](int line, const char* title, int value, QLabel*& hex, QLabel*& text,
-                               const char* hexName, const char* textName, const QString& shown) {
-        auto* s = new QSlider(Qt::Horizontal, page);
-        s->setRange(0, 255);
-        s->setValue(value);
-        s->setMinimumWidth(160);
-        hex = sunkenLabel(led::hexLabel(uint8_t(value)), page, hexName);
-        text = sunkenLabel(shown, page, textName);
-        text->setMinimumWidth(70);
-        grid->addWidget(new QLabel(QString::fromLatin1(title), page), line, 0);
-        grid->addWidget(s, line, 1);
-        grid->addWidget(hex, line, 2);
-        grid->addWidget(text, line, 3);
-        return s;
-    };
-    trbGRPPWM = slider(0, "GRPPWM", led::kGrpPwmPowerOn, lblGRPPWM, edtGRPPWM, "lblGRPPWM",
-                       "edtGRPPWM", QStringLiteral("99.61%"));
+    trbGRPPWM = sliderRow(page, grid, 0, "GRPPWM", led::kGrpPwmPowerOn, lblGRPPWM, "lblGRPPWM",
+                          edtGRPPWM, "edtGRPPWM", QStringLiteral("99.61%"));
     trbGRPPWM->setObjectName(QStringLiteral("trbGRPPWM"));
-    trbGRPFREQ = slider(1, "GRPFREQ", 0, lblGRPFREQ, edtGRPFREQ, "lblGRPFREQ", "edtGRPFREQ",
-                        QStringLiteral("0.04 sec"));
+    trbGRPFREQ = sliderRow(page, grid, 1, "GRPFREQ", 0, lblGRPFREQ, "lblGRPFREQ", edtGRPFREQ,
+                           "edtGRPFREQ", QStringLiteral("0.04 sec"));
     trbGRPFREQ->setObjectName(QStringLiteral("trbGRPFREQ"));
     connect(trbGRPPWM, &QSlider::valueChanged, this, &TLedDriverPanel::trbGRPPWMChange);
     connect(trbGRPFREQ, &QSlider::valueChanged, this, &TLedDriverPanel::trbGRPFREQChange);

@@ -3,9 +3,12 @@
 #include "common/memory/file_io.h"
 #include "i2c/panels/led/led_driver_logic.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/hex_edit.h"
 
 #include "i2c/core/panel_host.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
@@ -13,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSlider>
 
 QMenuBar* panelFileMenu(QWidget* form, const std::function<void()>& close,
                         const std::function<void()>& exportClick) {
@@ -88,4 +92,67 @@ QString numbered(const char* stem, int i) {
 QChar decimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+LedChannel channelColumn(QWidget* page, int channel) {
+    LedChannel c;
+    c.caption = sunkenLabel(numbered("PWM", channel), page);
+    c.caption->setObjectName(numbered("stPWM", channel));
+    c.hex = sunkenLabel(QStringLiteral("0x00"), page);
+    c.hex->setObjectName(numbered("lblPWM", channel));
+    c.hex->setMinimumWidth(36);
+    c.duty = sunkenLabel(QStringLiteral("0.00%"), page);
+    c.duty->setObjectName(numbered("stcDC", channel));
+    c.slider = new QSlider(Qt::Vertical, page);
+    c.slider->setObjectName(numbered("trbDC", channel));
+    c.slider->setRange(0, 255);
+    c.slider->setMinimumHeight(100);
+    c.slider->setProperty("Tag", channel);
+    return c;
+}
+
+void placeChannel(QGridLayout* grid, int col, const LedChannel& c) {
+    grid->addWidget(c.caption, 0, col, Qt::AlignHCenter);
+    grid->addWidget(c.hex, 1, col, Qt::AlignHCenter);
+    grid->addWidget(c.slider, 2, col, Qt::AlignHCenter);
+    grid->addWidget(c.duty, 3, col, Qt::AlignHCenter);
+}
+
+QSlider* sliderRow(QWidget* parent, QGridLayout* grid, int line, const char* title, int value,
+                   QLabel*& hex, const char* hexName, QLabel*& text, const char* textName,
+                   const QString& shown) {
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setRange(0, 255);
+    s->setValue(value);
+    s->setMinimumWidth(160);
+    hex = sunkenLabel(led::hexLabel(uint8_t(value)), parent, hexName);
+    text = sunkenLabel(shown, parent, textName);
+    text->setMinimumWidth(70);
+    grid->addWidget(new QLabel(QString::fromLatin1(title), parent), line, 0);
+    grid->addWidget(s, line, 1);
+    grid->addWidget(hex, line, 2);
+    grid->addWidget(text, line, 3);
+    return s;
+}
+
+QGroupBox* subaddressGroup(QWidget* parent, const std::array<uint8_t, 4>& values,
+                           const std::array<int, 4>& registers,
+                           std::vector<widgets::HexEdit*>& edits) {
+    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), parent);
+    group->setObjectName(QStringLiteral("grbSubaddresses"));
+    auto* grid = new QGridLayout(group);
+    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
+    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
+    for (size_t i = 0; i < 4; ++i) {
+        auto* edit = new widgets::HexEdit(group);
+        edit->setObjectName(QString::fromLatin1(kNames[i]));
+        edit->setMaxLength(2);
+        edit->setMaximumWidth(40);
+        edit->setText(widgets::hex2(values[i]));
+        edit->Tag = registers[i];
+        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), int(i), 0);
+        grid->addWidget(edit, int(i), 1);
+        edits.push_back(edit);
+    }
+    return group;
 }
