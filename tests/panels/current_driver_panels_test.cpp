@@ -636,3 +636,28 @@ TEST_F(CurrentPanelTest, Pca9955aHasNoExport) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CurrentDriverLogic, TextsFromIntegers) {
+    EXPECT_EQ(cc::periodText(0), "0.07 sec");
+    EXPECT_EQ(cc::periodText(255, QLatin1Char(',')), "16,78 sec");
+    EXPECT_EQ(cc::periodText(14), "0.98 sec");
+    EXPECT_EQ(cc::offsetText(8), QString::fromUtf8("1.000 µseconds"));
+    EXPECT_EQ(cc::offsetText(15), QString::fromUtf8("1.875 µseconds"));
+    EXPECT_EQ(cc::offsetText(1, QLatin1Char(',')), QString::fromUtf8("0,125 µseconds"));
+    EXPECT_EQ(cc::errorFlagText(3), "This condition does not exist");
+}
+
+TEST(CurrentDriverLogic, RegisterMapsOfBothChips) {
+    const cc::CurrentMap a{.channels = 16, .gradation = 23};
+    const cc::CurrentMap b{.channels = 24};
+    EXPECT_EQ((std::vector<int>{a.grppwm(), a.grpfreq(), a.pwm(0), a.iref(0), a.offset(),
+                                a.subaddress(0), a.pwmall(), a.irefall(), a.eflag(0), a.count()}),
+              (std::vector<int>{0x06, 0x07, 0x08, 0x18, 0x3F, 0x40, 0x44, 0x45, 0x46, 0x4A}));
+    EXPECT_EQ((std::vector<int>{b.grppwm(), b.grpfreq(), b.pwm(0), b.iref(0), b.offset(),
+                                b.subaddress(0), b.pwmall(), b.irefall(), b.eflag(0), b.count()}),
+              (std::vector<int>{0x08, 0x09, 0x0A, 0x22, 0x3A, 0x3B, 0x3F, 0x40, 0x41, 0x47}));
+}
+
+} // namespace
