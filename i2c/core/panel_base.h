@@ -15,6 +15,12 @@ class QMdiSubWindow;
 class TPanelForm : public QWidget {
     Q_OBJECT
   public:
+    // The items "Close All" and "Exit" of a panel's own File menu: every MDI
+    // child closed from the last to the first, then the message item cleared
+    // and the window items off, or the program ended.
+    static void closeAllPanels();
+    static void exitProgram();
+
     explicit TPanelForm(QWidget* parent = nullptr);
     ~TPanelForm() override;
 
@@ -38,12 +44,6 @@ class TPanelForm : public QWidget {
 
     virtual void FormActivate();
     void FormClose();
-
-    // The items "Close All" and "Exit" of a panel's own File menu: every MDI
-    // child closed from the last to the first, then the message item cleared
-    // and the window items off, or the program ended.
-    static void closeAllPanels();
-    static void exitProgram();
 
   private:
     void FormDestroy();

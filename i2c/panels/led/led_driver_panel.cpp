@@ -6,6 +6,7 @@
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
+#include "i2c/panels/led/led_panel_parts.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
 #include "platform/widgets/key_filter.h"
@@ -94,8 +95,7 @@ void TLedDriverPanel::build() {
     buildMode();
     modes->addWidget(grbMode1);
     modes->addWidget(grbMode2);
-    buildSubaddresses();
-    modes->addWidget(findChild<QGroupBox*>(QStringLiteral("grbSubaddresses")));
+    modes->addWidget(buildSubaddresses());
 
     buildChannels();
     layout->addStretch();
@@ -176,28 +176,21 @@ bool TLedDriverPanel::eventFilter(QObject* watched, QEvent* event) {
     return TPanelForm::eventFilter(watched, event);
 }
 
-void TLedDriverPanel::buildSubaddresses() {
+QGroupBox* TLedDriverPanel::buildSubaddresses() {
+    std::array<int, 4> registers{};
+    for (int i = 0; i < 4; ++i)
+        registers[size_t(i)] = def_.map.subaddress(i);
     std::array<widgets::HexEdit*, 4> edits{};
-    led::subaddressGroup(
-        this, def_.map.subaddress(0), [this](widgets::HexEdit* edit) { edtSUBADRChange(edit); },
-        edits);
+    QGroupBox* group = led::subaddressGroup(
+        this, led::kSubaddressPowerOn, registers,
+        [this](widgets::HexEdit* edit) { edtSUBADRChange(edit); }, edits);
     subaddressEdits.assign(edits.begin(), edits.end());
+    return group;
 }
 
-LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
-    LedChannel c;
-    c.caption = sunken(numbered("PWM", channel), page);
-    c.caption->setObjectName(numbered("stPWM", channel));
-    c.hex = sunken(QStringLiteral("0x00"), page);
-    c.hex->setObjectName(numbered("lblPWM", channel));
-    c.hex->setMinimumWidth(36);
-    c.duty = sunken(QStringLiteral("0.00%"), page);
-    c.duty->setObjectName(numbered("stcDC", channel));
-    c.slider = new QSlider(Qt::Vertical, page);
-    c.slider->setObjectName(numbered("trbDC", channel));
-    c.slider->setRange(0, 255);
+led::LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
+    led::LedChannel c = led::channelColumn(page, channel);
     c.slider->setMinimumHeight(120);
-    c.slider->setProperty("Tag", channel);
     connect(c.slider, &QSlider::valueChanged, this, [this, channel] { trbDCChange(channel); });
     return c;
 }
@@ -205,19 +198,13 @@ LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
 void TLedDriverPanel::buildChannels() {
     auto* outer = static_cast<QVBoxLayout*>(layout());
     const int n = def_.map.channels;
-    auto column = [this](QGridLayout* grid, int col, const LedChannel& c) {
-        grid->addWidget(c.caption, 0, col, Qt::AlignHCenter);
-        grid->addWidget(c.hex, 1, col, Qt::AlignHCenter);
-        grid->addWidget(c.slider, 2, col, Qt::AlignHCenter);
-        grid->addWidget(c.duty, 3, col, Qt::AlignHCenter);
-    };
     if (def_.pages.empty()) {
         auto* row = new QHBoxLayout;
         auto* pwm = new QGroupBox(QStringLiteral("PWM"), this);
         auto* grid = new QGridLayout(pwm);
         for (int i = 0; i < n; ++i) {
             channels.push_back(makeChannel(pwm, i));
-            column(grid, i, channels.back());
+            led::placeChannel(grid, i, channels.back());
         }
         row->addWidget(pwm);
         // The group sliders and the LED outputs share the column beside.
@@ -236,11 +223,11 @@ void TLedDriverPanel::buildChannels() {
     const int channelPages = (n + 7) / 8;
     for (int p = 0; p < channelPages; ++p) {
         auto* page = new QWidget(pages);
-        page->setObjectName(numbered("tabPWM", p * 8));
+        page->setObjectName(led::numbered("tabPWM", p * 8));
         auto* grid = new QGridLayout(page);
         for (int i = p * 8; i < std::min(n, p * 8 + 8); ++i) {
             channels.push_back(makeChannel(page, i));
-            column(grid, i - p * 8, channels.back());
+            led::placeChannel(grid, i - p * 8, channels.back());
         }
         grid->setColumnStretch(8, 1);
         pages->addTab(page, QString::fromUtf8(def_.pages[size_t(p)]));
@@ -259,26 +246,11 @@ void TLedDriverPanel::buildChannels() {
 
 void TLedDriverPanel::buildGroup(QWidget* page) {
     auto* grid = new QGridLayout(page);
-    auto slider = [page, grid](int line, const char* title, int value, QLabel*& hex, QLabel*& text,
-                               const char* hexName, const char* textName, const QString& shown) {
-        auto* s = new QSlider(Qt::Horizontal, page);
-        s->setRange(0, 255);
-        s->setValue(value);
-        s->setMinimumWidth(160);
-        hex = sunken(led::hexLabel(uint8_t(value)), page, hexName);
-        text = sunken(shown, page, textName);
-        text->setMinimumWidth(70);
-        grid->addWidget(new QLabel(QString::fromLatin1(title), page), line, 0);
-        grid->addWidget(s, line, 1);
-        grid->addWidget(hex, line, 2);
-        grid->addWidget(text, line, 3);
-        return s;
-    };
-    trbGRPPWM = slider(0, "GRPPWM", led::kGrpPwmPowerOn, lblGRPPWM, edtGRPPWM, "lblGRPPWM",
-                       "edtGRPPWM", QStringLiteral("99.61%"));
+    trbGRPPWM = led::sliderRow(page, grid, 0, "GRPPWM", led::kGrpPwmPowerOn, lblGRPPWM, "lblGRPPWM",
+                               edtGRPPWM, "edtGRPPWM", QStringLiteral("99.61%"));
     trbGRPPWM->setObjectName(QStringLiteral("trbGRPPWM"));
-    trbGRPFREQ = slider(1, "GRPFREQ", 0, lblGRPFREQ, edtGRPFREQ, "lblGRPFREQ", "edtGRPFREQ",
-                        QStringLiteral("0.04 sec"));
+    trbGRPFREQ = led::sliderRow(page, grid, 1, "GRPFREQ", 0, lblGRPFREQ, "lblGRPFREQ", edtGRPFREQ,
+                                "edtGRPFREQ", QStringLiteral("0.04 sec"));
     trbGRPFREQ->setObjectName(QStringLiteral("trbGRPFREQ"));
     connect(trbGRPPWM, &QSlider::valueChanged, this, &TLedDriverPanel::trbGRPPWMChange);
     connect(trbGRPFREQ, &QSlider::valueChanged, this, &TLedDriverPanel::trbGRPFREQChange);
@@ -308,9 +280,9 @@ void TLedDriverPanel::buildLedOut(QWidget* parent) {
     const int columns = shortItems ? 4 : 2;
     for (int i = 0; i < def_.map.channels; ++i) {
         auto* list = new QComboBox(grbLEDOUT);
-        list->setObjectName(numbered("cmbLED", i));
-        const QString led = numbered("LED", i);
-        const QString pwm = numbered("PWM", i);
+        list->setObjectName(led::numbered("cmbLED", i));
+        const QString led = led::numbered("LED", i);
+        const QString pwm = led::numbered("PWM", i);
         if (shortItems)
             list->addItems({led + QStringLiteral(": off"), led + QStringLiteral(": on"),
                             led + QStringLiteral(": ") + pwm,
@@ -470,10 +442,10 @@ void TLedDriverPanel::cmbOUTNEChange() {
 }
 
 void TLedDriverPanel::trbDCChange(int channel) {
-    const LedChannel& c = channels[size_t(channel)];
+    const led::LedChannel& c = channels[size_t(channel)];
     const auto v = static_cast<uint8_t>(c.slider->value());
     c.hex->setText(led::hexLabel(v));
-    c.duty->setText(led::dutyText(v, def_.pages.empty() ? " %" : "%", decimalSeparator()));
+    c.duty->setText(led::dutyText(v, def_.pages.empty() ? " %" : "%", led::decimalSeparator()));
     const uint8_t reg = def_.map.pwm(channel);
     store(reg, v);
     if (!chbAutoWrite->isChecked()) return;
@@ -484,7 +456,7 @@ void TLedDriverPanel::trbDCChange(int channel) {
 void TLedDriverPanel::trbGRPPWMChange() {
     const auto v = static_cast<uint8_t>(trbGRPPWM->value());
     lblGRPPWM->setText(led::hexLabel(v));
-    edtGRPPWM->setText(led::dutyText(v, " %", decimalSeparator()));
+    edtGRPPWM->setText(led::dutyText(v, " %", led::decimalSeparator()));
     store(def_.map.grppwm(), v);
     if (chbAutoWrite->isChecked()) autoWriteFailed(writeByte(def_.map.grppwm(), v), true);
 }
@@ -492,7 +464,7 @@ void TLedDriverPanel::trbGRPPWMChange() {
 void TLedDriverPanel::trbGRPFREQChange() {
     const auto v = static_cast<uint8_t>(trbGRPFREQ->value());
     lblGRPFREQ->setText(led::hexLabel(v));
-    edtGRPFREQ->setText(led::periodText(v, decimalSeparator()));
+    edtGRPFREQ->setText(led::periodText(v, led::decimalSeparator()));
     store(def_.map.grpfreq(), v);
     if (chbAutoWrite->isChecked()) autoWriteFailed(writeByte(def_.map.grpfreq(), v), true);
 }
@@ -641,7 +613,7 @@ void TLedDriverPanel::showPowerOn() {
         if (reg < map.subaddress(0)) store(uint8_t(reg), image[size_t(reg)]);
     showMode1(led::kMode1PowerOn, false);
     showMode2(led::kMode2PowerOn, false);
-    for (LedChannel& c : channels)
+    for (led::LedChannel& c : channels)
         c.slider->setValue(0);
     trbGRPPWM->setValue(led::kGrpPwmPowerOn);
     trbGRPFREQ->setValue(0);
@@ -668,10 +640,10 @@ void TLedDriverPanel::btnSoftwareResetClick() {
 }
 
 void TLedDriverPanel::mnuExportClick() {
-    led::exportRegisterFile(this, [this]() -> std::optional<QByteArray> {
+    led::exportRegisters(this, def_.exportHeader, [this]() -> std::optional<std::vector<uint8_t>> {
         bool ok = false;
-        const std::vector<uint8_t> image = GetRegisterData(ok);
+        std::vector<uint8_t> image = GetRegisterData(ok);
         if (!ok) return std::nullopt;
-        return led::exportText(def_.exportHeader, image);
+        return image;
     });
 }

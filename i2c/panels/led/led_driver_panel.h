@@ -10,6 +10,7 @@
 #include "common/adapter/status.h"
 #include "i2c/core/panel_base.h"
 #include "i2c/panels/led/led_driver_logic.h"
+#include "i2c/panels/led/led_panel_parts.h"
 #include "platform/widgets/binding.h"
 
 #include <QString>
@@ -75,13 +76,6 @@ struct LedDriverDef {
     const char* outdrvOff = "Open-drain outputs";
 };
 
-struct LedChannel {
-    QLabel* caption = nullptr;
-    QLabel* hex = nullptr;
-    QLabel* duty = nullptr;
-    QSlider* slider = nullptr;
-};
-
 class TLedDriverPanel : public TPanelForm {
     Q_OBJECT
   public:
@@ -117,8 +111,8 @@ class TLedDriverPanel : public TPanelForm {
     QLabel* edtGRPFREQ = nullptr;
     QSpinBox* spnChase = nullptr;
     QPushButton* btnSendChase = nullptr;
-    std::vector<LedChannel> channels;  // by channel
-    std::vector<QComboBox*> ledCombos; // cmbLED0...
+    std::vector<led::LedChannel> channels; // by channel
+    std::vector<QComboBox*> ledCombos;     // cmbLED0...
     // edtSUBADR1-3, edtAllCall; each Tag is its register.
     std::vector<widgets::HexEdit*> subaddressEdits;
 
@@ -149,9 +143,9 @@ class TLedDriverPanel : public TPanelForm {
     void buildChannels();
     void buildGroup(QWidget* page);
     void buildLedOut(QWidget* page);
-    void buildSubaddresses();
+    QGroupBox* buildSubaddresses();
     void buildMenu();
-    LedChannel makeChannel(QWidget* page, int channel);
+    led::LedChannel makeChannel(QWidget* page, int channel);
 
     // The slave address of the next transfer; false after a conversion error
     // was shown.

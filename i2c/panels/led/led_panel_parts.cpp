@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSlider>
 
 #include <algorithm>
 #include <span>
@@ -60,7 +61,8 @@ QHBoxLayout* addressRow(QWidget* panel, const char* label, widgets::HexEdit*& ad
     return row;
 }
 
-QGroupBox* subaddressGroup(QWidget* panel, int first,
+QGroupBox* subaddressGroup(QWidget* panel, const std::array<uint8_t, 4>& values,
+                           const std::array<int, 4>& registers,
                            const std::function<void(widgets::HexEdit*)>& changed,
                            std::array<widgets::HexEdit*, 4>& edits) {
     auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), panel);
@@ -68,20 +70,61 @@ QGroupBox* subaddressGroup(QWidget* panel, int first,
     auto* grid = new QGridLayout(group);
     constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
     constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         auto* edit = new widgets::HexEdit(group);
         edit->setObjectName(QString::fromLatin1(kNames[i]));
         edit->setMaxLength(2);
         edit->setMaximumWidth(40);
-        edit->setText(widgets::hex2(kSubaddressPowerOn[size_t(i)]));
-        edit->Tag = first + i;
-        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
-        grid->addWidget(edit, i, 1);
+        edit->setText(widgets::hex2(values[i]));
+        edit->Tag = registers[i];
+        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), int(i), 0);
+        grid->addWidget(edit, int(i), 1);
         QObject::connect(edit, &widgets::HexEdit::changed, panel,
                          [changed, edit] { changed(edit); });
-        edits[size_t(i)] = edit;
+        edits[i] = edit;
     }
     return group;
+}
+
+LedChannel channelColumn(QWidget* page, int channel) {
+    LedChannel c;
+    c.caption = sunken(numbered("PWM", channel), page);
+    c.caption->setObjectName(numbered("stPWM", channel));
+    c.hex = sunken(QStringLiteral("0x00"), page);
+    c.hex->setObjectName(numbered("lblPWM", channel));
+    c.hex->setMinimumWidth(36);
+    c.duty = sunken(QStringLiteral("0.00%"), page);
+    c.duty->setObjectName(numbered("stcDC", channel));
+    c.slider = new QSlider(Qt::Vertical, page);
+    c.slider->setObjectName(numbered("trbDC", channel));
+    c.slider->setRange(0, 255);
+    c.slider->setMinimumHeight(100);
+    c.slider->setProperty("Tag", channel);
+    return c;
+}
+
+void placeChannel(QGridLayout* grid, int col, const LedChannel& c) {
+    grid->addWidget(c.caption, 0, col, Qt::AlignHCenter);
+    grid->addWidget(c.hex, 1, col, Qt::AlignHCenter);
+    grid->addWidget(c.slider, 2, col, Qt::AlignHCenter);
+    grid->addWidget(c.duty, 3, col, Qt::AlignHCenter);
+}
+
+QSlider* sliderRow(QWidget* parent, QGridLayout* grid, int line, const char* title, int value,
+                   QLabel*& hex, const char* hexName, QLabel*& text, const char* textName,
+                   const QString& shown) {
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setRange(0, 255);
+    s->setValue(value);
+    s->setMinimumWidth(160);
+    hex = sunken(hexLabel(uint8_t(value)), parent, hexName);
+    text = sunken(shown, parent, textName);
+    text->setMinimumWidth(70);
+    grid->addWidget(new QLabel(QString::fromLatin1(title), parent), line, 0);
+    grid->addWidget(s, line, 1);
+    grid->addWidget(hex, line, 2);
+    grid->addWidget(text, line, 3);
+    return s;
 }
 
 uint8_t writeArray(uint8_t address, uint8_t reg, std::vector<uint8_t> values, size_t replyBytes) {
@@ -105,9 +148,11 @@ QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
     auto* bar = new QMenuBar(panel);
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exportItem = file->addAction(QStringLiteral("Export Register Data"));
-    exportItem->setObjectName(QStringLiteral("mnuExport"));
-    QObject::connect(exportItem, &QAction::triggered, panel, exportClick);
+    if (exportClick) {
+        QAction* exportItem = file->addAction(QStringLiteral("Export Register Data"));
+        exportItem->setObjectName(QStringLiteral("mnuExport"));
+        QObject::connect(exportItem, &QAction::triggered, panel, exportClick);
+    }
     QAction* closeItem = file->addAction(QStringLiteral("Close"));
     closeItem->setObjectName(QStringLiteral("mnuClose"));
     QObject::connect(closeItem, &QAction::triggered, panel, close);
@@ -137,6 +182,15 @@ void exportRegisterFile(QWidget* panel, const std::function<std::optional<QByteA
     if (const std::optional<memfile::Error> error = memfile::saveFile(
             chosen->fileName.toStdString(), std::span(bytes, size_t(text->size()))))
         ui::message(QString::fromStdString(error->message), ui::Buttons::Ok, ui::Icon::Error);
+}
+
+void exportRegisters(QWidget* panel, const char* header,
+                     const std::function<std::optional<std::vector<uint8_t>>()>& record) {
+    exportRegisterFile(panel, [&]() -> std::optional<QByteArray> {
+        const std::optional<std::vector<uint8_t>> image = record();
+        if (!image) return std::nullopt;
+        return exportText(header, *image);
+    });
 }
 
 } // namespace led

@@ -1,7 +1,8 @@
 #pragma once
-// Pieces the PWM LED driver panels share whatever their register layout: the
+// Pieces the LED driver panels share whatever their register layout: the
 // MODE1 / MODE2 box captions, the OUTNE items, the sunken read-out labels,
-// the panel's File menu and the register export through the save dialog.
+// the channel columns and slider rows, the sub-address group, the panel's
+// File menu and the register export through the save dialog.
 
 #include <QByteArray>
 #include <QString>
@@ -13,10 +14,12 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QMenuBar;
+class QSlider;
 class QWidget;
 
 namespace widgets {
@@ -69,12 +72,31 @@ QChar decimalSeparator();
 QHBoxLayout* addressRow(QWidget* panel, const char* label, widgets::HexEdit*& address,
                         QCheckBox*& autoWrite);
 
-// "Subaddresses (SUBADRx)" (grbSubaddresses): edtSUBADR1-3 and edtAllCall at
-// their power-on texts, each Tag its register (from `first` on), each change
-// handed to `changed`.
-QGroupBox* subaddressGroup(QWidget* panel, int first,
+// "Subaddresses (SUBADRx)" (grbSubaddresses): edtSUBADR1-3 and edtAllCall,
+// two characters each, showing `values`, each Tag its register, each change
+// handed to `changed`; the edits in that order.
+QGroupBox* subaddressGroup(QWidget* panel, const std::array<uint8_t, 4>& values,
+                           const std::array<int, 4>& registers,
                            const std::function<void(widgets::HexEdit*)>& changed,
                            std::array<widgets::HexEdit*, 4>& edits);
+
+// A channel's column: name "PWMn" (stPWMn), hex text "0x00" (lblPWMn), the
+// vertical slider 0-255 (trbDCn, Tag n) and the duty text "0.00%" (stcDCn).
+struct LedChannel {
+    QLabel* caption = nullptr;
+    QLabel* hex = nullptr;
+    QLabel* duty = nullptr;
+    QSlider* slider = nullptr;
+};
+LedChannel channelColumn(QWidget* page, int channel);
+// Puts the column into column `col` of the grid, top to bottom.
+void placeChannel(QGridLayout* grid, int col, const LedChannel& c);
+
+// A row of the grid: the title, a horizontal slider 0-255 at `value`, its hex
+// text and a text that shows `shown`.
+QSlider* sliderRow(QWidget* parent, QGridLayout* grid, int line, const char* title, int value,
+                   QLabel*& hex, const char* hexName, QLabel*& text, const char* textName,
+                   const QString& shown);
 
 // A block through the main window's I2CWriteArray to the address as given:
 // the values and one spare byte, which the frame carries and the bus does not;
@@ -83,7 +105,8 @@ QGroupBox* subaddressGroup(QWidget* panel, int first,
 uint8_t writeArray(uint8_t address, uint8_t reg, std::vector<uint8_t> values,
                    size_t replyBytes = 1);
 
-// The panel's own "&File" menu: "Export Register Data" (mnuExport), "Close",
+// The panel's own "&File" menu: "Export Register Data" (mnuExport, only with
+// an exportClick), "Close",
 // "Close All" (every MDI child, last first, then the window items off) and
 // "Exit" (Ctrl+X: every child closed, then the main window).
 QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
@@ -93,5 +116,9 @@ QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
 // that `collect` gives (nothing when it gives none: it has shown why); the
 // file is replaced whole or not at all, and a failure is shown.
 void exportRegisterFile(QWidget* panel, const std::function<std::optional<QByteArray>()>& collect);
+// The same with the export text of the register image that `record` gives,
+// under `header`.
+void exportRegisters(QWidget* panel, const char* header,
+                     const std::function<std::optional<std::vector<uint8_t>>()>& record);
 
 } // namespace led

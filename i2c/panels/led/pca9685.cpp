@@ -177,7 +177,8 @@ QWidget* TfrmPCA9685::buildControlPage() {
     auto* middle = new QVBoxLayout;
     middle->addWidget(grbMode2);
     QGroupBox* subs = led::subaddressGroup(
-        page, 2, [this](widgets::HexEdit* edit) { edtSUBADRChange(edit); }, subaddressEdits);
+        page, led::kSubaddressPowerOn, {kMode2 + 1, kMode2 + 2, kMode2 + 3, kMode2 + 4},
+        [this](widgets::HexEdit* edit) { edtSUBADRChange(edit); }, subaddressEdits);
     middle->addWidget(subs);
     middle->addStretch();
     row->addLayout(middle);
