@@ -24,4 +24,13 @@ void HtmlCheckBox::show(bool checked, const QString& html) {
     setCaption(html);
 }
 
+void HtmlCheckBox::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+bool HtmlCheckBox::hitButton(const QPoint& pos) const {
+    return !readOnly_ && QCheckBox::hitButton(pos);
+}
+
 } // namespace widgets

@@ -5,6 +5,7 @@
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/io/register_panel.h"
+#include "i2c/panels/led/led_parts.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
@@ -18,9 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
@@ -61,24 +59,6 @@ constexpr uint8_t kOutdrv = 0x04;
 constexpr const char* kOutneItems[] = {"When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1",
                                        "When OE=1, LEDn=high-impedance"};
 constexpr const char* kOutneBare[] = {"00", "01", "10"};
-
-QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* label = new QLabel(text, parent);
-    if (name) label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QString numbered(const char* stem, int i) {
-    return QString::fromLatin1(stem) + QString::number(i);
-}
-
-QChar decimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
-}
 
 } // namespace
 
@@ -160,39 +140,8 @@ void TLedDriverPanel::build() {
 
 void TLedDriverPanel::buildMenu() {
     if (!def_.exportHeader) return;
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exportItem = file->addAction(QStringLiteral("Export Register Data"));
-    exportItem->setObjectName(QStringLiteral("mnuExport"));
-    connect(exportItem, &QAction::triggered, this, &TLedDriverPanel::mnuExportClick);
-    QAction* close = file->addAction(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("mnuClose"));
-    connect(close, &QAction::triggered, this, [this] { FormClose(); });
-    QAction* closeAll = file->addAction(QStringLiteral("Close All"));
-    closeAll->setObjectName(QStringLiteral("mnuCloseAll"));
-    connect(closeAll, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        QMdiArea* area = host ? host->panelArea() : nullptr;
-        if (!area) return;
-        const QList<QMdiSubWindow*> windows = area->subWindowList();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            (*it)->close();
-        host->ResetWarning();
-        host->DisableMenus();
-    });
-    file->addSeparator();
-    QAction* exitItem = file->addAction(QStringLiteral("Exit"));
-    exitItem->setObjectName(QStringLiteral("mnuExit"));
-    exitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    exitItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(exitItem, &QAction::triggered, this, [] {
-        PanelHost* host = panelHost();
-        if (QMdiArea* area = host ? host->panelArea() : nullptr) {
-            area->closeAllSubWindows();
-            area->window()->close();
-        }
-    });
+    led::fileMenu(
+        this, [this] { FormClose(); }, [this] { mnuExportClick(); });
 }
 
 void TLedDriverPanel::buildMode() {
@@ -276,19 +225,7 @@ void TLedDriverPanel::buildSubaddresses() {
 }
 
 LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {
-    LedChannel c;
-    c.caption = sunken(numbered("PWM", channel), page);
-    c.caption->setObjectName(numbered("stPWM", channel));
-    c.hex = sunken(QStringLiteral("0x00"), page);
-    c.hex->setObjectName(numbered("lblPWM", channel));
-    c.hex->setMinimumWidth(36);
-    c.duty = sunken(QStringLiteral("0.00%"), page);
-    c.duty->setObjectName(numbered("stcDC", channel));
-    c.slider = new QSlider(Qt::Vertical, page);
-    c.slider->setObjectName(numbered("trbDC", channel));
-    c.slider->setRange(0, 255);
-    c.slider->setMinimumHeight(120);
-    c.slider->setProperty("Tag", channel);
+    LedChannel c = led::channelColumn(page, channel);
     connect(c.slider, &QSlider::valueChanged, this, [this, channel] { trbDCChange(channel); });
     return c;
 }
@@ -327,7 +264,7 @@ void TLedDriverPanel::buildChannels() {
     const int channelPages = (n + 7) / 8;
     for (int p = 0; p < channelPages; ++p) {
         auto* page = new QWidget(pages);
-        page->setObjectName(numbered("tabPWM", p * 8));
+        page->setObjectName(led::numbered("tabPWM", p * 8));
         auto* grid = new QGridLayout(page);
         for (int i = p * 8; i < std::min(n, p * 8 + 8); ++i) {
             channels.push_back(makeChannel(page, i));
@@ -356,8 +293,8 @@ void TLedDriverPanel::buildGroup(QWidget* page) {
         s->setRange(0, 255);
         s->setValue(value);
         s->setMinimumWidth(160);
-        hex = sunken(led::hexLabel(uint8_t(value)), page, hexName);
-        text = sunken(shown, page, textName);
+        hex = led::sunkenLabel(led::hexLabel(uint8_t(value)), page, hexName);
+        text = led::sunkenLabel(shown, page, textName);
         text->setMinimumWidth(70);
         grid->addWidget(new QLabel(QString::fromLatin1(title), page), line, 0);
         grid->addWidget(s, line, 1);
@@ -399,18 +336,8 @@ void TLedDriverPanel::buildLedOut(QWidget* parent) {
     const int columns = shortItems ? 4 : 2;
     for (int i = 0; i < def_.map.channels; ++i) {
         auto* list = new QComboBox(grbLEDOUT);
-        list->setObjectName(numbered("cmbLED", i));
-        const QString led = numbered("LED", i);
-        const QString pwm = numbered("PWM", i);
-        if (shortItems)
-            list->addItems({led + QStringLiteral(": off"), led + QStringLiteral(": on"),
-                            led + QStringLiteral(": ") + pwm,
-                            led + QStringLiteral(": ") + pwm + QStringLiteral(" & GRPPWM")});
-        else
-            list->addItems(
-                {led + QStringLiteral(" is off"), led + QStringLiteral(" is on"),
-                 led + QStringLiteral(" controlled by ") + pwm,
-                 led + QStringLiteral(" controlled by ") + pwm + QStringLiteral(" and GRPPWM")});
+        list->setObjectName(led::numbered("cmbLED", i));
+        led::fillLedOutItems(list, i, shortItems);
         list->setCurrentIndex(0);
         grid->addWidget(list, i / columns, i % columns);
         const int group = i / 4;
@@ -564,7 +491,7 @@ void TLedDriverPanel::trbDCChange(int channel) {
     const LedChannel& c = channels[size_t(channel)];
     const auto v = static_cast<uint8_t>(c.slider->value());
     c.hex->setText(led::hexLabel(v));
-    c.duty->setText(led::dutyText(v, def_.pages.empty() ? " %" : "%", decimalSeparator()));
+    c.duty->setText(led::dutyText(v, def_.pages.empty() ? " %" : "%", led::decimalSeparator()));
     const uint8_t reg = def_.map.pwm(channel);
     store(reg, v);
     if (!chbAutoWrite->isChecked()) return;
@@ -575,7 +502,7 @@ void TLedDriverPanel::trbDCChange(int channel) {
 void TLedDriverPanel::trbGRPPWMChange() {
     const auto v = static_cast<uint8_t>(trbGRPPWM->value());
     lblGRPPWM->setText(led::hexLabel(v));
-    edtGRPPWM->setText(led::dutyText(v, " %", decimalSeparator()));
+    edtGRPPWM->setText(led::dutyText(v, " %", led::decimalSeparator()));
     store(def_.map.grppwm(), v);
     if (chbAutoWrite->isChecked()) autoWriteFailed(writeByte(def_.map.grppwm(), v), true);
 }
@@ -583,7 +510,7 @@ void TLedDriverPanel::trbGRPPWMChange() {
 void TLedDriverPanel::trbGRPFREQChange() {
     const auto v = static_cast<uint8_t>(trbGRPFREQ->value());
     lblGRPFREQ->setText(led::hexLabel(v));
-    edtGRPFREQ->setText(led::periodText(v, decimalSeparator()));
+    edtGRPFREQ->setText(led::periodText(v, led::decimalSeparator()));
     store(def_.map.grpfreq(), v);
     if (chbAutoWrite->isChecked()) autoWriteFailed(writeByte(def_.map.grpfreq(), v), true);
 }
@@ -690,8 +617,7 @@ std::vector<uint8_t> TLedDriverPanel::GetRegisterData(bool& ok) {
     std::vector<uint8_t> image(size_t(map.count()), 0);
     ok = false;
     for (int i = 0; i < 4; ++i)
-        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)]))
-            return image;
+        if (!hexValue(subaddressEdits[size_t(i)]->text(), image[map.subaddress(i)])) return image;
     image[0] = composedMode1();
     image[1] = composedMode2Export();
     for (int i = 0; i < map.channels; ++i)

@@ -10,6 +10,7 @@
 #include "common/adapter/status.h"
 #include "i2c/core/panel_base.h"
 #include "i2c/panels/led/led_driver_logic.h"
+#include "i2c/panels/led/led_parts.h"
 #include "platform/widgets/binding.h"
 
 #include <QString>
@@ -73,13 +74,6 @@ struct LedDriverDef {
     const char* sleepRead = nullptr;
     const char* outdrvOn = "Totem pole outputs";
     const char* outdrvOff = "Open-drain outputs";
-};
-
-struct LedChannel {
-    QLabel* caption = nullptr;
-    QLabel* hex = nullptr;
-    QLabel* duty = nullptr;
-    QSlider* slider = nullptr;
 };
 
 class TLedDriverPanel : public TPanelForm {
