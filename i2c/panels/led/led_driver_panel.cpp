@@ -86,18 +86,7 @@ void TLedDriverPanel::build() {
     if (QMenuBar* bar = findChild<QMenuBar*>()) layout->setMenuBar(bar);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Slave Address"), this));
-    edtAddress = new widgets::HexEdit(this);
-    edtAddress->setObjectName(QStringLiteral("edtAddress"));
-    edtAddress->setMaxLength(2);
-    edtAddress->setMaximumWidth(40);
-    edtAddress->setText(QStringLiteral("C0"));
-    top->addWidget(edtAddress);
-    chbAutoWrite = new QCheckBox(QStringLiteral("Auto Write On"), this);
-    chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
-    chbAutoWrite->setChecked(true);
-    top->addWidget(chbAutoWrite);
+    led::addressRow(this, top, "Slave Address", edtAddress, chbAutoWrite);
     btnReadAll = new QPushButton(QStringLiteral("Read All"), this);
     btnReadAll->setObjectName(QStringLiteral("btnReadAll"));
     btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);
@@ -205,23 +194,9 @@ bool TLedDriverPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLedDriverPanel::buildSubaddresses() {
-    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), this);
-    group->setObjectName(QStringLiteral("grbSubaddresses"));
-    auto* grid = new QGridLayout(group);
-    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new widgets::HexEdit(group);
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
-        edit->setMaxLength(2);
-        edit->setMaximumWidth(40);
-        edit->setText(widgets::hex2(led::kSubaddressPowerOn[size_t(i)]));
-        edit->Tag = def_.map.subaddress(i);
-        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
-        grid->addWidget(edit, i, 1);
+    led::subaddressGroup(this, def_.map.subaddress(0), led::kSubaddressPowerOn, subaddressEdits);
+    for (widgets::HexEdit* edit : subaddressEdits)
         connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
-        subaddressEdits.push_back(edit);
-    }
 }
 
 LedChannel TLedDriverPanel::makeChannel(QWidget* page, int channel) {

@@ -1,8 +1,13 @@
 #include "i2c/panels/led/led_parts.h"
 
 #include "i2c/core/panel_host.h"
+#include "platform/widgets/hex_edit.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -59,6 +64,43 @@ void fillLedOutItems(QComboBox* list, int led, bool shortItems) {
             {name + QStringLiteral(" is off"), name + QStringLiteral(" is on"),
              name + QStringLiteral(" controlled by ") + pwm,
              name + QStringLiteral(" controlled by ") + pwm + QStringLiteral(" and GRPPWM")});
+}
+
+void addressRow(QWidget* panel, QBoxLayout* row, const char* label, widgets::HexEdit*& address,
+                QCheckBox*& autoWrite) {
+    row->addWidget(new QLabel(QString::fromLatin1(label), panel));
+    address = new widgets::HexEdit(panel);
+    address->setObjectName(QStringLiteral("edtAddress"));
+    address->setMaxLength(2);
+    address->setMaximumWidth(40);
+    address->setText(QStringLiteral("C0"));
+    row->addWidget(address);
+    autoWrite = new QCheckBox(QStringLiteral("Auto Write On"), panel);
+    autoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
+    autoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
+    autoWrite->setChecked(true);
+    row->addWidget(autoWrite);
+}
+
+QGroupBox* subaddressGroup(QWidget* parent, uint8_t first, std::span<const uint8_t, 4> values,
+                           std::vector<widgets::HexEdit*>& edits) {
+    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), parent);
+    group->setObjectName(QStringLiteral("grbSubaddresses"));
+    auto* grid = new QGridLayout(group);
+    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
+    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
+    for (int i = 0; i < 4; ++i) {
+        auto* edit = new widgets::HexEdit(group);
+        edit->setObjectName(QString::fromLatin1(kNames[i]));
+        edit->setMaxLength(2);
+        edit->setMaximumWidth(40);
+        edit->setText(widgets::hex2(values[size_t(i)]));
+        edit->Tag = first + i;
+        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
+        grid->addWidget(edit, i, 1);
+        edits.push_back(edit);
+    }
+    return group;
 }
 
 QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& close,

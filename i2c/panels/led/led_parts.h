@@ -5,13 +5,23 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
+class QBoxLayout;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenuBar;
 class QSlider;
 class QWidget;
+
+namespace widgets {
+class HexEdit;
+}
 
 // One PWM channel: its name, hex value, vertical slider and duty text.
 struct LedChannel {
@@ -37,6 +47,17 @@ LedChannel channelColumn(QWidget* page, int channel);
 // The four items of LED `led`'s output list: short ("LED3: PWM3") or long
 // ("LED3 controlled by PWM3").
 void fillLedOutItems(QComboBox* list, int led, bool shortItems);
+
+// The address edit edtAddress ("C0", two characters) behind its label, and
+// chbAutoWrite, checked as its caption "Auto Write On" says, added to the row.
+void addressRow(QWidget* panel, QBoxLayout* row, const char* label, widgets::HexEdit*& address,
+                QCheckBox*& autoWrite);
+
+// The group "Subaddresses (SUBADRx)" (grbSubaddresses): edtSUBADR1-3 and
+// edtAllCall with their labels, showing the values; each edit's Tag is its
+// register, from `first` on. The edits are appended to `edits`.
+QGroupBox* subaddressGroup(QWidget* parent, uint8_t first, std::span<const uint8_t, 4> values,
+                           std::vector<widgets::HexEdit*>& edits);
 
 // The panel's File menu: ("Export Register Data" when exportClick is set),
 // "Close", "Close All", a separator and "Exit" (Ctrl+X). Close All closes every

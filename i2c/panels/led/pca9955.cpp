@@ -137,19 +137,8 @@ TfrmPCA9955::~TfrmPCA9955() = default;
 
 void TfrmPCA9955::buildTop(QWidget* panel) {
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Device Address"), panel));
-    edtAddress = new widgets::HexEdit(panel);
-    edtAddress->setObjectName(QStringLiteral("edtAddress"));
-    edtAddress->setMaxLength(2);
-    edtAddress->setMaximumWidth(40);
-    edtAddress->setText(QStringLiteral("C0"));
-    top->addWidget(edtAddress);
-    // Checked, as its caption says: every change goes to the chip at once.
-    chbAutoWrite = new QCheckBox(QStringLiteral("Auto Write On"), panel);
-    chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
-    chbAutoWrite->setToolTip(QStringLiteral("Send any changes immediately to device"));
-    chbAutoWrite->setChecked(true);
-    top->addWidget(chbAutoWrite);
+    // Auto Write starts checked, as its caption says.
+    led::addressRow(panel, top, "Device Address", edtAddress, chbAutoWrite);
     top->addStretch();
     static_cast<QVBoxLayout*>(panel->layout())->addLayout(top);
     connect(edtAddress, &widgets::HexEdit::exited, this, &TfrmPCA9955::edtAddressExit);
@@ -201,23 +190,10 @@ void TfrmPCA9955::buildModes(QWidget* panel) {
                                          [this] { btnReadMode2Click(); });
     row->addWidget(grbMode2);
 
-    auto* group = new QGroupBox(QStringLiteral("Subaddresses (SUBADRx)"), panel);
-    group->setObjectName(QStringLiteral("grbSubaddresses"));
-    auto* grid = new QGridLayout(group);
-    constexpr const char* kNames[] = {"edtSUBADR1", "edtSUBADR2", "edtSUBADR3", "edtAllCall"};
-    constexpr const char* kTitles[] = {"SUBADR1", "SUBADR2", "SUBADR3", "ALLCALLADR"};
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new widgets::HexEdit(group);
-        edit->setObjectName(QString::fromLatin1(kNames[i]));
-        edit->setMaxLength(2);
-        edit->setMaximumWidth(40);
-        edit->Tag = kSubadr1 + i;
-        edit->setText(widgets::hex2(PCA9955Registers[size_t(edit->Tag)]));
-        grid->addWidget(new QLabel(QString::fromLatin1(kTitles[i]), group), i, 0);
-        grid->addWidget(edit, i, 1);
+    QGroupBox* group = led::subaddressGroup(
+        panel, kSubadr1, std::span(PCA9955Registers).subspan<kSubadr1, 4>(), subaddressEdits);
+    for (widgets::HexEdit* edit : subaddressEdits)
         connect(edit, &widgets::HexEdit::changed, this, [this, edit] { edtSUBADRChange(edit); });
-        subaddressEdits.push_back(edit);
-    }
     row->addWidget(group);
     row->addStretch();
     static_cast<QVBoxLayout*>(panel->layout())->addLayout(row);
@@ -261,19 +237,19 @@ void TfrmPCA9955::buildPages(QWidget* panel) {
 
 void TfrmPCA9955::buildGain(QWidget* page) {
     auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(44);
     for (int t = 0; t < kChannels; ++t) {
         QSpinBox* spin = arrowSpin(page, led::numbered("spnIREF", t), 255);
         spin->setProperty("Tag", kIref0 + t);
-        auto* cell = new QHBoxLayout;
-        cell->addWidget(new QLabel(led::numbered("IREF", t), page));
-        cell->addWidget(spin);
-        cell->addStretch();
-        grid->addLayout(cell, t % 8, t / 8);
+        spin->setMinimumWidth(64);
+        // Two columns of eight, each a label and its spin edit, 44 pixels apart.
+        const int column = 3 * (t / 8);
+        grid->addWidget(new QLabel(led::numbered("IREF", t), page), t % 8, column);
+        grid->addWidget(spin, t % 8, column + 1);
         connect(spin, &QSpinBox::valueChanged, this, [this, spin] { spnIREFChange(spin); });
         irefSpins.push_back(spin);
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnMinimumWidth(2, 44);
+    grid->setColumnStretch(5, 1);
 }
 
 void TfrmPCA9955::buildLedOut(QWidget* page) {
@@ -306,7 +282,7 @@ void TfrmPCA9955::buildOther(QWidget* page) {
     auto shown = [page, grid](int line, int column, const QString& text, const char* name) {
         QLabel* label = led::sunkenLabel(text, page, name);
         label->setMinimumWidth(column == 2 ? 40 : 110);
-        grid->addWidget(label, line, column);
+        grid->addWidget(label, line, column, 1, line == 3 ? 2 : 1);
         return label;
     };
     trbGRPPWM = slider(0, "GRPPWM", "trbGRPPWM", kGrpPwmStart);
@@ -323,7 +299,7 @@ void TfrmPCA9955::buildOther(QWidget* page) {
     spnOffset->setValue(kOffsetStart); // before the handler: nothing is written
     grid->addWidget(new QLabel(QStringLiteral("OFFSET"), page), 3, 0);
     grid->addWidget(spnOffset, 3, 1, Qt::AlignLeft);
-    lblOffset = shown(3, 3, led::offsetText(kOffsetStart, led::decimalSeparator()), "lblOffset");
+    lblOffset = shown(3, 2, led::offsetText(kOffsetStart, led::decimalSeparator()), "lblOffset");
     spnIREFALL = arrowSpin(page, QStringLiteral("spnIREFALL"), 255);
     grid->addWidget(new QLabel(QStringLiteral("IREFALL"), page), 4, 0);
     grid->addWidget(spnIREFALL, 4, 1, Qt::AlignLeft);
@@ -360,12 +336,17 @@ void TfrmPCA9955::ResetAutoWrite() {
 
 // ---- Handlers
 
+void TfrmPCA9955::dutySlider(const QSlider* slider, QLabel* hex, QLabel* duty, const char* suffix,
+                             uint8_t reg) {
+    const auto v = static_cast<uint8_t>(slider->value());
+    hex->setText(led::hexLabel(v));
+    duty->setText(led::dutyText(v, suffix, led::decimalSeparator()));
+    store(reg, v, true);
+}
+
 void TfrmPCA9955::trbDCChange(int channel) {
     const LedChannel& c = channels[size_t(channel)];
-    const auto v = static_cast<uint8_t>(c.slider->value());
-    c.hex->setText(led::hexLabel(v));
-    c.duty->setText(led::dutyText(v, "%", led::decimalSeparator()));
-    store(static_cast<uint8_t>(kPwm0 + channel), v, true);
+    dutySlider(c.slider, c.hex, c.duty, "%", static_cast<uint8_t>(kPwm0 + channel));
 }
 
 void TfrmPCA9955::spnIREFChange(QSpinBox* spin) {
@@ -384,10 +365,8 @@ void TfrmPCA9955::spnOffsetChange() {
 }
 
 void TfrmPCA9955::trbGRPPWMChange() {
-    const auto v = static_cast<uint8_t>(trbGRPPWM->value());
-    lblGRPPWM->setText(led::hexLabel(v));
-    edtGRPPWM->setText(led::dutyText(v, " %", led::decimalSeparator()));
-    store(kGrpPwm, v, true);
+    // The group value's text has a blank before its "%".
+    dutySlider(trbGRPPWM, lblGRPPWM, edtGRPPWM, " %", kGrpPwm);
 }
 
 void TfrmPCA9955::trbGRPFREQChange() {
@@ -398,10 +377,7 @@ void TfrmPCA9955::trbGRPFREQChange() {
 }
 
 void TfrmPCA9955::trbPWM_AllChange() {
-    const auto v = static_cast<uint8_t>(trbPWM_All->value());
-    lblPWM->setText(led::hexLabel(v));
-    lblPWM_All->setText(led::dutyText(v, "%", led::decimalSeparator()));
-    store(kPwmAll, v, true);
+    dutySlider(trbPWM_All, lblPWM, lblPWM_All, "%", kPwmAll);
 }
 
 void TfrmPCA9955::cmbLEDOUTChange(int group) {

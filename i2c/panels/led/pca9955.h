@@ -103,6 +103,9 @@ class TfrmPCA9955 : public TPanelForm {
     // Auto Write off where the control's rule says so.
     void store(uint8_t reg, uint8_t value, bool failureTurnsOff);
     void ResetAutoWrite();
+    // A slider's hex and percent texts, then its register stored and written.
+    void dutySlider(const QSlider* slider, QLabel* hex, QLabel* duty, const char* suffix,
+                    uint8_t reg);
 
     widgets::Binding readMode2Binding_;
 };
