@@ -1,5 +1,6 @@
 #include "platform/widgets/html_check_box.h"
 
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -31,6 +32,14 @@ void HtmlCheckBox::setReadOnly(bool readOnly) {
 
 bool HtmlCheckBox::hitButton(const QPoint& pos) const {
     return !readOnly_ && QCheckBox::hitButton(pos);
+}
+
+void HtmlCheckBox::keyPressEvent(QKeyEvent* event) {
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
 }
 
 } // namespace widgets

@@ -23,6 +23,7 @@ class HtmlCheckBox : public QCheckBox {
 
   protected:
     bool hitButton(const QPoint& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QString caption_;
