@@ -1,5 +1,6 @@
 #include "platform/widgets/html_check_box.h"
 
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -22,6 +23,23 @@ void HtmlCheckBox::setCaption(const QString& html) {
 void HtmlCheckBox::show(bool checked, const QString& html) {
     setChecked(checked);
     setCaption(html);
+}
+
+void HtmlCheckBox::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+bool HtmlCheckBox::hitButton(const QPoint& pos) const {
+    return !readOnly_ && QCheckBox::hitButton(pos);
+}
+
+void HtmlCheckBox::keyPressEvent(QKeyEvent* event) {
+    if (readOnly_) {
+        event->ignore();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
 }
 
 } // namespace widgets

@@ -16,9 +16,18 @@ class HtmlCheckBox : public QCheckBox {
     QString caption() const { return caption_; }
     // Checked state and caption together; no click.
     void show(bool checked, const QString& html);
+    // A read-only box shows a state the program sets; no click or key
+    // changes it, and it takes no focus.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
+
+  protected:
+    bool hitButton(const QPoint& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QString caption_;
+    bool readOnly_ = false;
 };
 
 } // namespace widgets

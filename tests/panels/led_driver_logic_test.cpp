@@ -30,6 +30,16 @@ TEST(LedDriverLogicTest, DutyAndPeriodTextsFromTheirPositions) {
     EXPECT_EQ(led::hexLabel(0x8A), QStringLiteral("0x8A"));
 }
 
+TEST(LedDriverLogicTest, OffsetTextIsAnEighthPerStepWithThreeDecimals) {
+    const std::pair<uint8_t, const char*> cases[] = {
+        {0, "0.000 nSeconds"}, {1, "0.125 nSeconds"},  {3, "0.375 nSeconds"},
+        {8, "1.000 nSeconds"}, {15, "1.875 nSeconds"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(led::offsetText(value), QString::fromLatin1(text)) << int(value);
+    EXPECT_EQ(led::offsetText(12, QLatin1Char(',')), QStringLiteral("1,500 nSeconds"));
+}
+
 TEST(LedDriverLogicTest, LedOutPacksTheLowestLedIntoBits1To0) {
     const std::array<int, 4> only2{0, 0, 2, 0};
     EXPECT_EQ(led::packLedOut(only2), 0x20);

@@ -4,6 +4,7 @@
 #include "platform/widgets/bit_check_box.h"
 #include "platform/widgets/check_group.h"
 #include "platform/widgets/hex_edit.h"
+#include "platform/widgets/html_check_box.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/lamp.h"
 
@@ -26,6 +27,25 @@ TEST(HexEditTest, TextFromCodeRaisesChangeOnlyWhenItChanges) {
     EXPECT_EQ(changed.count(), 0);
     edit.setText(QStringLiteral("3C"));
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(HtmlCheckBoxTest, AReadOnlyBoxTakesNoClickOrKeyButShowsWhatTheProgramSets) {
+    widgets::HtmlCheckBox box;
+    box.resize(120, 20);
+    box.setReadOnly(true);
+    EXPECT_EQ(box.focusPolicy(), Qt::NoFocus);
+    QSignalSpy clicked(&box, &QCheckBox::clicked);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, 10));
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(clicked.count(), 0);
+    box.show(true, QStringLiteral("Over Temperature"));
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(box.text(), "Over Temperature");
+    box.setReadOnly(false);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, 10));
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST(HexEditTest, ShowsUpperCase) {

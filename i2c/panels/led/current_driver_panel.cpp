@@ -275,10 +275,7 @@ QWidget* TCurrentDriverPanel::ledOutPage() {
     for (int i = 0; i < def_.map.channels; ++i) {
         auto* list = new QComboBox(page);
         list->setObjectName(led::numbered("cmbLED", i));
-        const QString led = led::numbered("LED", i) + QStringLiteral(": ");
-        const QString pwm = led::numbered("PWM", i);
-        list->addItems({led + QStringLiteral("off"), led + QStringLiteral("on"), led + pwm,
-                        led + pwm + QStringLiteral(" & GRPPWM")});
+        led::fillLedOutItems(list, i, true);
         const int group = i / 4;
         list->setCurrentIndex(led::ledField(image_[def_.map.ledout(group)], i % 4));
         grid->addWidget(list, i % 8, i / 8);

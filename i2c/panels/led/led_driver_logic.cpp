@@ -31,6 +31,13 @@ QString periodText(uint8_t position, QChar separator) {
     return hundredths(uint32_t(position) + 1u, 24, separator) + QStringLiteral(" sec");
 }
 
+QString offsetText(uint8_t value, QChar separator) {
+    const unsigned thousandths = unsigned(value) * 125u;
+    return QString::number(thousandths / 1000) + separator +
+           QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0')) +
+           QStringLiteral(" nSeconds");
+}
+
 QString hexLabel(uint8_t value) {
     return QStringLiteral("0x") + widgets::hex2(value);
 }

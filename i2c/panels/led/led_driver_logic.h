@@ -61,6 +61,9 @@ QString hundredths(uint32_t numerator, uint32_t denominator, QChar separator);
 QString dutyText(uint8_t position, const char* suffix, QChar separator = QLatin1Char('.'));
 // Blink period of GRPFREQ: (position + 1) / 24 seconds. 0 gives "0.04 sec".
 QString periodText(uint8_t position, QChar separator = QLatin1Char('.'));
+// The output delay step of OFFSET as the constant-current panel shows it:
+// value x 0.125 with three decimals, then " nSeconds". 8 gives "1.000 nSeconds".
+QString offsetText(uint8_t value, QChar separator = QLatin1Char('.'));
 // "0x" and two upper-case hex digits.
 QString hexLabel(uint8_t value);
 

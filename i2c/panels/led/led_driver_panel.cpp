@@ -281,17 +281,7 @@ void TLedDriverPanel::buildLedOut(QWidget* parent) {
     for (int i = 0; i < def_.map.channels; ++i) {
         auto* list = new QComboBox(grbLEDOUT);
         list->setObjectName(led::numbered("cmbLED", i));
-        const QString led = led::numbered("LED", i);
-        const QString pwm = led::numbered("PWM", i);
-        if (shortItems)
-            list->addItems({led + QStringLiteral(": off"), led + QStringLiteral(": on"),
-                            led + QStringLiteral(": ") + pwm,
-                            led + QStringLiteral(": ") + pwm + QStringLiteral(" & GRPPWM")});
-        else
-            list->addItems(
-                {led + QStringLiteral(" is off"), led + QStringLiteral(" is on"),
-                 led + QStringLiteral(" controlled by ") + pwm,
-                 led + QStringLiteral(" controlled by ") + pwm + QStringLiteral(" and GRPPWM")});
+        led::fillLedOutItems(list, i, shortItems);
         list->setCurrentIndex(0);
         grid->addWidget(list, i / columns, i % columns);
         const int group = i / 4;

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,20 @@ QString numbered(const char* stem, int i) {
 QChar decimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+void fillLedOutItems(QComboBox* list, int led, bool shortItems) {
+    const QString name = numbered("LED", led);
+    const QString pwm = numbered("PWM", led);
+    if (shortItems)
+        list->addItems({name + QStringLiteral(": off"), name + QStringLiteral(": on"),
+                        name + QStringLiteral(": ") + pwm,
+                        name + QStringLiteral(": ") + pwm + QStringLiteral(" & GRPPWM")});
+    else
+        list->addItems(
+            {name + QStringLiteral(" is off"), name + QStringLiteral(" is on"),
+             name + QStringLiteral(" controlled by ") + pwm,
+             name + QStringLiteral(" controlled by ") + pwm + QStringLiteral(" and GRPPWM")});
 }
 
 QHBoxLayout* addressRow(QWidget* panel, const char* label, widgets::HexEdit*& address,

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -66,6 +67,10 @@ QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr)
 QString numbered(const char* stem, int i);
 // The decimal separator of the user's locale.
 QChar decimalSeparator();
+
+// The four items of LED `led`'s output list: short ("LED3: PWM3") or long
+// ("LED3 controlled by PWM3").
+void fillLedOutItems(QComboBox* list, int led, bool shortItems);
 
 // The head row of a panel: its label, the address edit edtAddress ("C0", two
 // digits) and the Auto Write switch chbAutoWrite (checked, with its hint).
