@@ -141,10 +141,15 @@ void TfrmPCF8563::buildGrid() {
     stgRegisters->verticalHeader()->setDefaultSectionSize(20);
     stgRegisters->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     stgRegisters->horizontalHeader()->setStretchLastSection(true);
-    stgRegisters->setColumnWidth(0, 120);
+    stgRegisters->setColumnWidth(0, 125);
+    stgRegisters->setColumnWidth(1, 55);
     stgRegisters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stgRegisters->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stgRegisters->setFixedSize(200, 20 * rtc::kRegisterCount + 28);
+    // Every row and column in view, without scrolling.
+    const int frame = 2 * stgRegisters->frameWidth();
+    stgRegisters->setFixedSize(
+        stgRegisters->verticalHeader()->sizeHint().width() + 125 + 55 + frame,
+        stgRegisters->horizontalHeader()->sizeHint().height() + 20 * rtc::kRegisterCount + frame);
     connect(stgRegisters, &QTableWidget::currentCellChanged, this, [this](int row) {
         // stgRegistersSelectCell
         if (row < 0) return;
@@ -182,6 +187,7 @@ void TfrmPCF8563::buildGrid() {
     chbAutoWrite = new QCheckBox(QStringLiteral("Auto Write"), group);
     chbAutoWrite->setObjectName(QStringLiteral("chbAutoWrite"));
     l->addWidget(chbAutoWrite, 2 + i / 2, 1);
+    l->setRowStretch(3 + i / 2, 1);
 }
 
 void TfrmPCF8563::pair(QWidget* parent, const char* name, int& value, int low, int high, bool wrap,
@@ -442,7 +448,7 @@ void TfrmPCF8563::setStartValues() {
     }
     cmbTimer->setCurrentIndex(3);
     showCyclic(false);
-    stgRegisters->setCurrentCell(0, 1);
+    stgRegisters->setCurrentCell(0, 0);
 }
 
 // ---- Cells and displays
