@@ -15,7 +15,11 @@ TPanelForm::~TPanelForm() {
 void TPanelForm::showAsChild(bool maximized) {
     if (QMdiArea* area = panelHost() ? panelHost()->panelArea() : nullptr) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
-            if (activated && activated == frame_) FormActivate();
+            if (!activated) return;
+            if (activated == frame_)
+                FormActivate();
+            else
+                FormDeactivate();
         });
         frame_ = ui::addMdiChild(area, this, maximized);
         // It came to the front before frame_ was known to the handler above.

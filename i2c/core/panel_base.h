@@ -43,6 +43,9 @@ class TPanelForm : public QWidget {
     void showAsChild(bool maximized = false);
 
     virtual void FormActivate();
+    // Another panel came to the front (a message box taking the focus is no
+    // change of panel); nothing by default.
+    virtual void FormDeactivate() {}
     void FormClose();
 
   private:

@@ -15,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -281,11 +279,11 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
 
     bindFormVariable(frmSA56004);
     showAsChild();
-    // FormDeactivate: another panel coming to the front stops the cyclic read.
-    if (QMdiArea* area = panelHost() ? panelHost()->panelArea() : nullptr)
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-            if (w && w != subWindow() && Timer.enabled()) btnCyclicReadClick();
-        });
+}
+
+void TfrmSA56004::FormDeactivate() {
+    // Another panel coming to the front stops the cyclic read.
+    if (Timer.enabled()) btnCyclicReadClick();
 }
 
 TfrmSA56004::~TfrmSA56004() {

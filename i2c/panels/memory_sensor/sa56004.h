@@ -60,6 +60,7 @@ class TfrmSA56004 : public TPanelForm {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void FormDeactivate() override;
 
   private:
     // A value held by one spin edit, or by a high and a low byte.

@@ -114,6 +114,10 @@ uint8_t Link::readByte(uint8_t reg, uint8_t notSent) {
     return exchange(regio::readFrame(address_, reg, 1), 2, notSent);
 }
 
+uint8_t Link::readBlock(uint8_t reg, uint8_t count, uint8_t notSent) {
+    return exchange(regio::readFrame(address_, reg, count), size_t(count) + 1, notSent);
+}
+
 uint8_t Link::writeByte(uint8_t reg, uint8_t value, uint8_t notSent) {
     return exchange(regio::writeByteFrame(address_, reg, value), 2, notSent, kStatusOnly);
 }

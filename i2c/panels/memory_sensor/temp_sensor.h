@@ -70,6 +70,8 @@ class Link {
     uint8_t writeByte(uint8_t reg, uint8_t value, uint8_t notSent);
     uint8_t readWord(uint8_t reg, uint8_t notSent);
     uint8_t writeWord(uint8_t reg, uint16_t value, uint8_t notSent);
+    // count registers from reg on; the reply must bring all of them.
+    uint8_t readBlock(uint8_t reg, uint8_t count, uint8_t notSent);
     // The register number alone: a command register.
     uint8_t command(uint8_t reg, uint8_t notSent);
 
