@@ -1,6 +1,7 @@
 #include "i2c/tools/universal_iii.h"
 
 #include "common/expert/editor_rules.h"
+#include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/core/menu_registry.h"
 #include "i2c/tools/expert_message.h"
@@ -280,12 +281,9 @@ QWidget* TfrmMessage::buildSendArea() {
     btnRead =
         toolButton(trigger, "btnRead", QStringLiteral("Read"), QStringLiteral("Read Input Pin"));
     connect(btnRead, &QToolButton::clicked, this, &TfrmMessage::btnReadClick);
-    lblTrigger = new QLabel(QStringLiteral("Input State unkown"), trigger);
+    lblTrigger = new QLabel(trigger);
     lblTrigger->setObjectName(QStringLiteral("lblTrigger"));
-    lblTrigger->setAutoFillBackground(true);
-    QPalette yellow = lblTrigger->palette();
-    yellow.setColor(QPalette::Window, Qt::yellow);
-    lblTrigger->setPalette(yellow);
+    expert::showTriggerUnknown(lblTrigger);
     triggerGrid->addWidget(btnTriggerHigh, 0, 0);
     triggerGrid->addWidget(btnTriggerLow, 0, 1);
     triggerGrid->addWidget(lblTriggerOut, 0, 2);

@@ -2,9 +2,9 @@
 #include "i2c/tools/universal_iii.h"
 
 #include "common/adapter/adapter_link.h"
-#include "common/adapter/frames.h"
 #include "common/adapter/status.h"
 #include "common/expert/editor_rules.h"
+#include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/tools/expert_message.h"
 #include "i2c/tools/message_grid.h"
@@ -196,26 +196,9 @@ void TfrmMessage::ContinuousSequence() {
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {
-    const bool high = Sender->property("Tag").toInt() == 1;
-    lblTriggerOut->setText(high ? QStringLiteral("GPIO High") : QStringLiteral("GPIO Low"));
-    const auto frame = frames::simple(high ? cmdWriteIOHigh : cmdWriteIOLow);
-    UsbWrite(static_cast<int32_t>(frame.size()), frame.data());
+    expert::driveTrigger(Sender->property("Tag").toInt() == 1, lblTriggerOut);
 }
 
 void TfrmMessage::btnReadClick() {
-    const auto frame = frames::simple(cmdReadIO);
-    uint8_t value = 0;
-    uint32_t received = 0;
-    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size())
-        received = UsbRead(1, &value);
-    QPalette colours = lblTrigger->palette();
-    if (received == 1) {
-        colours.setColor(QPalette::Window, QColor(0, 128, 0));
-        colours.setColor(QPalette::WindowText, Qt::white);
-        if (value == 0) lblTrigger->setText(QStringLiteral("Input Low"));
-        if (value == 1) lblTrigger->setText(QStringLiteral("Input High"));
-    } else {
-        colours.setColor(QPalette::Window, Qt::yellow);
-    }
-    lblTrigger->setPalette(colours);
+    expert::readTrigger(lblTrigger);
 }
