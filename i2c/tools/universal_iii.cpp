@@ -1,6 +1,7 @@
 #include "i2c/tools/universal_iii.h"
 
 #include "common/expert/editor_rules.h"
+#include "common/expert/grid_keys.h"
 #include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/core/menu_registry.h"
@@ -53,16 +54,6 @@ QPushButton* sendButton(QWidget* parent, const char* name, const QString& captio
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
     return b;
-}
-
-// The keys that open the message editor from the table: 0 to 9 and A to F of
-// the main keyboard, and 1 to 6 of the keypad.
-bool opensEditor(const QKeyEvent& key) {
-    // Ctrl and Alt combinations are commands, not digits.
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const int k = key.key();
-    if (key.modifiers() & Qt::KeypadModifier) return k >= Qt::Key_1 && k <= Qt::Key_6;
-    return (k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_F);
 }
 
 } // namespace
@@ -349,7 +340,7 @@ void TfrmMessage::edtSequenceDblClick() {
 
 bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdData && event->type() == QEvent::KeyPress &&
-        opensEditor(*static_cast<QKeyEvent*>(event))) {
+        expert::opensEditor(*static_cast<QKeyEvent*>(event))) {
         openEditor();
         return true; // the key that opened the editor goes no further
     }
