@@ -14,14 +14,30 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace serevo {
 
 TfrmEditor* frmEditor = nullptr;
+
+namespace {
+
+// Refuses any text holding the file's comment mark.
+class NoCommentMark : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.contains(QLatin1String(spiexpert::kCommentMark.data(),
+                                            static_cast<qsizetype>(spiexpert::kCommentMark.size())))
+                   ? Invalid
+                   : Acceptable;
+    }
+};
+
+} // namespace
 
 TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     setObjectName(QStringLiteral("frmEditor"));
@@ -42,8 +58,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     // What a message line of the file carries back: at most 244 characters
     // and no "//", which would make the line a comment.
     edtComments->setMaxLength(static_cast<int>(expert::kMaxNotes));
-    edtComments->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^(?!.*//).*$")), edtComments));
+    edtComments->setValidator(new NoCommentMark(edtComments));
 
     auto* group = new QGroupBox(QStringLiteral("Message"), this);
     // A byte cell validated empty becomes "FF", one digit d "0d".
