@@ -20,7 +20,7 @@ expert::ReadError refuse(std::size_t lineNumber, std::string_view why) {
 }
 
 // One row line into the row's three texts; the reason when it is not one.
-std::variant<Row, expert::ReadError> rowLine(std::string_view line, bool mosi, std::size_t number) {
+std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t number) {
     Row row;
     if (const std::size_t marker = line.find(kComments); marker != std::string_view::npos) {
         const std::string_view notes = line.substr(marker + kComments.size());
@@ -36,10 +36,10 @@ std::variant<Row, expert::ReadError> rowLine(std::string_view line, bool mosi, s
     if (!delay.empty() && !delayOf(delay))
         return refuse(number, "'" + expert::ansiToUtf8(delay) + "' is not a delay of 0 to " +
                                   std::to_string(expert::kMaxDelayMs) + " ms.");
-    if (mosi) {
-        const Built built = recordFromText(data);
-        if (!built.error.empty()) return refuse(number, built.error);
-    }
+    // MISO rows hold received bytes in the same notation; a text of another
+    // kind would not come back the same from a save.
+    if (const Built built = recordFromText(data); !built.error.empty())
+        return refuse(number, built.error);
     row[cDelay] = std::string(delay);
     row[cData] = expert::ansiToUtf8(data);
     return row;
@@ -67,7 +67,7 @@ expert::ReadResult<SpiDocument> readSpiFile(std::string_view bytes) {
         if (line.find(kCommentMark) != std::string_view::npos) continue;
         if (rows.size() == kMaxRowLines)
             return refuse(number, "the table holds at most 64 messages.");
-        auto row = rowLine(line, rows.size() % 2 == 0, number);
+        auto row = rowLine(line, number);
         if (auto* error = std::get_if<expert::ReadError>(&row)) return *error;
         rows.push_back(std::move(std::get<Row>(row)));
     }

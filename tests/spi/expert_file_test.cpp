@@ -125,6 +125,7 @@ TEST(SpiDataFile, MalformedFilesAreRefusedWhole) {
         {"other header", "Expert Mode Data File\r\n", true},
         {"header with blank", "SPI Data File 2 \r\n", true},
         {"not hex on a MOSI row", "SPI Data File 2\r\n0,9F,ZZ\r\n", false},
+        {"not bytes on a MISO row", "SPI Data File 2\r\n0,9F\r\nComments: x\r\n", false},
         {"separators out of place", "SPI Data File 2\r\n0,9F0,0\r\n", false},
         {"130 bytes", "SPI Data File 2\r\n0," + bytesText(130) + "\r\n", false},
         {"more than 64 messages", tooMany, false},
