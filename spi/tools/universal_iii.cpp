@@ -81,8 +81,10 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
     grdData->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdData->verticalHeader()->hide();
     grdData->verticalHeader()->setDefaultSectionSize(20);
-    for (const auto& [column, width] : {std::pair{MessageGrid::colMsg, 36},
-                                        {MessageGrid::colIO, 36},
+    // Wider than the 36 pixels of the original fixed columns, so that "Msg #"
+    // and "MOSI" show whole in this font.
+    for (const auto& [column, width] : {std::pair{MessageGrid::colMsg, 48},
+                                        {MessageGrid::colIO, 48},
                                         {MessageGrid::colData, 481},
                                         {MessageGrid::colDelay, 46},
                                         {MessageGrid::colNotes, 181}})
