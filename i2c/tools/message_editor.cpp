@@ -41,7 +41,7 @@ QString qs(const std::string& s) {
 
 } // namespace
 
-TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
+TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), owner_(owner) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Expert Mode Editor"));
     auto* keys = new widgets::KeyFilter(this, widgets::KeySet::HexAndS);
@@ -124,11 +124,6 @@ void TfrmEditor::setByteCount(int count) {
     expert::setByteCount(grdWrite, count);
 }
 
-void TfrmEditor::showEvent(QShowEvent* event) {
-    FormShow();
-    QDialog::showEvent(event);
-}
-
 void TfrmEditor::FormShow() {
     EditRow = owner_->currentRow();
     setWindowTitle(QStringLiteral("Message Editor - Msg # ") + QString::number(EditRow));
@@ -184,20 +179,4 @@ bool TfrmEditor::FormClose() {
     }
     owner_->setMessage(EditRow, std::move(built.message));
     return true;
-}
-
-void TfrmEditor::closeEvent(QCloseEvent* event) {
-    // Not QDialog's: that would reject, and reject closes.
-    if (FormClose())
-        event->accept();
-    else
-        event->ignore();
-}
-
-void TfrmEditor::btnCloseClick() {
-    close();
-}
-
-void TfrmEditor::reject() {
-    close();
 }

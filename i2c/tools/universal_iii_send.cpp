@@ -4,6 +4,7 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/status.h"
 #include "common/expert/editor_rules.h"
+#include "common/expert/form_parts.h"
 #include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/tools/expert_message.h"
@@ -11,15 +12,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
-
-const QString kSendContinuously = QStringLiteral("Send Continuously");
-const QString kStopSequencing = QStringLiteral("Stop Sequencing");
 
 // A run goes on after success and after "Message sent with no Ack".
 bool goesOn(uint8_t status) {
@@ -173,26 +170,13 @@ void TfrmMessage::btnSequenceClick() {
 }
 
 void TfrmMessage::btnSendContinuousClick() {
-    if (btnSendContinuous->text() != kSendContinuously) {
-        // Ends a running loop at its next check.
-        btnSendContinuous->setText(kSendContinuously);
-        return;
-    }
-    btnSendContinuous->setText(kStopSequencing);
-    btnSendContinuous->repaint();
     ContinuousSequence();
 }
 
 void TfrmMessage::ContinuousSequence() {
-    // Closing the window while events run between passes ends the run; the
-    // window may be gone by then.
-    const QPointer<TfrmMessage> self(this);
-    expert::runContinuously([this] { return sequencePass(); },
-                            [self] {
-                                return self && !self->closing_ &&
-                                       self->btnSendContinuous->text() == kStopSequencing;
-                            });
-    if (self) btnSendContinuous->setText(kSendContinuously);
+    // Closing the window while events run between passes ends the run.
+    expert::runContinuousButton(
+        btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {

@@ -39,7 +39,7 @@ class NoCommentMark : public QValidator {
 
 } // namespace
 
-TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
+TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), owner_(owner) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Message Editor"));
 
@@ -95,8 +95,7 @@ TfrmEditor::~TfrmEditor() {
 }
 
 void TfrmEditor::showEvent(QShowEvent* event) {
-    FormShow();
-    QDialog::showEvent(event);
+    expert::MessageEditorBase::showEvent(event);
     // Centred on the main window.
     if (QWidget* main = owner_->window())
         move(main->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -140,22 +139,6 @@ bool TfrmEditor::FormClose() {
     m.record = spiexpert::recordFromText(data).record;
     owner_->setMessage(message_, std::move(m));
     return true;
-}
-
-void TfrmEditor::closeEvent(QCloseEvent* event) {
-    // Not QDialog's: that would reject, and reject closes.
-    if (FormClose())
-        event->accept();
-    else
-        event->ignore();
-}
-
-void TfrmEditor::btnCloseClick() {
-    close();
-}
-
-void TfrmEditor::reject() {
-    close();
 }
 
 } // namespace serevo

@@ -5,7 +5,7 @@
 // once for its expert-mode window and then hidden and shown; it goes with that
 // window, so it never writes into a table that is gone.
 
-#include <QDialog>
+#include "common/expert/message_editor_base.h"
 
 class QLineEdit;
 class QPushButton;
@@ -16,7 +16,7 @@ namespace serevo {
 
 class TfrmMessage;
 
-class TfrmEditor : public QDialog {
+class TfrmEditor : public expert::MessageEditorBase {
     Q_OBJECT
   public:
     explicit TfrmEditor(TfrmMessage* owner);
@@ -31,21 +31,14 @@ class TfrmEditor : public QDialog {
     // The message being edited, taken when the editor is shown.
     int message() const { return message_; }
 
-  public slots:
-    void btnCloseClick();
-    // Esc closes the way the close box does: the message is written.
-    void reject() override;
-
   protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void FormShow();
+    void FormShow() override;
     // Writes the message; false (after a message box) when a cell is not a
     // byte, and then nothing of the message has changed.
-    bool FormClose();
+    bool FormClose() override;
 
+  private:
     TfrmMessage* owner_;
     int message_ = 1;
 };

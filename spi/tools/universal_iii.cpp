@@ -1,6 +1,7 @@
 #include "spi/tools/universal_iii.h"
 
 #include "common/expert/editor_rules.h"
+#include "common/expert/form_parts.h"
 #include "common/expert/grid_keys.h"
 #include "common/expert/trigger.h"
 #include "platform/ui/dialogs_seam.h"
@@ -13,7 +14,6 @@
 #include "spi/tools/spi_message.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,26 +37,6 @@ namespace serevo {
 bool DataChanged = false;
 TGridRecord RowClipboard;
 TfrmMessage* frmMessage = nullptr;
-
-namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QPushButton* sendButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-} // namespace
 
 // A command that moves the selection is not the user selecting a row.
 template <typename F> auto TfrmMessage::fromCode(F&& change) {
@@ -121,13 +101,8 @@ void TfrmMessage::buildMenus() {
     mnuExpert = new QMenuBar(this);
     const auto add = [this](QMenu* menu, const char* name, const QString& caption,
                             const QKeySequence& keys, void (TfrmMessage::*handler)()) {
-        QAction* a = menu->addAction(caption, this, handler);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(keys);
-        // Keys act on the child window that has the focus.
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+        return expert::menuCommand(this, menu, name, caption, keys,
+                                   [this, handler] { (this->*handler)(); });
     };
     File1 = mnuExpert->addMenu(QStringLiteral("&File"));
     mnuNew = add(File1, "mnuNew", QStringLiteral("New"), {}, &TfrmMessage::btnNewClick);
@@ -160,44 +135,29 @@ void TfrmMessage::buildMenus() {
 }
 
 QWidget* TfrmMessage::buildToolBar() {
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    struct Tool {
-        QToolButton** button;
-        const char* name;
-        const char* text;
-        const char* hint;
-        void (TfrmMessage::*handler)();
+    const auto on = [this](void (TfrmMessage::*handler)()) {
+        return [this, handler] { (this->*handler)(); };
     };
-    const Tool tools[] = {
-        {&btnNew, "btnNew", "New", "Open blank page", &TfrmMessage::btnNewClick},
-        {&btnOpen, "btnOpen", "Open", "Open File", &TfrmMessage::mnuOpenClick},
-        {&btnSave, "btnSave", "Save As", "Save As..", &TfrmMessage::mnuSaveClick},
-        {&btnClose, "btnClose", "Close", "Close Expert Mode", &TfrmMessage::mnuCloseClick},
-        {nullptr, "", "", "", nullptr},
-        {&btnAddRow, "btnAddRow", "Insert", "Insert Row", &TfrmMessage::btnAddRowClick},
-        {&btnDeleteRow, "btnDeleteRow", "Delete", "Delete Row", &TfrmMessage::btnDeleteRowClick},
+    const expert::Tool tools[] = {
+        {&btnNew, "btnNew", "New", "Open blank page", on(&TfrmMessage::btnNewClick)},
+        {&btnOpen, "btnOpen", "Open", "Open File", on(&TfrmMessage::mnuOpenClick)},
+        {&btnSave, "btnSave", "Save As", "Save As..", on(&TfrmMessage::mnuSaveClick)},
+        {&btnClose, "btnClose", "Close", "Close Expert Mode", on(&TfrmMessage::mnuCloseClick)},
+        {nullptr, "", "", "", {}},
+        {&btnAddRow, "btnAddRow", "Insert", "Insert Row", on(&TfrmMessage::btnAddRowClick)},
+        {&btnDeleteRow, "btnDeleteRow", "Delete", "Delete Row",
+         on(&TfrmMessage::btnDeleteRowClick)},
         {&btnClearRow, "btnClearRow", "Clear", "Clear current message (current row)",
-         &TfrmMessage::mnuClearClick},
+         on(&TfrmMessage::mnuClearClick)},
         {&btnClearMISO, "btnClearMISO", "Clear MISO", "Clear all MISO rows",
-         &TfrmMessage::btnClearMISOClick},
-        {&btnCopy, "btnCopy", "Copy", "Copy MOSI Row Data", &TfrmMessage::btnCopyClick},
-        {&btnPaste, "btnPaste", "Paste", "Paste MOSI Row Data", &TfrmMessage::btnPasteClick},
-        {&btnCompress, "btnCompress", "Compress", "Compress Data", &TfrmMessage::btnCompressClick},
+         on(&TfrmMessage::btnClearMISOClick)},
+        {&btnCopy, "btnCopy", "Copy", "Copy MOSI Row Data", on(&TfrmMessage::btnCopyClick)},
+        {&btnPaste, "btnPaste", "Paste", "Paste MOSI Row Data", on(&TfrmMessage::btnPasteClick)},
+        {&btnCompress, "btnCompress", "Compress", "Compress Data",
+         on(&TfrmMessage::btnCompressClick)},
     };
-    for (const Tool& t : tools) {
-        if (!t.button) {
-            row->addSpacing(12);
-            continue;
-        }
-        *t.button =
-            toolButton(bar, t.name, QString::fromLatin1(t.text), QString::fromLatin1(t.hint));
-        connect(*t.button, &QToolButton::clicked, this, t.handler);
-        row->addWidget(*t.button);
-    }
-    row->addStretch(1);
+    QWidget* bar = expert::toolRow(this, tools);
+    static_cast<QHBoxLayout*>(bar->layout())->addStretch(1);
     return bar;
 }
 
@@ -206,71 +166,43 @@ QWidget* TfrmMessage::buildSendArea() {
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
 
-    auto* send = new QGroupBox(QStringLiteral("Send"), area);
-    auto* sendGrid = new QGridLayout(send);
-    btnSendOne = sendButton(send, "btnSendOne", QStringLiteral("Send Message"));
-    btnSendAll = sendButton(send, "btnSendAll", QStringLiteral("Send All"));
-    btnSequence = sendButton(send, "btnSequence", QStringLiteral("Send Sequence"));
-    btnSendContinuous = sendButton(send, "btnSendContinuous", QStringLiteral("Send Continuously"));
+    const char* const hints[4] = {"", "", "", ""};
+    const expert::SendGroup send = expert::sendGroup(area, hints);
+    btnSendOne = send.one;
+    btnSendAll = send.all;
+    btnSequence = send.sequence;
+    btnSendContinuous = send.continuous;
     connect(btnSendOne, &QPushButton::clicked, this, &TfrmMessage::btnSendOneClick);
     connect(btnSendAll, &QPushButton::clicked, this, &TfrmMessage::btnSendAllClick);
     connect(btnSequence, &QPushButton::clicked, this, &TfrmMessage::btnSequenceClick);
     connect(btnSendContinuous, &QPushButton::clicked, this, &TfrmMessage::btnSendContinuousClick);
-    sendGrid->addWidget(btnSendOne, 0, 0);
-    sendGrid->addWidget(btnSendAll, 0, 1);
-    sendGrid->addWidget(btnSequence, 1, 0);
-    sendGrid->addWidget(btnSendContinuous, 1, 1);
-    row->addWidget(send);
+    row->addWidget(send.box);
 
-    auto* state = new QGroupBox(QStringLiteral("Sequence"), area);
-    auto* stateGrid = new QGridLayout(state);
-    edtSequence = new QLineEdit(QStringLiteral("01,02,03,04,05,06,07,08,09,10"), state);
-    edtSequence->setObjectName(QStringLiteral("edtSequence"));
-    edtSequence->setReadOnly(true);
+    const expert::SequenceGroup state = expert::sequenceGroup(
+        area, QStringLiteral("01,02,03,04,05,06,07,08,09,10"), QStringLiteral("Active Msg. = 1"));
+    edtSequence = state.sequence;
     edtSequence->setMaxLength(192);
-    edtSequence->setToolTip(QStringLiteral(" Double-click to edit the sequence"));
     edtSequence->installEventFilter(this);
-    edtRow = new QLineEdit(QStringLiteral("Active Msg. = 1"), state);
-    edtRow->setObjectName(QStringLiteral("edtRow"));
-    edtRow->setReadOnly(true);
-    edtRow->setFocusPolicy(Qt::NoFocus);
-    lblSending = new QLabel(QStringLiteral("Idle"), state);
-    lblSending->setObjectName(QStringLiteral("lblSending"));
-    stateGrid->addWidget(edtSequence, 0, 0, 1, 2);
-    stateGrid->addWidget(edtRow, 1, 0);
-    stateGrid->addWidget(lblSending, 1, 1);
-    stateGrid->setColumnStretch(1, 1);
-    row->addWidget(state, 1);
+    edtRow = state.active;
+    lblSending = state.sending;
+    row->addWidget(state.box, 1);
 
-    auto* trigger = new QGroupBox(QStringLiteral("Trigger"), area);
-    auto* triggerGrid = new QGridLayout(trigger);
-    btnTriggerHigh = toolButton(trigger, "btnTriggerHigh", QStringLiteral("Set Trigger Out High"),
-                                QStringLiteral("Set Trigger Out High"));
-    btnTriggerHigh->setProperty("Tag", 1);
-    btnTriggerLow = toolButton(trigger, "btnTriggerLow", QStringLiteral("Set Trigger Low"),
-                               QStringLiteral("Set Trigger Low"));
-    btnTriggerLow->setProperty("Tag", 0);
+    const expert::TriggerGroup trigger = expert::triggerGroup(area, QStringLiteral("GPIO4 ?"));
+    btnTriggerHigh = trigger.high;
+    btnTriggerLow = trigger.low;
+    lblTriggerOut = trigger.out;
+    btnRead = trigger.read;
+    lblTrigger = trigger.in;
     for (QToolButton* b : {btnTriggerHigh, btnTriggerLow})
         connect(b, &QToolButton::clicked, this, [this, b] { btnTriggerClick(b); });
-    lblTriggerOut = new QLabel(QStringLiteral("GPIO4 ?"), trigger);
-    lblTriggerOut->setObjectName(QStringLiteral("lblTriggerOut"));
+    connect(btnRead, &QToolButton::clicked, this, &TfrmMessage::btnReadClick);
+    // White on green until the first trigger command.
     lblTriggerOut->setAutoFillBackground(true);
     QPalette green = lblTriggerOut->palette();
     green.setColor(QPalette::Window, QColor(0, 128, 0));
     green.setColor(QPalette::WindowText, Qt::white);
     lblTriggerOut->setPalette(green);
-    btnRead =
-        toolButton(trigger, "btnRead", QStringLiteral("Read"), QStringLiteral("Read Input Pin"));
-    connect(btnRead, &QToolButton::clicked, this, &TfrmMessage::btnReadClick);
-    lblTrigger = new QLabel(trigger);
-    lblTrigger->setObjectName(QStringLiteral("lblTrigger"));
-    expert::showTriggerUnknown(lblTrigger);
-    triggerGrid->addWidget(btnTriggerHigh, 0, 0);
-    triggerGrid->addWidget(btnTriggerLow, 0, 1);
-    triggerGrid->addWidget(lblTriggerOut, 0, 2);
-    triggerGrid->addWidget(btnRead, 1, 0);
-    triggerGrid->addWidget(lblTrigger, 1, 1, 1, 2);
-    row->addWidget(trigger);
+    row->addWidget(trigger.box);
     return area;
 }
 

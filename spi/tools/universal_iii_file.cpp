@@ -3,6 +3,7 @@
 
 #include "common/adapter/status.h"
 #include "common/expert/document_file.h"
+#include "common/expert/form_parts.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/status_bar.h"
@@ -21,8 +22,6 @@ namespace serevo {
 
 namespace {
 
-const QString kSaveChanges = QStringLiteral("Save changes?");
-
 void repaintStatusBar() {
     if (frmMain) frmMain->pnlStatusBar->refresh();
 }
@@ -34,22 +33,17 @@ void showError(const std::string& text) {
 } // namespace
 
 bool TfrmMessage::save() {
-    ui::FileDialogSetup setup;
-    setup.filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
-    setup.defaultExt = QStringLiteral("txt");
-    setup.askBeforeReplace = true;
-    setup.mustExist = false;
-    const auto chosen = ui::saveFile(this, setup);
+    const auto chosen = expert::chooseSaveFile(this);
     if (!chosen) return false;
     const std::string bytes =
         spiexpert::writeSpiFile(grid_->table(), edtSequence->text().toStdString());
     // The file is replaced only once the whole text is written.
-    if (const auto error = expert::saveBytes(chosen->fileName, bytes)) {
+    if (const auto error = expert::saveBytes(*chosen, bytes)) {
         showError(*error);
         return false;
     }
     DataChanged = false;
-    setWindowTitle(QFileInfo(chosen->fileName).fileName());
+    setWindowTitle(QFileInfo(*chosen).fileName());
     return true;
 }
 
@@ -58,15 +52,7 @@ void TfrmMessage::mnuSaveClick() {
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {
-    if (!DataChanged) return true;
-    const ui::Answer answer =
-        ui::message(kSaveChanges, withCancel ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo,
-                    ui::Icon::Question);
-    if (answer == ui::Answer::Cancel) return false;
-    // A save that was cancelled or failed stops the command: the table is
-    // nowhere else yet.
-    if (answer == ui::Answer::Yes) return save();
-    return true;
+    return expert::settleChanges(DataChanged, withCancel, [this] { return save(); });
 }
 
 void TfrmMessage::resetTable() {
@@ -86,14 +72,10 @@ void TfrmMessage::btnNewClick() {
 
 void TfrmMessage::mnuOpenClick() {
     if (!settleChanges(false)) return;
-    ui::FileDialogSetup setup;
-    setup.title = QStringLiteral("Open data file");
-    setup.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    setup.defaultExt = QStringLiteral("txt");
-    const auto chosen = ui::openFile(this, setup);
+    const auto chosen = expert::chooseOpenFile(this);
     if (chosen) {
         const auto result = expert::readDocument<spiexpert::SpiDocument>(
-            chosen->fileName, [](std::string_view bytes) { return spiexpert::readSpiFile(bytes); });
+            *chosen, [](std::string_view bytes) { return spiexpert::readSpiFile(bytes); });
         if (const auto* error = std::get_if<expert::ReadError>(&result)) {
             // Nothing of the table, the caption or the changed mark moves.
             if (error->kind == expert::ReadError::Kind::Header)
@@ -102,7 +84,7 @@ void TfrmMessage::mnuOpenClick() {
                 showError(error->message);
         } else {
             const auto& doc = std::get<spiexpert::SpiDocument>(result);
-            setWindowTitle(QFileInfo(chosen->fileName).fileName());
+            setWindowTitle(QFileInfo(*chosen).fileName());
             grid_->replace(doc.messages);
             if (doc.sequence) edtSequence->setText(QString::fromStdString(*doc.sequence));
             selectRow(2 * static_cast<int>(RowPointer) - 1);
@@ -136,7 +118,7 @@ void TfrmMessage::mnuExitClick() {
 void TfrmMessage::closeEvent(QCloseEvent* event) {
     // A continuous run ends at its next check, before the window goes.
     closing_ = true;
-    btnSendContinuous->setText(QStringLiteral("Send Continuously"));
+    btnSendContinuous->setText(QString::fromLatin1(expert::kSendContinuously));
     QWidget::closeEvent(event);
 }
 

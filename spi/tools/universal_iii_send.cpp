@@ -4,6 +4,7 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/status.h"
 #include "common/expert/editor_rules.h"
+#include "common/expert/form_parts.h"
 #include "common/expert/trigger.h"
 #include "platform/ui/dialogs_seam.h"
 #include "spi/core/main.h"
@@ -13,7 +14,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -22,9 +22,6 @@
 namespace serevo {
 
 namespace {
-
-const QString kSendContinuously = QStringLiteral("Send Continuously");
-const QString kStopSequencing = QStringLiteral("Stop Sequencing");
 
 bool goesOn(uint8_t status) {
     return status == stTransmissionSuccessful;
@@ -120,26 +117,12 @@ void TfrmMessage::btnSequenceClick() {
 }
 
 void TfrmMessage::btnSendContinuousClick() {
-    if (btnSendContinuous->text() != kSendContinuously) {
-        // Ends a running loop at its next check.
-        btnSendContinuous->setText(kSendContinuously);
-        return;
-    }
-    btnSendContinuous->setText(kStopSequencing);
-    btnSendContinuous->repaint();
     ContinuousSequence();
 }
 
 void TfrmMessage::ContinuousSequence() {
-    // Closing the window while events run between passes ends the run; the
-    // window may be gone by then.
-    const QPointer<TfrmMessage> self(this);
-    expert::runContinuously([this] { return sequencePass(); },
-                            [self] {
-                                return self && !self->closing_ &&
-                                       self->btnSendContinuous->text() != kSendContinuously;
-                            });
-    if (self) btnSendContinuous->setText(kSendContinuously);
+    expert::runContinuousButton(
+        btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {
