@@ -181,7 +181,8 @@ QWidget* TfrmMessage::buildSendArea() {
     const expert::SequenceGroup state = expert::sequenceGroup(
         area, QStringLiteral("01,02,03,04,05,06,07,08,09,10"), QStringLiteral("Active Msg. = 1"));
     edtSequence = state.sequence;
-    edtSequence->setMaxLength(192);
+    // Read-only: its typed-length limit of 192 has nothing to limit, and a
+    // file may bring a longer sequence, which must not be cut.
     edtSequence->installEventFilter(this);
     edtRow = state.active;
     lblSending = state.sending;

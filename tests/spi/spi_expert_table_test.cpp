@@ -276,3 +276,20 @@ TEST_F(SpiExpertFixture, CloseRightAfterOpeningAsksNothing) {
     EXPECT_EQ(serevo::frmMessage, nullptr);
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
+
+TEST_F(SpiExpertFixture, AFileSequenceLongerThanTheEditorsIsTakenWhole) {
+    QStringList items;
+    for (int i = 0; i < 80; ++i)
+        items << QStringLiteral("%1").arg(i % 100, 2, 10, QLatin1Char('0'));
+    const QString sequence = items.join(QLatin1Char(','));
+    const QString file = path(QStringLiteral("long.txt"));
+    writeFile(file, "SPI Data File 2\r\n0,05\r\n,\r\nSequence:" + sequence.toLatin1() + "\r\n");
+    responder.queueFile(file);
+    click(form->btnOpen);
+    EXPECT_EQ(form->edtSequence->text(), sequence);
+    // Items 00 and 65 to 79 name no message; message 1 goes out once.
+    adapter->clearLog();
+    click(form->btnSequence);
+    EXPECT_EQ(transfers().size(), 1u);
+    EXPECT_EQ(form->lblSending->text(), "Sending Msg # 79");
+}
