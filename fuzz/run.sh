@@ -8,10 +8,12 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 OUT=${FUZZ_BUILD_DIR:-build/fuzz}
 CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
-TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader expert_reader definition_reader saa1064_reader"
+TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader expert_reader spi_expert_reader definition_reader saa1064_reader"
 CODECS="common/memory/image_codecs.cpp common/memory/hex_text.cpp"
 EXPERT="i2c/tools/expert_file.cpp i2c/tools/expert_message.cpp common/expert/editor_rules.cpp
         common/expert/message_table.cpp common/expert/text_file.cpp common/memory/hex_text.cpp"
+SPI_EXPERT="spi/tools/spi_data_file.cpp spi/tools/spi_message.cpp common/expert/editor_rules.cpp
+            common/expert/message_table.cpp common/expert/text_file.cpp common/memory/hex_text.cpp"
 DEFINITION="i2c/tools/definition_file.cpp common/ini/ini_file.cpp common/ini/ansi_text.cpp \
             common/memory/hex_text.cpp"
 
@@ -19,6 +21,7 @@ DEFINITION="i2c/tools/definition_file.cpp common/ini/ini_file.cpp common/ini/ans
 sources() {
     case "$1" in
     expert_reader) echo "$EXPERT" ;;
+    spi_expert_reader) echo "$SPI_EXPERT" ;;
     definition_reader) echo "$DEFINITION" ;;
     saa1064_reader) echo "i2c/panels/led/saa1064_file.cpp" ;;
     *) echo "$CODECS" ;;

@@ -90,6 +90,10 @@ DataBytes parseDataText(std::string_view text, std::size_t maxBytes) {
     return out;
 }
 
+std::string notIntegerMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid integer value.";
+}
+
 std::optional<uint32_t> decimalIn(std::string_view text, uint32_t low, uint32_t high) {
     if (text.empty() || text.size() > 9) return std::nullopt;
     uint32_t value = 0;
@@ -112,16 +116,24 @@ std::string sequenceText(std::span<const uint32_t> numbers) {
     return out;
 }
 
-std::optional<std::vector<uint32_t>> parseSequence(std::string_view text) {
+std::optional<std::vector<uint32_t>> sequenceNumbers(std::string_view text, std::size_t maxItems) {
     const auto parts = items(text);
-    if (!parts || parts->size() > static_cast<std::size_t>(kMaxSequenceItems)) return std::nullopt;
+    if (!parts || parts->size() > maxItems) return std::nullopt;
     std::vector<uint32_t> out;
     for (const std::string_view part : *parts) {
-        const auto value = decimalIn(part, 1, kMaxSequenceItems);
+        const auto value = decimalIn(part, 0, 99);
         if (!value) return std::nullopt;
         out.push_back(*value);
     }
     return out;
+}
+
+std::optional<std::vector<uint32_t>> parseSequence(std::string_view text) {
+    auto numbers = sequenceNumbers(text, static_cast<std::size_t>(kMaxSequenceItems));
+    if (!numbers) return std::nullopt;
+    for (const uint32_t n : *numbers)
+        if (n < 1 || n > static_cast<uint32_t>(kMaxSequenceItems)) return std::nullopt;
+    return numbers;
 }
 
 std::optional<std::vector<uint32_t>> sequenceFromCells(const std::vector<std::string>& cells) {

@@ -15,6 +15,8 @@ namespace expert {
 
 inline constexpr uint32_t kMaxDelayMs = 60000;
 inline constexpr int kMaxSequenceItems = 64;
+// Notes a message line of a file can carry behind its marker.
+inline constexpr std::size_t kMaxNotes = 244;
 
 // The message of the sequence editor for a number above 64.
 inline constexpr const char* kSequenceTooLarge = "The maximum Msg #\ris 64 in the Sequencer";
@@ -38,6 +40,9 @@ struct DataBytes {
 };
 DataBytes parseDataText(std::string_view text, std::size_t maxBytes);
 
+// "'S0' is not a valid integer value."
+std::string notIntegerMessage(std::string_view text);
+
 // A whole text of decimal digits within [low, high], or nullopt.
 std::optional<uint32_t> decimalIn(std::string_view text, uint32_t low, uint32_t high);
 
@@ -46,6 +51,8 @@ std::string sequenceText(std::span<const uint32_t> items);
 // The items of a sequence text: nullopt unless it is that layout with at most
 // 64 items of 1 to 64.
 std::optional<std::vector<uint32_t>> parseSequence(std::string_view text);
+// The same layout with any two digits (00 to 99) and at most maxItems items.
+std::optional<std::vector<uint32_t>> sequenceNumbers(std::string_view text, std::size_t maxItems);
 
 // What the sequence editor's OK makes of its cells: empty and zero cells are
 // dropped; a number above 64 refuses the whole (nullopt).

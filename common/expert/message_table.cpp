@@ -5,6 +5,13 @@
 
 namespace expert {
 
+namespace {
+bool allEmpty(const Message& m) {
+    return std::all_of(m.cells.begin(), m.cells.end(),
+                       [](const std::string& s) { return s.empty(); });
+}
+} // namespace
+
 MessageTable::MessageTable(int cellCount, int rows) : cellCount_(cellCount) {
     reset(rows);
 }
@@ -18,8 +25,7 @@ const std::string& MessageTable::cell(int row, int index) const {
 }
 
 bool MessageTable::rowIsEmpty(int row) const {
-    const auto& cells = message(row).cells;
-    return std::all_of(cells.begin(), cells.end(), [](const std::string& s) { return s.empty(); });
+    return allEmpty(message(row));
 }
 
 const MessageRecord& MessageTable::record(int m) const {
@@ -60,9 +66,13 @@ bool MessageTable::set(int row, Message m) {
 }
 
 int MessageTable::compact() {
+    return compact(allEmpty);
+}
+
+int MessageTable::compact(const std::function<bool(const Message&)>& isEmpty) {
     int removed = 0;
     for (int row = rows(); row >= 1 && rows() > 1; --row) {
-        if (!rowIsEmpty(row)) continue;
+        if (!isEmpty(message(row))) continue;
         messages_.erase(messages_.begin() + (row - 1));
         ++removed;
     }

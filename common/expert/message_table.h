@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class MessageTable {
     // Removes the rows whose texts are all empty, from the last to the first,
     // keeping at least one row; returns how many went.
     int compact();
+    // The same with the program's own idea of an empty row.
+    int compact(const std::function<bool(const Message&)>& isEmpty);
     // That many empty messages (1 to 64).
     void reset(int rows);
     // The whole table at once (1 to 64 messages of the right shape).

@@ -10,12 +10,22 @@ RunOutcome runPass(std::span<const int> items, const RunSteps& steps) {
     RunOutcome outcome;
     for (const int item : items) {
         const bool present = steps.present(item);
-        if (present || steps.announceSkipped) steps.announce(item);
-        if (!present) continue;
-        const uint8_t status = steps.send(item);
-        outcome.status = status;
-        if (!steps.goesOn(status)) return outcome;
-        if (const uint32_t ms = steps.pauseMs(item)) ui::delayMs(ms);
+        if (steps.announce && (present || steps.announceSkipped)) steps.announce(item);
+        if (present) {
+            const uint8_t status = steps.send(item);
+            outcome.status = status;
+            if (!steps.goesOn(status)) return outcome;
+            const std::optional<uint32_t> ms = steps.pauseMs(item);
+            if (!ms) {
+                outcome.refused = true;
+                return outcome;
+            }
+            if (*ms) {
+                if (steps.beforePause) steps.beforePause(item);
+                ui::delayMs(*ms);
+            }
+        }
+        if (steps.finished) steps.finished(item);
     }
     outcome.completed = true;
     return outcome;
@@ -27,7 +37,10 @@ RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
     for (;;) {
         const RunOutcome outcome = pass();
         if (outcome.status) last.status = outcome.status;
-        if (!outcome.completed) return last;
+        if (!outcome.completed) {
+            last.refused = outcome.refused;
+            return last;
+        }
         QCoreApplication::processEvents();
         if (!keepGoing()) break;
     }

@@ -11,25 +11,33 @@
 
 namespace expert {
 
-// What a pass needs of its window, asked in this order for each item.
+// What a pass needs of its window, asked in this order for each item. The
+// three showing hooks are optional: each program shows its progress at its
+// own moment.
 struct RunSteps {
     // False: the item's message is empty; the pass goes on with the next
     // item without sending or pausing.
     std::function<bool(int item)> present;
-    // Shows which item is being sent. Sequence runs show skipped items too.
+    // Shows which item is about to be sent. Sequence runs show skipped items too.
     std::function<void(int item)> announce;
     bool announceSkipped = false;
     // Sends the message and returns its status.
     std::function<uint8_t(int item)> send;
     // The stop rule: false ends the pass at once (no pause).
     std::function<bool(uint8_t status)> goesOn;
-    // Milliseconds to wait after the message (0: none).
-    std::function<uint32_t(int item)> pauseMs;
+    // Milliseconds to wait after the message (0: none); nullopt ends the pass
+    // there (the step has told the user why).
+    std::function<std::optional<uint32_t>(int item)> pauseMs;
+    // Shows that a message was sent, just before its pause (only when it has one).
+    std::function<void(int item)> beforePause;
+    // Shows an item done: sent and paused, or skipped as empty.
+    std::function<void(int item)> finished;
 };
 
 struct RunOutcome {
     std::optional<uint8_t> status; // of the last message sent; none when nothing was sent
-    bool completed = false;        // no status stopped the pass
+    bool completed = false;        // neither a status nor a pause stopped the pass
+    bool refused = false;          // a pause step ended the pass
 };
 
 RunOutcome runPass(std::span<const int> items, const RunSteps& steps);

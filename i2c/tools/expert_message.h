@@ -5,6 +5,7 @@
 //   address (bit 0 set for a read), 5.. the data bytes.
 // A write is sent as its first N + 5 bytes, a read as its first 5.
 
+#include "common/expert/editor_rules.h"
 #include "common/expert/message_table.h"
 
 #include <cstdint>
@@ -17,8 +18,7 @@ namespace i2cexpert {
 enum Cell { cAddress = 0, cRW, cData, cStop, cDelay, cNotes, kCellCount };
 
 inline constexpr int kInitialRows = 8;
-// Notes a message line can carry behind its marker.
-inline constexpr std::size_t kMaxNotes = 244;
+using expert::kMaxNotes;
 
 inline constexpr uint8_t kReadBit = 0x20;
 inline constexpr uint8_t kNoStopBit = 0x01;

@@ -1,5 +1,6 @@
 #include "i2c/tools/message_editor.h"
 
+#include "common/expert/byte_cells.h"
 #include "common/expert/editor_rules.h"
 #include "common/expert/message_table.h"
 #include "common/memory/hex_text.h"
@@ -38,20 +39,9 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Its number changes only with the arrows.
-class ArrowSpinBox : public QSpinBox {
-  public:
-    explicit ArrowSpinBox(QWidget* parent) : QSpinBox(parent) { lineEdit()->setReadOnly(true); }
-};
-
-QString dataCell(const QTableWidget* grid, int column) {
-    const QTableWidgetItem* item = grid->item(0, column);
-    return item ? item->text() : QString();
-}
-
 } // namespace
 
-TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
+TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), owner_(owner) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Expert Mode Editor"));
     auto* keys = new widgets::KeyFilter(this, widgets::KeySet::HexAndS);
@@ -73,7 +63,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
     cmbStop->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
 
-    spnBytes = new ArrowSpinBox(this);
+    spnBytes = new expert::ArrowSpinBox(this);
     spnBytes->setObjectName(QStringLiteral("spnBytes"));
     spnBytes->setRange(1, expert::kMaxDataBytes);
     connect(spnBytes, &QSpinBox::valueChanged, this, &TfrmEditor::setByteCount);
@@ -83,14 +73,9 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : QDialog(owner), owner_(owner) {
     edtDelay->setRange(0, static_cast<int>(expert::kMaxDelayMs));
     edtDelay->setButtonSymbols(QAbstractSpinBox::NoButtons);
 
-    // A byte cell takes two characters and then the next cell is edited; one
-    // left empty becomes "00", one character c becomes "0" + c.
-    widgets::CellEditing bytes;
-    bytes.keys = widgets::KeySet::HexAndS;
-    bytes.upperCase = true;
-    bytes.advanceWhenFull = true;
-    bytes.taken = [](const QString& t) { return qs(memfile::padHexCell(text(t), "00")); };
-    grdWrite = widgets::cellRow(this, QStringLiteral("grdWrite"), 1, 34, bytes);
+    // A byte cell left empty becomes "00".
+    grdWrite =
+        widgets::cellRow(this, QStringLiteral("grdWrite"), 1, 34, expert::byteCellEditing("00"));
 
     edtNotes = new QLineEdit(this);
     edtNotes->setObjectName(QStringLiteral("edtNotes"));
@@ -136,15 +121,7 @@ TfrmEditor::~TfrmEditor() {
 }
 
 void TfrmEditor::setByteCount(int count) {
-    const int before = grdWrite->columnCount();
-    widgets::setCellCount(grdWrite, count);
-    for (int c = before; c < count; ++c)
-        grdWrite->setItem(0, c, new QTableWidgetItem(QStringLiteral("FF")));
-}
-
-void TfrmEditor::showEvent(QShowEvent* event) {
-    FormShow();
-    QDialog::showEvent(event);
+    expert::setByteCount(grdWrite, count);
 }
 
 void TfrmEditor::FormShow() {
@@ -184,22 +161,14 @@ bool TfrmEditor::FormClose() {
         ui::message(qs(expert::notHexMessage(address)), ui::Buttons::Ok, ui::Icon::Error);
         return false;
     }
-    std::vector<std::string> bytes;
-    for (int k = 0; k < spnBytes->value(); ++k) {
-        const std::string cell = memfile::padHexCell(text(dataCell(grdWrite, k)), "FF");
-        grdWrite->item(0, k)->setText(qs(cell));
-        if (cell.size() != 2 || !expert::hexCell(cell)) {
-            ui::message(qs(expert::notHexMessage(cell)), ui::Buttons::Ok, ui::Icon::Error);
-            return false;
-        }
-        bytes.push_back(cell);
-    }
+    const auto bytes = expert::takeByteCells(grdWrite, spnBytes->value());
+    if (!bytes) return false;
     // The row was deleted meanwhile: there is nothing to write into.
     if (!owner_->grid()->table().validRow(EditRow)) return true;
     std::vector<std::string> cells(i2cexpert::kCellCount);
     cells[i2cexpert::cAddress] = address;
     cells[i2cexpert::cRW] = text(cmbRW->currentText());
-    cells[i2cexpert::cData] = expert::joinCells(bytes);
+    cells[i2cexpert::cData] = expert::joinCells(*bytes);
     cells[i2cexpert::cStop] = text(cmbStop->currentText());
     cells[i2cexpert::cDelay] = std::to_string(edtDelay->value());
     cells[i2cexpert::cNotes] = text(edtNotes->text());
@@ -210,20 +179,4 @@ bool TfrmEditor::FormClose() {
     }
     owner_->setMessage(EditRow, std::move(built.message));
     return true;
-}
-
-void TfrmEditor::closeEvent(QCloseEvent* event) {
-    // Not QDialog's: that would reject, and reject closes.
-    if (FormClose())
-        event->accept();
-    else
-        event->ignore();
-}
-
-void TfrmEditor::btnCloseClick() {
-    close();
-}
-
-void TfrmEditor::reject() {
-    close();
 }

@@ -5,7 +5,7 @@
 // together. It is created once for its expert-mode window and then hidden and
 // shown; it goes with that window, so it never writes into a table that is gone.
 
-#include <QDialog>
+#include "common/expert/message_editor_base.h"
 
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QSpinBox;
 class QTableWidget;
 class TfrmMessage;
 
-class TfrmEditor : public QDialog {
+class TfrmEditor : public expert::MessageEditorBase {
     Q_OBJECT
   public:
     explicit TfrmEditor(TfrmMessage* owner);
@@ -29,20 +29,13 @@ class TfrmEditor : public QDialog {
     QLineEdit* edtNotes = nullptr;
     QPushButton* btnClose = nullptr;
 
-  public slots:
-    void btnCloseClick();
-    // Esc closes the way the close box does: the row is written.
-    void reject() override;
-
   protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    void FormShow();
+    void FormShow() override;
     // Writes the row; false (after a message) when a text is not hexadecimal,
     // and then nothing of the row or its frame has changed.
-    bool FormClose();
+    bool FormClose() override;
+
+  private:
     void setByteCount(int count);
 
     TfrmMessage* owner_;

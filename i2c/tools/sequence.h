@@ -1,33 +1,14 @@
 #pragma once
-// The sequence editor of the I2C expert mode: 64 cells for the message numbers
-// of the send sequence. OK drops empty and zero cells, refuses numbers above
-// 64, and stores the rest in the expert-mode window that is open, if any. It is
-// created once and then hidden and shown; its cells stay between showings.
+// The sequence editor of the I2C expert mode: the shared editor of the send
+// sequence, closed with "OK", storing into the I2C expert-mode window.
 
-#include <QDialog>
+#include "common/expert/sequence_editor.h"
 
-class QGroupBox;
-class QPushButton;
-class QTableWidget;
-
-class TfrmSequenceEditor : public QDialog {
+class TfrmSequenceEditor : public expert::SequenceEditor {
     Q_OBJECT
   public:
     explicit TfrmSequenceEditor(QWidget* parent = nullptr);
     ~TfrmSequenceEditor() override;
-
-    QGroupBox* grpSequencer = nullptr;
-    QTableWidget* grdSequencer = nullptr;
-    QPushButton* btnClose = nullptr;
-
-  public slots:
-    void btnCloseClick();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-
-  private:
-    void FormShow();
 };
 
 extern TfrmSequenceEditor* frmSequenceEditor;

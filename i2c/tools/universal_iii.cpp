@@ -1,6 +1,9 @@
 #include "i2c/tools/universal_iii.h"
 
 #include "common/expert/editor_rules.h"
+#include "common/expert/form_parts.h"
+#include "common/expert/grid_keys.h"
+#include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/core/menu_registry.h"
 #include "i2c/tools/expert_message.h"
@@ -10,7 +13,6 @@
 #include "platform/ui/dialogs_seam.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,34 +37,6 @@ TfrmMessage* frmMessage = nullptr;
 namespace {
 
 const QString kCaption = QStringLiteral("I²C Expert Mode");
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QPushButton* sendButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& hint) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    return b;
-}
-
-// The keys that open the message editor from the table: 0 to 9 and A to F of
-// the main keyboard, and 1 to 6 of the keypad.
-bool opensEditor(const QKeyEvent& key) {
-    // Ctrl and Alt combinations are commands, not digits.
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const int k = key.key();
-    if (key.modifiers() & Qt::KeypadModifier) return k >= Qt::Key_1 && k <= Qt::Key_6;
-    return (k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_F);
-}
 
 } // namespace
 
@@ -129,16 +103,12 @@ TfrmMessage::~TfrmMessage() {
 
 void TfrmMessage::buildMenus() {
     mnuExpert = new QMenuBar(this);
+    // Several children of the main window have menus; keys act on the one
+    // that has the focus.
     const auto add = [this](QMenu* menu, const char* name, const QString& caption,
                             const QKeySequence& keys, void (TfrmMessage::*handler)()) {
-        QAction* a = menu->addAction(caption, this, handler);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(keys);
-        // Several children of the main window have menus; keys act on the one
-        // that has the focus.
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+        return expert::menuCommand(this, menu, name, caption, keys,
+                                   [this, handler] { (this->*handler)(); });
     };
     File1 = mnuExpert->addMenu(QStringLiteral("&File"));
     mnuNew = add(File1, "mnuNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N),
@@ -173,44 +143,30 @@ void TfrmMessage::buildMenus() {
 }
 
 QWidget* TfrmMessage::buildToolBar() {
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    struct Tool {
-        QToolButton** button;
-        const char* name;
-        const char* text;
-        const char* hint;
-        void (TfrmMessage::*handler)();
+    const auto on = [this](void (TfrmMessage::*handler)()) {
+        return [this, handler] { (this->*handler)(); };
     };
-    const Tool tools[] = {
-        {&btnNew, "btnNew", "New", "Open blank page", &TfrmMessage::btnNewClick},
-        {&btnOpen, "btnOpen", "Open", "Open File", &TfrmMessage::mnuOpenClick},
-        {&btnSave, "btnSave", "Save", "Save As..", &TfrmMessage::mnuSaveClick},
-        {&btnClose, "btnClose", "Close", "Close Expert Mode", &TfrmMessage::mnuCloseClick},
-        {nullptr, "", "", "", nullptr},
-        {&btnAddRow, "btnAddRow", "Insert", "Insert Row", &TfrmMessage::btnAddRowClick},
-        {&btnDeleteRow, "btnDeleteRow", "Delete", "Delete Row", &TfrmMessage::btnDeleteRowClick},
+    const expert::Tool tools[] = {
+        {&btnNew, "btnNew", "New", "Open blank page", on(&TfrmMessage::btnNewClick)},
+        {&btnOpen, "btnOpen", "Open", "Open File", on(&TfrmMessage::mnuOpenClick)},
+        {&btnSave, "btnSave", "Save", "Save As..", on(&TfrmMessage::mnuSaveClick)},
+        {&btnClose, "btnClose", "Close", "Close Expert Mode", on(&TfrmMessage::mnuCloseClick)},
+        {nullptr, "", "", "", {}},
+        {&btnAddRow, "btnAddRow", "Insert", "Insert Row", on(&TfrmMessage::btnAddRowClick)},
+        {&btnDeleteRow, "btnDeleteRow", "Delete", "Delete Row",
+         on(&TfrmMessage::btnDeleteRowClick)},
         {&btnClearRow, "btnClearRow", "Clear", "Clear current message (current row)",
-         &TfrmMessage::mnuClearClick},
-        {&btnCopy, "btnCopy", "Copy", "Copy Row", &TfrmMessage::btnCopyClick},
-        {&btnPaste, "btnPaste", "Paste", "Paste Row", &TfrmMessage::btnPasteClick},
-        {&btnCompress, "btnCompress", "Compress", "Compress Data", &TfrmMessage::btnCompressClick},
-        {nullptr, "", "", "", nullptr},
+         on(&TfrmMessage::mnuClearClick)},
+        {&btnCopy, "btnCopy", "Copy", "Copy Row", on(&TfrmMessage::btnCopyClick)},
+        {&btnPaste, "btnPaste", "Paste", "Paste Row", on(&TfrmMessage::btnPasteClick)},
+        {&btnCompress, "btnCompress", "Compress", "Compress Data",
+         on(&TfrmMessage::btnCompressClick)},
+        {nullptr, "", "", "", {}},
     };
-    for (const Tool& t : tools) {
-        if (!t.button) {
-            row->addSpacing(12);
-            continue;
-        }
-        *t.button =
-            toolButton(bar, t.name, QString::fromLatin1(t.text), QString::fromLatin1(t.hint));
-        connect(*t.button, &QToolButton::clicked, this, t.handler);
-        row->addWidget(*t.button);
-    }
-    btnIgnore = toolButton(bar, "btnIgnore", QStringLiteral("Ignore Acknowledge"),
-                           QStringLiteral("Ignore Acknowledge"));
+    QWidget* bar = expert::toolRow(this, tools);
+    auto* row = static_cast<QHBoxLayout*>(bar->layout());
+    btnIgnore = expert::toolButton(bar, "btnIgnore", QStringLiteral("Ignore Acknowledge"),
+                                   QStringLiteral("Ignore Acknowledge"));
     btnIgnore->setCheckable(true);
     row->addWidget(btnIgnore);
     row->addStretch(1);
@@ -222,17 +178,14 @@ QWidget* TfrmMessage::buildSendArea() {
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
 
-    auto* send = new QGroupBox(QStringLiteral("Send"), area);
-    auto* sendGrid = new QGridLayout(send);
-    btnSendOne = sendButton(send, "btnSendOne", QStringLiteral("Send Message"),
-                            QStringLiteral("Send Active Message"));
-    btnSendAll = sendButton(send, "btnSendAll", QStringLiteral("Send All"),
-                            QStringLiteral("Send all messages once"));
-    btnSequence = sendButton(send, "btnSequence", QStringLiteral("Send Sequence"),
-                             QStringLiteral("Send a sequence of messages"));
-    btnSendContinuous =
-        sendButton(send, "btnSendContinuous", QStringLiteral("Send Continuously"),
-                   QStringLiteral("Send all messages, defined in sequence, continuously"));
+    const char* const hints[4] = {"Send Active Message", "Send all messages once",
+                                  "Send a sequence of messages",
+                                  "Send all messages, defined in sequence, continuously"};
+    const expert::SendGroup send = expert::sendGroup(area, hints);
+    btnSendOne = send.one;
+    btnSendAll = send.all;
+    btnSequence = send.sequence;
+    btnSendContinuous = send.continuous;
     sendOneBinding_ =
         widgets::Binding(btnSendOne, &QPushButton::clicked, this, [this] { btnSendOneClick(); });
     sendAllBinding_ =
@@ -240,58 +193,26 @@ QWidget* TfrmMessage::buildSendArea() {
     sequenceBinding_ =
         widgets::Binding(btnSequence, &QPushButton::clicked, this, [this] { btnSequenceClick(); });
     connect(btnSendContinuous, &QPushButton::clicked, this, &TfrmMessage::btnSendContinuousClick);
-    sendGrid->addWidget(btnSendOne, 0, 0);
-    sendGrid->addWidget(btnSendAll, 0, 1);
-    sendGrid->addWidget(btnSequence, 1, 0);
-    sendGrid->addWidget(btnSendContinuous, 1, 1);
-    row->addWidget(send);
+    row->addWidget(send.box);
 
-    auto* state = new QGroupBox(QStringLiteral("Sequence"), area);
-    auto* stateGrid = new QGridLayout(state);
-    edtSequence = new QLineEdit(state);
-    edtSequence->setObjectName(QStringLiteral("edtSequence"));
-    edtSequence->setReadOnly(true);
-    edtSequence->setToolTip(QStringLiteral(" Double-click to edit the sequence"));
+    const expert::SequenceGroup state =
+        expert::sequenceGroup(area, QString(), QStringLiteral("Active Msg. = 00"));
+    edtSequence = state.sequence;
     edtSequence->installEventFilter(this);
-    edtRow = new QLineEdit(QStringLiteral("Active Msg. = 00"), state);
-    edtRow->setObjectName(QStringLiteral("edtRow"));
-    edtRow->setReadOnly(true);
-    edtRow->setFocusPolicy(Qt::NoFocus);
-    lblSending = new QLabel(QStringLiteral("Idle"), state);
-    lblSending->setObjectName(QStringLiteral("lblSending"));
-    stateGrid->addWidget(edtSequence, 0, 0, 1, 2);
-    stateGrid->addWidget(edtRow, 1, 0);
-    stateGrid->addWidget(lblSending, 1, 1);
-    stateGrid->setColumnStretch(1, 1);
-    row->addWidget(state, 1);
+    edtRow = state.active;
+    lblSending = state.sending;
+    row->addWidget(state.box, 1);
 
-    auto* trigger = new QGroupBox(QStringLiteral("Trigger"), area);
-    auto* triggerGrid = new QGridLayout(trigger);
-    btnTriggerHigh = toolButton(trigger, "btnTriggerHigh", QStringLiteral("Set Trigger Out High"),
-                                QStringLiteral("Set Trigger Out High"));
-    btnTriggerHigh->setProperty("Tag", 1);
-    btnTriggerLow = toolButton(trigger, "btnTriggerLow", QStringLiteral("Set Trigger Low"),
-                               QStringLiteral("Set Trigger Low"));
-    btnTriggerLow->setProperty("Tag", 0);
+    const expert::TriggerGroup trigger = expert::triggerGroup(area, QStringLiteral("GPIO ?"));
+    btnTriggerHigh = trigger.high;
+    btnTriggerLow = trigger.low;
+    lblTriggerOut = trigger.out;
+    btnRead = trigger.read;
+    lblTrigger = trigger.in;
     for (QToolButton* b : {btnTriggerHigh, btnTriggerLow})
         connect(b, &QToolButton::clicked, this, [this, b] { btnTriggerClick(b); });
-    lblTriggerOut = new QLabel(QStringLiteral("GPIO ?"), trigger);
-    lblTriggerOut->setObjectName(QStringLiteral("lblTriggerOut"));
-    btnRead =
-        toolButton(trigger, "btnRead", QStringLiteral("Read"), QStringLiteral("Read Input Pin"));
     connect(btnRead, &QToolButton::clicked, this, &TfrmMessage::btnReadClick);
-    lblTrigger = new QLabel(QStringLiteral("Input State unkown"), trigger);
-    lblTrigger->setObjectName(QStringLiteral("lblTrigger"));
-    lblTrigger->setAutoFillBackground(true);
-    QPalette yellow = lblTrigger->palette();
-    yellow.setColor(QPalette::Window, Qt::yellow);
-    lblTrigger->setPalette(yellow);
-    triggerGrid->addWidget(btnTriggerHigh, 0, 0);
-    triggerGrid->addWidget(btnTriggerLow, 0, 1);
-    triggerGrid->addWidget(lblTriggerOut, 0, 2);
-    triggerGrid->addWidget(btnRead, 1, 0);
-    triggerGrid->addWidget(lblTrigger, 1, 1, 1, 2);
-    row->addWidget(trigger);
+    row->addWidget(trigger.box);
     return area;
 }
 
@@ -351,7 +272,7 @@ void TfrmMessage::edtSequenceDblClick() {
 
 bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdData && event->type() == QEvent::KeyPress &&
-        opensEditor(*static_cast<QKeyEvent*>(event))) {
+        expert::opensEditor(*static_cast<QKeyEvent*>(event))) {
         openEditor();
         return true; // the key that opened the editor goes no further
     }

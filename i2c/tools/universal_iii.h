@@ -6,6 +6,7 @@
 
 #include "common/expert/message_table.h"
 #include "common/expert/runner.h"
+#include "common/expert/sequence_editor.h"
 #include "i2c/core/panel_base.h"
 #include "platform/widgets/binding.h"
 
@@ -40,7 +41,7 @@ extern bool MessagesChanged;   // the table has changes not saved
 extern uint32_t ActiveMessage; // the row last selected by the user
 extern TGridRecord MessageClipboard;
 
-class TfrmMessage : public TPanelForm {
+class TfrmMessage : public TPanelForm, public expert::SequenceTarget {
     Q_OBJECT
   public:
     explicit TfrmMessage(QWidget* parent = nullptr);
@@ -67,8 +68,8 @@ class TfrmMessage : public TPanelForm {
     // Puts a message into a row, texts and frame together (the message editor).
     bool setMessage(int row, expert::Message message);
     // What the sequence editor stores on OK.
-    void setSequence(const std::vector<uint32_t>& items);
-    QString sequenceText() const;
+    void setSequence(const std::vector<uint32_t>& items) override;
+    QString sequenceText() const override;
 
     // Components.
     QMenuBar* mnuExpert = nullptr;

@@ -3,6 +3,7 @@
 
 #include "common/adapter/status.h"
 #include "common/expert/document_file.h"
+#include "common/expert/form_parts.h"
 #include "i2c/core/main.h"
 #include "i2c/tools/expert_file.h"
 #include "i2c/tools/expert_message.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QString kSaveChanges = QStringLiteral("Save changes?");
-
 void repaintStatusBar() {
     if (frmMain) frmMain->pnlStatusBar->refresh();
 }
@@ -29,21 +28,16 @@ void showError(const std::string& text) {
 } // namespace
 
 bool TfrmMessage::save() {
-    ui::FileDialogSetup setup;
-    setup.filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
-    setup.defaultExt = QStringLiteral("txt");
-    setup.askBeforeReplace = true;
-    setup.mustExist = false;
-    const auto chosen = ui::saveFile(this, setup);
+    const auto chosen = expert::chooseSaveFile(this);
     bool saved = false;
     if (chosen) {
         const std::string bytes =
             i2cexpert::writeExpertFile(grid_->table(), sequenceText().toStdString());
-        if (const auto error = expert::saveBytes(chosen->fileName, bytes)) {
+        if (const auto error = expert::saveBytes(*chosen, bytes)) {
             showError(*error);
         } else {
             MessagesChanged = false;
-            setWindowTitle(QFileInfo(chosen->fileName).fileName());
+            setWindowTitle(QFileInfo(*chosen).fileName());
             saved = true;
         }
     }
@@ -56,15 +50,7 @@ void TfrmMessage::mnuSaveClick() {
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {
-    if (!MessagesChanged) return true;
-    const ui::Answer answer =
-        ui::message(kSaveChanges, withCancel ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo,
-                    ui::Icon::Question);
-    if (answer == ui::Answer::Cancel) return false;
-    // A save that was cancelled or failed keeps everything: the table is
-    // nowhere else yet.
-    if (answer == ui::Answer::Yes) return save();
-    return true;
+    return expert::settleChanges(MessagesChanged, withCancel, [this] { return save(); });
 }
 
 void TfrmMessage::btnNewClick() {
@@ -78,14 +64,10 @@ void TfrmMessage::btnNewClick() {
 
 void TfrmMessage::mnuOpenClick() {
     if (!settleChanges(false)) return;
-    ui::FileDialogSetup setup;
-    setup.title = QStringLiteral("Open data file");
-    setup.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    setup.defaultExt = QStringLiteral("txt");
-    const auto chosen = ui::openFile(this, setup);
+    const auto chosen = expert::chooseOpenFile(this);
     if (!chosen) return;
     const auto result = expert::readDocument<i2cexpert::ExpertDocument>(
-        chosen->fileName, [](std::string_view bytes) { return i2cexpert::readExpertFile(bytes); });
+        *chosen, [](std::string_view bytes) { return i2cexpert::readExpertFile(bytes); });
     if (const auto* error = std::get_if<expert::ReadError>(&result)) {
         // Nothing of the table, the caption or the changed mark moves.
         if (error->kind == expert::ReadError::Kind::Header)
@@ -96,7 +78,7 @@ void TfrmMessage::mnuOpenClick() {
         return;
     }
     const auto& doc = std::get<i2cexpert::ExpertDocument>(result);
-    setWindowTitle(QFileInfo(chosen->fileName).fileName());
+    setWindowTitle(QFileInfo(*chosen).fileName());
     grid_->replace(doc.messages);
     setCurrentRow(1);
     if (doc.sequence) {

@@ -2,24 +2,21 @@
 #include "i2c/tools/universal_iii.h"
 
 #include "common/adapter/adapter_link.h"
-#include "common/adapter/frames.h"
 #include "common/adapter/status.h"
 #include "common/expert/editor_rules.h"
+#include "common/expert/form_parts.h"
+#include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/tools/expert_message.h"
 #include "i2c/tools/message_grid.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace {
-
-const QString kSendContinuously = QStringLiteral("Send Continuously");
-const QString kStopSequencing = QStringLiteral("Stop Sequencing");
 
 // A run goes on after success and after "Message sent with no Ack".
 bool goesOn(uint8_t status) {
@@ -173,49 +170,19 @@ void TfrmMessage::btnSequenceClick() {
 }
 
 void TfrmMessage::btnSendContinuousClick() {
-    if (btnSendContinuous->text() != kSendContinuously) {
-        // Ends a running loop at its next check.
-        btnSendContinuous->setText(kSendContinuously);
-        return;
-    }
-    btnSendContinuous->setText(kStopSequencing);
-    btnSendContinuous->repaint();
     ContinuousSequence();
 }
 
 void TfrmMessage::ContinuousSequence() {
-    // Closing the window while events run between passes ends the run; the
-    // window may be gone by then.
-    const QPointer<TfrmMessage> self(this);
-    expert::runContinuously([this] { return sequencePass(); },
-                            [self] {
-                                return self && !self->closing_ &&
-                                       self->btnSendContinuous->text() == kStopSequencing;
-                            });
-    if (self) btnSendContinuous->setText(kSendContinuously);
+    // Closing the window while events run between passes ends the run.
+    expert::runContinuousButton(
+        btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {
-    const bool high = Sender->property("Tag").toInt() == 1;
-    lblTriggerOut->setText(high ? QStringLiteral("GPIO High") : QStringLiteral("GPIO Low"));
-    const auto frame = frames::simple(high ? cmdWriteIOHigh : cmdWriteIOLow);
-    UsbWrite(static_cast<int32_t>(frame.size()), frame.data());
+    expert::driveTrigger(Sender->property("Tag").toInt() == 1, lblTriggerOut);
 }
 
 void TfrmMessage::btnReadClick() {
-    const auto frame = frames::simple(cmdReadIO);
-    uint8_t value = 0;
-    uint32_t received = 0;
-    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size())
-        received = UsbRead(1, &value);
-    QPalette colours = lblTrigger->palette();
-    if (received == 1) {
-        colours.setColor(QPalette::Window, QColor(0, 128, 0));
-        colours.setColor(QPalette::WindowText, Qt::white);
-        if (value == 0) lblTrigger->setText(QStringLiteral("Input Low"));
-        if (value == 1) lblTrigger->setText(QStringLiteral("Input High"));
-    } else {
-        colours.setColor(QPalette::Window, Qt::yellow);
-    }
-    lblTrigger->setPalette(colours);
+    expert::readTrigger(lblTrigger);
 }

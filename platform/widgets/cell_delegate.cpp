@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace widgets {
 
 CellDelegate::CellDelegate(QWidget* view, CellEditing editing)
@@ -52,6 +54,8 @@ QTableWidget* cellRow(QWidget* parent, const QString& name, int columns, int cel
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setItemDelegate(new CellDelegate(grid, std::move(editing)));
+    // The headings first: the header is only as high as its labels once it has them.
+    setCellCount(grid, std::max(columns, 1));
     grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
                          grid->verticalHeader()->defaultSectionSize() +
                          grid->horizontalScrollBar()->sizeHint().height() + 6);

@@ -1,6 +1,7 @@
 // Start-up of the SPI program.
 #include "spi/core/main.h"
 #include "spi/panels/memory_menu.h"
+#include "spi/tools/universal_iii.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const auto window = serevo::startSerevo();
     serevo::bindMemoryMenu(*window);
+    serevo::bindExpertMenu(*window);
     window->show();
     return QApplication::exec();
 }

@@ -1,0 +1,92 @@
+#pragma once
+// The parts both expert-mode windows are built of and act with alike: the
+// tool row, the menu commands, the Send, Sequence and Trigger groups, the
+// continuous run's button, the message files' dialogs and the "Save changes?"
+// question. Each window keeps its own captions and handlers.
+
+#include "common/expert/runner.h"
+
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace expert {
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint);
+
+// One button of a tool row; a null button stands for a gap.
+struct Tool {
+    QToolButton** button;
+    const char* name;
+    const char* text;
+    const char* hint;
+    std::function<void()> handler;
+};
+// The row of tool buttons, left-aligned; more widgets may be added to its layout.
+QWidget* toolRow(QWidget* parent, std::span<const Tool> tools);
+
+// A menu item bound to its handler, also added to the form so that its keys
+// act while the focus is inside the form (each MDI child has its own menu).
+QAction* menuCommand(QWidget* form, QMenu* menu, const char* name, const QString& caption,
+                     const QKeySequence& keys, std::function<void()> handler);
+
+struct SendGroup {
+    QGroupBox* box;
+    QPushButton* one;
+    QPushButton* all;
+    QPushButton* sequence;
+    QPushButton* continuous;
+};
+// "Send Message", "Send All", "Send Sequence", "Send Continuously"; hints[i]
+// (may be empty) for each.
+SendGroup sendGroup(QWidget* parent, std::span<const char* const, 4> hints);
+
+struct SequenceGroup {
+    QGroupBox* box;
+    QLineEdit* sequence; // read-only; double-click opens the sequence editor
+    QLineEdit* active;   // "Active Msg. = " and the number
+    QLabel* sending;     // "Idle" at start
+};
+SequenceGroup sequenceGroup(QWidget* parent, const QString& sequence, const QString& active);
+
+struct TriggerGroup {
+    QGroupBox* box;
+    QToolButton* high; // Tag 1
+    QToolButton* low;  // Tag 0
+    QLabel* out;
+    QToolButton* read;
+    QLabel* in;
+};
+TriggerGroup triggerGroup(QWidget* parent, const QString& outText);
+
+// The continuous run behind a "Send Continuously" / "Stop Sequencing"
+// button: a click while it reads "Stop Sequencing" ends a running loop at
+// its next check; otherwise the button reads "Stop Sequencing" and passes run
+// until one fails, the button is clicked again, or `closing` says the window
+// is going (the window may be gone by then: the button goes with it).
+void runContinuousButton(QPushButton* button, const std::function<bool()>& closing,
+                         const std::function<RunOutcome()>& pass);
+inline constexpr const char* kSendContinuously = "Send Continuously";
+
+// The message files' dialogs: text files, asking before a file is replaced.
+std::optional<QString> chooseSaveFile(QWidget* parent);
+std::optional<QString> chooseOpenFile(QWidget* parent);
+
+// "Save changes?" while changed (Yes, No and Cancel, or Yes and No); false
+// when the command must stop: Cancel, or Yes whose save did not happen.
+bool settleChanges(bool changed, bool withCancel, const std::function<bool()>& save);
+
+} // namespace expert

@@ -1,0 +1,83 @@
+#include "common/expert/sequence_editor.h"
+
+#include "common/expert/editor_rules.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/cell_delegate.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace expert {
+
+namespace {
+constexpr int kCells = kMaxSequenceItems;
+} // namespace
+
+SequenceEditor::SequenceEditor(QWidget* parent, const QString& closeCaption,
+                               std::function<SequenceTarget*()> target)
+    : QDialog(parent), target_(std::move(target)) {
+    setObjectName(QStringLiteral("frmSequenceEditor"));
+    setWindowTitle(QStringLiteral("Sequence Editor"));
+    grpSequencer = new QGroupBox(QStringLiteral("Sequencer"), this);
+    // Message numbers have two digits; a third would break the sequence text.
+    widgets::CellEditing numbers;
+    numbers.keys = widgets::KeySet::Digits;
+    grdSequencer =
+        widgets::cellRow(grpSequencer, QStringLiteral("grdSequencer"), kCells, 30, numbers);
+
+    btnClose = new QPushButton(closeCaption, this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &SequenceEditor::btnCloseClick);
+
+    auto* group = new QVBoxLayout(grpSequencer);
+    group->addWidget(grdSequencer);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grpSequencer);
+    layout->addLayout(buttons);
+    resize(640, 160);
+}
+
+void SequenceEditor::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void SequenceEditor::FormShow() {
+    // With no sequence the cells keep what they showed last.
+    const SequenceTarget* target = target_();
+    const QString sequence = target ? target->sequenceText() : QString();
+    if (sequence.isEmpty()) return;
+    grdSequencer->clearContents();
+    const auto count = std::min<qsizetype>((sequence.size() + 1) / 3, kCells);
+    for (qsizetype i = 0; i < count; ++i)
+        grdSequencer->setItem(0, static_cast<int>(i), new QTableWidgetItem(sequence.mid(3 * i, 2)));
+}
+
+void SequenceEditor::btnCloseClick() {
+    widgets::finishEditing(grdSequencer);
+    std::vector<std::string> cells;
+    for (int c = 0; c < kCells; ++c) {
+        const QTableWidgetItem* item = grdSequencer->item(0, c);
+        cells.push_back(item ? item->text().toStdString() : std::string());
+    }
+    const auto items = sequenceFromCells(cells);
+    if (!items) {
+        ui::message(QString::fromLatin1(kSequenceTooLarge));
+        return;
+    }
+    // The window it was opened for may have been closed meanwhile.
+    if (SequenceTarget* target = target_()) target->setSequence(*items);
+    hide();
+}
+
+} // namespace expert

@@ -1,0 +1,103 @@
+#include "spi/tools/spi_data_file.h"
+
+#include "common/expert/editor_rules.h"
+#include "spi/tools/spi_message.h"
+
+#include <array>
+
+namespace spiexpert {
+
+namespace {
+
+constexpr std::string_view kSequence = "Sequence:";
+constexpr std::string_view kComments = ",Comments: ";
+constexpr std::size_t kMaxRowLines = 2 * expert::kMaxMessages;
+
+using Row = std::array<std::string, kRowCells>;
+
+expert::ReadError refuse(std::size_t lineNumber, std::string_view why) {
+    return {expert::ReadError::Kind::Content, expert::lineError(lineNumber, why)};
+}
+
+// One row line into the row's three texts; the reason when it is not one.
+std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t number) {
+    Row row;
+    if (const std::size_t marker = line.find(kComments); marker != std::string_view::npos) {
+        const std::string_view notes = line.substr(marker + kComments.size());
+        if (notes.size() > expert::kMaxNotes)
+            return refuse(number, "the notes are longer than " + std::to_string(expert::kMaxNotes) +
+                                      " characters.");
+        row[cNotes] = expert::ansiToUtf8(notes);
+        line = line.substr(0, marker);
+    }
+    const std::size_t comma = line.find(',');
+    const std::string_view delay = comma == std::string_view::npos ? "" : line.substr(0, comma);
+    const std::string_view data = comma == std::string_view::npos ? line : line.substr(comma + 1);
+    if (!delay.empty() && !delayOf(delay))
+        return refuse(number, "'" + expert::ansiToUtf8(delay) + "' is not a delay of 0 to " +
+                                  std::to_string(expert::kMaxDelayMs) + " ms.");
+    // MISO rows hold received bytes in the same notation; a text of another
+    // kind would not come back the same from a save.
+    if (const Built built = recordFromText(data); !built.error.empty())
+        return refuse(number, built.error);
+    row[cDelay] = std::string(delay);
+    row[cData] = expert::ansiToUtf8(data);
+    return row;
+}
+
+} // namespace
+
+expert::ReadResult<SpiDocument> readSpiFile(std::string_view bytes) {
+    const std::vector<std::string_view> lines = expert::splitLines(bytes);
+    if (lines.empty() || lines[0] != kHeader)
+        return expert::ReadError{expert::ReadError::Kind::Header, "Invalid Text File"};
+    SpiDocument doc;
+    std::vector<Row> rows;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::size_t number = i + 1;
+        if (line.substr(0, kSequence.size()) == kSequence) {
+            const std::string_view text = line.substr(kSequence.size());
+            if (!expert::sequenceNumbers(text, kMaxFileSequenceItems))
+                return refuse(number, "the sequence is not message numbers of two digits "
+                                      "separated by \",\".");
+            doc.sequence = std::string(text);
+            continue;
+        }
+        if (line.find(kCommentMark) != std::string_view::npos) continue;
+        if (rows.size() == kMaxRowLines)
+            return refuse(number, "the table holds at most 64 messages.");
+        auto row = rowLine(line, number);
+        if (auto* error = std::get_if<expert::ReadError>(&row)) return *error;
+        rows.push_back(std::move(std::get<Row>(row)));
+    }
+    if (rows.size() % 2 == 1 || rows.empty()) rows.emplace_back();
+    if (rows.size() == 1) rows.emplace_back();
+    for (std::size_t r = 0; r < rows.size(); r += 2) {
+        expert::Message m;
+        m.cells = {rows[r][cData],     rows[r][cDelay],     rows[r][cNotes],
+                   rows[r + 1][cData], rows[r + 1][cDelay], rows[r + 1][cNotes]};
+        m.record = recordFromText(m.cells[cData]).record;
+        doc.messages.push_back(std::move(m));
+    }
+    return doc;
+}
+
+std::string writeSpiFile(const expert::MessageTable& table, std::string_view sequenceText) {
+    std::vector<std::string> lines{std::string(kHeader)};
+    const auto line = [&lines](const std::string& delay, const std::string& data,
+                               const std::string& notes) {
+        std::string text = delay + "," + data;
+        if (!notes.empty()) text += std::string(kComments) + notes;
+        lines.push_back(expert::utf8ToAnsi(text));
+    };
+    for (int m = 1; m <= table.rows(); ++m) {
+        const auto& c = table.message(m).cells;
+        line(c[cDelay], c[cData], c[cNotes]);
+        line(c[cMisoDelay], c[cMisoData], c[cMisoNotes]);
+    }
+    lines.push_back(std::string(kSequence) + expert::utf8ToAnsi(sequenceText));
+    return expert::joinLines(lines);
+}
+
+} // namespace spiexpert

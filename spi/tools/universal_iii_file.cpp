@@ -1,0 +1,125 @@
+// The document commands of the expert mode: New, Open, Save As, and closing.
+#include "spi/tools/universal_iii.h"
+
+#include "common/adapter/status.h"
+#include "common/expert/document_file.h"
+#include "common/expert/form_parts.h"
+#include "platform/ui/dialogs_seam.h"
+#include "platform/ui/mdi_child.h"
+#include "platform/ui/status_bar.h"
+#include "spi/core/main.h"
+#include "spi/tools/message_grid.h"
+#include "spi/tools/spi_data_file.h"
+#include "spi/tools/spi_message.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace serevo {
+
+namespace {
+
+void repaintStatusBar() {
+    if (frmMain) frmMain->pnlStatusBar->refresh();
+}
+
+void showError(const std::string& text) {
+    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
+}
+
+} // namespace
+
+bool TfrmMessage::save() {
+    const auto chosen = expert::chooseSaveFile(this);
+    if (!chosen) return false;
+    const std::string bytes =
+        spiexpert::writeSpiFile(grid_->table(), edtSequence->text().toStdString());
+    // The file is replaced only once the whole text is written.
+    if (const auto error = expert::saveBytes(*chosen, bytes)) {
+        showError(*error);
+        return false;
+    }
+    DataChanged = false;
+    setWindowTitle(QFileInfo(*chosen).fileName());
+    return true;
+}
+
+void TfrmMessage::mnuSaveClick() {
+    save();
+}
+
+bool TfrmMessage::settleChanges(bool withCancel) {
+    return expert::settleChanges(DataChanged, withCancel, [this] { return save(); });
+}
+
+void TfrmMessage::resetTable() {
+    grid_->reset(spiexpert::kInitialMessages);
+    selectRow(2 * static_cast<int>(RowPointer) - 1);
+}
+
+void TfrmMessage::btnNewClick() {
+    if (!DataChanged) setWindowTitle(QStringLiteral("SPI Expert Mode"));
+    const bool changed = DataChanged;
+    if (!settleChanges(true)) return;
+    resetTable();
+    // After No the table still counts as changed: nothing of it was saved.
+    if (changed && DataChanged) return;
+    DataChanged = false;
+}
+
+void TfrmMessage::mnuOpenClick() {
+    if (!settleChanges(false)) return;
+    const auto chosen = expert::chooseOpenFile(this);
+    if (chosen) {
+        const auto result = expert::readDocument<spiexpert::SpiDocument>(
+            *chosen, [](std::string_view bytes) { return spiexpert::readSpiFile(bytes); });
+        if (const auto* error = std::get_if<expert::ReadError>(&result)) {
+            // Nothing of the table, the caption or the changed mark moves.
+            if (error->kind == expert::ReadError::Kind::Header)
+                frmMain->ErrorMessage(stInvalidTextFile);
+            else
+                showError(error->message);
+        } else {
+            const auto& doc = std::get<spiexpert::SpiDocument>(result);
+            setWindowTitle(QFileInfo(*chosen).fileName());
+            grid_->replace(doc.messages);
+            if (doc.sequence) edtSequence->setText(QString::fromStdString(*doc.sequence));
+            selectRow(2 * static_cast<int>(RowPointer) - 1);
+            DataChanged = false;
+        }
+    }
+    RefreshGrid();
+    repaintStatusBar();
+}
+
+void TfrmMessage::mnuCloseClick() {
+    if (!settleChanges(true)) return;
+    FormClose();
+}
+
+void TfrmMessage::FormClose() {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void TfrmMessage::mnuCloseAllClick() {
+    if (frmMain) ui::closeAll(frmMain->mdiArea);
+}
+
+void TfrmMessage::mnuExitClick() {
+    if (frmMain) frmMain->ExitClick();
+}
+
+void TfrmMessage::closeEvent(QCloseEvent* event) {
+    // A continuous run ends at its next check, before the window goes.
+    closing_ = true;
+    btnSendContinuous->setText(QString::fromLatin1(expert::kSendContinuously));
+    QWidget::closeEvent(event);
+}
+
+} // namespace serevo

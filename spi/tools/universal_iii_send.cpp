@@ -1,0 +1,136 @@
+// Sending messages and the trigger line.
+#include "spi/tools/universal_iii.h"
+
+#include "common/adapter/adapter_link.h"
+#include "common/adapter/status.h"
+#include "common/expert/editor_rules.h"
+#include "common/expert/form_parts.h"
+#include "common/expert/trigger.h"
+#include "platform/ui/dialogs_seam.h"
+#include "spi/core/main.h"
+#include "spi/tools/message_grid.h"
+#include "spi/tools/spi_data_file.h"
+#include "spi/tools/spi_message.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <array>
+
+namespace serevo {
+
+namespace {
+
+bool goesOn(uint8_t status) {
+    return status == stTransmissionSuccessful;
+}
+
+void showError(const std::string& text) {
+    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
+}
+
+} // namespace
+
+uint8_t TfrmMessage::ReceiveMessage(int Row) {
+    // A copy: a message box of the transport runs events, which may change the table.
+    expert::MessageRecord frame = I2C_Message_Data(Row);
+    frame[1] = spiexpert::kTransfer;
+    const uint32_t n = frame[3];
+    if (UsbWrite(static_cast<int32_t>(n + 4), frame.data()) != n + 4) return stHardwareNotDetected;
+    std::array<uint8_t, expert::kMaxDataBytes> miso{};
+    if (UsbRead(static_cast<int32_t>(n), miso.data()) != n) return stHardwareNotDetected;
+    if (grid_->table().validRow(Row)) {
+        expert::Message message = grid_->table().message(Row);
+        message.cells[spiexpert::cMisoData] = expert::dataText(std::span(miso.data(), n));
+        grid_->set(Row, std::move(message));
+    }
+    return stTransmissionSuccessful;
+}
+
+void TfrmMessage::showSending(const QString& text) {
+    lblSending->setText(text);
+    lblSending->repaint();
+}
+
+std::optional<uint32_t> TfrmMessage::pauseAfter(int m) {
+    if (!grid_->table().validRow(m)) return 0;
+    const std::string& text = grid_->table().message(m).cells[spiexpert::cDelay];
+    const auto ms = spiexpert::delayOf(text);
+    if (!ms) showError(expert::notIntegerMessage(text));
+    return ms;
+}
+
+void TfrmMessage::btnSendOneClick() {
+    const int m = static_cast<int>(RowPointer);
+    if (I2C_Message_Data(m)[3] > 0) ReceiveMessage(m);
+}
+
+void TfrmMessage::btnSendAllClick() {
+    std::vector<int> messages;
+    for (int m = 1; m <= grid_->rows(); ++m)
+        messages.push_back(m);
+    expert::RunSteps steps;
+    steps.present = [this](int m) { return I2C_Message_Data(m)[3] > 0; };
+    steps.send = [this](int m) { return ReceiveMessage(m); };
+    steps.goesOn = goesOn;
+    steps.pauseMs = [this](int m) { return pauseAfter(m); };
+    steps.beforePause = [this](int m) {
+        showSending(QStringLiteral("Sent Msg # ") + QString::number(m));
+    };
+    const expert::RunOutcome outcome = expert::runPass(messages, steps);
+    // A Delay text that is not a number ended the command at its message box.
+    if (outcome.refused) return;
+    if (outcome.completed) showSending(QStringLiteral("Done"));
+    if (!frmMain) return;
+    // Nothing sent: no adapter status to show, and none of an earlier command.
+    if (outcome.status)
+        frmMain->ErrorMessage(*outcome.status);
+    else
+        frmMain->ResetWarning();
+}
+
+expert::RunOutcome TfrmMessage::sequencePass() {
+    // The whole sequence is read before anything is sent.
+    const std::string text = edtSequence->text().toStdString();
+    const auto numbers = expert::sequenceNumbers(text, spiexpert::kMaxFileSequenceItems);
+    if (!numbers) {
+        showError(expert::notIntegerMessage(text));
+        return {std::nullopt, false, true};
+    }
+    // Items 00 and 65 to 99 name no message and are skipped like empty ones.
+    const std::vector<int> items(numbers->begin(), numbers->end());
+    expert::RunSteps steps;
+    steps.present = [this](int m) { return I2C_Message_Data(m)[3] > 0; };
+    steps.send = [this](int m) { return ReceiveMessage(m); };
+    steps.goesOn = goesOn;
+    steps.pauseMs = [this](int m) { return pauseAfter(m); };
+    steps.finished = [this](int m) {
+        showSending(QStringLiteral("Sending Msg # ") + QString::number(m));
+    };
+    return expert::runPass(items, steps);
+}
+
+void TfrmMessage::btnSequenceClick() {
+    sequencePass();
+}
+
+void TfrmMessage::btnSendContinuousClick() {
+    ContinuousSequence();
+}
+
+void TfrmMessage::ContinuousSequence() {
+    expert::runContinuousButton(
+        btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
+}
+
+void TfrmMessage::btnTriggerClick(QToolButton* Sender) {
+    expert::driveTrigger(Sender->property("Tag").toInt() == 1, lblTriggerOut);
+}
+
+void TfrmMessage::btnReadClick() {
+    expert::readTrigger(lblTrigger);
+}
+
+} // namespace serevo

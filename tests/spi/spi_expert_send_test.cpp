@@ -1,0 +1,188 @@
+// The SPI expert mode against the emulated adapter: the frames on the wire,
+// the MISO bytes in the grid, Send All, sequences, the continuous run and the
+// trigger line.
+#include "spi/tools/message_editor.h"
+#include "spi/tools/message_grid.h"
+#include "spi/tools/sequence.h"
+#include "spi/tools/universal_iii.h"
+#include "tests/spi/spi_expert_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using serevo::MessageGrid;
+
+namespace {
+
+Bytes frameOf(std::initializer_list<uint8_t> mosi) {
+    Bytes f{1, 0x61, 0, static_cast<uint8_t>(mosi.size())};
+    f.insert(f.end(), mosi);
+    return f;
+}
+
+QString hexBytes(int n, int first = 0) {
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QStringLiteral("%1").arg((first + i) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return s;
+}
+
+} // namespace
+
+TEST_F(SpiExpertFixture, JedecIdGoesOutAsStoredAndItsAnswerShowsInTheMisoRow) {
+    editMessage(1, QStringLiteral("9F000000"), 0, QStringLiteral("ID"));
+    EXPECT_EQ(text(1, MessageGrid::colData), "9F,00,00,00");
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "ID");
+    selectRow(1);
+    click(form->btnSendOne);
+    ASSERT_EQ(transfers(), std::vector<Bytes>{frameOf({0x9F, 0, 0, 0})});
+    // The flash answers FF while the opcode goes out, then its three ID bytes.
+    EXPECT_EQ(text(2, MessageGrid::colData), "FF,5A,40,15");
+    EXPECT_EQ(text(1, MessageGrid::colData), "9F,00,00,00");
+    // Send Message shows no status.
+    EXPECT_EQ(shown(), QString());
+}
+
+TEST_F(SpiExpertFixture, PacketCountsOfLongMessagesOnTheWire) {
+    const int sizes[] = {60, 61, 124, 125, 129};
+    for (int i = 0; i < 5; ++i)
+        editMessage(2 * i + 1, hexBytes(sizes[i]));
+    adapter->clearLog();
+    click(form->btnSendAll);
+    const auto sent = transfers();
+    ASSERT_EQ(sent.size(), 5u);
+    const uint8_t packets[] = {1, 2, 2, 3, 3};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(sent[static_cast<std::size_t>(i)].size(), static_cast<std::size_t>(sizes[i] + 4));
+        EXPECT_EQ(sent[static_cast<std::size_t>(i)][0], packets[i]) << sizes[i];
+        EXPECT_EQ(sent[static_cast<std::size_t>(i)][3], sizes[i]);
+    }
+    EXPECT_EQ(form->I2C_Message_Data(5)[0], 3);
+    EXPECT_EQ(text(10, MessageGrid::colData).size(), 129 * 3 - 1);
+}
+
+TEST_F(SpiExpertFixture, SendAllSkipsEmptyMessagesPausesAndEndsWithDone) {
+    for (int m : {1, 2, 4, 6, 7, 8})
+        editMessage(2 * m - 1, QStringLiteral("05"), m == 4 ? 25 : 0);
+    QStringList seen;
+    onWait = [&](uint32_t) { seen << form->lblSending->text(); };
+    adapter->clearLog();
+    click(form->btnSendAll);
+    EXPECT_EQ(transfers().size(), 6u);
+    EXPECT_EQ(waits, std::vector<uint32_t>{25});
+    EXPECT_EQ(seen, QStringList{"Sent Msg # 4"});
+    EXPECT_EQ(form->lblSending->text(), "Done");
+    EXPECT_EQ(shown(), statusText("clGreen", "Transmission successful"));
+    EXPECT_EQ(text(8, MessageGrid::colData), "FF"); // status register of the flash
+}
+
+TEST_F(SpiExpertFixture, SendAllStopsAtAFailedTransferAndShows255) {
+    for (int m = 1; m <= 6; ++m)
+        editMessage(2 * m - 1, QStringLiteral("9F00"));
+    adapter->clearLog();
+    responder.clear();
+    adapter->delayFaults(3);
+    adapter->cutNextReply(1);
+    click(form->btnSendAll);
+    EXPECT_EQ(transfers().size(), 4u);
+    EXPECT_NE(form->lblSending->text(), "Done");
+    EXPECT_EQ(shown(), statusText("clRed", "Hardware Not Detected"));
+    // The short reply leaves message 4's MISO row as it was.
+    EXPECT_EQ(text(8, MessageGrid::colData), QString());
+    EXPECT_EQ(text(6, MessageGrid::colData), "FF,5A");
+}
+
+TEST_F(SpiExpertFixture, SequenceSendsInTextOrderAndSkipsItemsWithoutAMessage) {
+    editMessage(1, QStringLiteral("01"), 5);
+    editMessage(5, QStringLiteral("03"));
+    form->edtSequence->setText(QStringLiteral("03,01,00,03,65,99,02"));
+    QStringList seen;
+    onWait = [&](uint32_t) { seen << form->lblSending->text(); };
+    adapter->clearLog();
+    form->lblSending->setText(QStringLiteral("Idle"));
+    click(form->btnSequence);
+    EXPECT_EQ(transfers(), (std::vector<Bytes>{frameOf({0x03}), frameOf({0x01}), frameOf({0x03})}));
+    // The wait comes before the item's progress text.
+    EXPECT_EQ(seen, QStringList{"Sending Msg # 3"});
+    EXPECT_EQ(form->lblSending->text(), "Sending Msg # 2");
+    EXPECT_EQ(shown(), QString());
+}
+
+TEST_F(SpiExpertFixture, SequenceEditorWritesTheSequenceAndRefusesNumbersAbove64) {
+    form->edtSequence->setText(QStringLiteral("09"));
+    typeSequence({"5", "12", "", "3", "0", "00"});
+    EXPECT_EQ(form->edtSequence->text(), "05,12,03");
+    EXPECT_FALSE(serevo::frmSequenceEditor->isVisible());
+    typeSequence({"65"});
+    EXPECT_TRUE(serevo::frmSequenceEditor->isVisible());
+    EXPECT_EQ(responder.messageTexts().last(), "The maximum Msg #\ris 64 in the Sequencer");
+    EXPECT_EQ(form->edtSequence->text(), "05,12,03");
+}
+
+TEST_F(SpiExpertFixture, SequenceEditorWritesNothingOnceTheToolIsClosed) {
+    QTest::mouseDClick(form->edtSequence, Qt::LeftButton);
+    ASSERT_NE(serevo::frmSequenceEditor, nullptr);
+    window->mdiArea->closeAllSubWindows();
+    flushDeletes();
+    ASSERT_EQ(serevo::frmMessage, nullptr);
+    typeCell(serevo::frmSequenceEditor->grdSequencer, 0, QStringLiteral("7"));
+    click(serevo::frmSequenceEditor->btnClose);
+    EXPECT_FALSE(serevo::frmSequenceEditor->isVisible());
+}
+
+TEST_F(SpiExpertFixture, ContinuousRunStopsAfterThePassInWhichStopWasClicked) {
+    editMessage(1, QStringLiteral("05"), 10);
+    form->edtSequence->setText(QStringLiteral("01,01"));
+    int pauses = 0;
+    onWait = [&](uint32_t) {
+        if (++pauses == 3) click(form->btnSendContinuous); // "Stop Sequencing"
+    };
+    adapter->clearLog();
+    click(form->btnSendContinuous);
+    // The click came in the middle of the second pass, which still ran whole.
+    EXPECT_EQ(transfers().size(), 4u);
+    EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+}
+
+TEST_F(SpiExpertFixture, ClosingTheWindowEndsAContinuousRun) {
+    editMessage(1, QStringLiteral("05"), 10);
+    form->edtSequence->setText(QStringLiteral("01"));
+    int pauses = 0;
+    onWait = [&](uint32_t) {
+        if (++pauses == 2) window->mdiArea->closeAllSubWindows();
+    };
+    adapter->clearLog();
+    click(form->btnSendContinuous);
+    flushDeletes();
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    EXPECT_EQ(transfers().size(), 2u);
+}
+
+TEST_F(SpiExpertFixture, ContinuousRunEndsOnAFailedTransfer) {
+    editMessage(1, QStringLiteral("05"));
+    form->edtSequence->setText(QStringLiteral("01"));
+    adapter->clearLog();
+    adapter->delayFaults(2);
+    adapter->cutNextReply(0);
+    click(form->btnSendContinuous);
+    EXPECT_EQ(transfers().size(), 3u);
+    EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+}
+
+TEST_F(SpiExpertFixture, TriggerLineFramesAndInput) {
+    click(form->btnTriggerHigh);
+    EXPECT_EQ(form->lblTriggerOut->text(), "GPIO High");
+    EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x87}));
+    click(form->btnTriggerLow);
+    EXPECT_EQ(form->lblTriggerOut->text(), "GPIO Low");
+    EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x86}));
+    click(form->btnRead);
+    EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x83}));
+    EXPECT_TRUE(form->lblTrigger->text() == "Input Low" ||
+                form->lblTrigger->text() == "Input High");
+    EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(0, 128, 0));
+}

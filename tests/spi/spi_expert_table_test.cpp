@@ -1,0 +1,295 @@
+// The SPI expert mode's table commands, its message editor and its file
+// commands, as a user drives them.
+#include "common/expert/message_table.h"
+#include "spi/tools/message_editor.h"
+#include "spi/tools/message_grid.h"
+#include "spi/tools/universal_iii.h"
+#include "tests/spi/spi_expert_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using serevo::MessageGrid;
+
+namespace {
+
+std::vector<uint8_t> head(const expert::MessageRecord& r, std::size_t n) {
+    return {r.begin(), r.begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(SpiExpertFixture, NewWindowShowsEightMessagePairs) {
+    EXPECT_EQ(form->windowTitle(), "SPI Expert Mode");
+    EXPECT_EQ(form->grdData->model()->rowCount(), 16);
+    EXPECT_EQ(text(3, MessageGrid::colMsg), "2");
+    EXPECT_EQ(text(3, MessageGrid::colIO), "MOSI");
+    EXPECT_EQ(text(4, MessageGrid::colIO), "MISO");
+    EXPECT_EQ(form->grdData->rowSpan(2, MessageGrid::colMsg), 2);
+    EXPECT_EQ(form->edtSequence->text(), "01,02,03,04,05,06,07,08,09,10");
+    EXPECT_EQ(form->edtRow->text(), "Active Msg. = 1");
+    EXPECT_EQ(form->lblSending->text(), "Idle");
+    EXPECT_EQ(form->lblTriggerOut->text(), "GPIO4 ?");
+    EXPECT_FALSE(serevo::DataChanged);
+}
+
+TEST_F(SpiExpertFixture, EditorOnTheMisoRowEditsItsMessage) {
+    editMessage(6, QStringLiteral("0A0B"), 12, QStringLiteral("three"));
+    EXPECT_EQ(text(5, MessageGrid::colData), "0A,0B");
+    EXPECT_EQ(text(5, MessageGrid::colDelay), "12");
+    EXPECT_EQ(text(5, MessageGrid::colNotes), "three");
+    EXPECT_EQ(text(6, MessageGrid::colData), QString());
+    EXPECT_EQ(head(form->I2C_Message_Data(3), 6),
+              (std::vector<uint8_t>{1, 0x61, 0, 2, 0x0A, 0x0B}));
+    EXPECT_TRUE(serevo::DataChanged);
+}
+
+TEST_F(SpiExpertFixture, EditorCellRules) {
+    // An empty message opens with one byte FF and closes as 0xFF with delay 0.
+    selectRow(1);
+    doubleClickRow(1);
+    serevo::TfrmEditor* e = serevo::frmEditor;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), "Message Editor - Msg # 1");
+    EXPECT_EQ(e->spnBytes->value(), 1);
+    EXPECT_EQ(e->grdWrite->item(0, 0)->text(), "FF");
+    // Raising the count adds cells reading FF; one digit a becomes 0A.
+    QTest::keyClick(e->spnBytes, Qt::Key_Up);
+    QTest::keyClick(e->spnBytes, Qt::Key_Up);
+    EXPECT_EQ(e->grdWrite->columnCount(), 3);
+    EXPECT_EQ(e->grdWrite->item(0, 2)->text(), "FF");
+    typeCell(e->grdWrite, 0, QStringLiteral("a"));
+    EXPECT_EQ(e->grdWrite->item(0, 0)->text(), "0A");
+    // Lowering to 1 and closing stores only the first byte.
+    QTest::keyClick(e->spnBytes, Qt::Key_Down);
+    QTest::keyClick(e->spnBytes, Qt::Key_Down);
+    click(e->btnClose);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(text(1, MessageGrid::colData), "0A");
+    EXPECT_EQ(text(1, MessageGrid::colDelay), "0");
+    EXPECT_EQ(head(form->I2C_Message_Data(1), 5), (std::vector<uint8_t>{1, 0x61, 0, 1, 0x0A}));
+    // Notes that would make the file line a comment cannot be typed.
+    selectRow(1);
+    doubleClickRow(1);
+    QTest::keyClicks(e->edtComments, QStringLiteral("see //x"));
+    EXPECT_EQ(e->edtComments->text().contains(QStringLiteral("//")), false);
+    click(e->btnClose);
+}
+
+TEST_F(SpiExpertFixture, EditorGoesWithTheTool) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    window->mdiArea->closeAllSubWindows();
+    flushDeletes();
+    EXPECT_EQ(serevo::frmEditor, nullptr);
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+}
+
+TEST_F(SpiExpertFixture, InsertDeleteAndCompactKeepMessagesWithTheirMisoRows) {
+    for (int m = 1; m <= 3; ++m)
+        editMessage(2 * m - 1, QStringLiteral("0%1").arg(m));
+    selectRow(5);
+    click(form->btnSendOne);
+    ASSERT_EQ(text(6, MessageGrid::colData), "FF");
+    selectRow(3); // message 2
+    click(form->btnAddRow);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 18);
+    EXPECT_EQ(text(5, MessageGrid::colData), QString());
+    EXPECT_EQ(form->I2C_Message_Data(3)[3], 0);
+    EXPECT_EQ(text(7, MessageGrid::colData), "03");
+    EXPECT_EQ(text(8, MessageGrid::colData), "FF");
+    EXPECT_EQ(form->I2C_Message_Data(4)[4], 0x03);
+    EXPECT_EQ(text(7, MessageGrid::colMsg), "4");
+    EXPECT_EQ(form->grdData->rowSpan(6, MessageGrid::colMsg), 2);
+
+    // Delete the last message: the one before it becomes active.
+    selectRow(17);
+    click(form->btnDeleteRow);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 16);
+    EXPECT_EQ(form->RowPointer, 8u);
+
+    // Compact keeps messages whose MOSI row holds anything.
+    click(form->btnCompress);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 6);
+    EXPECT_EQ(text(5, MessageGrid::colData), "03");
+    EXPECT_EQ(form->RowPointer, 1u);
+    // Down to one message, delete does nothing.
+    for (int i = 0; i < 3; ++i)
+        click(form->btnDeleteRow);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 2);
+}
+
+TEST_F(SpiExpertFixture, InsertRefusedAt64Messages) {
+    for (int i = 0; i < 60; ++i)
+        click(form->btnAddRow);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 128);
+}
+
+TEST_F(SpiExpertFixture, ClearOnTheMisoRowEmptiesItAndTheFrame) {
+    editMessage(1, QStringLiteral("9F00"));
+    selectRow(1);
+    click(form->btnSendOne);
+    serevo::DataChanged = false;
+    selectRow(2);
+    click(form->btnClearRow);
+    EXPECT_EQ(text(2, MessageGrid::colData), QString());
+    EXPECT_EQ(text(1, MessageGrid::colData), "9F,00");
+    EXPECT_EQ(form->I2C_Message_Data(1), expert::MessageRecord{});
+    EXPECT_FALSE(serevo::DataChanged);
+    adapter->clearLog();
+    click(form->btnSendOne);
+    EXPECT_TRUE(transfers().empty());
+}
+
+TEST_F(SpiExpertFixture, CopyAndPasteRows) {
+    editMessage(1, QStringLiteral("9F000000"), 7, QStringLiteral("id"));
+    selectRow(1);
+    click(form->btnSendOne);
+    // A MISO row pasted makes its bytes the MOSI bytes of the message.
+    selectRow(2);
+    click(form->btnCopy);
+    selectRow(3);
+    click(form->btnPaste);
+    EXPECT_EQ(text(3, MessageGrid::colData), "FF,5A,40,15");
+    EXPECT_EQ(head(form->I2C_Message_Data(2), 8),
+              (std::vector<uint8_t>{1, 0x61, 0, 4, 0xFF, 0x5A, 0x40, 0x15}));
+    // Its empty Delay is no number: Send All sends it and then stops there.
+    adapter->clearLog();
+    responder.clear();
+    click(form->btnSendAll);
+    EXPECT_EQ(transfers().size(), 2u);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"'' is not a valid integer value."});
+    EXPECT_NE(form->lblSending->text(), "Done");
+    // An empty clipboard row empties the MOSI row and its frame.
+    serevo::RowClipboard = {};
+    selectRow(3);
+    click(form->btnPaste);
+    EXPECT_EQ(text(3, MessageGrid::colData), QString());
+    EXPECT_EQ(form->I2C_Message_Data(2)[3], 0);
+}
+
+TEST_F(SpiExpertFixture, SaveAndOpenRoundTrip) {
+    editMessage(1, QStringLiteral("9F000000"), 10, QStringLiteral("ID"));
+    editMessage(3, QStringLiteral("06"));
+    editMessage(5, QStringLiteral("0500"), 2);
+    click(form->btnCompress);
+    selectRow(1);
+    click(form->btnSendAll);
+    form->edtSequence->setText(QStringLiteral("03,01"));
+    const QString file = path(QStringLiteral("table.txt"));
+    responder.queueFile(file);
+    click(form->btnSave);
+    EXPECT_FALSE(serevo::DataChanged);
+    EXPECT_EQ(form->windowTitle(), "table.txt");
+    const QByteArray written = readFile(file);
+    EXPECT_TRUE(
+        written.startsWith("SPI Data File 2\r\n10,9F,00,00,00,Comments: ID\r\n,FF,5A,40,15\r\n"));
+    EXPECT_TRUE(written.endsWith("Sequence:03,01\r\n"));
+
+    click(form->btnNew);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 16);
+    form->edtSequence->setText(QStringLiteral("01"));
+    responder.queueFile(file);
+    click(form->btnOpen);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 6);
+    EXPECT_EQ(text(2, MessageGrid::colData), "FF,5A,40,15");
+    // The status register read after the write enable of message 2.
+    EXPECT_EQ(text(6, MessageGrid::colData), "FF,02");
+    EXPECT_EQ(head(form->I2C_Message_Data(3), 6), (std::vector<uint8_t>{1, 0x61, 0, 2, 5, 0}));
+    EXPECT_EQ(form->I2C_Message_Data(4)[3], 0);
+    EXPECT_EQ(form->edtSequence->text(), "03,01");
+    EXPECT_EQ(form->windowTitle(), "table.txt");
+}
+
+TEST_F(SpiExpertFixture, BadFilesLeaveTheTableAsItWas) {
+    editMessage(1, QStringLiteral("06"));
+    serevo::DataChanged = false;
+    const QString wrongHeader = path(QStringLiteral("wrong.txt"));
+    writeFile(wrongHeader, "Expert Mode Data File\r\n0,06\r\n");
+    responder.queueFile(wrongHeader);
+    click(form->btnOpen);
+    EXPECT_EQ(shown(), statusText("clRed", "Invalid Text File"));
+    EXPECT_EQ(form->windowTitle(), "SPI Expert Mode");
+
+    const QString badData = path(QStringLiteral("bad.txt"));
+    writeFile(badData, "SPI Data File 2\r\n0,01\r\n,\r\n0,0Z\r\n,\r\nSequence:02\r\n");
+    responder.clear();
+    responder.queueFile(badData);
+    click(form->btnOpen);
+    ASSERT_EQ(responder.messageTexts().size(), 1);
+    EXPECT_TRUE(responder.messageTexts()[0].startsWith("Line 4: "));
+    EXPECT_EQ(form->grdData->model()->rowCount(), 16);
+    EXPECT_EQ(text(1, MessageGrid::colData), "06");
+    EXPECT_EQ(form->I2C_Message_Data(1)[4], 0x06);
+    EXPECT_EQ(form->edtSequence->text(), "01,02,03,04,05,06,07,08,09,10");
+    EXPECT_EQ(form->windowTitle(), "SPI Expert Mode");
+}
+
+TEST_F(SpiExpertFixture, UnsavedChangesAreAskedForOnCloseButNotOnTheCloseBox) {
+    editMessage(1, QStringLiteral("06"));
+    // New answered No empties the table but it still counts as changed.
+    responder.queueAnswer(ui::Answer::No);
+    click(form->btnNew);
+    EXPECT_EQ(text(1, MessageGrid::colData), QString());
+    EXPECT_TRUE(serevo::DataChanged);
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Cancel);
+    click(form->btnClose);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    ASSERT_NE(serevo::frmMessage, nullptr);
+    // Yes with the save dialog cancelled keeps the window and the table.
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFileCancel();
+    click(form->btnClose);
+    ASSERT_NE(serevo::frmMessage, nullptr);
+    // The window's close box asks nothing.
+    responder.clear();
+    window->mdiArea->closeAllSubWindows();
+    flushDeletes();
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+TEST_F(SpiExpertFixture, CloseRightAfterOpeningAsksNothing) {
+    click(form->btnClose);
+    flushDeletes();
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+TEST_F(SpiExpertFixture, AFileSequenceLongerThanTheEditorsIsTakenWhole) {
+    QStringList items;
+    for (int i = 0; i < 80; ++i)
+        items << QStringLiteral("%1").arg(i % 100, 2, 10, QLatin1Char('0'));
+    const QString sequence = items.join(QLatin1Char(','));
+    const QString file = path(QStringLiteral("long.txt"));
+    writeFile(file, "SPI Data File 2\r\n0,05\r\n,\r\nSequence:" + sequence.toLatin1() + "\r\n");
+    responder.queueFile(file);
+    click(form->btnOpen);
+    EXPECT_EQ(form->edtSequence->text(), sequence);
+    // Items 00 and 65 to 79 name no message; message 1 goes out once.
+    adapter->clearLog();
+    click(form->btnSequence);
+    EXPECT_EQ(transfers().size(), 1u);
+    EXPECT_EQ(form->lblSending->text(), "Sending Msg # 79");
+}
