@@ -13,12 +13,14 @@
 #include <optional>
 #include <span>
 
+class QAbstractItemModel;
 class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTableView;
 class QToolButton;
 class QWidget;
 
@@ -80,6 +82,22 @@ TriggerGroup triggerGroup(QWidget* parent, const QString& outText);
 void runContinuousButton(QPushButton* button, const std::function<bool()>& closing,
                          const std::function<RunOutcome()>& pass);
 inline constexpr const char* kSendContinuously = "Send Continuously";
+
+// The message table's view: whole rows picked one at a time, no editing in
+// place (the message editor does that), no row headings.
+void setupMessageView(QTableView* view, QAbstractItemModel* model, int rowHeight);
+
+// The ways into the two editors: a key that opens the message editor on the
+// table, a double-click on the sequence. The key or click goes no further.
+void bindEditorOpeners(QTableView* view, QLineEdit* sequence, std::function<void()> openEditor,
+                       std::function<void()> openSequence);
+
+// Shows a window made on first use and kept afterwards.
+template <typename Form, typename Parent> void showOnce(Form*& form, Parent* parent) {
+    if (!form) form = new Form(parent);
+    form->show();
+    form->raise();
+}
 
 // The message files' dialogs: text files, asking before a file is replaced.
 std::optional<QString> chooseSaveFile(QWidget* parent);
