@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace expert {
@@ -67,6 +68,17 @@ void setupMessageView(QTableView* view, QAbstractItemModel* model, int rowHeight
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(rowHeight);
+}
+
+int currentRow(const QTableView* view) {
+    const int row = view->currentIndex().row() + 1;
+    return std::max(1, std::min(row, view->model()->rowCount()));
+}
+
+void goToRow(QTableView* view, int row, int firstColumn) {
+    row = std::max(1, std::min(row, view->model()->rowCount()));
+    const int column = std::max(view->currentIndex().column(), firstColumn);
+    view->setCurrentIndex(view->model()->index(row - 1, column));
 }
 
 void bindEditorOpeners(QTableView* view, QLineEdit* sequence, std::function<void()> openEditor,

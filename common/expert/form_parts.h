@@ -87,6 +87,22 @@ inline constexpr const char* kSendContinuously = "Send Continuously";
 // place (the message editor does that), no row headings.
 void setupMessageView(QTableView* view, QAbstractItemModel* model, int rowHeight);
 
+// The view's current grid row, from 1 (1 when there is none).
+int currentRow(const QTableView* view);
+// Makes a grid row (from 1, kept within the table) current, in the current
+// column or firstColumn, whichever is further right.
+void goToRow(QTableView* view, int row, int firstColumn);
+
+// Runs change with flag set, then gives flag back its value: a command that
+// moves the current row is not the user selecting one.
+template <typename F> auto withFlag(bool& flag, F&& change) {
+    const bool outer = flag;
+    flag = true;
+    auto result = change();
+    flag = outer;
+    return result;
+}
+
 // The ways into the two editors: a key that opens the message editor on the
 // table, a double-click on the sequence. The key or click goes no further.
 void bindEditorOpeners(QTableView* view, QLineEdit* sequence, std::function<void()> openEditor,

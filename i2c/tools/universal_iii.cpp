@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 bool MessagesChanged = false;
@@ -38,12 +37,8 @@ const QString kCaption = QStringLiteral("I²C Expert Mode");
 
 } // namespace
 
-// A command that moves the current row is not the user selecting one.
 template <typename F> auto TfrmMessage::fromCode(F&& change) {
-    const bool outer = std::exchange(selectingFromCode_, true);
-    auto result = change();
-    selectingFromCode_ = outer;
-    return result;
+    return expert::withFlag(selectingFromCode_, std::forward<F>(change));
 }
 
 TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
@@ -214,15 +209,12 @@ const expert::MessageRecord& TfrmMessage::I2C_Message_Data(int m) const {
 }
 
 int TfrmMessage::currentRow() const {
-    const int row = grdData->currentIndex().row() + 1;
-    return row >= 1 ? row : 1;
+    return expert::currentRow(grdData);
 }
 
 void TfrmMessage::setCurrentRow(int row) {
-    row = std::clamp(row, 1, grid_->rows());
-    const int column = std::max(grdData->currentIndex().column(), int(MessageGrid::colAddress));
     fromCode([&] {
-        grdData->setCurrentIndex(grid_->index(row - 1, column));
+        expert::goToRow(grdData, row, MessageGrid::colAddress);
         return true;
     });
 }

@@ -26,7 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace serevo {
@@ -35,12 +34,8 @@ bool DataChanged = false;
 TGridRecord RowClipboard;
 TfrmMessage* frmMessage = nullptr;
 
-// A command that moves the selection is not the user selecting a row.
 template <typename F> auto TfrmMessage::fromCode(F&& change) {
-    const bool outer = std::exchange(selectingFromCode_, true);
-    auto result = change();
-    selectingFromCode_ = outer;
-    return result;
+    return expert::withFlag(selectingFromCode_, std::forward<F>(change));
 }
 
 TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
@@ -211,15 +206,12 @@ void TfrmMessage::RefreshGrid() {
 }
 
 int TfrmMessage::selectedRow() const {
-    const int row = grdData->currentIndex().row() + 1;
-    return std::clamp(row, 1, grid_->gridRows());
+    return expert::currentRow(grdData);
 }
 
 void TfrmMessage::selectRow(int gridRow) {
-    gridRow = std::clamp(gridRow, 1, grid_->gridRows());
-    const int column = std::max(grdData->currentIndex().column(), int(MessageGrid::colData));
     fromCode([&] {
-        grdData->setCurrentIndex(grid_->index(gridRow - 1, column));
+        expert::goToRow(grdData, gridRow, MessageGrid::colData);
         return true;
     });
 }
