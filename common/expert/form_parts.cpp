@@ -247,4 +247,24 @@ bool settleChanges(bool changed, bool withCancel, const std::function<bool()>& s
     return true;
 }
 
+void showError(const std::string& text) {
+    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
+}
+
+bool writeDocument(const QString& path, const std::string& bytes) {
+    // The file is replaced only once the whole text is written.
+    if (const auto error = saveBytes(path, bytes)) {
+        showError(*error);
+        return false;
+    }
+    return true;
+}
+
+void showReadError(const ReadError& error, const std::function<void()>& notMessageFile) {
+    if (error.kind == ReadError::Kind::Header)
+        notMessageFile();
+    else
+        showError(error.message);
+}
+
 } // namespace expert

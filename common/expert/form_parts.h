@@ -4,6 +4,7 @@
 // continuous run's button, the message files' dialogs and the "Save changes?"
 // question. Each window keeps its own captions and handlers.
 
+#include "common/expert/document_file.h"
 #include "common/expert/runner.h"
 
 #include <QKeySequence>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <variant>
 
 class QAbstractItemModel;
 class QAction;
@@ -118,6 +121,31 @@ template <typename Form, typename Parent> void showOnce(Form*& form, Parent* par
 // The message files' dialogs: text files, asking before a file is replaced.
 std::optional<QString> chooseSaveFile(QWidget* parent);
 std::optional<QString> chooseOpenFile(QWidget* parent);
+
+// An error the user is told of in a message box.
+void showError(const std::string& text);
+
+// Writes the whole text to path; false, after telling why, when it could not.
+bool writeDocument(const QString& path, const std::string& bytes);
+
+// Tells why a file was refused: notMessageFile when it is no message file at
+// all, else a message box with the reason.
+void showReadError(const ReadError& error, const std::function<void()>& notMessageFile);
+
+// Reads a message file; nullopt, after telling why, when it is refused.
+// Nothing of the window changes then.
+template <class Document>
+std::optional<Document>
+openDocument(const QString& path,
+             const std::function<ReadResult<Document>(std::string_view)>& parse,
+             const std::function<void()>& notMessageFile) {
+    auto result = readDocument<Document>(path, parse);
+    if (const auto* error = std::get_if<ReadError>(&result)) {
+        showReadError(*error, notMessageFile);
+        return std::nullopt;
+    }
+    return std::move(std::get<Document>(result));
+}
 
 // "Save changes?" while changed (Yes, No and Cancel, or Yes and No); false
 // when the command must stop: Cancel, or Yes whose save did not happen.
