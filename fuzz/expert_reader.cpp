@@ -1,29 +1,17 @@
 // Expert-mode message file reader: refused whole, or a table of 1 to 64 rows
 // whose every frame is the one its texts give, and which Save writes so that
 // reading it again gives the same table and sequence.
-#include "fuzz/fuzz_check.h"
+#include "fuzz/expert_checks.h"
 #include "i2c/tools/expert_file.h"
 #include "i2c/tools/expert_message.h"
 
 #include <string_view>
 
-namespace {
-
-const i2cexpert::ExpertDocument* documentOf(
-    const expert::ReadResult<i2cexpert::ExpertDocument>& result) {
-    return std::get_if<i2cexpert::ExpertDocument>(&result);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = i2cexpert::readExpertFile(text);
-    const auto* doc = documentOf(result);
-    if (!doc) {
-        fuzz::check(!std::get<expert::ReadError>(result).message.empty());
-        return 0;
-    }
+    const auto* doc = fuzz::documentOrReason(result);
+    if (!doc) return 0;
     fuzz::check(!doc->messages.empty() && doc->messages.size() <= 64);
     fuzz::check(doc->sequenceItems.size() <= 64);
     for (const uint32_t item : doc->sequenceItems)
@@ -40,13 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::string sequence = doc->sequence.value_or("");
     const auto again = i2cexpert::readExpertFile(i2cexpert::writeExpertFile(table, sequence));
-    const auto* back = documentOf(again);
-    fuzz::check(back != nullptr);
-    fuzz::check(back->messages.size() == doc->messages.size());
-    for (std::size_t i = 0; i < doc->messages.size(); ++i) {
-        fuzz::check(back->messages[i].cells == doc->messages[i].cells);
-        fuzz::check(back->messages[i].record == doc->messages[i].record);
-    }
-    fuzz::check(back->sequence == sequence && back->sequenceItems == doc->sequenceItems);
+    const auto& back = fuzz::sameMessages(again, *doc);
+    fuzz::check(back.sequence == sequence && back.sequenceItems == doc->sequenceItems);
     return 0;
 }

@@ -3,28 +3,17 @@
 // text holding the comment mark, and which Save writes so that reading it
 // again gives the same table and sequence.
 #include "common/expert/editor_rules.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz/expert_checks.h"
 #include "spi/tools/spi_data_file.h"
 #include "spi/tools/spi_message.h"
 
 #include <string_view>
 
-namespace {
-
-const spiexpert::SpiDocument* documentOf(const expert::ReadResult<spiexpert::SpiDocument>& result) {
-    return std::get_if<spiexpert::SpiDocument>(&result);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = spiexpert::readSpiFile(text);
-    const auto* doc = documentOf(result);
-    if (!doc) {
-        fuzz::check(!std::get<expert::ReadError>(result).message.empty());
-        return 0;
-    }
+    const auto* doc = fuzz::documentOrReason(result);
+    if (!doc) return 0;
     fuzz::check(!doc->messages.empty() && doc->messages.size() <= 64);
     if (doc->sequence)
         fuzz::check(
@@ -44,13 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::string sequence = doc->sequence.value_or("");
     const auto again = spiexpert::readSpiFile(spiexpert::writeSpiFile(table, sequence));
-    const auto* back = documentOf(again);
-    fuzz::check(back != nullptr);
-    fuzz::check(back->messages.size() == doc->messages.size());
-    for (std::size_t i = 0; i < doc->messages.size(); ++i) {
-        fuzz::check(back->messages[i].cells == doc->messages[i].cells);
-        fuzz::check(back->messages[i].record == doc->messages[i].record);
-    }
-    fuzz::check(back->sequence == sequence);
+    fuzz::check(fuzz::sameMessages(again, *doc).sequence == sequence);
     return 0;
 }

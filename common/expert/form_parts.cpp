@@ -1,5 +1,6 @@
 #include "common/expert/form_parts.h"
 
+#include "common/expert/grid_keys.h"
 #include "common/expert/trigger.h"
 #include "platform/ui/dialogs_seam.h"
 
@@ -7,14 +8,83 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace expert {
+
+namespace {
+
+// Watches the table and the sequence for what opens an editor.
+class EditorOpeners : public QObject {
+  public:
+    EditorOpeners(QTableView* view, QLineEdit* sequence, std::function<void()> openEditor,
+                  std::function<void()> openSequence)
+        : QObject(view), view_(view), sequence_(sequence), openEditor_(std::move(openEditor)),
+          openSequence_(std::move(openSequence)) {
+        view->installEventFilter(this);
+        sequence->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_ && event->type() == QEvent::KeyPress &&
+            opensEditor(*static_cast<QKeyEvent*>(event))) {
+            openEditor_();
+            return true;
+        }
+        if (watched == sequence_ && event->type() == QEvent::MouseButtonDblClick) {
+            openSequence_();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QObject* view_;
+    QObject* sequence_;
+    std::function<void()> openEditor_;
+    std::function<void()> openSequence_;
+};
+
+} // namespace
+
+void setupMessageView(QTableView* view, QAbstractItemModel* model, int rowHeight) {
+    view->setObjectName(QStringLiteral("grdData"));
+    view->setModel(model);
+    view->setToolTip(QStringLiteral("Double-click on the desired message to edit the message"));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
+}
+
+int currentRow(const QTableView* view) {
+    const int row = view->currentIndex().row() + 1;
+    return std::max(1, std::min(row, view->model()->rowCount()));
+}
+
+void goToRow(QTableView* view, int row, int firstColumn) {
+    row = std::max(1, std::min(row, view->model()->rowCount()));
+    const int column = std::max(view->currentIndex().column(), firstColumn);
+    view->setCurrentIndex(view->model()->index(row - 1, column));
+}
+
+void bindEditorOpeners(QTableView* view, QLineEdit* sequence, std::function<void()> openEditor,
+                       std::function<void()> openSequence) {
+    new EditorOpeners(view, sequence, std::move(openEditor), std::move(openSequence));
+}
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text,
                         const QString& hint) {
@@ -175,6 +245,26 @@ bool settleChanges(bool changed, bool withCancel, const std::function<bool()>& s
     // nowhere else yet.
     if (answer == ui::Answer::Yes) return save();
     return true;
+}
+
+void showError(const std::string& text) {
+    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
+}
+
+bool writeDocument(const QString& path, const std::string& bytes) {
+    // The file is replaced only once the whole text is written.
+    if (const auto error = saveBytes(path, bytes)) {
+        showError(*error);
+        return false;
+    }
+    return true;
+}
+
+void showReadError(const ReadError& error, const std::function<void()>& notMessageFile) {
+    if (error.kind == ReadError::Kind::Header)
+        notMessageFile();
+    else
+        showError(error.message);
 }
 
 } // namespace expert

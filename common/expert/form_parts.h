@@ -4,6 +4,7 @@
 // continuous run's button, the message files' dialogs and the "Save changes?"
 // question. Each window keeps its own captions and handlers.
 
+#include "common/expert/document_file.h"
 #include "common/expert/runner.h"
 
 #include <QKeySequence>
@@ -12,13 +13,17 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <variant>
 
+class QAbstractItemModel;
 class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTableView;
 class QToolButton;
 class QWidget;
 
@@ -81,9 +86,66 @@ void runContinuousButton(QPushButton* button, const std::function<bool()>& closi
                          const std::function<RunOutcome()>& pass);
 inline constexpr const char* kSendContinuously = "Send Continuously";
 
+// The message table's view: whole rows picked one at a time, no editing in
+// place (the message editor does that), no row headings.
+void setupMessageView(QTableView* view, QAbstractItemModel* model, int rowHeight);
+
+// The view's current grid row, from 1 (1 when there is none).
+int currentRow(const QTableView* view);
+// Makes a grid row (from 1, kept within the table) current, in the current
+// column or firstColumn, whichever is further right.
+void goToRow(QTableView* view, int row, int firstColumn);
+
+// Runs change with flag set, then gives flag back its value: a command that
+// moves the current row is not the user selecting one.
+template <typename F> auto withFlag(bool& flag, F&& change) {
+    const bool outer = flag;
+    flag = true;
+    auto result = change();
+    flag = outer;
+    return result;
+}
+
+// The ways into the two editors: a key that opens the message editor on the
+// table, a double-click on the sequence. The key or click goes no further.
+void bindEditorOpeners(QTableView* view, QLineEdit* sequence, std::function<void()> openEditor,
+                       std::function<void()> openSequence);
+
+// Shows a window made on first use and kept afterwards.
+template <typename Form, typename Parent> void showOnce(Form*& form, Parent* parent) {
+    if (!form) form = new Form(parent);
+    form->show();
+    form->raise();
+}
+
 // The message files' dialogs: text files, asking before a file is replaced.
 std::optional<QString> chooseSaveFile(QWidget* parent);
 std::optional<QString> chooseOpenFile(QWidget* parent);
+
+// An error the user is told of in a message box.
+void showError(const std::string& text);
+
+// Writes the whole text to path; false, after telling why, when it could not.
+bool writeDocument(const QString& path, const std::string& bytes);
+
+// Tells why a file was refused: notMessageFile when it is no message file at
+// all, else a message box with the reason.
+void showReadError(const ReadError& error, const std::function<void()>& notMessageFile);
+
+// Reads a message file; nullopt, after telling why, when it is refused.
+// Nothing of the window changes then.
+template <class Document>
+std::optional<Document>
+openDocument(const QString& path,
+             const std::function<ReadResult<Document>(std::string_view)>& parse,
+             const std::function<void()>& notMessageFile) {
+    auto result = readDocument<Document>(path, parse);
+    if (const auto* error = std::get_if<ReadError>(&result)) {
+        showReadError(*error, notMessageFile);
+        return std::nullopt;
+    }
+    return std::move(std::get<Document>(result));
+}
 
 // "Save changes?" while changed (Yes, No and Cancel, or Yes and No); false
 // when the command must stop: Cancel, or Yes whose save did not happen.

@@ -6,12 +6,22 @@
 
 #include <QDialog>
 
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
 namespace expert {
 
 class MessageEditorBase : public QDialog {
     Q_OBJECT
   public:
     using QDialog::QDialog;
+
+    // The parts both editors have; each editor makes its own grdWrite.
+    QSpinBox* spnBytes = nullptr; // 1 to 129; shows as many byte cells
+    QSpinBox* edtDelay = nullptr; // the pause after the message, in ms
+    QTableWidget* grdWrite = nullptr;
+    QPushButton* btnClose = nullptr;
 
   public slots:
     void btnCloseClick();
@@ -20,6 +30,11 @@ class MessageEditorBase : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+    // Makes spnBytes, then edtDelay; the order of making is the order of Tab.
+    void makeCountAndDelay();
+    // "Close Editor", the default button, which closes the editor.
+    void makeCloseButton();
 
     virtual void FormShow() = 0;
     // False (after a message box) when the message cannot be written; then

@@ -4,10 +4,10 @@
 
 namespace expert {
 
-TableModel::TableModel(int cellCount, int messages, int rowsPerMessage, int columns,
-                       QObject* parent)
+TableModel::TableModel(int cellCount, int messages, int rowsPerMessage,
+                       std::span<const char* const> headings, QObject* parent)
     : QAbstractTableModel(parent), table_(cellCount, messages), rowsPerMessage_(rowsPerMessage),
-      columns_(columns) {}
+      headings_(headings), columns_(static_cast<int>(headings.size())) {}
 
 int TableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : table_.rows() * rowsPerMessage_;
@@ -15,6 +15,13 @@ int TableModel::rowCount(const QModelIndex& parent) const {
 
 int TableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns_;
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_) return {};
+    if (role == Qt::DisplayRole) return QString::fromLatin1(headings_[section]);
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
 }
 
 void TableModel::messageChanged(int message) {

@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace expert {
@@ -16,8 +17,9 @@ namespace expert {
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    TableModel(int cellCount, int messages, int rowsPerMessage, int columns,
-               QObject* parent = nullptr);
+    // One column a heading; the headings outlive the model.
+    TableModel(int cellCount, int messages, int rowsPerMessage,
+               std::span<const char* const> headings, QObject* parent = nullptr);
 
     const MessageTable& table() const { return table_; }
     // Messages (not grid rows).
@@ -26,6 +28,9 @@ class TableModel : public QAbstractTableModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // The headings, centred.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
     // The table's commands by message number (from 1); each returns false
     // when it did nothing.
@@ -44,6 +49,7 @@ class TableModel : public QAbstractTableModel {
 
     MessageTable table_;
     int rowsPerMessage_;
+    std::span<const char* const> headings_;
     int columns_;
 };
 

@@ -63,14 +63,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     cmbStop->setObjectName(QStringLiteral("cmbStop"));
     cmbStop->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
 
-    spnBytes = new expert::ArrowSpinBox(this);
-    spnBytes->setObjectName(QStringLiteral("spnBytes"));
-    spnBytes->setRange(1, expert::kMaxDataBytes);
-    connect(spnBytes, &QSpinBox::valueChanged, this, &TfrmEditor::setByteCount);
-
-    edtDelay = new QSpinBox(this);
-    edtDelay->setObjectName(QStringLiteral("edtDelay"));
-    edtDelay->setRange(0, static_cast<int>(expert::kMaxDelayMs));
+    makeCountAndDelay();
     edtDelay->setButtonSymbols(QAbstractSpinBox::NoButtons);
 
     // A byte cell left empty becomes "00".
@@ -82,10 +75,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     // What a message line of the file can carry.
     edtNotes->setMaxLength(static_cast<int>(i2cexpert::kMaxNotes));
 
-    btnClose = new QPushButton(QStringLiteral("Close Editor"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmEditor::btnCloseClick);
+    makeCloseButton();
 
     auto* top = new QHBoxLayout;
     auto* left = new QFormLayout;

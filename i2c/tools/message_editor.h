@@ -9,9 +9,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTableWidget;
 class TfrmMessage;
 
 class TfrmEditor : public expert::MessageEditorBase {
@@ -23,11 +20,7 @@ class TfrmEditor : public expert::MessageEditorBase {
     QLineEdit* edtAddress = nullptr;
     QComboBox* cmbRW = nullptr;
     QComboBox* cmbStop = nullptr;
-    QSpinBox* spnBytes = nullptr;
-    QSpinBox* edtDelay = nullptr;
-    QTableWidget* grdWrite = nullptr;
     QLineEdit* edtNotes = nullptr;
-    QPushButton* btnClose = nullptr;
 
   protected:
     void FormShow() override;

@@ -19,7 +19,7 @@ bool centred(int column) {
 } // namespace
 
 MessageGrid::MessageGrid(QObject* parent)
-    : expert::TableModel(i2cexpert::kCellCount, i2cexpert::kInitialRows, 1, kColumns, parent) {}
+    : expert::TableModel(i2cexpert::kCellCount, i2cexpert::kInitialRows, 1, kHeadings, parent) {}
 
 QString MessageGrid::cell(int row, int column) const {
     if (!table().validRow(row) || column < 0 || column >= kColumns) return {};
@@ -43,11 +43,4 @@ QVariant MessageGrid::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
-}
-
-QVariant MessageGrid::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
-    if (role == Qt::DisplayRole) return QString::fromLatin1(kHeadings[section]);
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    return {};
 }

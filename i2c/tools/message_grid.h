@@ -27,6 +27,4 @@ class MessageGrid : public expert::TableModel {
     QString cell(int row, int column) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 };

@@ -2,7 +2,6 @@
 
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
-#include "common/expert/grid_keys.h"
 #include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/core/menu_registry.h"
@@ -16,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,7 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 bool MessagesChanged = false;
@@ -40,12 +37,8 @@ const QString kCaption = QStringLiteral("I²C Expert Mode");
 
 } // namespace
 
-// A command that moves the current row is not the user selecting one.
 template <typename F> auto TfrmMessage::fromCode(F&& change) {
-    const bool outer = std::exchange(selectingFromCode_, true);
-    auto result = change();
-    selectingFromCode_ = outer;
-    return result;
+    return expert::withFlag(selectingFromCode_, std::forward<F>(change));
 }
 
 TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
@@ -56,14 +49,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
 
     buildMenus();
     grdData = new QTableView(this);
-    grdData->setObjectName(QStringLiteral("grdData"));
-    grdData->setModel(grid_);
-    grdData->setToolTip(QStringLiteral("Double-click on the desired message to edit the message"));
-    grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdData->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdData->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdData->verticalHeader()->hide();
-    grdData->verticalHeader()->setDefaultSectionSize(22);
+    expert::setupMessageView(grdData, grid_, 22);
     for (const auto& [column, width] : {std::pair{MessageGrid::colMsg, 48},
                                         {MessageGrid::colStart, 42},
                                         {MessageGrid::colAddress, 62},
@@ -73,7 +59,6 @@ TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
                                         {MessageGrid::colDelay, 124}})
         grdData->setColumnWidth(column, width);
     grdData->horizontalHeader()->setStretchLastSection(true);
-    grdData->installEventFilter(this);
     connect(grdData, &QTableView::clicked, this, &TfrmMessage::grdDataClick);
     connect(grdData, &QTableView::doubleClicked, this, &TfrmMessage::grdDataDblClick);
     connect(grdData->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
@@ -85,6 +70,8 @@ TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
     layout->addWidget(buildToolBar());
     layout->addWidget(grdData, 1);
     layout->addWidget(buildSendArea());
+    expert::bindEditorOpeners(
+        grdData, edtSequence, [this] { openEditor(); }, [this] { edtSequenceDblClick(); });
 
     setCurrentRow(1);
     MessagesChanged = false;
@@ -198,7 +185,6 @@ QWidget* TfrmMessage::buildSendArea() {
     const expert::SequenceGroup state =
         expert::sequenceGroup(area, QString(), QStringLiteral("Active Msg. = 00"));
     edtSequence = state.sequence;
-    edtSequence->installEventFilter(this);
     edtRow = state.active;
     lblSending = state.sending;
     row->addWidget(state.box, 1);
@@ -223,15 +209,12 @@ const expert::MessageRecord& TfrmMessage::I2C_Message_Data(int m) const {
 }
 
 int TfrmMessage::currentRow() const {
-    const int row = grdData->currentIndex().row() + 1;
-    return row >= 1 ? row : 1;
+    return expert::currentRow(grdData);
 }
 
 void TfrmMessage::setCurrentRow(int row) {
-    row = std::clamp(row, 1, grid_->rows());
-    const int column = std::max(grdData->currentIndex().column(), int(MessageGrid::colAddress));
     fromCode([&] {
-        grdData->setCurrentIndex(grid_->index(row - 1, column));
+        expert::goToRow(grdData, row, MessageGrid::colAddress);
         return true;
     });
 }
@@ -259,28 +242,11 @@ void TfrmMessage::grdDataDblClick() {
 
 void TfrmMessage::openEditor() {
     markChanged();
-    if (!frmEditor) frmEditor = new TfrmEditor(this);
-    frmEditor->show();
-    frmEditor->raise();
+    expert::showOnce(frmEditor, this);
 }
 
 void TfrmMessage::edtSequenceDblClick() {
-    if (!frmSequenceEditor) frmSequenceEditor = new TfrmSequenceEditor(frmMain);
-    frmSequenceEditor->show();
-    frmSequenceEditor->raise();
-}
-
-bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdData && event->type() == QEvent::KeyPress &&
-        expert::opensEditor(*static_cast<QKeyEvent*>(event))) {
-        openEditor();
-        return true; // the key that opened the editor goes no further
-    }
-    if (watched == edtSequence && event->type() == QEvent::MouseButtonDblClick) {
-        edtSequenceDblClick();
-        return true;
-    }
-    return TPanelForm::eventFilter(watched, event);
+    expert::showOnce(frmSequenceEditor, frmMain);
 }
 
 void TfrmMessage::setSequence(const std::vector<uint32_t>& items) {

@@ -139,7 +139,6 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // The expert mode has no activation handler.
     void FormActivate() override {}
 

@@ -8,7 +8,6 @@
 #include "i2c/tools/expert_file.h"
 #include "i2c/tools/expert_message.h"
 #include "i2c/tools/message_grid.h"
-#include "platform/ui/dialogs_seam.h"
 #include "platform/ui/status_bar.h"
 
 #include <QCloseEvent>
@@ -21,25 +20,16 @@ void repaintStatusBar() {
     if (frmMain) frmMain->pnlStatusBar->refresh();
 }
 
-void showError(const std::string& text) {
-    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
-}
-
 } // namespace
 
 bool TfrmMessage::save() {
     const auto chosen = expert::chooseSaveFile(this);
-    bool saved = false;
-    if (chosen) {
-        const std::string bytes =
-            i2cexpert::writeExpertFile(grid_->table(), sequenceText().toStdString());
-        if (const auto error = expert::saveBytes(*chosen, bytes)) {
-            showError(*error);
-        } else {
-            MessagesChanged = false;
-            setWindowTitle(QFileInfo(*chosen).fileName());
-            saved = true;
-        }
+    const bool saved =
+        chosen && expert::writeDocument(*chosen, i2cexpert::writeExpertFile(
+                                                     grid_->table(), sequenceText().toStdString()));
+    if (saved) {
+        MessagesChanged = false;
+        setWindowTitle(QFileInfo(*chosen).fileName());
     }
     repaintStatusBar();
     return saved;
@@ -66,18 +56,13 @@ void TfrmMessage::mnuOpenClick() {
     if (!settleChanges(false)) return;
     const auto chosen = expert::chooseOpenFile(this);
     if (!chosen) return;
-    const auto result = expert::readDocument<i2cexpert::ExpertDocument>(
-        *chosen, [](std::string_view bytes) { return i2cexpert::readExpertFile(bytes); });
-    if (const auto* error = std::get_if<expert::ReadError>(&result)) {
-        // Nothing of the table, the caption or the changed mark moves.
-        if (error->kind == expert::ReadError::Kind::Header)
-            frmMain->ErrorMessage(stInvalidTextFile);
-        else
-            showError(error->message);
+    const auto read = expert::openDocument<i2cexpert::ExpertDocument>(
+        *chosen, i2cexpert::readExpertFile, [] { frmMain->ErrorMessage(stInvalidTextFile); });
+    if (!read) {
         repaintStatusBar();
         return;
     }
-    const auto& doc = std::get<i2cexpert::ExpertDocument>(result);
+    const i2cexpert::ExpertDocument& doc = *read;
     setWindowTitle(QFileInfo(*chosen).fileName());
     grid_->replace(doc.messages);
     setCurrentRow(1);

@@ -43,15 +43,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Message Editor"));
 
-    spnBytes = new expert::ArrowSpinBox(this);
-    spnBytes->setObjectName(QStringLiteral("spnBytes"));
-    spnBytes->setRange(1, expert::kMaxDataBytes);
-    connect(spnBytes, &QSpinBox::valueChanged, this,
-            [this](int count) { expert::setByteCount(grdWrite, count); });
-
-    edtDelay = new QSpinBox(this);
-    edtDelay->setObjectName(QStringLiteral("edtDelay"));
-    edtDelay->setRange(0, static_cast<int>(expert::kMaxDelayMs));
+    makeCountAndDelay();
 
     edtComments = new QLineEdit(this);
     edtComments->setObjectName(QStringLiteral("edtComments"));
@@ -67,10 +59,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(grdWrite);
 
-    btnClose = new QPushButton(QStringLiteral("Close Editor"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmEditor::btnCloseClick);
+    makeCloseButton();
 
     auto* top = new QFormLayout;
     top->addRow(QStringLiteral("Number of Bytes"), spnBytes);

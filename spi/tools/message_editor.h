@@ -8,9 +8,6 @@
 #include "common/expert/message_editor_base.h"
 
 class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTableWidget;
 
 namespace serevo {
 
@@ -22,11 +19,7 @@ class TfrmEditor : public expert::MessageEditorBase {
     explicit TfrmEditor(TfrmMessage* owner);
     ~TfrmEditor() override;
 
-    QSpinBox* spnBytes = nullptr;
-    QSpinBox* edtDelay = nullptr;
     QLineEdit* edtComments = nullptr;
-    QTableWidget* grdWrite = nullptr;
-    QPushButton* btnClose = nullptr;
 
     // The message being edited, taken when the editor is shown.
     int message() const { return message_; }

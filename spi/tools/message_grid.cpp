@@ -19,7 +19,8 @@ const QColor kOlive(128, 128, 0);
 } // namespace
 
 MessageGrid::MessageGrid(QObject* parent)
-    : expert::TableModel(spiexpert::kCellCount, spiexpert::kInitialMessages, 2, kColumns, parent) {}
+    : expert::TableModel(spiexpert::kCellCount, spiexpert::kInitialMessages, 2, kHeadings, parent) {
+}
 
 int MessageGrid::cellIndex(int gridRow, int column) {
     return (isMosiRow(gridRow) ? 0 : spiexpert::kRowCells) + (column - colData);
@@ -57,13 +58,6 @@ QVariant MessageGrid::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
-}
-
-QVariant MessageGrid::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
-    if (role == Qt::DisplayRole) return QString::fromLatin1(kHeadings[section]);
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    return {};
 }
 
 } // namespace serevo

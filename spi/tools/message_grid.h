@@ -27,8 +27,6 @@ class MessageGrid : public expert::TableModel {
     QString cell(int gridRow, int column) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 };
 
 } // namespace serevo

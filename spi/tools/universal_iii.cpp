@@ -2,7 +2,6 @@
 
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
-#include "common/expert/grid_keys.h"
 #include "common/expert/trigger.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
@@ -16,8 +15,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,7 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace serevo {
@@ -38,12 +34,8 @@ bool DataChanged = false;
 TGridRecord RowClipboard;
 TfrmMessage* frmMessage = nullptr;
 
-// A command that moves the selection is not the user selecting a row.
 template <typename F> auto TfrmMessage::fromCode(F&& change) {
-    const bool outer = std::exchange(selectingFromCode_, true);
-    auto result = change();
-    selectingFromCode_ = outer;
-    return result;
+    return expert::withFlag(selectingFromCode_, std::forward<F>(change));
 }
 
 TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
@@ -53,14 +45,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
 
     buildMenus();
     grdData = new QTableView(this);
-    grdData->setObjectName(QStringLiteral("grdData"));
-    grdData->setModel(grid_);
-    grdData->setToolTip(QStringLiteral("Double-click on the desired message to edit the message"));
-    grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdData->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdData->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdData->verticalHeader()->hide();
-    grdData->verticalHeader()->setDefaultSectionSize(20);
+    expert::setupMessageView(grdData, grid_, 20);
     // Wider than the 36 pixels of the original fixed columns, so that "Msg #"
     // and "MOSI" show whole in this font.
     for (const auto& [column, width] : {std::pair{MessageGrid::colMsg, 48},
@@ -69,7 +54,6 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
                                         {MessageGrid::colDelay, 46},
                                         {MessageGrid::colNotes, 181}})
         grdData->setColumnWidth(column, width);
-    grdData->installEventFilter(this);
     connect(grdData, &QTableView::clicked, this, &TfrmMessage::grdDataClick);
     connect(grdData, &QTableView::doubleClicked, this, &TfrmMessage::grdDataDblClick);
     connect(grdData->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
@@ -83,6 +67,8 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(buildToolBar());
     layout->addWidget(grdData, 1);
     layout->addWidget(buildSendArea());
+    expert::bindEditorOpeners(
+        grdData, edtSequence, [this] { openEditor(); }, [this] { edtSequenceDblClick(); });
 
     RefreshGrid();
     selectRow(1);
@@ -180,10 +166,9 @@ QWidget* TfrmMessage::buildSendArea() {
 
     const expert::SequenceGroup state = expert::sequenceGroup(
         area, QStringLiteral("01,02,03,04,05,06,07,08,09,10"), QStringLiteral("Active Msg. = 1"));
-    edtSequence = state.sequence;
     // Read-only: its typed-length limit of 192 has nothing to limit, and a
     // file may bring a longer sequence, which must not be cut.
-    edtSequence->installEventFilter(this);
+    edtSequence = state.sequence;
     edtRow = state.active;
     lblSending = state.sending;
     row->addWidget(state.box, 1);
@@ -221,15 +206,12 @@ void TfrmMessage::RefreshGrid() {
 }
 
 int TfrmMessage::selectedRow() const {
-    const int row = grdData->currentIndex().row() + 1;
-    return std::clamp(row, 1, grid_->gridRows());
+    return expert::currentRow(grdData);
 }
 
 void TfrmMessage::selectRow(int gridRow) {
-    gridRow = std::clamp(gridRow, 1, grid_->gridRows());
-    const int column = std::max(grdData->currentIndex().column(), int(MessageGrid::colData));
     fromCode([&] {
-        grdData->setCurrentIndex(grid_->index(gridRow - 1, column));
+        expert::goToRow(grdData, gridRow, MessageGrid::colData);
         return true;
     });
 }
@@ -257,28 +239,11 @@ void TfrmMessage::grdDataDblClick() {
 
 void TfrmMessage::openEditor() {
     DataChanged = true;
-    if (!frmEditor) frmEditor = new TfrmEditor(this);
-    frmEditor->show();
-    frmEditor->raise();
+    expert::showOnce(frmEditor, this);
 }
 
 void TfrmMessage::edtSequenceDblClick() {
-    if (!frmSequenceEditor) frmSequenceEditor = new TfrmSequenceEditor(frmMain);
-    frmSequenceEditor->show();
-    frmSequenceEditor->raise();
-}
-
-bool TfrmMessage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grdData && event->type() == QEvent::KeyPress &&
-        expert::opensEditor(*static_cast<QKeyEvent*>(event))) {
-        openEditor();
-        return true; // the key that opened the editor goes no further
-    }
-    if (watched == edtSequence && event->type() == QEvent::MouseButtonDblClick) {
-        edtSequenceDblClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    expert::showOnce(frmSequenceEditor, frmMain);
 }
 
 QString TfrmMessage::sequenceText() const {

@@ -139,7 +139,6 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMenus();

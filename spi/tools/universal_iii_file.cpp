@@ -4,7 +4,6 @@
 #include "common/adapter/status.h"
 #include "common/expert/document_file.h"
 #include "common/expert/form_parts.h"
-#include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/status_bar.h"
 #include "spi/core/main.h"
@@ -26,22 +25,14 @@ void repaintStatusBar() {
     if (frmMain) frmMain->pnlStatusBar->refresh();
 }
 
-void showError(const std::string& text) {
-    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
-}
-
 } // namespace
 
 bool TfrmMessage::save() {
     const auto chosen = expert::chooseSaveFile(this);
-    if (!chosen) return false;
-    const std::string bytes =
-        spiexpert::writeSpiFile(grid_->table(), edtSequence->text().toStdString());
-    // The file is replaced only once the whole text is written.
-    if (const auto error = expert::saveBytes(*chosen, bytes)) {
-        showError(*error);
+    if (!chosen ||
+        !expert::writeDocument(
+            *chosen, spiexpert::writeSpiFile(grid_->table(), edtSequence->text().toStdString())))
         return false;
-    }
     DataChanged = false;
     setWindowTitle(QFileInfo(*chosen).fileName());
     return true;
@@ -74,16 +65,10 @@ void TfrmMessage::mnuOpenClick() {
     if (!settleChanges(false)) return;
     const auto chosen = expert::chooseOpenFile(this);
     if (chosen) {
-        const auto result = expert::readDocument<spiexpert::SpiDocument>(
-            *chosen, [](std::string_view bytes) { return spiexpert::readSpiFile(bytes); });
-        if (const auto* error = std::get_if<expert::ReadError>(&result)) {
-            // Nothing of the table, the caption or the changed mark moves.
-            if (error->kind == expert::ReadError::Kind::Header)
-                frmMain->ErrorMessage(stInvalidTextFile);
-            else
-                showError(error->message);
-        } else {
-            const auto& doc = std::get<spiexpert::SpiDocument>(result);
+        const auto read = expert::openDocument<spiexpert::SpiDocument>(
+            *chosen, spiexpert::readSpiFile, [] { frmMain->ErrorMessage(stInvalidTextFile); });
+        if (read) {
+            const spiexpert::SpiDocument& doc = *read;
             setWindowTitle(QFileInfo(*chosen).fileName());
             grid_->replace(doc.messages);
             if (doc.sequence) edtSequence->setText(QString::fromStdString(*doc.sequence));

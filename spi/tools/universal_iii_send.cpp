@@ -6,7 +6,6 @@
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
 #include "common/expert/trigger.h"
-#include "platform/ui/dialogs_seam.h"
 #include "spi/core/main.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/spi_data_file.h"
@@ -25,10 +24,6 @@ namespace {
 
 bool goesOn(uint8_t status) {
     return status == stTransmissionSuccessful;
-}
-
-void showError(const std::string& text) {
-    ui::message(QString::fromStdString(text), ui::Buttons::Ok, ui::Icon::Error);
 }
 
 } // namespace
@@ -58,7 +53,7 @@ std::optional<uint32_t> TfrmMessage::pauseAfter(int m) {
     if (!grid_->table().validRow(m)) return 0;
     const std::string& text = grid_->table().message(m).cells[spiexpert::cDelay];
     const auto ms = spiexpert::delayOf(text);
-    if (!ms) showError(expert::notIntegerMessage(text));
+    if (!ms) expert::showError(expert::notIntegerMessage(text));
     return ms;
 }
 
@@ -96,7 +91,7 @@ expert::RunOutcome TfrmMessage::sequencePass() {
     const std::string text = edtSequence->text().toStdString();
     const auto numbers = expert::sequenceNumbers(text, spiexpert::kMaxFileSequenceItems);
     if (!numbers) {
-        showError(expert::notIntegerMessage(text));
+        expert::showError(expert::notIntegerMessage(text));
         return {std::nullopt, false, true};
     }
     // Items 00 and 65 to 99 name no message and are skipped like empty ones.

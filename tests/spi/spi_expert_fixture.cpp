@@ -7,7 +7,6 @@
 #include "spi/tools/universal_iii.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -58,36 +57,11 @@ void SpiExpertFixture::click(QWidget* button) {
 }
 
 void SpiExpertFixture::selectRow(int gridRow) {
-    QTableView* grid = form->grdData;
-    QApplication::setActiveWindow(grid->window());
-    const QRect cell = grid->visualRect(grid->model()->index(gridRow - 1, MessageGrid::colData));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    clickCell(form->grdData, gridRow, MessageGrid::colData);
 }
 
 void SpiExpertFixture::doubleClickRow(int gridRow) {
-    QTableView* grid = form->grdData;
-    const QRect cell = grid->visualRect(grid->model()->index(gridRow - 1, MessageGrid::colData));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-QWidget* SpiExpertFixture::cellEditor(QTableWidget* grid) {
-    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) return e;
-    return nullptr;
-}
-
-void SpiExpertFixture::typeCell(QTableWidget* grid, int column, const QString& text) {
-    grid->setCurrentCell(0, column);
-    if (!cellEditor(grid)) grid->edit(grid->currentIndex());
-    QWidget* editor = cellEditor(grid);
-    ASSERT_NE(editor, nullptr);
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    doubleClickCell(form->grdData, gridRow, MessageGrid::colData);
 }
 
 void SpiExpertFixture::editMessage(int gridRow, const QString& bytes, int delayMs,
@@ -103,13 +77,7 @@ void SpiExpertFixture::editMessage(int gridRow, const QString& bytes, int delayM
     while (e->spnBytes->value() > count)
         QTest::keyClick(e->spnBytes, Qt::Key_Down);
     // Each cell moves on to the next once it holds two digits.
-    e->grdWrite->setCurrentCell(0, 0);
-    if (!cellEditor(e->grdWrite)) e->grdWrite->edit(e->grdWrite->currentIndex());
-    for (const QChar c : bytes) {
-        QWidget* editor = cellEditor(e->grdWrite);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, QString(c));
-    }
+    typeCells(e->grdWrite, 0, bytes);
     e->edtDelay->selectAll();
     QTest::keyClicks(e->edtDelay, QString::number(delayMs));
     e->edtComments->clear();
@@ -118,12 +86,8 @@ void SpiExpertFixture::editMessage(int gridRow, const QString& bytes, int delayM
 }
 
 void SpiExpertFixture::typeSequence(const QStringList& cells) {
-    QTest::mouseDClick(form->edtSequence, Qt::LeftButton);
-    ASSERT_NE(serevo::frmSequenceEditor, nullptr);
-    ASSERT_TRUE(serevo::frmSequenceEditor->isVisible());
-    for (int c = 0; c < cells.size(); ++c)
-        typeCell(serevo::frmSequenceEditor->grdSequencer, c, cells[c]);
-    click(serevo::frmSequenceEditor->btnClose);
+    fillSequence(
+        form->edtSequence, [] { return serevo::frmSequenceEditor; }, cells);
 }
 
 QString SpiExpertFixture::text(int gridRow, int column) const {

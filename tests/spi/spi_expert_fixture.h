@@ -7,6 +7,7 @@
 #include "platform/ui/delay.h"
 #include "tests/emulator/chips/spi_memories.h"
 #include "tests/spi/serevo_fixture.h"
+#include "tests/support/expert_steps.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ namespace serevo {
 class TfrmMessage;
 }
 
-class SpiExpertFixture : public SerevoFixture {
+class SpiExpertFixture : public SerevoFixture, protected ExpertSteps {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -36,8 +37,6 @@ class SpiExpertFixture : public SerevoFixture {
     void doubleClickRow(int gridRow);
     void typeSequence(const QStringList& cells);
     static void click(QWidget* button);
-    static void typeCell(QTableWidget* grid, int column, const QString& text);
-    static QWidget* cellEditor(QTableWidget* grid);
 
     QString text(int gridRow, int column) const;
     std::vector<Bytes> transfers() const; // the 0x61 frames in the log

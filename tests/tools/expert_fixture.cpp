@@ -5,7 +5,6 @@
 #include "i2c/tools/sequence.h"
 #include "i2c/tools/universal_iii.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,18 +43,11 @@ TfrmMessage* ExpertFixture::openExpert() {
 }
 
 void ExpertFixture::selectRow(int row) {
-    QTableView* grid = form->grdData;
-    // A click on a window activates it, as the window manager does; keyboard
-    // shortcuts then reach the grid.
-    QApplication::setActiveWindow(grid->window());
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, MessageGrid::colAddress));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    clickCell(form->grdData, row, MessageGrid::colAddress);
 }
 
 void ExpertFixture::doubleClickRow(int row) {
-    QTableView* grid = form->grdData;
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, MessageGrid::colAddress));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    doubleClickCell(form->grdData, row, MessageGrid::colAddress);
 }
 
 void ExpertFixture::editRow(int row, const Edit& e) {
@@ -81,47 +73,8 @@ void ExpertFixture::editRow(int row, const Edit& e) {
 }
 
 void ExpertFixture::typeSequence(const QStringList& cells) {
-    QTest::mouseDClick(form->edtSequence, Qt::LeftButton);
-    ASSERT_NE(frmSequenceEditor, nullptr);
-    ASSERT_TRUE(frmSequenceEditor->isVisible());
-    for (int c = 0; c < cells.size(); ++c)
-        typeCell(frmSequenceEditor->grdSequencer, c, cells[c]);
-    click(frmSequenceEditor->btnClose);
-}
-
-QWidget* ExpertFixture::cellEditor(QTableWidget* grid) {
-    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) return e;
-    return nullptr;
-}
-
-void ExpertFixture::openCell(QTableWidget* grid, int column) {
-    grid->setCurrentCell(0, column);
-    // Moving onto a cell opens its editor; a cell already current is opened.
-    if (!cellEditor(grid)) grid->edit(grid->currentIndex());
-}
-
-void ExpertFixture::typeCells(QTableWidget* grid, int column, const QString& chars) {
-    openCell(grid, column);
-    for (const QChar c : chars) {
-        QWidget* editor = cellEditor(grid);
-        ASSERT_NE(editor, nullptr) << "no cell editor for " << c.toLatin1();
-        QTest::keyClicks(editor, QString(c));
-    }
-}
-
-void ExpertFixture::typeCell(QTableWidget* grid, int column, const QString& text) {
-    openCell(grid, column);
-    QWidget* editor = cellEditor(grid);
-    ASSERT_NE(editor, nullptr);
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The editor hands its text over once the key has been handled.
-    QCoreApplication::processEvents();
+    fillSequence(
+        form->edtSequence, [] { return frmSequenceEditor; }, cells);
 }
 
 std::vector<uint8_t> ExpertFixture::stored(int m, std::size_t n) const {

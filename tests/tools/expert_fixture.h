@@ -7,6 +7,7 @@
 #include "platform/ui/delay.h"
 #include "tests/emulator/chips/i2c_memories.h"
 #include "tests/panels/panel_fixture.h"
+#include "tests/support/expert_steps.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -20,7 +21,7 @@ class QWidget;
 class TfrmMessage;
 class TfrmEditor;
 
-class ExpertFixture : public PanelFixture {
+class ExpertFixture : public PanelFixture, protected ExpertSteps {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -44,13 +45,6 @@ class ExpertFixture : public PanelFixture {
     void doubleClickRow(int row);
     // Opens the sequence editor, types the cells from the first and presses OK.
     void typeSequence(const QStringList& cells);
-
-    // Types characters into a string grid from a column on, one cell editor
-    // after the other, as they open.
-    static void typeCells(QTableWidget* grid, int column, const QString& chars);
-    static void typeCell(QTableWidget* grid, int column, const QString& text);
-    static QWidget* cellEditor(QTableWidget* grid);
-    static void openCell(QTableWidget* grid, int column);
 
     // The first n bytes of the stored frame of message m.
     std::vector<uint8_t> stored(int m, std::size_t n) const;

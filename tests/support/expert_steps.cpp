@@ -1,0 +1,70 @@
+#include "tests/support/expert_steps.h"
+
+#include "common/expert/sequence_editor.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+QWidget* ExpertSteps::cellEditor(QTableWidget* grid) {
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) return e;
+    return nullptr;
+}
+
+void ExpertSteps::openCell(QTableWidget* grid, int column) {
+    grid->setCurrentCell(0, column);
+    // Moving onto a cell opens its editor; a cell already current is opened.
+    if (!cellEditor(grid)) grid->edit(grid->currentIndex());
+}
+
+void ExpertSteps::typeCell(QTableWidget* grid, int column, const QString& text) {
+    openCell(grid, column);
+    QWidget* editor = cellEditor(grid);
+    ASSERT_NE(editor, nullptr);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over once the key has been handled.
+    QCoreApplication::processEvents();
+}
+
+void ExpertSteps::typeCells(QTableWidget* grid, int column, const QString& chars) {
+    openCell(grid, column);
+    for (const QChar c : chars) {
+        QWidget* editor = cellEditor(grid);
+        ASSERT_NE(editor, nullptr) << "no cell editor for " << c.toLatin1();
+        QTest::keyClicks(editor, QString(c));
+    }
+}
+
+void ExpertSteps::clickCell(QTableView* view, int row, int column) {
+    QApplication::setActiveWindow(view->window());
+    const QRect cell = view->visualRect(view->model()->index(row - 1, column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void ExpertSteps::doubleClickCell(QTableView* view, int row, int column) {
+    const QRect cell = view->visualRect(view->model()->index(row - 1, column));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void ExpertSteps::fillSequence(QLineEdit* field,
+                               const std::function<expert::SequenceEditor*()>& editor,
+                               const QStringList& cells) {
+    QTest::mouseDClick(field, Qt::LeftButton);
+    expert::SequenceEditor* e = editor();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->isVisible());
+    for (int c = 0; c < cells.size(); ++c)
+        typeCell(e->grdSequencer, c, cells[c]);
+    QTest::mouseClick(e->btnClose, Qt::LeftButton);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What a user does in either program's expert-mode windows: click a table
+// row, type into a string grid's cells as their editors open, fill in the
+// sequence editor.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLineEdit;
+class QTableView;
+class QTableWidget;
+class QWidget;
+
+namespace expert {
+class SequenceEditor;
+}
+
+class ExpertSteps {
+  protected:
+    // The open cell editor of a string grid, or null.
+    static QWidget* cellEditor(QTableWidget* grid);
+    // Moves onto a cell of the first row and opens its editor.
+    static void openCell(QTableWidget* grid, int column);
+    // Replaces a cell's text and presses Return.
+    static void typeCell(QTableWidget* grid, int column, const QString& text);
+    // Types characters from a column on, one cell editor after the other, as
+    // they open.
+    static void typeCells(QTableWidget* grid, int column, const QString& chars);
+
+    // Clicks a table cell (row from 1), activating its window first as the
+    // window manager does, so that keyboard shortcuts then reach the table.
+    static void clickCell(QTableView* view, int row, int column);
+    static void doubleClickCell(QTableView* view, int row, int column);
+
+    // Double-clicks the sequence field, types the cells from the first into
+    // the editor it opens and presses the editor's button.
+    static void fillSequence(QLineEdit* field,
+                             const std::function<expert::SequenceEditor*()>& editor,
+                             const QStringList& cells);
+};
