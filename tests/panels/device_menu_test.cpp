@@ -70,6 +70,9 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
         const bool expected =
             !e.hidden && (device_menu::registered(QLatin1String(e.name)) || *e.handler == 0);
         EXPECT_EQ(a->isEnabled(), expected) << e.name;
+        // Every item with a handler has its panel or tool now.
+        if (*e.handler)
+            EXPECT_TRUE(device_menu::registered(QLatin1String(e.name))) << e.name;
         enabled += a->isEnabled();
     }
     for (const char* name :
