@@ -2,22 +2,30 @@
 
 #include "tests/emulator/adapter.h"
 
+#include <gio/gio.h>
 #include <umockdev.h>
 
+#include <dlfcn.h>
 #include <link.h>
 #include <linux/capability.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,9 +34,49 @@ namespace emu {
 
 namespace {
 
-// An empty reap waits this long: umockdev's device node always polls as
-// writable, so libusb's event loop would spin on it otherwise.
+// umockdev's device node is a socket that always polls as writable, where a
+// usbfs node is writable only while a URB waits to be reaped. This process's
+// poll() (below) asks the bridge instead, with this request of our own.
+constexpr unsigned long kReapableRequest = _IO('U', 0xE7);
+
+// An empty reap waits this long where poll() is not ours (a program that does
+// not export it), so that libusb's event loop does not spin there. Where it is
+// ours, an empty reap (libusb reaps until there is nothing left) returns at
+// once: a pause would hold up every other request to the test bed.
 constexpr gulong kEmptyReapPauseUs = 1000;
+std::atomic<bool> pollIsOurs{false};
+
+// How often poll() looks again while a URB waits but none of its devices is
+// ready (a reply the adapter has not given yet, a transfer not yet discarded).
+constexpr int kPollSliceMs = 1;
+
+// URBs of every bridge that a reap may return now or soon (completed,
+// discarded, or waiting for the adapter). While there are none, poll() asks
+// no device and sleeps until this count's event says there are.
+struct Unreaped {
+    std::mutex mutex;
+    int count = 0;
+    int event = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); // readable while count > 0
+    bool signalled = false;
+
+    void add(int delta) {
+        const std::lock_guard lock(mutex);
+        count += delta;
+        uint64_t value = 1;
+        if (count > 0 && !signalled)
+            signalled = write(event, &value, sizeof value) == sizeof value;
+        else if (count == 0 && signalled)
+            signalled = read(event, &value, sizeof value) != sizeof value;
+    }
+    int now() {
+        const std::lock_guard lock(mutex);
+        return count;
+    }
+};
+Unreaped& unreaped() {
+    static Unreaped& u = *new Unreaped; // used by poll() until the process ends
+    return u;
+}
 
 constexpr uint8_t kMaxPacket = 64;
 
@@ -85,7 +133,14 @@ int testbedUsers = 0;
 
 UMockdevTestbed* acquireTestbed() {
     const std::lock_guard lock(testbedMutex);
-    if (!sharedTestbed) sharedTestbed = umockdev_testbed_new();
+    if (!sharedTestbed) {
+        // GLib's process-wide worker thread, which the test bed's first task
+        // would otherwise start a moment later on its own thread, is started
+        // here, so that the threads of the process stand still from now on
+        // (tests count the threads of the code under test).
+        g_type_ensure(G_TYPE_TASK);
+        sharedTestbed = umockdev_testbed_new();
+    }
     ++testbedUsers;
     return sharedTestbed;
 }
@@ -132,7 +187,18 @@ struct UmockdevBridge::State {
     }
 
     static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
-        return static_cast<State*>(self)->handle(client);
+        State* const state = static_cast<State*>(self);
+        const gboolean handled = state->handle(client);
+        state->count();
+        return handled;
+    }
+
+    // Keeps this bridge's share of unreapedUrbs.
+    int counted = 0;
+    void count() {
+        const int now = static_cast<int>(pending.size() + done.size() + discarded.size());
+        if (now != counted) unreaped().add(now - counted);
+        counted = now;
     }
 
     gboolean handle(UMockdevIoctlClient* client) {
@@ -174,6 +240,8 @@ struct UmockdevBridge::State {
             return reap(client, arg, up);
         case USBDEVFS_DISCARDURB:
             return discard(client, arg);
+        case kReapableRequest:
+            return reapable(client, up);
         default:
             return fail(client, ENOTTY);
         }
@@ -302,7 +370,7 @@ struct UmockdevBridge::State {
             found = true;
         }
         if (!found) {
-            g_usleep(kEmptyReapPauseUs);
+            if (!pollIsOurs) g_usleep(kEmptyReapPauseUs);
             return fail(client, up ? EAGAIN : ENODEV);
         }
         UMockdevIoctlData* slot = umockdev_ioctl_data_resolve(arg, 0, sizeof(gpointer), nullptr);
@@ -314,6 +382,27 @@ struct UmockdevBridge::State {
         umockdev_ioctl_data_unref(slot);
         urb.release();
         umockdev_ioctl_client_complete(client, 0, 0);
+        return TRUE;
+    }
+
+    // 1 when a reap would return a URB, else 0. A URB still waiting for the
+    // adapter is asked again here.
+    gboolean reapable(UMockdevIoctlClient* client, bool up) {
+        const auto mine = [client](const Urb& urb) { return urb.client == client; };
+        if (up) {
+            for (auto it = pending.begin(); it != pending.end();) {
+                if (it->client == client && it->retry && run(*it)) {
+                    done.push_back(*it);
+                    it = pending.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        const bool ready = std::any_of(done.begin(), done.end(), mine) ||
+                           std::any_of(discarded.begin(), discarded.end(), mine) ||
+                           (!up && std::any_of(pending.begin(), pending.end(), mine));
+        umockdev_ioctl_client_complete(client, ready ? 1 : 0, 0);
         return TRUE;
     }
 
@@ -336,6 +425,7 @@ struct UmockdevBridge::State {
                 urb.release();
             list->clear();
         }
+        count();
     }
 };
 
@@ -515,3 +605,86 @@ WithoutPermissionOverride::~WithoutPermissionOverride() {
 }
 
 } // namespace emu
+
+namespace {
+
+// Whether a descriptor is a fake device's node: it answers the bridge's own
+// request. Remembered by file, so that poll() asks each only once.
+bool isFakeDevice(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return false;
+    static std::mutex mutex;
+    static std::map<std::pair<dev_t, ino_t>, bool> known;
+    const std::pair key{status.st_dev, status.st_ino};
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = known.find(key); it != known.end()) return it->second;
+    }
+    const int saved = errno;
+    const bool fake = ioctl(fd, emu::kReapableRequest) >= 0;
+    errno = saved;
+    const std::lock_guard lock(mutex);
+    known[key] = fake;
+    return fake;
+}
+
+// POLLOUT when a fake device's node has a URB to reap, else 0.
+short fakeDeviceEvents(int fd) {
+    if (emu::unreaped().now() == 0) return 0;
+    const int saved = errno;
+    const int answer = ioctl(fd, emu::kReapableRequest);
+    errno = saved;
+    return answer > 0 ? POLLOUT : 0;
+}
+
+} // namespace
+
+// libusb waits on a usbfs node for POLLOUT only. For fake device nodes this
+// poll() asks the bridge instead, and sleeps while none has a URB to reap, so
+// that libusb's event loop neither spins on them nor holds its device-list
+// lock reaping nothing while another thread waits for it to open a device.
+extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout) {
+    using Poll = int (*)(struct pollfd*, nfds_t, int);
+    static const auto next = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+    std::vector<nfds_t> fakes;
+    for (nfds_t i = 0; i < count; ++i)
+        if (fds[i].fd >= 0 && fds[i].events == POLLOUT && isFakeDevice(fds[i].fd))
+            fakes.push_back(i);
+    if (fakes.empty()) return next(fds, count, timeout);
+    emu::pollIsOurs = true;
+
+    // The other descriptors, and last the bridges' event.
+    std::vector<struct pollfd> others(fds, fds + count);
+    for (const nfds_t i : fakes)
+        others[i].fd = -1; // poll() skips a negative descriptor
+    others.push_back({emu::unreaped().event, POLLIN, 0});
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        int ready = 0;
+        for (const nfds_t i : fakes) {
+            fds[i].revents = fakeDeviceEvents(fds[i].fd);
+            ready += fds[i].revents != 0;
+        }
+        const long long waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count();
+        const int left = timeout < 0 ? -1 : static_cast<int>(std::max(0LL, timeout - waited));
+        // While URBs wait, look again after a slice; else sleep until the
+        // event says one is there (it stays readable while one is).
+        const bool idle = emu::unreaped().now() == 0;
+        others.back().fd = idle ? emu::unreaped().event : -1;
+        int waitMs = left;
+        if (ready > 0)
+            waitMs = 0;
+        else if (!idle)
+            waitMs = left < 0 ? emu::kPollSliceMs : std::min(left, emu::kPollSliceMs);
+        const int result = next(others.data(), count + 1, waitMs);
+        if (result < 0) return result;
+        for (nfds_t i = 0; i < count; ++i)
+            if (others[i].fd >= 0) {
+                fds[i].revents = others[i].revents;
+                ready += others[i].revents != 0;
+            }
+        if (ready > 0 || waitMs == 0) return ready;
+    }
+}

@@ -83,12 +83,37 @@ bool eventually(const std::function<bool()>& condition) {
     return condition();
 }
 
+namespace {
+
+// A thread that has begun to exit (PF_EXITING in its stat flags): a joined
+// std::thread can still be listed for a moment after pthread_join returned.
+bool exiting(const char* task) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", task);
+    FILE* const file = std::fopen(path, "r");
+    if (!file) return true; // gone already
+    char line[1024] = {};
+    const std::size_t length = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    line[length] = '\0';
+    // Fields after the name (which may hold spaces): state is field 3, flags field 9.
+    const char* const close = std::strrchr(line, ')');
+    if (!close) return false;
+    char state = 0;
+    unsigned long flags = 0;
+    if (std::sscanf(close + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2) return false;
+    constexpr unsigned long kExiting = 0x4;
+    return state == 'Z' || state == 'X' || (flags & kExiting) != 0;
+}
+
+} // namespace
+
 int threadCount() {
     DIR* const tasks = opendir("/proc/self/task");
     if (!tasks) return -1;
     int count = 0;
     while (const dirent* entry = readdir(tasks))
-        count += entry->d_name[0] != '.';
+        count += entry->d_name[0] != '.' && !exiting(entry->d_name);
     closedir(tasks);
     return count;
 }

@@ -58,7 +58,7 @@ std::string capturedStderr(const std::function<void()>& run);
 // what the real USB path delivers on its own threads.
 bool eventually(const std::function<bool()>& condition);
 
-// The threads of this process now.
+// The threads of this process now, less those already on their way out.
 int threadCount();
 // True while the built library is loaded in this process.
 bool libraryLoaded();

@@ -3,14 +3,13 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<bool> threadsFail{false};
+thread_local bool threadsFail = false;
 thread_local bool allocationsFail = false;
 
 void* allocate(std::size_t size) noexcept {
@@ -26,7 +25,7 @@ void* allocateOrThrow(std::size_t size) {
 
 namespace dovrel_test {
 
-void failThreadCreation(bool on) {
+void failThreadCreationOnThisThread(bool on) {
     threadsFail = on;
 }
 

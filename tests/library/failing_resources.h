@@ -5,8 +5,10 @@
 
 namespace dovrel_test {
 
-// While on, every thread creation in the process fails (EAGAIN).
-void failThreadCreation(bool on);
+// While on, every thread that the calling thread starts fails to start
+// (EAGAIN). Threads started elsewhere, as the fake-device test bed's, are not
+// touched: GLib aborts the process when one of its own cannot start.
+void failThreadCreationOnThisThread(bool on);
 // While on, every allocation through operator new on the calling thread
 // fails (std::bad_alloc, or null for the nothrow forms).
 void failAllocationsOnThisThread(bool on);

@@ -33,7 +33,7 @@ class DovrelFaults : public testing::Test {
         ASSERT_TRUE(library.load());
     }
     void TearDown() override {
-        dovrel_test::failThreadCreation(false);
+        dovrel_test::failThreadCreationOnThisThread(false);
         library.unload();
     }
     const Api& api() const { return library.api(); }
@@ -67,10 +67,10 @@ class DovrelFaults : public testing::Test {
 };
 
 TEST_F(DovrelFaults, AThreadThatCannotStartLeavesTheLibraryWithNoAdapter) {
-    dovrel_test::failThreadCreation(true);
+    dovrel_test::failThreadCreationOnThisThread(true);
     int32_t count = -1;
     const std::string printed = firstCall(&count);
-    dovrel_test::failThreadCreation(false);
+    dovrel_test::failThreadCreationOnThisThread(false);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(printed, "main: failed to initialize USB driver: error 0x20000003 Out of memory\n");
     expectNoAdapterThenRecovery();

@@ -51,9 +51,23 @@ class DovrelLoad : public testing::Test {
         return table;
     }
 
+    // A fake adapter with serial number n (two digits) on bus 10 + n, answering
+    // n as its firmware revision.
+    Fake& addNumbered(int n, uint16_t product) {
+        const std::u16string serial = u"00" + std::u16string(1, char16_t(u'0' + n / 10)) +
+                                      std::u16string(1, char16_t(u'0' + n % 10));
+        numbered.push_back(std::make_unique<Fake>(product, serial.c_str(), static_cast<uint8_t>(n),
+                                                  static_cast<uint8_t>(10 + n)));
+        return *numbered.back();
+    }
+
     // Different products on purpose: 0x2004 uses pipes 3/0x83, 0x2001 2/0x82.
     Fake a17{0x2004, u"0017", 0x17, 1};
     Fake a42{0x2001, u"0042", 0x42, 2};
+    // Members, so that they outlive the library's unload in TearDown also
+    // when a test stops early: a fake device that goes while the library's
+    // kit still talks to it would leave the kit waiting for its answer.
+    std::vector<std::unique_ptr<Fake>> numbered;
     dovrel_test::Library library;
 };
 
@@ -63,16 +77,9 @@ class DovrelLoad : public testing::Test {
 class DovrelPresentAtLoad : public DovrelLoad, public testing::WithParamInterface<int> {
   protected:
     void plugAll() {
-        for (int i = 1; i <= GetParam(); ++i) {
-            const std::u16string serial = u"00" + std::u16string(1, char16_t(u'0' + i / 10)) +
-                                          std::u16string(1, char16_t(u'0' + i % 10));
-            fakes.push_back(std::make_unique<Fake>(i % 2 ? 0x2004 : 0x2001, serial.c_str(),
-                                                   static_cast<uint8_t>(i),
-                                                   static_cast<uint8_t>(10 + i)));
-            ASSERT_TRUE(fakes.back()->bridge.plug());
-        }
+        for (int i = 1; i <= GetParam(); ++i)
+            ASSERT_TRUE(addNumbered(i, i % 2 ? 0x2004 : 0x2001).bridge.plug());
     }
-    std::vector<std::unique_ptr<Fake>> fakes;
 };
 
 TEST_P(DovrelPresentAtLoad, TheFirstCallListsThemAllWithTheFirstActive) {
@@ -293,20 +300,15 @@ TEST_F(DovrelLoad, SerialNumberZeroReadsAsNoAdapter) {
 }
 
 TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
-    std::vector<std::unique_ptr<Fake>> fakes;
-    for (int i = 1; i <= 11; ++i) {
-        const std::u16string serial = u"00" + std::u16string(1, char16_t(u'0' + i / 10)) +
-                                      std::u16string(1, char16_t(u'0' + i % 10));
-        fakes.push_back(std::make_unique<Fake>(0x2004, serial.c_str(), static_cast<uint8_t>(i),
-                                               static_cast<uint8_t>(10 + i)));
-    }
+    for (int i = 1; i <= 11; ++i)
+        addNumbered(i, 0x2004);
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(fakes[i]->bridge.plug());
+        ASSERT_TRUE(numbered[i]->bridge.plug());
     ASSERT_TRUE(library.load());
     ASSERT_EQ(api().GetNumberOfDevices(), 10);
     // The eleventh: it becomes active, the table and the client's array of 10
     // are not overrun.
-    ASSERT_TRUE(fakes[10]->bridge.plug());
+    ASSERT_TRUE(numbered[10]->bridge.plug());
     ASSERT_TRUE(eventually([&] { return api().GetFirmwareRevision() == 11; }));
     EXPECT_EQ(api().GetNumberOfDevices(), 10);
     std::vector<int32_t> table(10);
@@ -318,9 +320,6 @@ TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
     EXPECT_EQ(api().SelectBySerialNumber(table[9]), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), table[9]);
     api().ShutdownProcedure();
-    library.unload();
-    for (auto& fake : fakes)
-        fake->bridge.unplug();
 }
 
 } // namespace
