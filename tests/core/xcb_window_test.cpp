@@ -1,7 +1,8 @@
 // The top-level windows on a real X server (the xcb platform): their titles
-// as the window manager reads them, and the I2C Frequency dialog staying open
-// when the window manager asks it to close. Runs under xvfb-run; skipped on
-// any other platform.
+// as the window manager reads them, the I2C Frequency dialog staying open
+// when the window manager asks it to close, and the main window staying while
+// a panel keeps unsaved edits. Runs under xvfb-run; skipped on any other
+// platform.
 #include "tests/support/link_fixture.h"
 
 #include "common/dialogs/about_box.h"
