@@ -495,7 +495,7 @@ void TfrmMain::closeChildren() {
 }
 
 void TfrmMain::ExitClick() {
-    closeChildren();
+    // Closing the window closes the panels first, each asked once.
     close();
 }
 

@@ -1,15 +1,22 @@
 // The top-level windows on a real X server (the xcb platform): their titles
-// as the window manager reads them, and the I2C Frequency dialog staying open
-// when the window manager asks it to close. Runs under xvfb-run; skipped on
-// any other platform.
+// as the window manager reads them, the I2C Frequency dialog staying open
+// when the window manager asks it to close, and the main window staying while
+// a panel keeps unsaved edits. Runs under xvfb-run; skipped on any other
+// platform.
 #include "tests/support/link_fixture.h"
 
 #include "common/dialogs/about_box.h"
 #include "common/dialogs/warning.h"
+#include "common/memory/memory_image.h"
 #include "i2c/core/bitrate.h"
+#include "i2c/core/device_menu.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -113,6 +120,38 @@ TEST_F(OnX11, TheFrequencyDialogStaysWhenTheWindowManagerClosesIt) {
     // The main window closing takes it along.
     window->close();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(OnX11, TheCloseBoxLeavesTheProgramRunningWhenAPanelKeepsItsEdits) {
+    QAction* item = device_menu::action(window->mnuDeviceMenu, QStringLiteral("mnu4Kx8"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const QPointer<TMemoryChipPanel> panel = qobject_cast<TMemoryChipPanel*>(sub->widget());
+    ASSERT_NE(panel, nullptr);
+    panel->image()->set(0, 0x12);
+    panel->setChanged(true);
+
+    responder.queueAnswer(ui::Answer::Cancel);
+    askToClose(window.get());
+    // A plain window asked after it shows when the request has been handled.
+    QWidget probe;
+    probe.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    askToClose(&probe);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, 5000));
+
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->image()->at(0), 0x12);
+    EXPECT_TRUE(panel->changed());
+
+    // Answered No, the same close box ends the program.
+    responder.queueAnswer(ui::Answer::No);
+    askToClose(window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 }
 
 } // namespace

@@ -37,7 +37,8 @@ std::shared_ptr<emu::RegisterFileSlave> registers() {
 
 // One adapter with an I2C register chip at 0xA0, a second at 0x40/0x42, a
 // memory with two-byte sub-addresses at 0xA2, a chip at the 10-bit address
-// 0x2A5 and an SPI memory. The library is loaded once for all cases.
+// 0x2A5 and an SPI memory; scratch chips at 0x46, 0xA4 and 0x1B3 for the
+// longest writes. The library is loaded once for all cases.
 class DovrelCalls : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -51,6 +52,10 @@ class DovrelCalls : public testing::Test {
         adapter->attachSlave(0x20, first);
         adapter->attachSlave(0x21, second);
         adapter->attachSlave(0x22, registers());
+        // Scratch chips for the long writes, so that no other case sees them.
+        adapter->attachSlave(0x23, registers());
+        adapter->attachSlave(0x52, std::make_shared<emu::WordAddressMemory>(0x1000, 0x00));
+        adapter->attachTenBitSlave(0x1B3, registers());
         memory = std::make_shared<emu::WordAddressMemory>(0x1000, 0x00);
         adapter->attachSlave(0x51, memory);
         tenBit = registers();
@@ -143,6 +148,14 @@ Bytes cat(std::initializer_list<Bytes> parts) {
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// count bytes of data: 0x03 (a register, an address byte, the SPI memory's
+// READ opcode, so that nothing is changed on the SPI side), then zeros.
+Bytes payload(std::size_t count) {
+    Bytes data(count, 0x00);
+    if (count) data[0] = 0x03;
+    return data;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,6 +408,14 @@ INSTANTIATE_TEST_SUITE_P(
              [](const Api& a, Bytes&) { return a.SPI_SetFrequency(3999); },
              {{1, 0x64, 1}},
              1000},
+        Call{"Frequency4000",
+             [](const Api& a, Bytes&) { return a.SPI_SetFrequency(4000); },
+             {{1, 0x64, 0}},
+             4000},
+        Call{"Frequency1000",
+             [](const Api& a, Bytes&) { return a.SPI_SetFrequency(1000); },
+             {{1, 0x64, 1}},
+             1000},
         Call{"Frequency250",
              [](const Api& a, Bytes&) { return a.SPI_SetFrequency(250); },
              {{1, 0x64, 2}},
@@ -499,6 +520,81 @@ INSTANTIATE_TEST_SUITE_P(
              {0, 1, 1},
              [](emu::Adapter& ad) { ad.setClockCounts(0, 0); }},
         Call{"Version", [](const Api& a, Bytes&) { return a.Get_DLL_Version(); }, {}, 0x8300}),
+    [](const testing::TestParamInfo<Call>& info) { return std::string(info.param.name); });
+
+// A frame of exactly 64 bytes is one packet, one of 65 bytes two: the adapter
+// waits for as many packets as the first byte announces.
+INSTANTIATE_TEST_SUITE_P(
+    PacketBoundary, DovrelCallTable,
+    testing::Values(
+        Call{"I2cWrite59",
+             [](const Api& a, Bytes&) { return a.I2CWrite(0x46, 59, payload(59).data(), 1); },
+             {cat({{1, 0x00, 0x00, 59, 0x46}, payload(59)})},
+             0},
+        Call{"I2cWrite60",
+             [](const Api& a, Bytes&) { return a.I2CWrite(0x46, 60, payload(60).data(), 1); },
+             {cat({{2, 0x00, 0x00, 60, 0x46}, payload(60)})},
+             0},
+        Call{"I2cWriteArray58",
+             [](const Api& a, Bytes&) {
+                 return a.I2CWriteArray(0x46, 0x01, 58, payload(58).data());
+             },
+             {cat({{1, 0x00, 0x00, 59, 0x46, 0x01}, payload(58)})},
+             0},
+        Call{"I2cWriteArray59",
+             [](const Api& a, Bytes&) {
+                 return a.I2CWriteArray(0x46, 0x01, 59, payload(59).data());
+             },
+             {cat({{2, 0x00, 0x00, 60, 0x46, 0x01}, payload(59)})},
+             0},
+        Call{"SpiGeneric60",
+             [](const Api& a, Bytes& b) { return a.SPI_Generic(60, payload(60).data(), b.data()); },
+             {cat({{1, 0x61, 0x00, 60}, payload(60)})},
+             0xFF,
+             {},
+             {},
+             60},
+        Call{"SpiGeneric61",
+             [](const Api& a, Bytes& b) { return a.SPI_Generic(61, payload(61).data(), b.data()); },
+             {cat({{2, 0x61, 0x00, 61}, payload(61)})},
+             0xFF,
+             {},
+             {},
+             61},
+        Call{"SpiWrite60",
+             [](const Api& a, Bytes&) { return a.SPI_Write(60, payload(60).data()); },
+             {cat({{1, 0x60, 0x00, 60}, payload(60)})},
+             1},
+        Call{"SpiWrite61",
+             [](const Api& a, Bytes&) { return a.SPI_Write(61, payload(61).data()); },
+             {cat({{2, 0x60, 0x00, 61}, payload(61)})},
+             1},
+        Call{"SpiWriteRead58",
+             [](const Api& a, Bytes& b) {
+                 return a.SPI_WriteRead(58, 1, payload(58).data(), b.data());
+             },
+             {cat({{1, 0x62, 0x00, 58, 0x00, 0x01}, payload(58)})},
+             0,
+             {},
+             {},
+             1},
+        Call{"SpiWriteRead59",
+             [](const Api& a, Bytes& b) {
+                 return a.SPI_WriteRead(59, 1, payload(59).data(), b.data());
+             },
+             {cat({{2, 0x62, 0x00, 59, 0x00, 0x01}, payload(59)})},
+             0,
+             {},
+             {},
+             1},
+        Call{"SpiWriteWithOpcode60",
+             [](const Api& a, Bytes&) { return a.SPI_WriteWithOC(60, payload(60).data()); },
+             {cat({{1, 0x63, 0x00, 59}, payload(60)})},
+             0},
+        Call{"SpiWriteWithOpcode61",
+             [](const Api& a, Bytes&) { return a.SPI_WriteWithOC(61, payload(61).data()); },
+             {cat({{2, 0x63, 0x00, 60}, payload(61)})},
+             0}),
     [](const testing::TestParamInfo<Call>& info) { return std::string(info.param.name); });
 
 // A reply that did not all come: no stale byte is taken for a status or for
@@ -711,6 +807,200 @@ INSTANTIATE_TEST_SUITE_P(
               "Maximum bytes is limited to\r500 in the SPI_WriteWithOC function.\r"
               "Transmission aborted.\n"}),
     [](const testing::TestParamInfo<Limit>& info) { return std::string(info.param.name); });
+
+// Every export with a count limit takes the limit itself (the frame with that
+// count goes out and the adapter's answer is the result) and refuses one more.
+struct CountLimit {
+    const char* name; // the export, as its message names it
+    uint32_t limit;
+    std::function<int64_t(const Api&, uint32_t count, Bytes& buffer)> run;
+    std::function<Bytes(uint32_t count)> frame; // the frame sent for count
+    int64_t result;                             // at the limit
+    std::size_t written = 0;                    // bytes the call puts into its buffer at the limit
+    friend void PrintTo(const CountLimit& c, std::ostream* os) { *os << c.name; }
+};
+
+class DovrelCountLimits : public DovrelCalls, public testing::WithParamInterface<CountLimit> {};
+
+Bytes counted(uint32_t count) {
+    return {static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count & 0xFF)};
+}
+uint8_t packets(std::size_t frameLength) {
+    return static_cast<uint8_t>((frameLength + 63) / 64);
+}
+// A frame whose first byte is its packet count.
+Bytes framed(Bytes rest) {
+    rest.insert(rest.begin(), packets(rest.size() + 1));
+    return rest;
+}
+
+TEST_P(DovrelCountLimits, TheLimitGoesOutAndOneMoreIsRefused) {
+    const CountLimit& c = GetParam();
+    Bytes buffer(1200, 0xEE);
+    int64_t result = 0;
+    EXPECT_EQ(dovrel_test::capturedStderr([&] { result = c.run(api(), c.limit, buffer); }), "");
+    EXPECT_EQ(adapter->frames(), std::vector<Bytes>{c.frame(c.limit)});
+    EXPECT_EQ(result, c.result);
+    if (c.written) {
+        EXPECT_NE(buffer[c.written - 1], 0xEE);
+    }
+    EXPECT_EQ(buffer[c.written], 0xEE);
+
+    adapter->clearLog();
+    buffer.assign(buffer.size(), 0xEE);
+    const std::string text =
+        dovrel_test::capturedStderr([&] { result = c.run(api(), c.limit + 1, buffer); });
+    EXPECT_EQ(text, "Maximum bytes is limited to\r" + std::to_string(c.limit) + " in the " +
+                        c.name + " function.\rTransmission aborted.\n");
+    EXPECT_EQ(result, 10);
+    EXPECT_TRUE(adapter->frames().empty());
+    EXPECT_EQ(buffer[0], 0xEE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, DovrelCountLimits,
+    testing::Values(
+        CountLimit{"I2CReadArray", 256,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.I2CReadArray(0x46, 0x00, uint16_t(n), b.data());
+                   },
+                   [](uint32_t n) {
+                       return cat({{1, 0x40, 0x00, 0x01}, counted(n), {0x46, 0x47, 0x00}});
+                   },
+                   0, 256},
+        CountLimit{"I2CReadArrayDB", 256,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.I2CReadArrayDB(0xA4, 0x01, 0x00, uint16_t(n), b.data());
+                   },
+                   [](uint32_t n) {
+                       return cat({{1, 0x40, 0x00, 0x02}, counted(n), {0xA4, 0xA5, 0x01, 0x00}});
+                   },
+                   0, 256},
+        CountLimit{
+            "I2CWriteRepRead", 256,
+            [](const Api& a, uint32_t n, Bytes& b) {
+                return a.I2CWriteRepRead(0xA4, uint16_t(n), payload(n).data(), 1, b.data());
+            },
+            [](uint32_t n) {
+                return framed(cat({{0x40}, counted(n), {0x00, 0x01, 0xA4, 0xA5}, payload(n)}));
+            },
+            0, 1},
+        // The read count has the same limit: the reply buffer holds a status and 256 bytes.
+        CountLimit{"I2CWriteRepRead", 256,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.I2CWriteRepRead(0xA4, 2, payload(2).data(), uint16_t(n), b.data());
+                   },
+                   [](uint32_t n) {
+                       return cat({{1, 0x40, 0x00, 0x02}, counted(n), {0xA4, 0xA5, 0x03, 0x00}});
+                   },
+                   0, 256},
+        CountLimit{"I2CRead", 500,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.I2CRead(0x46, uint16_t(n), b.data(), 1);
+                   },
+                   [](uint32_t n) {
+                       return cat({{1, 0x20}, counted(n), {0x47}});
+                   },
+                   0, 500},
+        CountLimit{"I2C10ReadArray", 256,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.I2C10ReadArray(0x1B3, 0x00, int32_t(n), b.data());
+                   },
+                   [](uint32_t n) {
+                       return cat({{1, 0x40, 0x00, 0x02}, counted(n), {0xF2, 0xF3, 0xB3, 0x00}});
+                   },
+                   0, 256},
+        CountLimit{"I2CWrite", 500,
+                   [](const Api& a, uint32_t n, Bytes&) {
+                       return a.I2CWrite(0x46, uint16_t(n), payload(n).data(), 1);
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x00}, counted(n), {0x46}, payload(n)}));
+                   },
+                   0},
+        CountLimit{"I2CWriteArray", 500,
+                   [](const Api& a, uint32_t n, Bytes&) {
+                       return a.I2CWriteArray(0x46, 0x02, uint16_t(n), payload(n).data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x00}, counted(n + 1), {0x46, 0x02}, payload(n)}));
+                   },
+                   0},
+        CountLimit{"I2CWriteArrayDB", 256,
+                   [](const Api& a, uint32_t n, Bytes&) {
+                       return a.I2CWriteArrayDB(0xA4, 0x02, 0x00, uint16_t(n), payload(n).data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x00}, counted(n + 2), {0xA4, 0x02, 0x00}, payload(n)}));
+                   },
+                   0},
+        // The limit is on the sum of both counts.
+        CountLimit{"I2CWriteRepWrite", 500,
+                   [](const Api& a, uint32_t n, Bytes&) {
+                       return a.I2CWriteRepWrite(0x46, uint16_t(n - 1), payload(n - 1).data(), 0x46,
+                                                 1, payload(1).data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x30},
+                                          counted(n - 1),
+                                          {0x46},
+                                          payload(n - 1),
+                                          counted(1),
+                                          {0x46},
+                                          payload(1)}));
+                   },
+                   0},
+        CountLimit{"I2C10WriteArray", 256,
+                   [](const Api& a, uint32_t n, Bytes&) {
+                       return a.I2C10WriteArray(0x1B3, 0x00, int32_t(n), payload(n).data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x00}, counted(n + 2), {0xF2, 0xB3, 0x00}, payload(n)}));
+                   },
+                   0},
+        CountLimit{"SPI_Generic", 500,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.SPI_Generic(uint16_t(n), payload(n).data(), b.data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x61}, counted(n), payload(n)}));
+                   },
+                   0xFF, 500},
+        CountLimit{"SPI_Write", 500,
+                   [](const Api& a, uint32_t n, Bytes&) {
+                       return a.SPI_Write(uint16_t(n), payload(n).data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x60}, counted(n), payload(n)}));
+                   },
+                   1},
+        CountLimit{"SPI_WriteRead", 500,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.SPI_WriteRead(uint16_t(n), 1, payload(n).data(), b.data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x62}, counted(n), counted(1), payload(n)}));
+                   },
+                   0, 1},
+        CountLimit{"SPI_WriteRead", 500,
+                   [](const Api& a, uint32_t n, Bytes& b) {
+                       return a.SPI_WriteRead(2, uint16_t(n), payload(2).data(), b.data());
+                   },
+                   [](uint32_t n) {
+                       return cat({{1, 0x62}, counted(2), counted(n), payload(2)});
+                   },
+                   0, 500},
+        CountLimit{"SPI_WriteWithOC", 500,
+                   [](const Api& a, uint32_t n, Bytes&) {
+                       return a.SPI_WriteWithOC(uint16_t(n), payload(n).data());
+                   },
+                   [](uint32_t n) {
+                       return framed(cat({{0x63}, counted(n - 1), payload(n)}));
+                   },
+                   0}),
+    [](const testing::TestParamInfo<CountLimit>& info) {
+        return std::string(info.param.name) + "_" + std::to_string(info.index);
+    });
 
 // The data really reach the chips (not only the right bytes on the wire).
 TEST_F(DovrelCalls, WritesReachTheChips) {

@@ -3,11 +3,20 @@
 #include "tests/memory/panel_fixture.h"
 
 #include "common/memory/image_codecs.h"
+#include "tests/memory/failing_close.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -107,6 +116,99 @@ TEST_F(PanelTest, AFailedSaveKeepsTheMarkAndTheCaption) {
     EXPECT_TRUE(p->changed());
     EXPECT_EQ(p->windowTitle(), "before");
 }
+
+// Saves that fail after the new file was opened: while writing (the disk
+// full), at closing it, or at putting it in place of the target (a folder of
+// that name). Each is reported, leaves the target as it was and no stray
+// file, and keeps the changed mark and the caption.
+struct LateFailure {
+    const char* name;
+    const char* file;
+    int filterIndex;
+    std::function<void(const QString& target)> prepare;
+    std::function<std::function<void()>()> arm; // returns the disarm
+    friend void PrintTo(const LateFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class LateSaveFailure : public PanelTest, public ::testing::WithParamInterface<LateFailure> {
+  protected:
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    }
+};
+
+// Writes beyond a few bytes fail as on a full disk (EFBIG, the signal ignored).
+std::function<void()> limitFileSize() {
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    return [old, handler] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, handler);
+    };
+}
+
+TEST_P(LateSaveFailure, IsReportedAndKeepsTheMark) {
+    const LateFailure& c = GetParam();
+    MemoryPanel* p = open(twoByteStyle(4096));
+    p->setWindowTitle("before");
+    clickCell(p->stgMemory, 0x20);
+    type(p->stgMemory, "3C");
+    press(p->stgMemory, Qt::Key_Return);
+    ASSERT_TRUE(p->changed());
+    const QString target = dir.filePath(c.file);
+    c.prepare(target);
+    const QStringList before = entries();
+    const QByteArray old = QFileInfo(target).isFile() ? readAll(target) : QByteArray();
+
+    responder.queueFile(target, c.filterIndex);
+    const std::function<void()> disarm = c.arm();
+    p->mnuSaveAs->trigger();
+    disarm();
+
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_TRUE(responder.messages()[0].text.startsWith("Cannot write"))
+        << responder.messages()[0].text.toStdString();
+    EXPECT_TRUE(p->changed());
+    EXPECT_EQ(p->windowTitle(), "before");
+    EXPECT_EQ(entries(), before);
+    if (QFileInfo(target).isFile()) {
+        EXPECT_EQ(readAll(target), old);
+    }
+
+    // Closing still asks, and a Yes whose save fails again keeps the panel.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(target, c.filterIndex);
+    const std::function<void()> disarmAgain = c.arm();
+    p->mnuClose->trigger();
+    disarmAgain();
+    EXPECT_EQ(responder.messageTexts().size(), 2);
+    EXPECT_EQ(responder.messageTexts().value(0), "Save changes?");
+    EXPECT_EQ(host->childCount(), 1);
+    EXPECT_TRUE(p->changed());
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LateSaveFailure,
+    ::testing::Values(LateFailure{"theNameIsAFolder", "image.hex", 2,
+                                  [](const QString& target) { QDir().mkpath(target); },
+                                  [] { return std::function<void()>([] {}); }},
+                      LateFailure{"theDiskIsFull", "image.bin", 1,
+                                  [](const QString& target) { writeAll(target, "old"); },
+                                  limitFileSize},
+                      LateFailure{"closingFails", "image.mem", 3,
+                                  [](const QString& target) { writeAll(target, "old"); },
+                                  [] {
+                                      memory_test::failClosingPartFiles(true);
+                                      return std::function<void()>(
+                                          [] { memory_test::failClosingPartFiles(false); });
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, OpenLoadsAndClearsTheMarkAndCancelChangesNothing) {
     MemoryPanelStyle style = oneByteStyle(256);

@@ -211,6 +211,33 @@ TEST_F(MemoryFixture, WriteAllEndsAtAFrameNotSentWholeOrANack) {
     }
 }
 
+// An adapter that takes a page and never answers has not written it: the
+// write ends there with 255, never with a success.
+TEST_F(MemoryFixture, WriteAllWithoutAReplyIsAFailure) {
+    for (const char* item : {"mnu4Kx8", "mnuRAM_32K_bit", "mnu16K", "mnuRAM_16K_bit"}) {
+        for (const uint32_t before : {0u, 2u}) {
+            SCOPED_TRACE(std::string(item) + " after " + std::to_string(before) + " pages");
+            for (uint8_t a = 0x50; a < 0x58; ++a)
+                adapter->bus().detach(a);
+            const bool large = QByteArray(item).contains("Kx8") || QByteArray(item).contains("32K");
+            attach(large ? emu::largeRam(4096) : emu::smallRam(2048));
+            TMemoryChipPanel* panel = open(item);
+            pick(panel->cmbAddress, 0);
+            adapter->clearLog();
+            responder.clear();
+            adapter->dropNextReply();
+            adapter->delayFaults(before);
+            click(panel->btnWrite);
+            EXPECT_EQ(frames().size(), before + 1);
+            EXPECT_EQ(shownStatus(), statusText(255));
+            EXPECT_EQ(window->pnlStatusBar->itemWidth(1), 0);
+            adapter->clearFaults();
+            panel->parentWidget()->close();
+            flushDeletes();
+        }
+    }
+}
+
 TEST_F(MemoryFixture, ByteReadWithoutItsDataLeavesTheCell) {
     auto chip = attach(emu::smallRam(256));
     chip->set(0, 0x42);

@@ -7,6 +7,7 @@
 #include "i2c/panels/memory_sensor/small_ee.h"
 #include "i2c/panels/memory_sensor/small_ram.h"
 
+#include "common/memory/memory_image.h"
 #include "common/memory/memory_views.h"
 
 #include <QCheckBox>
@@ -18,8 +19,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -269,6 +274,54 @@ TEST_F(MemoryFixture, EachPanelAsksForItsOwnUnsavedEdits) {
     second->parentWidget()->close();
     flushDeletes();
     EXPECT_EQ(responder.messageTexts().size(), 1);
+}
+
+// Every way of ending the program asks the changed panel first; its Cancel
+// keeps the program running with the panel and its edit.
+TEST_F(MemoryFixture, CancelToSaveChangesKeepsTheProgramRunning) {
+    struct Way {
+        const char* name;
+        std::function<void(TMemoryChipPanel*)> close;
+    };
+    const Way ways[] = {
+        {"close box", [this](TMemoryChipPanel*) { window->close(); }},
+        {"File > Exit", [this](TMemoryChipPanel*) { window->mnuExit->trigger(); }},
+        {"the panel's File > Exit", [](TMemoryChipPanel* p) { p->mnuExit->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QPointer<TMemoryChipPanel> panel = open("mnu4Kx8");
+        ASSERT_NE(panel, nullptr);
+        // The user types 12 into the first cell.
+        panel->stgMemory->setFocus();
+        panel->stgMemory->setCurrentIndex(panel->stgMemory->model()->index(0, 0));
+        const auto target = [&panel]() -> QWidget* {
+            if (QWidget* editor = panel->stgMemory->cellEditor()) return editor;
+            return panel->stgMemory;
+        };
+        QTest::keyClick(target(), '1');
+        QTest::keyClick(target(), '2');
+        QTest::keyClick(target(), Qt::Key_Return);
+        ASSERT_TRUE(panel->changed());
+        responder.clear();
+        responder.queueAnswer(ui::Answer::Cancel);
+        way.close(panel);
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(window->mdiArea->subWindowList().size(), 1);
+        EXPECT_EQ(panel->image()->at(0), 0x12);
+        EXPECT_TRUE(panel->changed());
+        EXPECT_TRUE(window->mnuClose->isEnabled());
+
+        responder.setDefaultAnswer(ui::Answer::No);
+        panel->parentWidget()->close();
+        flushDeletes();
+        ASSERT_TRUE(window->mdiArea->subWindowList().isEmpty());
+        responder.setDefaultAnswer(std::nullopt);
+        window->show();
+    }
 }
 
 TEST_F(MemoryFixture, SplitBoxNarrowsTheAddressListAndBringsItBack) {

@@ -133,6 +133,33 @@ TEST_F(Link, TheChosenAdapterStaysChosenWhenAnotherGoes) {
     EXPECT_EQ(itemText(TfrmMain::sbHardware), statusText("clGreen", "Hardware Detected"));
 }
 
+// The chosen adapter is found again by its caption, also where it is not the
+// first of the rebuilt list.
+TEST_F(Link, TheChosenSecondAdapterStaysChosenWhenOthersComeAndGo) {
+    auto first = adapterFor(0x2001, u"0001");
+    auto second = adapterFor(0x2001, u"0002");
+    emu::plug(first);
+    emu::plug(second);
+    openWindow();
+    ASSERT_EQ(adapterCaptions(), (QStringList{"SN 0001", "SN 0002"}));
+    window->adapterItems().at(1)->trigger();
+    ASSERT_EQ(activeAdapter(), second);
+
+    const auto chosenSecond = [&](const QStringList& captions) {
+        ASSERT_EQ(adapterCaptions(), captions);
+        const QList<QAction*> items = window->adapterItems();
+        for (int i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items.at(i)->isChecked(), i == 1) << i;
+        EXPECT_EQ(window->mnuOptions->actions().indexOf(items.at(1)), 8);
+        EXPECT_EQ(SelectedAdapterCaption, QStringLiteral("SN 0002"));
+        EXPECT_EQ(activeAdapter(), second);
+    };
+    auto third = plugAdapter(u"0003", 0x2001);
+    chosenSecond({"SN 0001", "SN 0002", "SN 0003"});
+    unplugAdapter(third);
+    chosenSecond({"SN 0001", "SN 0002"});
+}
+
 TEST_F(Link, WhenTheLastAdapterGoesTheBarShowsNoHardware) {
     auto a = adapterFor(0x2001, u"0001");
     preset(*a, {1, 0x71});
