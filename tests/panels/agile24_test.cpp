@@ -384,3 +384,26 @@ TEST(DeviceIdDecode, TwelveBitMakerNineBitPartThreeBitRevision) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Agile24Test, LeavingCompletesTheEditsThatHaveAnExitRuleOnly) {
+    struct Case {
+        const char* edit;
+        bool padded;
+    };
+    const Case cases[] = {
+        {"edtRegister48", false}, {"edtRegister49", false}, {"edtRegister4A", false},
+        {"edtRegister50", false}, {"edtRegister70", false}, {"edtRegister74", false},
+        {"edtRegister4C", true},  {"edtRegister5", true},   {"edtRegister76", true},
+    };
+    autoWrite()->setChecked(false);
+    for (const Case& c : cases) {
+        typeInto(edit(c.edit), "5");
+        leave(edit(c.edit));
+        EXPECT_EQ(edit(c.edit)->text(), c.padded ? "05" : "5") << c.edit;
+    }
+    EXPECT_TRUE(frames().empty());
+}
+
+} // namespace
