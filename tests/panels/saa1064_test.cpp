@@ -388,7 +388,7 @@ TEST_F(Saa1064Test, ReadStatusLightsTheLampOnThePowerResetFlag) {
 
 TEST_F(Saa1064Test, TheLampLightsOnlyAtStatus80) {
     TfrmSAA1064* p = open();
-    const std::pair<uint8_t, bool> cases[] = {{0x80, true}, {0x81, false}, {0x80, true},
+    const std::pair<uint8_t, bool> cases[] = {{0x80, true},  {0x81, false}, {0x80, true},
                                               {0xFF, false}, {0x00, false}, {0x7F, false}};
     for (const auto& [status, lit] : cases) {
         chip->setStatus(status);
