@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 constexpr uint8_t kAddress = 0x40;
@@ -212,6 +214,29 @@ TEST_F(Agile16Test, WriteAllWritesEachStepButThePullSelection) {
                                          pairWrite(0x4A, 0xFF, 0xFF),
                                          bytes(regio::writeByteFrame(kAddress, 0x4F, 0x00))};
     EXPECT_EQ(frames(), expected);
+}
+
+TEST_F(Agile16Test, TheDriveWriteWritesPort1WhateverBecameOfPort0) {
+    autoWrite()->setChecked(false);
+    typeInto(edit("edtRegister40"), "1234");
+    typeInto(edit("edtRegister42"), "5678");
+    const std::pair<const char*, std::function<void()>> faults[] = {
+        {"none", [] {}},
+        {"address NACK", [&] { adapter->forceNextStatus(stAddressNotAcknowledged); }},
+        {"not sent", [&] { adapter->acceptOnlyNextOut(5); }},
+    };
+    for (const auto& [name, fault] : faults) {
+        chip->set(0x42, 0x00);
+        chip->set(0x43, 0x00);
+        adapter->clearLog();
+        fault();
+        press("btnWriteReg40");
+        ASSERT_FALSE(frames().empty()) << name;
+        EXPECT_EQ(frames().back(), pairWrite(0x42, 0x78, 0x56)) << name;
+        EXPECT_EQ(chip->stored(0x42), 0x78) << name;
+        EXPECT_EQ(chip->stored(0x43), 0x56) << name;
+        adapter->clearFaults();
+    }
 }
 
 TEST_F(Agile16Test, APairWriteThatDidNotGoOutWholeIsAFailureNotASuccess) {

@@ -2,9 +2,9 @@
 // triples and blocks with the auto-increment flag, write-backs of a read with
 // Auto Write on, the per-pin selectors, the interrupt-clear triple, Read All
 // and Write All, the Device ID, the general-call reset and the help topics,
-// and the mended faults (every read of Read All examined, a selector changes
-// only its own field, written clear bits go back to 0, a block write counts
-// only when it went out whole, the address shown is the address used).
+// and the mended faults (every read of Read All examined, written clear bits
+// go back to 0, a block write counts only when it went out whole, the address
+// shown is the address used).
 
 #include "tests/panels/agile_fixture.h"
 
@@ -125,14 +125,22 @@ TEST_F(Agile24Test, ReadsChangeTheDriveEditsButNotTheSelectors) {
     EXPECT_EQ(find<QComboBox>("cmb400")->currentText(), "0.25");
 }
 
-TEST_F(Agile24Test, ASelectorChangesOnlyItsOwnFieldOfWhatWasRead) {
+TEST_F(Agile24Test, ASelectorWritesWhatTheFourSelectorsOfItsRegisterShow) {
     chip->set(0x41, 0x1B); // pins 0.7 .. 0.4: 0, 1, 2, 3
     press("btnReadReg40");
     adapter->clearLog();
-    choose(find<QComboBox>("cmb411"), 3); // pin 0.5: bits 3:2 become 11
-    EXPECT_EQ(edit("edtRegister41")->text(), "1F");
-    EXPECT_EQ(frames(), (std::vector<Bytes>{write(0x41, 0x1F)}));
-    EXPECT_EQ(chip->stored(0x41), 0x1F);
+    // The selectors kept their start items (1.00): the read is not theirs.
+    choose(find<QComboBox>("cmb411"), 1); // pin 0.5 at 0.50
+    EXPECT_EQ(edit("edtRegister41")->text(), "F7");
+    EXPECT_EQ(frames(), (std::vector<Bytes>{write(0x41, 0xF7)}));
+    EXPECT_EQ(chip->stored(0x41), 0xF7);
+    // Each field from its own selector, field k in bits 2k+1 and 2k.
+    autoWrite()->setChecked(false);
+    choose(find<QComboBox>("cmb623"), 2);
+    choose(find<QComboBox>("cmb621"), 1);
+    choose(find<QComboBox>("cmb620"), 3);
+    EXPECT_EQ(edit("edtRegister62")->text(), "87");
+    EXPECT_EQ(frames().size(), 1u);
 }
 
 TEST_F(Agile24Test, TheBlocksOfSixAreWrittenWithTheirFlagAndSpareByte) {
@@ -373,6 +381,29 @@ TEST(DeviceIdDecode, TwelveBitMakerNineBitPartThreeBitRevision) {
         EXPECT_EQ(id.part, c.part) << int(c.d1);
         EXPECT_EQ(id.revision, c.revision) << int(c.d2);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Agile24Test, LeavingCompletesTheEditsThatHaveAnExitRuleOnly) {
+    struct Case {
+        const char* edit;
+        bool padded;
+    };
+    const Case cases[] = {
+        {"edtRegister48", false}, {"edtRegister49", false}, {"edtRegister4A", false},
+        {"edtRegister50", false}, {"edtRegister70", false}, {"edtRegister74", false},
+        {"edtRegister4C", true},  {"edtRegister5", true},   {"edtRegister76", true},
+    };
+    autoWrite()->setChecked(false);
+    for (const Case& c : cases) {
+        typeInto(edit(c.edit), "5");
+        leave(edit(c.edit));
+        EXPECT_EQ(edit(c.edit)->text(), c.padded ? "05" : "5") << c.edit;
+    }
+    EXPECT_TRUE(frames().empty());
 }
 
 } // namespace

@@ -152,6 +152,7 @@ TEST_F(CurrentPanelTest, StartStateOfBothPanels) {
         EXPECT_EQ(p->spnOffset->value(), 8);
         EXPECT_EQ(p->lblOffset->text(), QString::fromUtf8("1.000 µseconds"));
         EXPECT_EQ(p->edtGRPFREQ->text(), "0.07 sec");
+        EXPECT_EQ(p->edtGRPPWM->text(), "99.61%");
         EXPECT_EQ(p->ledCombos[0]->currentText(), "LED0: PWM0");
         EXPECT_EQ(p->ledCombos.back()->itemText(3),
                   QStringLiteral("LED%1: PWM%1 & GRPPWM").arg(p->ledCombos.size() - 1));
@@ -658,6 +659,100 @@ TEST(CurrentDriverLogic, RegisterMapsOfBothChips) {
     EXPECT_EQ((std::vector<int>{b.grppwm(), b.grpfreq(), b.pwm(0), b.iref(0), b.offset(),
                                 b.subaddress(0), b.pwmall(), b.irefall(), b.eflag(0), b.count()}),
               (std::vector<int>{0x08, 0x09, 0x0A, 0x22, 0x3A, 0x3B, 0x3F, 0x40, 0x41, 0x47}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CurrentPanelTest, Pca9955aReadAllLoadsTheGradationPageAndExpEn) {
+    TfrmPCA9955A* p = open55();
+    struct Group {
+        uint8_t ramp, step, hold, iref;
+        bool up, down;
+        int rate, cycle, factor;
+        bool holdOn, holdOff;
+        const char *onTime, *offTime;
+    };
+    const Group groups[4] = {
+        {0x85, 0x41, 0xA3, 0x11, true, false, 5, 1, 1, true, false, "1.00", "0.75"},
+        {0x7F, 0x3F, 0x47, 0x22, false, true, 63, 0, 63, false, true, "0.00", "6.00"},
+        {0xC0, 0x80, 0xFF, 0x33, true, true, 0, 0, 0, true, true, "6.00", "6.00"},
+        {0x2A, 0x6A, 0x28, 0xFE, false, false, 42, 1, 42, false, false, "2.00", "0.00"},
+    };
+    for (int g = 0; g < 4; ++g) {
+        const auto base = size_t(0x28 + 4 * g);
+        chip->set(base, groups[g].ramp);
+        chip->set(base + 1, groups[g].step);
+        chip->set(base + 2, groups[g].hold);
+        chip->set(base + 3, groups[g].iref);
+    }
+    chip->set(0x38, 0x5A);
+    chip->set(0x39, 0xC3);
+    chip->set(0x3A, 0xE4); // LEDs 0..3 in groups 0, 1, 2, 3
+    chip->set(0x3E, 0x9C); // SS1, GS1, SS2, GS3
+    chip->set(0x01, 0x04); // EXP_EN
+    click(p->btnReadAll);
+    for (int g = 0; g < 4; ++g) {
+        const Group& e = groups[g];
+        const QString reg = QStringLiteral("%1").arg(0x28 + 4 * g, 2, 16).toUpper();
+        const QString hold = QStringLiteral("HOLD_CNTL_GRP%1").arg(g);
+        QCheckBox* up = find<QCheckBox>(p, "chbReg" + reg + "_bit7");
+        QCheckBox* down = find<QCheckBox>(p, "chbReg" + reg + "_bit6");
+        EXPECT_EQ(up->isChecked(), e.up) << g;
+        EXPECT_EQ(caption(up), e.up ? "Ramp-up enable" : "Ramp-up disable") << g;
+        EXPECT_EQ(down->isChecked(), e.down) << g;
+        EXPECT_EQ(caption(down), e.down ? "Ramp-down enable" : "Ramp-down disable") << g;
+        EXPECT_EQ(find<QSpinBox>(p, "spnReg" + reg + "_RampRate")->value(), e.rate) << g;
+        EXPECT_EQ(find<QSpinBox>(p, QStringLiteral("spnSTEP_TIME_GRP%1").arg(g))->value(), e.factor)
+            << g;
+        EXPECT_EQ(find<QComboBox>(p, QStringLiteral("cmbSTEP_TIME_GRP%1").arg(g))->currentIndex(),
+                  e.cycle)
+            << g;
+        QCheckBox* on = find<QCheckBox>(p, "chb" + hold + "_bit7");
+        QCheckBox* off = find<QCheckBox>(p, "chb" + hold + "_bit6");
+        EXPECT_EQ(on->isChecked(), e.holdOn) << g;
+        EXPECT_EQ(caption(on), e.holdOn ? "Hold ON enable" : "Hold ON disable") << g;
+        EXPECT_EQ(off->isChecked(), e.holdOff) << g;
+        EXPECT_EQ(caption(off), e.holdOff ? "Hold OFF enable" : "Hold OFF disable") << g;
+        EXPECT_EQ(find<QComboBox>(p, "cmb" + hold + "_HOLD_ON")->currentText(), e.onTime) << g;
+        EXPECT_EQ(find<QComboBox>(p, "cmb" + hold + "_HOLD_OFF")->currentText(), e.offTime) << g;
+        EXPECT_EQ(find<QSpinBox>(p, QStringLiteral("spnIREF_GRP%1").arg(g))->value(), e.iref) << g;
+    }
+    EXPECT_EQ(find<QSpinBox>(p, "spnGRAD_MODE_SEL0")->value(), 0x5A);
+    EXPECT_EQ(find<QSpinBox>(p, "spnGRAD_MODE_SEL1")->value(), 0xC3);
+    for (int led = 0; led < 4; ++led)
+        EXPECT_EQ(
+            find<QComboBox>(p, QStringLiteral("cmbGRAD_GRP_SEL0_LED%1").arg(led))->currentIndex(),
+            led);
+    const bool ss[4] = {false, true, true, false}, gs[4] = {false, true, false, true};
+    for (int g = 0; g < 4; ++g) {
+        QCheckBox* s = find<QCheckBox>(p, QStringLiteral("chbGRAD_CNTL_SS%1").arg(g));
+        QCheckBox* start = find<QCheckBox>(p, QStringLiteral("chbGRAD_CNTL_GS%1").arg(g));
+        EXPECT_EQ(s->isChecked(), ss[g]) << g;
+        EXPECT_EQ(start->isChecked(), gs[g]) << g;
+        EXPECT_EQ(caption(start),
+                  gs[g] ? QStringLiteral("Gradation start for group %1").arg(g)
+                        : QStringLiteral("Gradation stop or done for group %1").arg(g))
+            << g;
+    }
+    EXPECT_TRUE(p->chbEXP_EN->isChecked());
+    EXPECT_EQ(caption(p->chbEXP_EN), "Exponential gradation adjustment");
+    chip->set(0x01, 0x00);
+    click(p->btnReadAll);
+    EXPECT_FALSE(p->chbEXP_EN->isChecked());
+    EXPECT_EQ(caption(p->chbEXP_EN), "Linear gradation adjustment");
+}
+
+TEST_F(CurrentPanelTest, Pca9955aOffsetAboveTheSpinRangeIsShownAndNotChanged) {
+    TfrmPCA9955A* p = open55();
+    chip->set(0x3F, 0x1F);
+    click(p->btnReadAll);
+    EXPECT_EQ(p->spnOffset->value(), 0x1F);
+    EXPECT_EQ(chip->stored(0x3F), 0x1F);
+    const std::vector<Bytes> w = wire();
+    EXPECT_EQ(std::find(w.begin(), w.end(), writeFrame(0x3F, 0x0F)), w.end());
+    EXPECT_EQ(p->registers()[0x3F], 0x1F);
 }
 
 } // namespace

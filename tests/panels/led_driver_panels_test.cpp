@@ -566,3 +566,115 @@ TEST_F(LedPanelTest, Pca9626EveryFailedAutoWriteTurnsItOff) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- Read All loads, it does not change the chip
+
+TEST_F(LedPanelTest, Pca9626ReadAllShowsAChaseAboveItsRangeAndWritesNothingForIt) {
+    TLedDriverPanel* panel = open("mnuPCA9626", emu::makePca9626(), p9626);
+    chip->set(0x1C, 100);
+    click(panel->btnReadAll);
+    EXPECT_EQ(frames(), (std::vector<Bytes>{bytes(regio::readBlockFrame(kAddress, 0, 39, 0x80))}));
+    EXPECT_EQ(panel->spnChase->value(), 100);
+    EXPECT_EQ(chip->stored(0x1C), 100);
+    EXPECT_TRUE(panel->chbAutoWrite->isChecked());
+    // What the panel shows is what it writes.
+    adapter->clearLog();
+    click(panel->btnSendChase);
+    EXPECT_EQ(last(), writeFrame(0x1C, 100));
+    // A value in range is shown and the user's range is 0 to 96 again.
+    chip->set(0x1C, 7);
+    click(panel->btnReadAll);
+    EXPECT_EQ(panel->spnChase->value(), 7);
+    EXPECT_EQ(panel->spnChase->maximum(), 96);
+}
+
+TEST_F(LedPanelTest, Pca9634AutoWriteIsOnAgainAfterAReadAllWhoseWriteBackFailed) {
+    TLedDriverPanel* panel = open("mnuPCA9634", emu::makePca9634(), p9634);
+    chip->set(0x04, 0x40);
+    adapter->delayFaults(1); // the read goes through, its write-back fails
+    adapter->forceNextStatus(2);
+    click(panel->btnReadAll);
+    ASSERT_GE(frames().size(), 2u);
+    EXPECT_EQ(frames()[1], writeFrame(0x04, 0x40));
+    EXPECT_EQ(panel->channels[2].slider->value(), 0x40);
+    EXPECT_TRUE(panel->chbAutoWrite->isChecked());
+    EXPECT_EQ(panel->chbAutoWrite->text(), "Auto Write On");
+}
+
+TEST_F(LedPanelTest, Pca9634FailedGroupSliderWritesTurnAutoWriteOff) {
+    TLedDriverPanel* panel = open("mnuPCA9634", emu::makePca9634(), p9634);
+    for (QSlider* group : {panel->trbGRPPWM, panel->trbGRPFREQ}) {
+        if (!panel->chbAutoWrite->isChecked()) click(panel->chbAutoWrite);
+        adapter->forceNextStatus(2);
+        slide(group, 0x21);
+        EXPECT_EQ(last(), writeFrame(group == panel->trbGRPPWM ? 0x0A : 0x0B, 0x21));
+        EXPECT_EQ(shownStatus(), statusText(2));
+        EXPECT_FALSE(panel->chbAutoWrite->isChecked()) << group->objectName().toStdString();
+        EXPECT_EQ(panel->chbAutoWrite->text(), "Auto Write Off");
+    }
+}
+
+TEST_F(LedPanelTest, Pca9635WriteAllAfterReadAllSendsTheLedOutValuesRead) {
+    TLedDriverPanel* panel = open("mnuPCA9635", emu::makePca9635(), p9635);
+    const uint8_t ledout[4] = {0xE4, 0x1B, 0xFF, 0x96};
+    for (int k = 0; k < 4; ++k)
+        chip->set(size_t(0x14 + k), ledout[k]);
+    click(panel->btnReadAll);
+    EXPECT_EQ(panel->ledCombos[0]->currentIndex(), 0);
+    EXPECT_EQ(panel->ledCombos[3]->currentIndex(), 3);
+    for (int k = 0; k < 4; ++k)
+        chip->set(size_t(0x14 + k), 0x00);
+    adapter->clearLog();
+    click(panel->btnWriteAll);
+    Bytes image = powerOn(16);
+    for (int k = 0; k < 4; ++k)
+        image[size_t(0x14 + k)] = ledout[k];
+    EXPECT_EQ(last(), writeAllFrame(image));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(chip->stored(size_t(0x14 + k)), ledout[k]);
+}
+
+TEST_F(LedPanelTest, Pca9635OutdrvCaptionsSayTotemPoleOrOpenDrain) {
+    TLedDriverPanel* panel = open("mnuPCA9635", emu::makePca9635(), p9635);
+    ASSERT_TRUE(panel->chbOUTDRV->isChecked());
+    click(panel->chbOUTDRV);
+    EXPECT_EQ(caption(panel->chbOUTDRV), "Outputs are open-drain");
+    EXPECT_EQ(last(), writeFrame(0x01, 0x01));
+    click(panel->chbOUTDRV);
+    EXPECT_EQ(caption(panel->chbOUTDRV), "Outputs are totem-pole");
+}
+
+TEST_F(LedPanelTest, Pca9626ExportsTheRegistersItsControlsShow) {
+    QTemporaryDir dir;
+    TLedDriverPanel* panel = open("mnuPCA9626", emu::makePca9626(), p9626);
+    const auto exported = [&](const QString& name) {
+        responder.queueFile(dir.filePath(name));
+        panel->findChild<QAction*>("mnuExport")->trigger();
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    QByteArray expected = "PCA9626 Data File\r\n";
+    const Bytes start = powerOn(24, true);
+    for (size_t i = 0; i < start.size(); ++i)
+        expected += QStringLiteral("Register[0x%1] = 0x%2\r\n")
+                        .arg(widgets::hex2(uint8_t(i)), widgets::hex2(start[i]))
+                        .toLatin1();
+    EXPECT_EQ(exported("start.txt"), expected);
+    EXPECT_EQ(start.size(), 39u);
+    EXPECT_EQ(start[0x1A], 0xFF);
+    EXPECT_EQ(start[0x1C], 0x00);
+    EXPECT_EQ(start[0x26], 0xE0);
+    // The chase and a slider as shown, not as last written.
+    click(panel->chbAutoWrite);
+    panel->spnChase->setValue(0x21);
+    slide(panel->channels[23].slider, 0x80);
+    const QList<QByteArray> lines = exported("moved.txt").split('\n');
+    ASSERT_EQ(lines.size(), 41);
+    EXPECT_EQ(lines[1 + 0x19], "Register[0x19] = 0x80\r");
+    EXPECT_EQ(lines[1 + 0x1C], "Register[0x1C] = 0x21\r");
+}
+
+} // namespace

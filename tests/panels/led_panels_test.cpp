@@ -173,6 +173,25 @@ TEST_P(LedPanelTest, OpensWithTheStartState) {
             << n;
 }
 
+// The hints of trbPeriod0, trbPeriod1, trbDC0 and trbDC1 as each form gives them.
+std::array<QString, 4> sliderHints(const std::string& chip) {
+    const QString period0 = "Change the period (frequency) of PWM0";
+    const QString period1 = "Change the period (frequency) of PWM1";
+    const QString duty0 = "Change the Duty Cyle of PWM0";
+    const QString duty1 = "Change the Duty Cyle of PWM1";
+    if (chip == "PCA9530" || chip == "PCA9550") return {period0, period1, duty0, duty1};
+    if (chip == "PCA9531" || chip == "PCA9551") return {period0, duty1, duty0, ""};
+    return {period0, period1, duty0, ""};
+}
+
+TEST_P(LedPanelTest, SlidersCarryTheHintsOfTheirForm) {
+    const std::array<QString, 4> hints = sliderHints(GetParam().name);
+    const std::array<QSlider*, 4> sliders = {panel->trbPeriod[0], panel->trbPeriod[1],
+                                             panel->trbDC[0], panel->trbDC[1]};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(sliders[i]->toolTip(), hints[i]) << sliders[i]->objectName().toStdString();
+}
+
 TEST_P(LedPanelTest, EachGestureWritesItsRegisterAtOnce) {
     const LedCase& c = GetParam();
     const int moved = c.periodStart == 0 ? 255 : 0;

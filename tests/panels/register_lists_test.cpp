@@ -124,6 +124,18 @@ TEST_F(RegisterListTest, Pca9574ItemClickWritesAndARegisterReadNeverWrites) {
     EXPECT_EQ(items(frmPCA9574, 5), "01011010");
 }
 
+TEST_F(RegisterListTest, Pca9574SingleReadOfRegister2ShowsTheMaskedValue) {
+    auto chip = attach(emu::makePca9574(), 0x40);
+    clickMenu("mnuPCA9574");
+    chip->set(2, 0xFE);
+    adapter->clearLog();
+    click(child<QPushButton>(frmPCA9574, "btnReg2Read"));
+    EXPECT_EQ(frames(), std::vector<Bytes>{bytes(regio::readFrame(0x40, 2, 1))});
+    EXPECT_EQ(text(frmPCA9574, "edtReg2"), "02");
+    EXPECT_EQ(items(frmPCA9574, 2), "10");
+    EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+}
+
 TEST_F(RegisterListTest, Pca9574SoftwareResetGoesToTheGeneralCallWhateverTheAddress) {
     clickMenu("mnuPCA9574");
     pick(frmPCA9574->cmbAddress, 1);
@@ -192,6 +204,23 @@ TEST_F(RegisterListTest, Pca9502ReadAllReadsOnAndShowsTheFirstFailure) {
     EXPECT_EQ(text(frmPCA9502, "edtReg60"), "33");
     EXPECT_EQ(text(frmPCA9502, "edtReg70"), "09");
     // The 0x70 read succeeded last, yet the failure of 0x58 is what shows.
+    EXPECT_EQ(shownStatus(), statusText(stAddressNotAcknowledged));
+    EXPECT_TRUE(frmPCA9502->chbAuto->isChecked());
+}
+
+TEST_F(RegisterListTest, Pca9502ReadAllStopsAtAFailedFirstRead) {
+    auto chip = std::make_shared<emu::Pca9502Gpio>();
+    chip->set(0x50, 0x11);
+    chip->set(0x58, 0x22);
+    chip->set(0x60, 0x33);
+    chip->set(0x70, 0xFF);
+    attach(std::make_shared<Flaky>(chip, std::vector<int>{0}), 0x90);
+    clickMenu("mnuPCA9502");
+    adapter->clearLog();
+    click(frmPCA9502->btnReadAll);
+    EXPECT_EQ(frames().size(), 1u);
+    for (const char* edit : {"edtReg50", "edtReg58", "edtReg60", "edtReg70"})
+        EXPECT_EQ(text(frmPCA9502, edit), "00") << edit;
     EXPECT_EQ(shownStatus(), statusText(stAddressNotAcknowledged));
     EXPECT_TRUE(frmPCA9502->chbAuto->isChecked());
 }

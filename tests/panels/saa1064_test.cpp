@@ -386,6 +386,33 @@ TEST_F(Saa1064Test, ReadStatusLightsTheLampOnThePowerResetFlag) {
     EXPECT_TRUE(p->ledStatus->isLit());
 }
 
+TEST_F(Saa1064Test, TheLampLightsOnlyAtStatus80) {
+    TfrmSAA1064* p = open();
+    const std::pair<uint8_t, bool> cases[] = {{0x80, true},  {0x81, false}, {0x80, true},
+                                              {0xFF, false}, {0x00, false}, {0x7F, false}};
+    for (const auto& [status, lit] : cases) {
+        chip->setStatus(status);
+        click(p->btnRead);
+        EXPECT_EQ(p->ledStatus->isLit(), lit) << int(status);
+        EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+    }
+}
+
+TEST_F(Saa1064Test, TheCurrentSliderClearsControlBit7) {
+    TfrmSAA1064* p = open();
+    const QString path = dir.filePath("bit7.saa");
+    writeBytes(path, record(0x70, 0xA5, {0, 0, 0, 0}));
+    openFile(path);
+    EXPECT_EQ(p->edtControl->text(), "A5");
+    EXPECT_EQ(p->trbBright->value(), 2);
+    adapter->clearLog();
+    slide(p->trbBright, 3);
+    EXPECT_EQ(p->edtControl->text(), "35");
+    EXPECT_EQ(p->registerValue(0), 0x35);
+    EXPECT_EQ(frames(), (std::vector<Bytes>{bytes(regio::writeByteFrame(0x70, 0, 0x35))}));
+    EXPECT_EQ(chip->control(), 0x35);
+}
+
 // ---- The data file
 
 TEST(Saa1064FileTest, TheRecordIsTheTagThenAddressControlAndDigits) {

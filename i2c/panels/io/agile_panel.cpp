@@ -5,6 +5,8 @@
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -87,7 +89,7 @@ void TAgilePanel::buildSelectors(const SelectorSet& set) {
             combo->addItem(QString::fromUtf8(item));
         combo->setCurrentIndex(set.initial);
         // Only the user's choice counts; an index set from code is no change.
-        connect(combo, &QComboBox::activated, this, [this, &set, k] { selectorChosen(set, k); });
+        connect(combo, &QComboBox::activated, this, [this, &set] { selectorChosen(set); });
         // The highest field leftmost, as the pins read.
         const int at = set.fields - 1 - k;
         fields->addWidget(
@@ -100,22 +102,14 @@ void TAgilePanel::buildSelectors(const SelectorSet& set) {
     selectors_.push_back(std::move(combos));
 }
 
-void TAgilePanel::selectorChosen(const SelectorSet& set, int field) {
+void TAgilePanel::selectorChosen(const SelectorSet& set) {
+    // The value is what the register's selectors show, whether or not they
+    // follow the edit.
     const std::vector<QComboBox*>& combos =
         selectors_[static_cast<size_t>(&set - agile_.selectors.data())];
     uint32_t value = 0;
-    if (set.follow) {
-        for (size_t k = 0; k < combos.size(); ++k)
-            value |= static_cast<uint32_t>(combos[k]->currentIndex()) << (2 * k);
-    } else {
-        // The selectors do not follow reads: only the field chosen changes,
-        // the others keep what the edit holds.
-        if (!editValue(set.reg, value)) return;
-        const auto index =
-            static_cast<uint32_t>(combos[static_cast<size_t>(field)]->currentIndex());
-        const uint32_t shift = 2u * static_cast<uint32_t>(field);
-        value = (value & ~(3u << shift)) | (index << shift);
-    }
+    for (size_t k = 0; k < combos.size(); ++k)
+        value |= static_cast<uint32_t>(std::max(combos[k]->currentIndex(), 0)) << (2 * k);
     selectorChanged(set, value);
 }
 

@@ -110,7 +110,7 @@ class TAgilePanel : public TRegisterPanel {
   private:
     void buildGroup(const AgileGroup& g);
     void buildSelectors(const SelectorSet& set);
-    void selectorChosen(const SelectorSet& set, int field);
+    void selectorChosen(const SelectorSet& set);
 
     const AgileDef agile_;
     std::vector<std::vector<QComboBox*>> selectors_; // per set, field 0 first

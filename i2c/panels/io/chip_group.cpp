@@ -85,15 +85,11 @@ QCheckBox* lamp(QWidget* parent, const QString& name, const QString& caption) {
 }
 
 QCheckBox* autoWriteBox(QWidget* parent, const QString& name) {
-    QCheckBox* box = lamp(parent, name, QStringLiteral("Auto Write On"));
-    box->setChecked(true);
-    QObject::connect(box, &QCheckBox::clicked, box, [box] { autoWriteCaption(box); });
+    QCheckBox* box = autoWriteSwitch(parent, name);
+    // As wide as its text, as a lamp is.
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QObject::connect(box, &QCheckBox::clicked, box, [box] { showAutoWriteCaption(box); });
     return box;
-}
-
-void autoWriteCaption(QCheckBox* box) {
-    box->setText(box->isChecked() ? QStringLiteral("Auto Write On")
-                                  : QStringLiteral("Auto Write Off"));
 }
 
 QComboBox* addressList(QWidget* parent, const QString& name, uint8_t first, int count) {

@@ -44,10 +44,9 @@ namespace chipui {
 QLabel* hexDisplay(QWidget* parent, const QString& name);
 // A lamp or bit box: a check box as wide as its caption.
 QCheckBox* lamp(QWidget* parent, const QString& name, const QString& caption);
-// The Auto Write box, checked; a click sets its caption by its state.
+// The frame's Auto Write switch as wide as its caption; a click sets the
+// caption by its state (showAutoWriteCaption of register_panel.h).
 QCheckBox* autoWriteBox(QWidget* parent, const QString& name);
-// Its caption by its state.
-void autoWriteCaption(QCheckBox* box);
 // A list of the 8-bit addresses first, first + 2, ... (count items).
 QComboBox* addressList(QWidget* parent, const QString& name, uint8_t first, int count);
 // The list shows the address in use and the byte follows every selection,

@@ -91,9 +91,8 @@ void TfrmPCA9502::chbRegisterClick(ListGroup& g) {
 }
 
 void TfrmPCA9502::edtRegChange(ListGroup& g, int port) {
-    if (g.edits[port]->text().size() != 2) return;
     uint8_t value = 0;
-    if (!editValue(g, port, value)) return;
+    if (!changedValue(g.edits[port], value)) return;
     if (g.tag() == kControl) {
         value = masked(kControl, value);
         setQuiet(g, port, widgets::hex2(value));

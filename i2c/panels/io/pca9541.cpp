@@ -3,6 +3,7 @@
 #include "common/adapter/status.h"
 #include "i2c/core/menu_registry.h"
 #include "i2c/panels/io/chip_group.h"
+#include "i2c/panels/io/register_panel.h"
 #include "platform/widgets/key_filter.h"
 
 #include <QCheckBox>
@@ -115,7 +116,7 @@ void TfrmPCA9541::WriteByte(uint8_t subaddress, uint8_t databyte) {
         chipio::writeRegister(address(), subaddress, databyte, PCA9541ReceiveBuffer);
     if (status != stTransmissionSuccessful) {
         chbAutoWrite->setChecked(false);
-        chipui::autoWriteCaption(chbAutoWrite);
+        showAutoWriteCaption(chbAutoWrite);
     }
     chipio::showStatus(status);
 }

@@ -110,9 +110,8 @@ void TfrmPCA9574::chbRegisterClick(ListGroup& g) {
 }
 
 void TfrmPCA9574::edtRegChange(ListGroup& g, int port) {
-    if (g.edits[port]->text().size() != 2) return;
     uint8_t value = 0;
-    if (!editValue(g, port, value)) return;
+    if (!changedValue(g.edits[port], value)) return;
     if (g.tag() == 2) {
         value = masked(2, value);
         setQuiet(g, port, widgets::hex2(value));

@@ -126,9 +126,7 @@ TfrmPCA9698::TfrmPCA9698(QWidget* parent) : TPanelForm(parent) {
     cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
     cmbAddress->addItems(sixtyFourAddresses());
     // The box has no click handler: its caption stays whatever its state.
-    btnAutoWrite = new QCheckBox(QStringLiteral("Auto Write On"), pnlI2C);
-    btnAutoWrite->setObjectName(QStringLiteral("btnAutoWrite"));
-    btnAutoWrite->setChecked(true);
+    btnAutoWrite = autoWriteSwitch(pnlI2C, QStringLiteral("btnAutoWrite"));
     btnWriteAll = button("btnWriteAll", "Write All", pnlI2C);
     btnReadAll = button("btnReadAll", "Read All", pnlI2C);
     bar->addWidget(new QLabel(QStringLiteral("Slave Address"), pnlI2C));
@@ -374,8 +372,7 @@ uint8_t TfrmPCA9698::shownRegister(const Kind& kind) const {
 void TfrmPCA9698::kindChange(Kind& kind, widgets::HexEdit* edit) {
     uint8_t value = 0;
     if (kind.write) {
-        // The first digit of a new value neither shows nor writes.
-        if (edit->text().size() != 2 || !hexValue(edit->text(), value)) return;
+        if (!changedValue(edit, value)) return;
     } else {
         // The inputs hold what a read put there.
         uint32_t parsed = 0;
@@ -389,26 +386,15 @@ void TfrmPCA9698::kindChange(Kind& kind, widgets::HexEdit* edit) {
 }
 
 void TfrmPCA9698::boxClick(Kind& kind, widgets::BitCheckBox* box) {
-    widgets::HexEdit* edit = kind.edits[static_cast<size_t>(bank_)];
+    // The edit has no change handling now: the click writes itself.
     uint8_t value = 0;
-    if (!hexValue(edit->text(), value)) {
-        // The box must not show a state the edit does not hold.
-        box->setChecked(!box->isChecked());
-        return;
-    }
-    if (box->isChecked())
-        value |= static_cast<uint8_t>(box->Tag);
-    else
-        value &= static_cast<uint8_t>(~box->Tag);
-    edit->setText(widgets::hex2(value));
+    if (!boxIntoEdit(kind.edits[static_cast<size_t>(bank_)], box, value)) return;
     if (autoWrite())
         if (PanelHost* h = panelHost()) h->I2CWriteByte(PCA9698Address, shownRegister(kind), value);
 }
 
 void TfrmPCA9698::editExit(Kind& kind, int bank) {
-    widgets::HexEdit* edit = kind.edits[static_cast<size_t>(bank)];
-    uint8_t value = 0;
-    if (hexValue(edit->text(), value)) edit->setText(widgets::hex2(value));
+    completeOnExit(kind.edits[static_cast<size_t>(bank)], ExitRule::Reformat);
     kind.typing[static_cast<size_t>(bank)].detach();
 }
 

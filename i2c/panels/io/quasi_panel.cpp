@@ -87,9 +87,7 @@ TQuasiPanel::TQuasiPanel(int pins, QWidget* parent) : TPanelForm(parent) {
     chbWriteRegister = new widgets::CheckGroup(pinNames(pins), 8, grbWrite);
     chbWriteRegister->setObjectName(QStringLiteral("chbWriteRegister"));
     writeColumn->addWidget(chbWriteRegister);
-    chbAuto = new QCheckBox(QStringLiteral("Auto Write On"), grbWrite);
-    chbAuto->setObjectName(QStringLiteral("chbAuto"));
-    chbAuto->setChecked(true);
+    chbAuto = autoWriteSwitch(grbWrite, QStringLiteral("chbAuto"));
     writeColumn->addWidget(chbAuto);
     writeRow->addLayout(writeColumn);
     writeButtons = new QVBoxLayout;
@@ -150,8 +148,7 @@ void TQuasiPanel::finish() {
 }
 
 void TQuasiPanel::chbAutoClick() {
-    chbAuto->setText(chbAuto->isChecked() ? QStringLiteral("Auto Write On")
-                                          : QStringLiteral("Auto Write Off"));
+    showAutoWriteCaption(chbAuto);
 }
 
 bool TQuasiPanel::slaveAddress(uint8_t& address) const {

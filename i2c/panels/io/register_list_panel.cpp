@@ -40,9 +40,7 @@ TRegisterListPanel::TRegisterListPanel(const RegisterListDef& def, QWidget* pare
     extras_ = new QGridLayout;
     layout->addLayout(extras_);
     auto* bottom = new QHBoxLayout;
-    chbAuto = new QCheckBox(QStringLiteral("Auto Write On"), this);
-    chbAuto->setObjectName(QStringLiteral("chbAuto"));
-    chbAuto->setChecked(true);
+    chbAuto = autoWriteSwitch(this, QStringLiteral("chbAuto"));
     btnReadAll = new QPushButton(QStringLiteral("Read All"), this);
     btnReadAll->setObjectName(QStringLiteral("btnReadAll"));
     btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);
@@ -170,8 +168,7 @@ void TRegisterListPanel::showValue(ListGroup& g, uint32_t value) {
 }
 
 void TRegisterListPanel::chbAutoClick() {
-    chbAuto->setText(chbAuto->isChecked() ? QStringLiteral("Auto Write On")
-                                          : QStringLiteral("Auto Write Off"));
+    showAutoWriteCaption(chbAuto);
 }
 
 bool TRegisterListPanel::autoWrite() const {
@@ -179,10 +176,7 @@ bool TRegisterListPanel::autoWrite() const {
 }
 
 void TRegisterListPanel::withAutoWriteOff(const std::function<void()>& load) {
-    const bool was = chbAuto->isChecked();
-    chbAuto->setChecked(false);
-    load();
-    chbAuto->setChecked(was);
+    ::withAutoWriteOff(chbAuto, load);
 }
 
 void TRegisterListPanel::setQuiet(ListGroup& g, int port, const QString& text) {
@@ -195,17 +189,7 @@ bool TRegisterListPanel::editValue(const ListGroup& g, int port, uint8_t& value)
 }
 
 void TRegisterListPanel::edtRegExit(ListGroup& g, int port) {
-    widgets::HexEdit* edit = g.edits[port];
-    const QString text = edit->text();
-    if (def_.exit == ExitRule::Pad) {
-        if (text.isEmpty())
-            edit->setText(QStringLiteral("00"));
-        else if (text.size() == 1)
-            edit->setText(QLatin1Char('0') + text);
-        return;
-    }
-    uint8_t value = 0;
-    if (editValue(g, port, value)) edit->setText(widgets::hex2(value));
+    completeOnExit(g.edits[port], def_.exit);
 }
 
 uint8_t TRegisterListPanel::addressFromText() const {

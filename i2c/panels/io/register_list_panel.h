@@ -7,6 +7,7 @@
 // groups; the chip's panel says what each handler does.
 
 #include "i2c/core/panel_base.h"
+#include "i2c/panels/io/register_panel.h"
 #include "platform/widgets/binding.h"
 
 #include <QString>
@@ -41,15 +42,11 @@ struct ListGroupDef {
     int rows = 1;           // lines the items are laid out in
 };
 
-// Leaving a writable edit: pad ("" -> "00", "7" -> "07") or rewrite the
-// value in two digits (an empty edit is then a conversion error).
-enum class ExitRule { Pad, Reformat };
-
 struct RegisterListDef {
     const char* caption = "";
     std::span<const ListGroupDef> groups;
     std::span<const uint8_t> addresses;
-    ExitRule exit = ExitRule::Pad;
+    ExitRule exit = ExitRule::Pad; // leaving a writable edit, as the frame's rule says
 };
 
 struct ListGroup {

@@ -47,6 +47,58 @@ QStringList addressRange(uint8_t first, uint8_t last) {
     return texts;
 }
 
+QCheckBox* autoWriteSwitch(QWidget* parent, const QString& name) {
+    auto* box = new QCheckBox(QStringLiteral("Auto Write On"), parent);
+    box->setObjectName(name);
+    box->setChecked(true);
+    return box;
+}
+
+void showAutoWriteCaption(QCheckBox* box) {
+    box->setText(box->isChecked() ? QStringLiteral("Auto Write On")
+                                  : QStringLiteral("Auto Write Off"));
+}
+
+void withAutoWriteOff(QCheckBox* box, const std::function<void()>& load) {
+    const bool wasAuto = box->isChecked();
+    box->setChecked(false);
+    load();
+    box->setChecked(wasAuto);
+}
+
+void completeOnExit(widgets::HexEdit* edit, ExitRule rule) {
+    const QString text = edit->text();
+    if (rule == ExitRule::Pad) {
+        if (text.isEmpty())
+            edit->setText(QStringLiteral("00"));
+        else if (text.size() == 1)
+            edit->setText(QLatin1Char('0') + text);
+        return;
+    }
+    uint8_t value = 0;
+    if (hexValue(text, value)) edit->setText(widgets::hex2(value));
+}
+
+bool changedValue(const widgets::HexEdit* edit, uint8_t& value, bool atTwoOrMore) {
+    const qsizetype length = edit->text().size();
+    if (atTwoOrMore ? length < 2 : length != 2) return false;
+    return hexValue(edit->text(), value);
+}
+
+bool boxIntoEdit(widgets::HexEdit* edit, widgets::BitCheckBox* box, uint8_t& value) {
+    if (!hexValue(edit->text(), value)) {
+        // The box must not show a state the edit does not hold.
+        box->setChecked(!box->isChecked());
+        return false;
+    }
+    if (box->isChecked())
+        value |= static_cast<uint8_t>(box->Tag);
+    else
+        value &= static_cast<uint8_t>(~box->Tag);
+    edit->setText(widgets::hex2(value));
+    return true;
+}
+
 TRegisterPanel::TRegisterPanel(const RegisterPanelDef& def, QWidget* parent)
     : TPanelForm(parent), def_(def) {
     setWindowTitle(QString::fromUtf8(def.caption));
@@ -60,9 +112,7 @@ TRegisterPanel::TRegisterPanel(const RegisterPanelDef& def, QWidget* parent)
         buildRow(r);
 
     auto* bottom = new QHBoxLayout;
-    autoWrite_ = new QCheckBox(QStringLiteral("Auto Write On"), this);
-    autoWrite_->setObjectName(QString::fromUtf8(def.autoWrite));
-    autoWrite_->setChecked(true);
+    autoWrite_ = autoWriteSwitch(this, QString::fromUtf8(def.autoWrite));
     btnReadAll = new QPushButton(QStringLiteral("Read All"), this);
     btnReadAll->setObjectName(QStringLiteral("btnReadAll"));
     btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);
@@ -384,15 +434,11 @@ void TRegisterPanel::noteWriteStatus(uint8_t status) {
 // ---- Handlers
 
 void TRegisterPanel::chbAutoClick() {
-    autoWrite_->setText(autoWrite_->isChecked() ? QStringLiteral("Auto Write On")
-                                                : QStringLiteral("Auto Write Off"));
+    showAutoWriteCaption(autoWrite_);
 }
 
 void TRegisterPanel::withAutoWriteOff(const std::function<void()>& load) {
-    const bool wasAuto = autoWrite_->isChecked();
-    autoWrite_->setChecked(false);
-    load();
-    autoWrite_->setChecked(wasAuto);
+    ::withAutoWriteOff(autoWrite_, load);
 }
 
 void TRegisterPanel::readClick(RegisterRow& r) {
@@ -474,25 +520,13 @@ void TRegisterPanel::boxClick(RegisterRow& row, widgets::BitCheckBox* box) {
         return;
     }
     uint8_t value = 0;
-    if (!rowValue(row, value)) {
-        // The box must not show a state the edit does not hold.
-        box->setChecked(!box->isChecked());
-        return;
-    }
-    const bool on = box->isChecked();
-    if (on)
-        value |= static_cast<uint8_t>(box->Tag);
-    else
-        value &= static_cast<uint8_t>(~box->Tag);
-    box->setText(captionOf(*row.def, std::countr_zero(unsigned(box->Tag)), on));
-    row.edit->setText(widgets::hex2(value));
+    if (boxIntoEdit(row.edit, box, value))
+        box->setText(captionOf(*row.def, std::countr_zero(unsigned(box->Tag)), box->isChecked()));
 }
 
 void TRegisterPanel::editChange(RegisterRow& row) {
-    const qsizetype length = row.edit->text().size();
-    if (def_.changeAtTwoOrMore ? length < 2 : length != 2) return;
     uint8_t value = 0;
-    if (!rowValue(row, value)) return;
+    if (!changedValue(row.edit, value, def_.changeAtTwoOrMore)) return;
     const bool write = autoWrite_->isChecked();
     if (def_.writeBeforeShow && write) writeClick(row);
     showInBoxes(row, value);
@@ -500,9 +534,5 @@ void TRegisterPanel::editChange(RegisterRow& row) {
 }
 
 void TRegisterPanel::editExit(RegisterRow& row) {
-    const QString text = row.edit->text();
-    if (text.isEmpty())
-        row.edit->setText(QStringLiteral("00"));
-    else if (text.size() == 1)
-        row.edit->setText(QLatin1Char('0') + text);
+    completeOnExit(row.edit, ExitRule::Pad);
 }

@@ -268,6 +268,32 @@ class TRegisterPanel : public TPanelForm {
     widgets::Binding writeAllBinding_;
 };
 
+// ---- Pieces of the frame that panels of other layouts take as well
+
+// The Auto Write switch: checked, "Auto Write On".
+QCheckBox* autoWriteSwitch(QWidget* parent, const QString& name);
+// Its caption after its state: "Auto Write On" or "Auto Write Off".
+void showAutoWriteCaption(QCheckBox* box);
+// Runs a load (Read All) with the switch off, so nothing read is written
+// back; the switch is as it was afterwards.
+void withAutoWriteOff(QCheckBox* box, const std::function<void()>& load);
+
+// Leaving a writable edit: pad ("" -> "00", "7" -> "07") or rewrite the
+// value in two digits (an empty edit is then a conversion error).
+enum class ExitRule { Pad, Reformat };
+void completeOnExit(widgets::HexEdit* edit, ExitRule rule);
+
+// The value of an edit that changed, once it holds two characters (or, with
+// atTwoOrMore, at least two): the first digit of a new value neither shows nor
+// writes. False before that, and for a text that is no number (the
+// conversion error shown).
+bool changedValue(const widgets::HexEdit* edit, uint8_t& value, bool atTwoOrMore = false);
+
+// A click on a bit box of an edit's value: the box's Tag bit set or cleared
+// in the edit's value, which the edit then shows. A text that is no number
+// shows the conversion error and puts the box back: false.
+bool boxIntoEdit(widgets::HexEdit* edit, widgets::BitCheckBox* box, uint8_t& value);
+
 // The text of the conversion error for a text that is not a hex number.
 QString conversionErrorText(const QString& text);
 // The text as a hexadecimal byte; shows the conversion error and gives false

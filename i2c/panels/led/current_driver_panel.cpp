@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -347,9 +348,9 @@ QWidget* TCurrentDriverPanel::otherPage() {
     auto* controls = new QWidget(page);
     auto* grid = new QGridLayout(controls);
     const cc::CurrentMap& map = def_.map;
-    trbGRPPWM =
-        led::sliderRow(controls, grid, 0, "GRPPWM", image_[map.grppwm()], lblGRPPWM, "lblGRPPWM",
-                       edtGRPPWM, "edtGRPPWM", led::dutyText(image_[map.grppwm()], " %"));
+    // GRPPWM starts at 0xFF; its text has no blank until the slider moves.
+    trbGRPPWM = led::sliderRow(controls, grid, 0, "GRPPWM", image_[map.grppwm()], lblGRPPWM,
+                               "lblGRPPWM", edtGRPPWM, "edtGRPPWM", QStringLiteral("99.61%"));
     trbGRPPWM->setObjectName(QStringLiteral("trbGRPPWM"));
     trbGRPFREQ = led::sliderRow(controls, grid, 1, "GRPFREQ", 0, lblGRPFREQ, "lblGRPFREQ",
                                 edtGRPFREQ, "edtGRPFREQ", cc::periodText(0));
@@ -683,6 +684,9 @@ void TCurrentDriverPanel::UpdateControls2(std::span<const uint8_t> data) {
         for (int i = 0; i < map.channels; ++i)
             channels[size_t(i)].iref->setValue(image_[map.iref(i)]);
     showSecondBlock();
+    // A value above the user's range is shown as read, so that a write-back
+    // repeats it instead of changing the chip.
+    spnOffset->setMaximum(std::max<int>(image_[map.offset()], def_.offsetMax));
     spnOffset->setValue(image_[map.offset()]);
     for (widgets::HexEdit* edit : subaddressEdits)
         edit->setText(widgets::hex2(image_[size_t(edit->Tag)]));

@@ -101,11 +101,9 @@ void TLedBlinkerPanel::buildPwm(int n, QWidget* group) {
     auto* grid = new QGridLayout(group);
     const QByteArray period = "trbPeriod" + QByteArray::number(n);
     const QByteArray dc = "trbDC" + QByteArray::number(n);
-    trbPeriod[n] = slider(group, period.constData(), 255, def_.periodStart,
-                          n == 0 ? "Change the period (frequency) of PWM0"
-                                 : "Change the period (frequency) of PWM1");
-    trbDC[n] = slider(group, dc.constData(), 255, def_.dutyStart,
-                      n == 0 ? "Change the Duty Cyle of PWM0" : "Change the Duty Cyle of PWM1");
+    trbPeriod[n] =
+        slider(group, period.constData(), 255, def_.periodStart, def_.sliderHints[size_t(n)]);
+    trbDC[n] = slider(group, dc.constData(), 255, def_.dutyStart, def_.sliderHints[size_t(2 + n)]);
     for (QSlider* s : {trbPeriod[n], trbDC[n]})
         s->setMinimumHeight(130);
     stcPeriod[n] = named(group, QStringLiteral("stcPeriod%1").arg(n), {});

@@ -69,6 +69,10 @@ struct LedPanelDef {
     const char* autoWriteHint = "Enable/disable auto write feature";
     const char* addressHint = "I²C Address Selection";
     const char* ledGroupHint = "";
+    // Hints of trbPeriod0, trbPeriod1, trbDC0 and trbDC1 ("": none).
+    std::array<const char*, 4> sliderHints = {"Change the period (frequency) of PWM0",
+                                              "Change the period (frequency) of PWM1",
+                                              "Change the Duty Cyle of PWM0", ""};
     LedNotSent notSent = {};
     bool showBeforeAutoWriteOff =
         false; // a failed write shows its status before Auto Write goes off

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -540,7 +541,15 @@ void TLedDriverPanel::UpdateControls(std::span<const uint8_t> data) {
         channels[size_t(i)].slider->setValue(data[map.pwm(i)]);
     trbGRPPWM->setValue(data[map.grppwm()]);
     trbGRPFREQ->setValue(data[map.grpfreq()]);
-    if (spnChase) spnChase->setValue(std::min<int>(data[map.chaseReg()], led::kChaseMax));
+    if (spnChase) {
+        // The spin shows what the chip holds, also above the user's range,
+        // and writes nothing: a write-back could only repeat it or change it.
+        const uint8_t chase = data[map.chaseReg()];
+        const QSignalBlocker quiet(spnChase);
+        spnChase->setMaximum(std::max<int>(chase, led::kChaseMax));
+        spnChase->setValue(chase);
+        store(map.chaseReg(), chase);
+    }
     for (int g = 0; g < map.ledoutCount(); ++g) {
         const uint8_t value = data[map.ledout(g)];
         for (int k = 0; k < 4; ++k)

@@ -38,6 +38,9 @@ const LedPanelDef kPanel{
     // The form's own texts until the first change.
     .startTexts = {"0.007 sec", "152.00 Hz", "50.00 %", "0.007 sec", "152.00 Hz", "50.00%"},
     .autoWriteHint = "Send any changes immediately to device",
+    .sliderHints = {"Change the period (frequency) of PWM0",
+                    "Change the period (frequency) of PWM1", "Change the Duty Cyle of PWM0",
+                    "Change the Duty Cyle of PWM1"},
 };
 
 const device_menu::Registration kMenu{device_menu::once(frmPCA9530), {{.item = "mnuPCA9530"}}, [] {

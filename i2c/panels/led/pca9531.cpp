@@ -28,6 +28,9 @@ const LedPanelDef kPanel{
     .autoWrite = "chbAutoWrite",
     .autoWriteHint = "Send any changes immediately to device",
     .ledGroupHint = "LED Mode Selection",
+    // The form puts the second duty hint on the second period slider.
+    .sliderHints = {"Change the period (frequency) of PWM0", "Change the Duty Cyle of PWM1",
+                    "Change the Duty Cyle of PWM0", ""},
 };
 
 const device_menu::Registration kMenu{device_menu::once(frmPCA9531),

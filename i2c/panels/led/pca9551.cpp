@@ -29,6 +29,9 @@ const LedPanelDef kPanel{
     .periodStart = 255,
     .autoWriteHint = "Send any changes immediately to device",
     .ledGroupHint = "LED Mode Selection",
+    // The form puts the second duty hint on the second period slider.
+    .sliderHints = {"Change the period (frequency) of PWM0", "Change the Duty Cyle of PWM1",
+                    "Change the Duty Cyle of PWM0", ""},
     .notSent = {.writeByte = stHardwareNotDetected, .writeAll = stHardwareNotDetected},
     .showBeforeAutoWriteOff = true,
 };

@@ -27,6 +27,8 @@ class Saa1064 : public I2cSlave {
     uint8_t pointer() const { return pointer_; }
     // A power failure: registers clear and the flag is set again.
     void powerUp();
+    // The next status byte read (a read clears it, as it does the flag).
+    void setStatus(uint8_t status) { status_ = status; }
 
   private:
     std::array<uint8_t, 8> registers_{};
