@@ -117,6 +117,22 @@ class SectionPage : public QScrollArea {
     }
 };
 
+// The navigation bar keeps one width whichever section is open: that of its
+// widest section.
+class NavigationBar : public QToolBox {
+  public:
+    using QToolBox::QToolBox;
+    QSize sizeHint() const override { return widest(QToolBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return widest(QToolBox::minimumSizeHint()); }
+
+  private:
+    QSize widest(QSize size) const {
+        for (int i = 0; i < count(); ++i)
+            size.setWidth(std::max(size.width(), widget(i)->sizeHint().width() + 2 * frameWidth()));
+        return size;
+    }
+};
+
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
     auto* edit = new QLineEdit(text, parent);
     edit->setMaxLength(maxLength);
@@ -348,7 +364,7 @@ void MemoryPanel::layOutFlat(QLayout* size, QLayout* address, QLayout* word, QLa
 
 void MemoryPanel::layOutNavigation(QLayout* size, QLayout* address, QLayout* word, QLayout* fill,
                                    QLayout* copy) {
-    navBar = new QToolBox(this);
+    navBar = new NavigationBar(this);
     navBar->setObjectName(QStringLiteral("navBar"));
     // One page, its controls at the top; the page scrolls where the panel is
     // lower than the page.
@@ -421,9 +437,13 @@ void MemoryPanel::layOutNavigation(QLayout* size, QLayout* address, QLayout* wor
     grids->setStretchFactor(0, 0);
     grids->setStretchFactor(1, 1);
 
+    // The bar keeps the width of its widest section; room beyond the grids
+    // stays empty at the right.
+    navBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout;
     row->addWidget(navBar);
     row->addWidget(grids, 1);
+    row->addStretch(0);
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(menuBar);
     top->addLayout(row);
