@@ -50,7 +50,9 @@ class MemoryMenu : public SpiMemoryFixture, public ::testing::WithParamInterface
 void expectEdit(const QLineEdit* edit, const EditPreset& preset, const char* name) {
     ASSERT_NE(edit, nullptr) << name;
     EXPECT_EQ(edit->maxLength(), preset.length) << name;
-    if (preset.text) EXPECT_EQ(edit->text(), QLatin1String(preset.text)) << name;
+    if (preset.text) {
+        EXPECT_EQ(edit->text(), QLatin1String(preset.text)) << name;
+    }
 }
 
 TEST_P(MemoryMenu, PresetsItsPanel) {
@@ -77,7 +79,9 @@ TEST_P(MemoryMenu, PresetsItsPanel) {
         expectEdit(panel->findChild<QLineEdit*>("edtCopyEnd"), c.copyEnd, "edtCopyEnd");
         expectEdit(panel->findChild<QLineEdit*>("edtTargetStart"), c.target, "edtTargetStart");
     }
-    if (c.wordAddress) EXPECT_EQ(memory->lblWordAddress->text(), QLatin1String(c.wordAddress));
+    if (c.wordAddress) {
+        EXPECT_EQ(memory->lblWordAddress->text(), QLatin1String(c.wordAddress));
+    }
 }
 
 constexpr EditPreset none{0, nullptr};
