@@ -108,7 +108,11 @@ class SectionPage : public QScrollArea {
     QSize minimumSizeHint() const override {
         return {innerWidth(), QScrollArea::minimumSizeHint().height()};
     }
-    QSize sizeHint() const override { return {innerWidth(), QScrollArea::sizeHint().height()}; }
+    // A panel opens tall enough to show the open section whole.
+    QSize sizeHint() const override {
+        const int inner = widget() ? widget()->sizeHint().height() : 0;
+        return {innerWidth(), inner + 2 * frameWidth()};
+    }
 
   private:
     int innerWidth() const {

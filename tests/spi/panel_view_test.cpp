@@ -56,13 +56,19 @@ class NavigationBar : public SpiMemoryFixture, public ::testing::WithParamInterf
 TEST_P(NavigationBar, SectionsHoldTheirControlsAndFitA1024By700Window) {
     const NavCase& c = GetParam();
     window->resize(1024, 700);
+    ASSERT_EQ(window->size(), QSize(1024, 700));
     auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
     ASSERT_NE(panel, nullptr);
+    QToolBox* bar = panel->navBar;
+    ASSERT_NE(bar, nullptr);
+    QApplication::processEvents();
+    // As it opens: whole in the MDI area, its first section not cut.
+    EXPECT_TRUE(window->mdiArea->viewport()->rect().contains(subOf(panel)->geometry()));
+    EXPECT_EQ(qobject_cast<QScrollArea*>(bar->widget(0))->verticalScrollBar()->maximum(), 0);
+
     subOf(panel)->showMaximized();
     QApplication::processEvents();
 
-    QToolBox* bar = panel->navBar;
-    ASSERT_NE(bar, nullptr);
     QStringList titles;
     for (int i = 0; i < bar->count(); ++i)
         titles << bar->itemText(i);
