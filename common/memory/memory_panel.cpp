@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,7 +33,10 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QToolBox>
 #include <QValidator>
 
 namespace {
@@ -91,6 +95,47 @@ memfile::Result<memfile::MemLoad> readImageFile(const QString& path, MemFileKind
                                           : memfile::readMemSmall(bytes, current);
     }
 }
+
+// A section of the navigation bar: as wide as its controls, scrolling only
+// up and down where the panel is lower than the section.
+class SectionPage : public QScrollArea {
+  public:
+    explicit SectionPage(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize minimumSizeHint() const override {
+        return {innerWidth(), QScrollArea::minimumSizeHint().height()};
+    }
+    // A panel opens tall enough to show the open section whole.
+    QSize sizeHint() const override {
+        const int inner = widget() ? widget()->sizeHint().height() : 0;
+        return {innerWidth(), inner + 2 * frameWidth()};
+    }
+
+  private:
+    int innerWidth() const {
+        const int inner = widget() ? widget()->minimumSizeHint().width() : 0;
+        return inner + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    }
+};
+
+// The navigation bar keeps one width whichever section is open: that of its
+// widest section.
+class NavigationBar : public QToolBox {
+  public:
+    using QToolBox::QToolBox;
+    QSize sizeHint() const override { return widest(QToolBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return widest(QToolBox::minimumSizeHint()); }
+
+  private:
+    QSize widest(QSize size) const {
+        for (int i = 0; i < count(); ++i)
+            size.setWidth(std::max(size.width(), widget(i)->sizeHint().width() + 2 * frameWidth()));
+        return size;
+    }
+};
 
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
     auto* edit = new QLineEdit(text, parent);
@@ -234,9 +279,9 @@ void MemoryPanel::buildControls() {
     edtFillTo = hexEdit(this, QString(), 4);
     edtFillWith = hexEdit(this, QStringLiteral("FF"), 2);
     connect(btnFill, &QPushButton::clicked, this, &MemoryPanel::btnFillClick);
-    connect(edtFillWith, &QLineEdit::editingFinished, this, [this] {
-        edtFillWith->setText(qs(memfile::padHexCell(edtFillWith->text().toStdString())));
-    });
+    for (QLineEdit* edit : fillPadded())
+        connect(edit, &QLineEdit::editingFinished, this,
+                [edit] { edit->setText(qs(memfile::padHexCell(edit->text().toStdString()))); });
 
     btnCopy = new QPushButton(QStringLiteral("Copy Block"), this);
     edtCopyStart = hexEdit(this, QString(), 4);
@@ -250,28 +295,21 @@ void MemoryPanel::buildControls() {
         });
     }
 
-    auto* controls = new QVBoxLayout;
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(new QLabel(QStringLiteral("Device Size:"), this));
     sizeRow->addWidget(lblDeviceSize);
     sizeRow->addStretch();
-    controls->addLayout(sizeRow);
     auto* addressRow = new QHBoxLayout;
     auto* addressLabel = new QLabel(QStringLiteral("Slave Address"), this);
     addressRow->addWidget(addressLabel);
     addressRow->addWidget(cmbAddress);
-    controls->addLayout(addressRow);
     addressLabel->setVisible(style_.slaveAddress);
     cmbAddress->setVisible(style_.slaveAddress);
     settingsLayout = new QVBoxLayout;
-    controls->addLayout(settingsLayout);
     auto* wordRow = new QHBoxLayout;
     wordRow->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), this));
     wordRow->addWidget(lblWordAddress);
     wordRow->addStretch();
-    controls->addLayout(wordRow);
-    for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
-        controls->addWidget(b);
 
     auto* fill = new QGridLayout;
     fill->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
@@ -281,7 +319,6 @@ void MemoryPanel::buildControls() {
     fill->addWidget(new QLabel(QStringLiteral("With"), this), 2, 0);
     fill->addWidget(edtFillWith, 2, 1);
     fill->addWidget(btnFill, 3, 0, 1, 2);
-    controls->addLayout(fill);
     auto* copy = new QGridLayout;
     copy->addWidget(new QLabel(QStringLiteral("Start"), this), 0, 0);
     copy->addWidget(edtCopyStart, 0, 1);
@@ -290,11 +327,26 @@ void MemoryPanel::buildControls() {
     copy->addWidget(new QLabel(QStringLiteral("Target"), this), 2, 0);
     copy->addWidget(edtTargetStart, 2, 1);
     copy->addWidget(btnCopy, 3, 0, 1, 2);
-    controls->addLayout(copy);
     if (!style_.copyBlock)
         for (int i = 0; i < copy->count(); ++i)
             copy->itemAt(i)->widget()->setVisible(false);
     stgText->setVisible(style_.asciiGrid);
+
+    if (style_.navigation.empty())
+        layOutFlat(sizeRow, addressRow, wordRow, fill, copy);
+    else
+        layOutNavigation(sizeRow, addressRow, wordRow, fill, copy);
+}
+
+void MemoryPanel::layOutFlat(QLayout* size, QLayout* address, QLayout* word, QLayout* fill,
+                             QLayout* copy) {
+    auto* controls = new QVBoxLayout;
+    for (QLayout* part : {size, address, static_cast<QLayout*>(settingsLayout), word})
+        controls->addLayout(part);
+    for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
+        controls->addWidget(b);
+    controls->addLayout(fill);
+    controls->addLayout(copy);
     controls->addStretch();
 
     // The grids are as wide as their cells; the room left goes to the right.
@@ -314,6 +366,93 @@ void MemoryPanel::buildControls() {
     top->addLayout(grids);
 }
 
+void MemoryPanel::layOutNavigation(QLayout* size, QLayout* address, QLayout* word, QLayout* fill,
+                                   QLayout* copy) {
+    navBar = new NavigationBar(this);
+    navBar->setObjectName(QStringLiteral("navBar"));
+    // One page, its controls at the top; the page scrolls where the panel is
+    // lower than the page.
+    const auto page = [this](const QString& title) {
+        auto* scroll = new SectionPage(navBar);
+        auto* content = new QWidget(scroll);
+        auto* column = new QVBoxLayout(content);
+        scroll->setWidget(content);
+        navBar->addItem(scroll, title);
+        return column;
+    };
+    const auto group = [this](const QString& title, QLayout* inside) {
+        auto* box = new QGroupBox(title, this);
+        box->setLayout(inside);
+        return box;
+    };
+    for (const MemoryPanelStyle::Section section : style_.navigation) {
+        switch (section) {
+        case MemoryPanelStyle::Section::DeviceSetup: {
+            QVBoxLayout* column = page(QStringLiteral("Device Setup"));
+            column->addLayout(size);
+            column->addLayout(address);
+            column->addLayout(settingsLayout);
+            column->addStretch();
+            break;
+        }
+        case MemoryPanelStyle::Section::Edit: {
+            QVBoxLayout* column = page(QStringLiteral("Edit"));
+            lblWordAddress2 = new QLabel(lblWordAddress->text(), this);
+            lblWordAddress2->setObjectName(QStringLiteral("lblWordAddress2"));
+            auto* row = new QHBoxLayout;
+            row->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), this));
+            row->addWidget(lblWordAddress2);
+            row->addStretch();
+            column->addLayout(row);
+            column->addWidget(group(QStringLiteral("Fill Buffer"), fill));
+            QGroupBox* copyBox = group(QStringLiteral("Copy Block"), copy);
+            copyBox->setVisible(style_.copyBlock);
+            column->addWidget(copyBox);
+            column->addStretch();
+            break;
+        }
+        case MemoryPanelStyle::Section::ReadWrite: {
+            QVBoxLayout* column = page(QStringLiteral("Read and Write"));
+            column->addLayout(word);
+            for (QPushButton* b : {btnReadOne, btnRead, btnWriteOne, btnWrite, btnVerify})
+                column->addWidget(b);
+            column->addStretch();
+            break;
+        }
+        }
+    }
+    navBar->setCurrentIndex(0);
+
+    // The hex grid shows its 16 columns whole; the ASCII grid sits behind a
+    // splitter and gives way where the room is short.
+    const auto natural = [](MemoryGridView* view) {
+        const int header = view->verticalHeader()->isHidden() ? 0 : 30;
+        return header + 16 * view->horizontalHeader()->defaultSectionSize() +
+               view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
+    };
+    stgMemory->setFixedWidth(natural(stgMemory));
+    stgText->setMaximumWidth(natural(stgText));
+    stgText->setMinimumWidth(0);
+    auto* grids = new QSplitter(Qt::Horizontal, this);
+    grids->setObjectName(QStringLiteral("splGrids"));
+    grids->setChildrenCollapsible(false);
+    grids->addWidget(stgMemory);
+    grids->addWidget(stgText);
+    grids->setStretchFactor(0, 0);
+    grids->setStretchFactor(1, 1);
+
+    // The bar keeps the width of its widest section; room beyond the grids
+    // stays empty at the right.
+    navBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout;
+    row->addWidget(navBar);
+    row->addWidget(grids, 1);
+    row->addStretch(0);
+    auto* top = new QVBoxLayout(this);
+    top->setMenuBar(menuBar);
+    top->addLayout(row);
+}
+
 void MemoryPanel::connectTransfer(QPushButton* button, void (MemoryPanel::*handler)()) {
     connect(button, &QPushButton::clicked, this, [this, handler] {
         if (!busy()) (this->*handler)();
@@ -331,21 +470,32 @@ std::size_t MemoryPanel::deviceSize() const {
 
 void MemoryPanel::commitEdits() {
     stgMemory->commitEdit();
-    edtFillWith->setText(qs(memfile::padHexCell(edtFillWith->text().toStdString())));
+    for (QLineEdit* edit : fillPadded())
+        edit->setText(qs(memfile::padHexCell(edit->text().toStdString())));
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart})
         if (const auto v = memfile::parseHex(edit->text().toStdString()))
             edit->setText(qs(memfile::hexText(*v, style_.copyEditDigits)));
+}
+
+std::vector<QLineEdit*> MemoryPanel::fillPadded() const {
+    if (style_.padFillRange) return {edtFillFrom, edtFillTo, edtFillWith};
+    return {edtFillWith};
 }
 
 uint32_t MemoryPanel::wordAddress() const {
     return memfile::parseHex(lblWordAddress->text().toStdString()).value_or(0);
 }
 
+void MemoryPanel::setWordAddressText(const QString& text) {
+    lblWordAddress->setText(text);
+    if (lblWordAddress2) lblWordAddress2->setText(text);
+}
+
 void MemoryPanel::currentCellChanged(MemoryGridView* from, const QModelIndex& current) {
     if (syncing_ || !current.isValid()) return;
     const std::size_t a = MemoryGridModel::address(current);
     if (!placing_)
-        lblWordAddress->setText(
+        setWordAddressText(
             qs(memfile::hexText(static_cast<uint32_t>(a), style_.twoByteAddress ? 4 : 3)));
     if (from == stgMemory && !style_.hexClickSelectsText) return;
     MemoryGridView* other = from == stgMemory ? stgText : stgMemory;
@@ -374,9 +524,11 @@ bool MemoryPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MemoryPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (activationHooked_) return;
+// The hook goes on as the panel enters its MDI child, before that child is
+// shown and activated, so that the first activation counts too.
+void MemoryPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ParentChange || activationHooked_) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         activationHooked_ = true;
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
@@ -447,15 +599,19 @@ bool MemoryPanel::loadFile(const QString& path, MemFileKind kind) {
     return true;
 }
 
+QString MemoryPanel::hexErrorHtml(const QString& text) const {
+    if (!style_.hexErrorWhiteOnRed) return ui::statusHtml(QStringLiteral("clRed"), text);
+    return QStringLiteral(R"(<P align="center"><BODY bgcolor="clRed"><FONT color="clWhite"> )") +
+           text + QStringLiteral("</FONT>");
+}
+
 void MemoryPanel::reportLoadError(const memfile::Error& error, MemFileKind kind) {
     switch (error.kind) {
     case memfile::ErrorKind::InvalidHex:
-        showMessage(ui::statusHtml(QStringLiteral("clRed"),
-                                   style_.hexErrorPrefix + QStringLiteral("Invalid Hex File")));
+        showMessage(hexErrorHtml(style_.hexErrorPrefix + QStringLiteral("Invalid Hex File")));
         break;
     case memfile::ErrorKind::InvalidHexAddress:
-        showMessage(
-            ui::statusHtml(QStringLiteral("clRed"), QStringLiteral("Invalid Hex File Address")));
+        showMessage(hexErrorHtml(QStringLiteral("Invalid Hex File Address")));
         break;
     case memfile::ErrorKind::InvalidFile:
         ui::message(QStringLiteral("Invalid file: ") + qs(error.message), ui::Buttons::Ok,
@@ -600,7 +756,10 @@ bool MemoryPanel::closeAllChildren(bool stopAtRefusal) {
 
 void MemoryPanel::mnuCloseAllClick() {
     const bool all = closeAllChildren(false);
-    host_->memoryResetWarning();
+    if (style_.closeAllMessage.isEmpty())
+        host_->memoryResetWarning();
+    else
+        showMessage(style_.closeAllMessage);
     if (all) host_->memoryDisableMenus();
 }
 

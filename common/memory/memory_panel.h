@@ -29,6 +29,8 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QToolBox;
+class QLayout;
 class QVBoxLayout;
 
 // File types in the order of the dialogs' filter; the filter index picks one.
@@ -42,9 +44,10 @@ inline const QString kMemoryFileFilter =
 // How one panel class differs from the others in the shared behaviour.
 struct MemoryPanelStyle {
     int deviceSize = 4096;
-    bool twoByteAddress = true; // 4-digit address label, .mem layout, guard disables the grid
-    int copyEditDigits = 3;     // minimum digits of the copy edits after editing
-    QString hexErrorPrefix;     // put before "Invalid Hex File"
+    bool twoByteAddress = true;      // 4-digit address label, .mem layout, guard disables the grid
+    int copyEditDigits = 3;          // minimum digits of the copy edits after editing
+    QString hexErrorPrefix;          // put before "Invalid Hex File"
+    bool hexErrorWhiteOnRed = false; // the hex reader's failures white on a red field
     enum class FileMessage { Clear, ResetWarning, Keep };
     FileMessage fileMessage = FileMessage::Clear; // what Open and Save As do to sbMessage first
     QString openTitle = QStringLiteral("Open EEPROM File");
@@ -63,6 +66,15 @@ struct MemoryPanelStyle {
     int progressWidth = 250; // sbMessage's width, given to sbProgress while a transfer runs
     QString tooLargeMessage = QStringLiteral("Data file bigger than device.");
     std::string verifyExpectedLabel = "Correct value=0x";
+    // edtFrom and edtTo are padded on leaving them as the fill value is.
+    bool padFillRange = false;
+    // sbMessage after Close All; empty: cleared.
+    QString closeAllMessage;
+    // The sections of a navigation bar on the left, top to bottom, with the
+    // grids to its right; none: the controls stand in one column right of
+    // the grids.
+    enum class Section { DeviceSetup, Edit, ReadWrite };
+    std::vector<Section> navigation;
 };
 
 class MemoryPanel : public QWidget, public GoToTarget {
@@ -92,6 +104,9 @@ class MemoryPanel : public QWidget, public GoToTarget {
 
     // Address of the byte operations (lblWordAddress).
     uint32_t wordAddress() const;
+    // Shows an address text in lblWordAddress and, where there is one,
+    // lblWordAddress2.
+    void setWordAddressText(const QString& text);
 
     // Moves the hex grid's cursor to an address (the ASCII grid follows) and makes
     // the hex grid the active control; the address label stays.
@@ -152,6 +167,8 @@ class MemoryPanel : public QWidget, public GoToTarget {
     MemoryGridView* stgText = nullptr;
     QLabel* lblDeviceSize = nullptr;
     QLabel* lblWordAddress = nullptr;
+    QLabel* lblWordAddress2 = nullptr; // the Edit section's copy (navigation bar only)
+    QToolBox* navBar = nullptr;        // panels with a navigation bar only
     QComboBox* cmbAddress = nullptr;
     QPushButton* btnReadOne = nullptr;
     QPushButton* btnRead = nullptr;
@@ -190,7 +207,7 @@ class MemoryPanel : public QWidget, public GoToTarget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void FormActivate();
 
@@ -198,6 +215,11 @@ class MemoryPanel : public QWidget, public GoToTarget {
     void buildMenus();
     void buildGrids();
     void buildControls();
+    // The controls in one column right of the grids, or in the navigation
+    // bar's sections left of them.
+    void layOutFlat(QLayout* size, QLayout* address, QLayout* word, QLayout* fill, QLayout* copy);
+    void layOutNavigation(QLayout* size, QLayout* address, QLayout* word, QLayout* fill,
+                          QLayout* copy);
     void connectTransfer(QPushButton* button, void (MemoryPanel::*handler)());
     void currentCellChanged(MemoryGridView* from, const QModelIndex& current);
     // Puts an edited copy of the image in place and sets the changed mark when
@@ -213,6 +235,9 @@ class MemoryPanel : public QWidget, public GoToTarget {
     MemFileKind kindOf(int filterIndex) const;
     bool numberOf(QLineEdit* edit, uint32_t& value);
     bool keyAllowed(QObject* watched, QEvent* event) const;
+    // The fill edits padded on leaving them.
+    std::vector<QLineEdit*> fillPadded() const;
+    QString hexErrorHtml(const QString& text) const;
 
     MemoryHost* host_;
     MemoryPanelStyle style_;

@@ -1,5 +1,7 @@
 #include "platform/ui/status_html.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QRegularExpression>
 
 #include <array>
@@ -44,6 +46,9 @@ QColor colourFromName(const QString& name) {
     for (const auto& [known, rgb] : table) {
         if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return QColor(rgb);
     }
+    // The face colour of buttons follows the desktop's palette.
+    if (name.compare(QLatin1String("clBtnFace"), Qt::CaseInsensitive) == 0)
+        return QGuiApplication::palette().color(QPalette::Button);
     return {};
 }
 

@@ -324,8 +324,9 @@ std::unique_ptr<TfrmMain> startSerevo() {
     auto window = std::make_unique<TfrmMain>();
     frmConfig = new TfrmConfig(window.get());                // hidden until asked for
     if (window->ShowSplash) new TfrmSplash(window->mdiArea); // an MDI child; frees itself
+    // The name only: a display name would be appended to every window's
+    // title, and each title is its caption exactly.
     QApplication::setApplicationName(QStringLiteral("Serevo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Serevo"));
     return window;
 }
 

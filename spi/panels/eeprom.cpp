@@ -21,12 +21,16 @@ const QString kReading =
     QStringLiteral("<P align=\"left\"><BODY bgcolor=\"clYellow\"><FONT color=\"clBlack\"> Reading "
                    "eeprom...please wait</FONT>");
 
+using Section = MemoryPanelStyle::Section;
+
 SpiPanelKind kind() {
     SpiPanelKind k;
     k.style = spiPanelStyle();
     k.style.twoByteAddress = true;
     k.style.copyEditDigits = 4;
     k.style.tooLargeMessage = QStringLiteral("Data file too large");
+    k.style.hexErrorWhiteOnRed = true;
+    k.style.navigation = {Section::DeviceSetup, Section::Edit, Section::ReadWrite};
     k.pageSizes = {"8", "16", "32", "64", "128", "256"};
     k.cycleTime = 5;
     return k;

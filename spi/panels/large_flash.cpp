@@ -44,8 +44,6 @@ namespace {
 constexpr std::size_t kBlock = 256;
 // Three address bytes reach 16 MiB; a larger image would wrap onto its start.
 constexpr qint64 kMaxImage = 16 * 1024 * 1024;
-const QString kEmptyMessage = QStringLiteral(
-    "<P align=\"center\"><BODY bgcolor=\"clBtnFace\"><FONT color=\"clBlack\"> </FONT>");
 
 InstructionSetTexts flashTexts() {
     InstructionSetTexts t;
@@ -299,9 +297,10 @@ void TfrmLargeFlash::btnWriteBEClick() {
 
 // ---- Form
 
-void TfrmLargeFlash::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (activationHooked_) return;
+// Hooked as the panel enters its MDI child, before the child is activated.
+void TfrmLargeFlash::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ParentChange || activationHooked_) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         activationHooked_ = true;
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
@@ -343,7 +342,7 @@ void TfrmLargeFlash::mnuCloseClick() {
 void TfrmLargeFlash::mnuCloseAllClick() {
     ui::closeAll(frmMain->memoryMdiArea());
     ui::StatusBar* bar = frmMain->memoryStatusBar();
-    bar->setItemText(MemoryHost::sbMessage, kEmptyMessage);
+    bar->setItemText(MemoryHost::sbMessage, kBlankMessage);
     bar->refresh();
 }
 

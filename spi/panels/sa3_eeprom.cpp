@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::size_t kBlock = 256;
 
+using Section = MemoryPanelStyle::Section;
+
 SpiPanelKind kind() {
     SpiPanelKind k;
     k.style = spiPanelStyle();
@@ -25,6 +27,8 @@ SpiPanelKind kind() {
     k.style.copyBlock = false;
     k.style.goTo = false;
     k.style.fileKinds = {MemFileKind::Bin, MemFileKind::Csv};
+    k.style.closeAllMessage = kBlankMessage;
+    k.style.navigation = {Section::Edit, Section::ReadWrite, Section::DeviceSetup};
     k.pageSizes = {"16", "32", "64", "128", "256"};
     k.cycleTime = 10;
     k.instructionTexts.bulkErase = true;
@@ -35,7 +39,7 @@ SpiPanelKind kind() {
 } // namespace
 
 Tfrm3saEEPROM::Tfrm3saEEPROM(const SpiPanelSetup& setup) : TSpiMemoryPanel(kind(), setup) {
-    lblWordAddress->setText(QStringLiteral("00000"));
+    setWordAddressText(QStringLiteral("00000"));
     showAsChild();
 }
 

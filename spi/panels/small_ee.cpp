@@ -33,11 +33,15 @@ uint8_t blockOpcode(uint8_t op, std::size_t block) {
     return block > 0 ? static_cast<uint8_t>(op | kUpperBlock) : op;
 }
 
+using Section = MemoryPanelStyle::Section;
+
 SpiPanelKind kind() {
     SpiPanelKind k;
     k.style = spiPanelStyle();
     k.style.twoByteAddress = false;
     k.style.copyEditDigits = 2;
+    k.style.padFillRange = true;
+    k.style.navigation = {Section::ReadWrite, Section::Edit, Section::DeviceSetup};
     k.pageSizes = {"8", "16", "32", "64"};
     k.cycleTime = 10;
     return k;

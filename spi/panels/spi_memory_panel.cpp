@@ -103,7 +103,7 @@ void TSpiMemoryPanel::applySetup(const SpiPanelSetup& setup) {
     set(edtCopyStart, setup.copyStart);
     set(edtCopyEnd, setup.copyEnd);
     set(edtTargetStart, setup.targetStart);
-    if (setup.wordAddress) lblWordAddress->setText(QLatin1String(setup.wordAddress));
+    if (setup.wordAddress) setWordAddressText(QLatin1String(setup.wordAddress));
 }
 
 void TSpiMemoryPanel::showAsChild(bool maximized) {

@@ -21,6 +21,10 @@ inline const QString kVerifyingText =
     QStringLiteral("<P align=\"center\"><BODY bgcolor=\"clYellow\"><FONT color=\"clBlack\"> "
                    "Verifying...please wait</FONT>");
 
+// The blank line some panels leave in sbMessage after Close All.
+inline const QString kBlankMessage = QStringLiteral(
+    "<P align=\"center\"><BODY bgcolor=\"clBtnFace\"><FONT color=\"clBlack\"> </FONT>");
+
 // What a Device-menu item sets on its new panel; null texts stay as created.
 struct SpiPanelSetup {
     int size = 1024;

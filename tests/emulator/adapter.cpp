@@ -79,7 +79,8 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
             acceptOnly = std::exchange(faults_.acceptOnlyOf, std::nullopt)->second;
         if (acceptOnly && *acceptOnly < length) taken = *acceptOnly;
         std::vector<uint8_t> frame(data, data + taken);
-        frames_.push_back(frame);
+        ++frameCount_;
+        if (frameLog_) frames_.push_back(frame);
         if (accepted) *accepted = taken;
         if (taken < length) {
             problem("frame cut after " + std::to_string(taken) + " of " + std::to_string(length) +
@@ -360,6 +361,16 @@ std::vector<std::vector<uint8_t>> Adapter::frames() const {
 std::vector<std::string> Adapter::problems() const {
     const std::lock_guard lock(mutex_);
     return problems_;
+}
+
+void Adapter::setFrameLog(bool on) {
+    const std::lock_guard lock(mutex_);
+    frameLog_ = on;
+}
+
+uint64_t Adapter::frameCount() const {
+    const std::lock_guard lock(mutex_);
+    return frameCount_;
 }
 
 void Adapter::clearLog() {

@@ -136,6 +136,11 @@ class Adapter {
     std::vector<std::vector<uint8_t>> frames() const;
     std::vector<std::string> problems() const;
     void clearLog();
+    // Off: frames are counted but not kept (for long runs whose memory is
+    // measured). On at creation.
+    void setFrameLog(bool on);
+    // Every frame received since creation, logged or not.
+    uint64_t frameCount() const;
     std::optional<std::vector<uint8_t>> pendingReply() const;
 
     // Faults, each used once by the next transfer it applies to.
@@ -220,6 +225,8 @@ class Adapter {
     bool present_ = true;
     std::optional<std::vector<uint8_t>> reply_;
     std::vector<std::vector<uint8_t>> frames_;
+    bool frameLog_ = true;
+    uint64_t frameCount_ = 0;
     std::vector<std::string> problems_;
     Faults faults_;
     std::function<void()> unplugHook_;

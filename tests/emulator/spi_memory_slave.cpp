@@ -57,7 +57,7 @@ uint8_t SpiMemorySlave::exchange(uint8_t mosi) {
     using namespace spi_opcode;
     if (!haveOpcode_) {
         haveOpcode_ = true;
-        opcodes_.push_back(mosi);
+        if (recordOpcodes_) opcodes_.push_back(mosi);
         // While a write cycle runs only the status can be read.
         if (busy() && mosi != kReadStatus) {
             ignored_ = true;

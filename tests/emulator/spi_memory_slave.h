@@ -87,6 +87,9 @@ class SpiMemorySlave : public SpiSlave {
     bool busy() const { return nowNs_ < busyUntilNs_; }
     // Every opcode that started a chip-select frame, in order (ignored ones too).
     const std::vector<uint8_t>& opcodes() const { return opcodes_; }
+    // Off: opcodes are no longer recorded (long runs whose memory is
+    // measured). On at creation.
+    void setOpcodeRecord(bool on) { recordOpcodes_ = on; }
     // Writes, status writes and erases carried out, and commands ignored
     // because the chip was busy.
     int writeCycles() const { return writeCycles_; }
@@ -109,6 +112,7 @@ class SpiMemorySlave : public SpiSlave {
     std::vector<uint8_t> memory_;
     uint8_t status_ = 0;
     std::vector<uint8_t> opcodes_;
+    bool recordOpcodes_ = true;
     uint64_t nowNs_ = 0;
     uint64_t busyUntilNs_ = 0;
     int writeCycles_ = 0;

@@ -64,7 +64,6 @@ TEST_F(FlashPanel, ProgramsTheFileInPagesAndVerifies) {
     EXPECT_EQ(responder.fileDialogs()[0].setup.filter, "bin files (*.bin)|*.bin");
 
     panel->cmbPageSize->setCurrentIndex(2);
-    std::vector<int> bar;
     click(panel->btnWrite);
     const auto pages = framesOf(0x63);
     ASSERT_EQ(pages.size(), 4u);
@@ -75,6 +74,8 @@ TEST_F(FlashPanel, ProgramsTheFileInPagesAndVerifies) {
     EXPECT_EQ(Bytes(pages[3].begin(), pages[3].begin() + 9),
               (Bytes{0x04, 0x63, 0x00, 0xEC, 0x06, 0x02, 0x00, 0x03, 0x00}));
     EXPECT_EQ(waits, std::vector<uint32_t>(4, 5));
+    // The bar has moved for each page when the page's wait begins.
+    EXPECT_EQ(barAtWaits, (std::vector<int>{0, 33, 66, 100}));
     EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
     EXPECT_EQ(window->pnlStatusBar->itemWidth(serevo::TfrmMain::sbMessage), 220);
     for (std::size_t a = 0; a < bytes.size(); ++a)
@@ -176,6 +177,19 @@ TEST_F(FlashPanel, AClickOnTheButtonBoxStartsWriteAll) {
     adapter->clearLog();
     QTest::mouseClick(panel->GroupBox4, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(framesOf(0x63).size(), 4u);
+}
+
+TEST_F(FlashPanel, AOnePageFileLeavesTheBarWhereItStarts) {
+    attach(emu::spiFlash(2 * 1024 * 1024));
+    TfrmLargeFlash* panel = openFlash();
+    ASSERT_TRUE(panel->openDataFile(writeFile("one.bin", std::vector<uint8_t>(256, 0x21))));
+    panel->cmbPageSize->setCurrentIndex(2);
+    window->pnlStatusBar->setProgressPosition(57);
+    click(panel->btnWrite);
+    EXPECT_EQ(framesOf(0x63).size(), 1u);
+    ASSERT_EQ(barAtWaits.size(), 1u);
+    EXPECT_EQ(barAtWaits[0], 0) << "the bar starts at 0 and is not moved";
+    EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
 }
 
 TEST_F(FlashPanel, APageThatDoesNotGoOutStopsWriteAll) {

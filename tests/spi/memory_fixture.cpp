@@ -3,6 +3,7 @@
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_panel.h"
 #include "platform/ui/menu_items.h"
+#include "platform/ui/status_bar.h"
 #include "spi/panels/memory_menu.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@ void SpiMemoryFixture::SetUp() {
     serevo::bindMemoryMenu(*window);
     delay = std::make_unique<ui::DelayScope>([this](uint32_t ms) {
         waits.push_back(ms);
+        barAtWaits.push_back(window->pnlStatusBar->progressPosition());
         adapter->withSpiBus([ms](emu::SpiBus& bus) { bus.elapse(uint64_t(ms) * 1'000'000u); });
     });
 }

@@ -40,5 +40,6 @@ class SpiMemoryFixture : public SerevoFixture {
 
     std::shared_ptr<emu::Adapter> adapter;
     std::vector<uint32_t> waits; // every write-time wait, in ms
+    std::vector<int> barAtWaits; // the progress bar's position at each wait
     std::unique_ptr<ui::DelayScope> delay;
 };

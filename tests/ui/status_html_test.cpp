@@ -2,6 +2,9 @@
 
 #include "tests/ui/qt_print.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ColourFromNameTest, UnknownNameIsInvalid) {
     EXPECT_FALSE(ui::colourFromName("clNoSuchColour").isValid());
     EXPECT_FALSE(ui::colourFromName("").isValid());
+}
+
+// The blank line some panels leave is drawn on the button face, whatever the
+// desktop's palette makes of it.
+TEST(ColourFromNameTest, ButtonFaceIsThePalettesButtonColour) {
+    const QColor face = ui::colourFromName("clBtnFace");
+    ASSERT_TRUE(face.isValid());
+    EXPECT_EQ(face, QGuiApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(ui::renderableHtml(R"(<BODY bgcolor="clBtnFace">)"),
+              QStringLiteral(R"(<BODY bgcolor=")") + face.name() + QStringLiteral(R"(">)"));
 }
 
 TEST(RenderableHtmlTest, ReplacesKnownNamesOnly) {

@@ -1,0 +1,105 @@
+// Serevo's windows on a real X server (the xcb platform): their titles as the
+// window manager reads them are their captions exactly, with nothing of the
+// program's name added. Runs under xvfb-run; skipped on any other platform.
+#include "tests/spi/serevo_fixture.h"
+#include "tests/support/expert_steps.h"
+
+#include "spi/core/spi_config.h"
+#include "spi/tools/message_editor.h"
+#include "spi/tools/message_grid.h"
+#include "spi/tools/universal_iii.h"
+
+#include "platform/ui/menu_items.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(const char* name) {
+    const auto cookie = xcb_intern_atom(connection(), 0, std::strlen(name), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection(), cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The title the window manager shows: the window's _NET_WM_NAME (UTF-8).
+std::string shownTitle(const QWidget* widget) {
+    xcb_flush(connection());
+    const auto cookie =
+        xcb_get_property(connection(), 0, static_cast<xcb_window_t>(widget->winId()),
+                         atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection(), cookie, nullptr), &std::free);
+    if (!reply) return "<no reply>";
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+class SerevoOnX11 : public SerevoFixture, protected ExpertSteps {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb") || !connection())
+            GTEST_SKIP() << "needs the xcb platform (run under xvfb-run)";
+        SerevoFixture::SetUp();
+        adapter = std::make_shared<emu::Adapter>(0x2001, u"0001");
+        adapters.push_back(adapter);
+        emu::plug(adapter);
+        // The program's own start-up, which names the application.
+        window = serevo::startSerevo();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+    void TearDown() override {
+        if (window) window->mdiArea->closeAllSubWindows();
+        flushDeletes();
+        SerevoFixture::TearDown();
+    }
+    std::shared_ptr<emu::Adapter> adapter;
+};
+
+TEST_F(SerevoOnX11, EveryTitleIsExactlyItsOwn) {
+    EXPECT_EQ(shownTitle(window.get()), "Serevo");
+
+    window->pnlStatusBarPanelDblClick(serevo::TfrmMain::sbFrequency);
+    ASSERT_NE(serevo::frmConfig, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(serevo::frmConfig));
+    EXPECT_EQ(shownTitle(serevo::frmConfig), "SPI Configuration");
+    serevo::frmConfig->btnCancel->click();
+
+    window->ShowWarning = true;
+    std::string warning;
+    responder.queueDialog(0, [&](QDialog& d) { warning = shownTitle(&d); });
+    window->mnu3VPower->trigger();
+    EXPECT_EQ(warning, "Warning !");
+
+    serevo::bindExpertMenu(*window);
+    QAction* expert = ui::menuAction(window->mnuDeviceMenu, QStringLiteral("mnuExpert"));
+    ASSERT_NE(expert, nullptr);
+    expert->trigger();
+    ASSERT_NE(serevo::frmMessage, nullptr);
+    clickCell(serevo::frmMessage->grdData, 2, serevo::MessageGrid::colData);
+    doubleClickCell(serevo::frmMessage->grdData, 2, serevo::MessageGrid::colData);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(serevo::frmEditor));
+    EXPECT_EQ(shownTitle(serevo::frmEditor), "Message Editor - Msg # 1");
+    serevo::frmEditor->btnClose->click();
+}
+
+} // namespace
