@@ -21,8 +21,7 @@ const QSet<QString> kMaximised = {
     // Memories.
     "TfrmEEPROM", "TfrmSmallEE", "TfrmLargeRAM", "TfrmSmallRAM",
     // Temperature sensors.
-    "TfrmLM75A", "TfrmPCT2075", "TfrmPCT2022", "TfrmSE97", "TfrmSE98", "TfrmSA56004",
-    "TfrmNE1617",
+    "TfrmLM75A", "TfrmPCT2075", "TfrmPCT2022", "TfrmSE97", "TfrmSE98", "TfrmSA56004", "TfrmNE1617",
     // The user-definable device.
     "TfrmLongI2C"};
 // Of those, the ones that every activation maximises again.
