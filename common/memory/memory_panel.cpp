@@ -33,7 +33,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QValidator>
 
 namespace {
 
