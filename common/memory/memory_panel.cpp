@@ -205,7 +205,8 @@ void MemoryPanel::buildControls() {
     for (const char* a : {"A0", "A2", "A4", "A6", "A8", "AA", "AC", "AE"})
         cmbAddress->addItem(QString::fromLatin1(a));
     cmbAddress->lineEdit()->setMaxLength(2);
-    cmbAddress->setValidator(new widgets::KeyValidator(widgets::KeySet::Hex, true, cmbAddress));
+    // Upper case comes when the editing ends.
+    cmbAddress->setValidator(new widgets::KeyValidator(widgets::KeySet::Hex, false, cmbAddress));
     cmbAddress->setCurrentIndex(0);
     connect(cmbAddress->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });

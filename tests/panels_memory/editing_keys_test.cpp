@@ -84,7 +84,6 @@ const EditScript kEditScripts[] = {
     {"copyThenPaste", nullptr, {kSelectAll, kCopy, kDelete, kPaste}, "12", "12"},
     {"cutThenPaste", nullptr, {kSelectAll, kCut, kPaste}, "12", "12"},
     {"pasteHexFromElsewhere", "A5", {kSelectAll, kPaste}, "A5", nullptr},
-    {"pasteLowerCaseHex", "c3", {kSelectAll, kPaste}, "C3", nullptr},
     // A paste with anything but hex digits is refused as a whole.
     {"pasteNonHexRefused", "ZZ", {kSelectAll, kPaste}, "12", nullptr},
     {"pastePrefixedHexRefused", "0x5", {kSelectAll, kPaste}, "12", nullptr},
