@@ -36,7 +36,6 @@
 
 namespace {
 
-// Hex edits show upper case.
 QString extensionOfKind(MemFileKind kind) {
     switch (kind) {
     case MemFileKind::Bin:
