@@ -317,6 +317,9 @@ TEST_F(Lm75FamilyTest, EitherDecimalSeparatorInEitherLocale) {
         {false, "edtThyst", "-10,3", true, 2, -20, "-10.0"},
         {true, "edtThyst", "200.5", false, 2, 254, "127.0"},
     };
+    struct CLocaleAfter {
+        ~CLocaleAfter() { QLocale::setDefault(QLocale::c()); }
+    } restore;
     auto chip = attach(emu::makePct2075(), 0x50);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
