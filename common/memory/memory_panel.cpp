@@ -37,19 +37,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolBox>
-#include <QValidator>
 
 namespace {
-
-// Hex edits show upper case.
-class UpperCaseValidator : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QString extensionOfKind(MemFileKind kind) {
     switch (kind) {
@@ -140,7 +129,8 @@ class NavigationBar : public QToolBox {
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
     auto* edit = new QLineEdit(text, parent);
     edit->setMaxLength(maxLength);
-    edit->setValidator(new UpperCaseValidator(edit));
+    // A paste is held to the hex keys as typing is.
+    edit->setValidator(new widgets::KeyValidator(widgets::KeySet::Hex, true, edit));
     return edit;
 }
 
@@ -259,6 +249,8 @@ void MemoryPanel::buildControls() {
     for (const char* a : {"A0", "A2", "A4", "A6", "A8", "AA", "AC", "AE"})
         cmbAddress->addItem(QString::fromLatin1(a));
     cmbAddress->lineEdit()->setMaxLength(2);
+    // Upper case comes when the editing ends.
+    cmbAddress->setValidator(new widgets::KeyValidator(widgets::KeySet::Hex, false, cmbAddress));
     cmbAddress->setCurrentIndex(0);
     connect(cmbAddress->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });

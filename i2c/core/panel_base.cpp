@@ -47,6 +47,7 @@ int TPanelForm::MDIChildCount() {
 }
 
 void TPanelForm::FormActivate() {
+    if (maximiseOnActivation_ && frame_ && !frame_->isMaximized()) frame_->showMaximized();
     if (PanelHost* host = panelHost()) host->ResetWarning();
 }
 

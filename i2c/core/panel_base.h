@@ -41,6 +41,9 @@ class TPanelForm : public QWidget {
     // Puts the form into an MDI child window of the main window and shows it,
     // maximised when asked; the end of every panel's constructor.
     void showAsChild(bool maximized = false);
+    // Every activation maximises the form again, also after the user restored
+    // it; call before showAsChild.
+    void maximiseOnActivation() { maximiseOnActivation_ = true; }
 
     virtual void FormActivate();
     // Another panel came to the front (a message box taking the focus is no
@@ -52,5 +55,6 @@ class TPanelForm : public QWidget {
     void FormDestroy();
 
     QMdiSubWindow* frame_ = nullptr;
+    bool maximiseOnActivation_ = false;
     std::function<void()> unsetFormVariable_;
 };

@@ -81,7 +81,8 @@ TfrmLongI2C::TfrmLongI2C(QWidget* parent) : TPanelForm(parent) {
     startUp();
     // Only the hex keys reach the controls.
     keyFilter_->install();
-    showAsChild();
+    maximiseOnActivation();
+    showAsChild(true);
 }
 
 TfrmLongI2C::~TfrmLongI2C() {
@@ -250,7 +251,12 @@ void TfrmLongI2C::startUp() {
     CurrentRow = 1;
     CurrentCol = 1;
     CurrentRegister = 0;
-    DeviceAddress = 0;
+    // The address is the one the edit shows (its default when it shows none),
+    // so that nothing writes to or saves an address the window does not show.
+    uint32_t address = 0;
+    if (edtAddress->text().size() != 2 || !widgets::parseHex(edtAddress->text(), address))
+        address = 0xA0;
+    showAddress(static_cast<uint8_t>(address & 0xFE));
     MaxRegister = definition::kRegisterCount - 1;
     RegisterDescriptions.fill(undefinedRegister());
     DeviceChanged = false;
@@ -345,8 +351,9 @@ definition::Device TfrmLongI2C::device() const {
 }
 
 void TfrmLongI2C::applyDevice(const definition::Device& d) {
-    // The address rule of the edit makes the address even.
-    edtAddress->setText(widgets::hex2(d.address));
+    // Even, as the edit's rule makes it; taken also when the edit's text
+    // does not change.
+    showAddress(static_cast<uint8_t>(d.address & 0xFE));
     MaxRegister = d.maxRegister;
     setWindowTitle(QString::fromStdString(d.name));
     setRegisterRows(MaxRegister / kColumns + 1);
@@ -371,6 +378,11 @@ void TfrmLongI2C::stgMemoryClick() {
         pnlRegister->setText(QStringLiteral("0x") +
                              widgets::hex2(static_cast<uint8_t>(CurrentRegister)) +
                              QStringLiteral(": ") + RegisterDescriptions[CurrentRegister]);
+}
+
+void TfrmLongI2C::showAddress(uint8_t address) {
+    DeviceAddress = address;
+    edtAddress->setText(widgets::hex2(address));
 }
 
 void TfrmLongI2C::edtAddressChange() {
@@ -462,11 +474,6 @@ void TfrmLongI2C::ResetGridClick() {
 }
 
 // ---- Life cycle
-
-void TfrmLongI2C::FormActivate() {
-    if (QMdiSubWindow* frame = subWindow(); frame && !frame->isMaximized()) frame->showMaximized();
-    TPanelForm::FormActivate();
-}
 
 void TfrmLongI2C::closeEvent(QCloseEvent* event) {
     if (DeviceChanged) {

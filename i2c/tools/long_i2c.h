@@ -153,10 +153,11 @@ class TfrmLongI2C : public TPanelForm {
     QString saveAsFileName;
 
   protected:
-    void FormActivate() override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // DeviceAddress and the edit that shows it, set together.
+    void showAddress(uint8_t address);
     void buildMenus();
     void buildControls();
     void startUp();

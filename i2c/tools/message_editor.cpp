@@ -46,7 +46,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     setWindowTitle(QStringLiteral("Expert Mode Editor"));
     auto* keys = new widgets::KeyFilter(this, widgets::KeySet::HexAndS);
 
-    edtAddress = new widgets::HexEdit(this);
+    edtAddress = new widgets::HexEdit(this, widgets::KeySet::HexAndS);
     edtAddress->setObjectName(QStringLiteral("edtAddress"));
     edtAddress->setMaxLength(2);
     edtAddress->setFixedWidth(60);

@@ -20,7 +20,14 @@ CellDelegate::CellDelegate(QWidget* view, CellEditing editing)
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex&) const {
-    QLineEdit* edit = editing_.upperCase ? new HexEdit(parent) : new QLineEdit(parent);
+    QLineEdit* edit = nullptr;
+    if (editing_.upperCase) {
+        edit = new HexEdit(parent, editing_.keys);
+    } else {
+        // A paste is held to the keys as well.
+        edit = new QLineEdit(parent);
+        edit->setValidator(new KeyValidator(editing_.keys, false, edit));
+    }
     edit->setMaxLength(editing_.maxLength);
     keys_->watch(edit);
     if (editing_.advanceWhenFull) {

@@ -7,27 +7,19 @@
 
 namespace widgets {
 
-namespace {
-
-// Upper-cases whatever reaches the edit, typed or pasted.
-class UpperCase : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
-
-HexEdit::HexEdit(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new UpperCase(this));
+HexEdit::HexEdit(QWidget* parent, KeySet keys) : QLineEdit(parent) {
+    setKeys(keys);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == last_) return;
         last_ = text;
         emit changed();
     });
+}
+
+void HexEdit::setKeys(KeySet keys) {
+    QValidator* before = const_cast<QValidator*>(validator());
+    setValidator(new KeyValidator(keys, true, this));
+    delete before;
 }
 
 namespace {

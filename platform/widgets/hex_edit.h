@@ -3,6 +3,10 @@
 // pasted, a maximum length, a number of its own (Tag), `changed` only when the
 // text really changes (also when set from code), `entered` when it takes the
 // focus and `exited` when the focus moves on to another control of its panel.
+// A paste or drop is taken only when all of it is what the edit's keys type
+// (hex digits, unless told otherwise); otherwise it is refused as a whole.
+
+#include "platform/widgets/key_filter.h"
 
 #include <QLineEdit>
 
@@ -13,7 +17,9 @@ namespace widgets {
 class HexEdit : public QLineEdit {
     Q_OBJECT
   public:
-    explicit HexEdit(QWidget* parent = nullptr);
+    explicit HexEdit(QWidget* parent = nullptr, KeySet keys = KeySet::Hex);
+    // The keys of the form's filter, where it lets more than hex digits in.
+    void setKeys(KeySet keys);
 
     int Tag = 0;
 

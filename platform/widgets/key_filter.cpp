@@ -32,6 +32,19 @@ bool hexKeyAllowed(const QKeyEvent& event) {
     return keyAllowed(event, KeySet::Hex);
 }
 
+bool textAllowed(const QString& text, KeySet set) {
+    return std::all_of(text.begin(), text.end(), [set](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 32 && u != 127 && allowedCharacter(u, set);
+    });
+}
+
+QValidator::State KeyValidator::validate(QString& input, int&) const {
+    if (!textAllowed(input, set_)) return Invalid;
+    if (upperCase_) input = input.toUpper();
+    return Acceptable;
+}
+
 KeyFilter::KeyFilter(QWidget* form, KeySet set) : QObject(form), form_(form), set_(set) {}
 
 void KeyFilter::install() {

@@ -8,6 +8,7 @@
 // select all, undo).
 
 #include <QObject>
+#include <QValidator>
 
 class QKeyEvent;
 class QWidget;
@@ -22,6 +23,23 @@ enum class KeySet {
 
 bool keyAllowed(const QKeyEvent& event, KeySet set);
 bool hexKeyAllowed(const QKeyEvent& event);
+// Whether every character of a text is one the set's keys type (control
+// characters are keys, never text).
+bool textAllowed(const QString& text, KeySet set);
+
+// The same rule for text that arrives without keys (paste, drop, input
+// methods): a change whose result holds anything else is refused as a whole,
+// the edit keeps its text. Optionally upper-cases what it lets in.
+class KeyValidator : public QValidator {
+  public:
+    KeyValidator(KeySet set, bool upperCase, QObject* parent)
+        : QValidator(parent), set_(set), upperCase_(upperCase) {}
+    State validate(QString& input, int& position) const override;
+
+  private:
+    KeySet set_;
+    bool upperCase_;
+};
 
 // Previews the keys of a widget and of every widget inside it at the time of
 // install(), dropping those keyAllowed refuses; watch() adds a widget made

@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -292,6 +297,242 @@ TEST_F(Lm75FamilyTest, WriteAllStopsWhenTheConfigurationWriteFails) {
     click(child<QPushButton>(frmPCT2075, "btnWriteAll"));
     EXPECT_EQ(frames().size(), 1u);
     EXPECT_EQ(shownStatus(), statusText(2));
+}
+
+// A limit typed with either decimal separator is the number it reads, in
+// either locale; on leaving as on Enter.
+TEST_F(Lm75FamilyTest, EitherDecimalSeparatorInEitherLocale) {
+    const struct {
+        bool german;
+        const char* edit;
+        const char* typed;
+        bool enter;
+        uint8_t reg;
+        int count;
+        const char* shownC; // with ',' in the German locale
+    } cases[] = {
+        {true, "edtTOS", "75.3", false, 3, 150, "75.0"},
+        {true, "edtTOS", "75,3", true, 3, 150, "75.0"},
+        {false, "edtThyst", "70,5", false, 2, 141, "70.5"},
+        {false, "edtThyst", "-10,3", true, 2, -20, "-10.0"},
+        {true, "edtThyst", "200.5", false, 2, 254, "127.0"},
+    };
+    struct CLocaleAfter {
+        ~CLocaleAfter() { QLocale::setDefault(QLocale::c()); }
+    } restore;
+    auto chip = attach(emu::makePct2075(), 0x50);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLocale::setDefault(c.german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+        clickMenu("mnuPCT2075");
+        ASSERT_NE(frmPCT2075, nullptr);
+        adapter->clearLog();
+        auto* edt = child<QLineEdit>(frmPCT2075, c.edit);
+        typeInto(edt, QString::fromLatin1(c.typed));
+        if (c.enter)
+            QTest::keyClick(edt, Qt::Key_Return);
+        else
+            leave(edt);
+        QString shown = QString::fromLatin1(c.shownC);
+        if (c.german) shown.replace(QLatin1Char('.'), QLatin1Char(','));
+        EXPECT_EQ(edt->text(), shown);
+        const auto word = uint16_t(c.count * 128);
+        EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(
+                                0x50, c.reg, uint8_t(word >> 8), uint8_t(word)))});
+        EXPECT_EQ(chip->value(c.reg), word);
+        EXPECT_TRUE(responder.messageTexts().isEmpty());
+        window->mnuCloseAllClick();
+        flushDeletes();
+    }
+}
+
+// Leaving a limit edit whose text is still no number shows the conversion
+// error as Enter does: nothing is written, the image and the chip stay, the
+// text stays as typed for the next try. An empty text is 0.0, the edit's rule.
+TEST_F(Lm75FamilyTest, LeavingALimitThatIsNoNumberWritesNothing) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    chip->set(3, 0x5000);
+    clickMenu("mnuPCT2075");
+    auto* edt = child<QLineEdit>(frmPCT2075, "edtTOS");
+    for (const char* typed : {"-", ".", "-,"}) {
+        SCOPED_TRACE(typed);
+        responder.clear();
+        typeInto(edt, QString::fromLatin1(typed));
+        leave(edt);
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{QStringLiteral("'%1' is not a valid floating point value")
+                                  .arg(QLatin1String(typed))});
+        EXPECT_EQ(edt->text(), QLatin1String(typed));
+        EXPECT_EQ(PCT2075Unit.TOSValue, 160);
+        EXPECT_EQ(text(frmPCT2075, "txtTOSHex"), "0x5000");
+        EXPECT_TRUE(frames().empty());
+        EXPECT_EQ(chip->value(3), 0x5000);
+    }
+    // The flag is kept: the next number is taken and written.
+    typeInto(edt, QStringLiteral("81"));
+    leave(edt);
+    EXPECT_EQ(edt->text(), "81.0");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x50, 3, 0x51, 0x00))});
+    // An empty text becomes 0.0 on leaving, and is written as such.
+    adapter->clearLog();
+    edt->selectAll();
+    QTest::keyClick(edt, Qt::Key_Backspace);
+    leave(edt);
+    EXPECT_EQ(edt->text(), "0.0");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x50, 3, 0x00, 0x00))});
+}
+
+// A pasted limit counts as typed: leaving the edit converts and writes it.
+TEST_F(Lm75FamilyTest, APastedLimitIsConverted) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    auto* edt = child<QLineEdit>(frmPCT2075, "edtThyst");
+    QApplication::clipboard()->setText(QStringLiteral("60,5"));
+    edt->setFocus();
+    edt->selectAll();
+    QTest::keyClick(edt, Qt::Key_V, Qt::ControlModifier);
+    leave(edt);
+    EXPECT_EQ(edt->text(), "60.5");
+    EXPECT_EQ(chip->value(2), 121 * 128);
+}
+
+// Tidle: a byte read above 31 shows its whole product (200 gives 20000) and
+// the down button steps from it; the buttons stop at 0 and 31; Write sends
+// register 4.
+TEST_F(Lm75FamilyTest, IdleTimeShowsWhatIsReadAndStepsDownFromIt) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    chip->set(4, 200);
+    clickMenu("mnuPCT2075");
+    click(child<QPushButton>(frmPCT2075, "btnReadIDLE"));
+    auto* idle = child<QLineEdit>(frmPCT2075, "edtTidle");
+    EXPECT_EQ(idle->text(), "20000");
+    EXPECT_EQ(text(frmPCT2075, "txtTidleHex"), "0xC8");
+    adapter->clearLog();
+    click(child<QToolButton>(frmPCT2075, "spnTidleUp")); // at its top already
+    EXPECT_TRUE(frames().empty());
+    click(child<QToolButton>(frmPCT2075, "spnTidleDown"));
+    EXPECT_EQ(idle->text(), "19900");
+    EXPECT_EQ(text(frmPCT2075, "txtTidleHex"), "0xC7");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x50, 4, 199))});
+    EXPECT_EQ(chip->value(4), 199 & 0x1F); // the chip keeps five bits
+    // Typing keeps its limit of four characters.
+    typeInto(idle, QStringLiteral("12345"));
+    EXPECT_EQ(idle->text(), "1234");
+    QTest::keyClick(idle, Qt::Key_Return);
+    EXPECT_EQ(PCT2075Unit.TidleValue, 12);
+    // Down to 0, where the button stops.
+    PCT2075Unit.TidleValue = 1;
+    adapter->clearLog();
+    click(child<QToolButton>(frmPCT2075, "spnTidleDown"));
+    click(child<QToolButton>(frmPCT2075, "spnTidleDown"));
+    EXPECT_EQ(idle->text(), "0");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x50, 4, 0))});
+    // The Write button sends the held value to register 4, Auto Write or not.
+    tick(child<QCheckBox>(frmPCT2075, "chbAutoWrite"));
+    click(child<QToolButton>(frmPCT2075, "spnTidleUp"));
+    adapter->clearLog();
+    click(child<QPushButton>(frmPCT2075, "btnWriteTIDLE"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x50, 4, 1))});
+    EXPECT_EQ(chip->value(4), 1);
+}
+
+// Leaving the idle-time edit with no number writes nothing either.
+TEST_F(Lm75FamilyTest, LeavingTheIdleTimeWithNoNumberWritesNothing) {
+    attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    auto* idle = child<QLineEdit>(frmPCT2075, "edtTidle");
+    typeInto(idle, QStringLiteral("-"));
+    leave(idle);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"'-' is not a valid integer value"});
+    EXPECT_EQ(PCT2075Unit.TidleValue, 1);
+    EXPECT_TRUE(frames().empty());
+}
+
+// The limit spin stops at -256 half degrees (-128.0), as at 255.
+TEST_F(Lm75FamilyTest, LimitSpinStopsAtItsLowerEnd) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    PCT2075Unit.ThystValue = -255;
+    auto* down = child<QToolButton>(frmPCT2075, "spnThystDown");
+    click(down);
+    EXPECT_EQ(PCT2075Unit.ThystValue, -256);
+    EXPECT_EQ(text(frmPCT2075, "edtThyst"), "-128.0");
+    EXPECT_EQ(text(frmPCT2075, "txtThystHex"), "0x8000");
+    EXPECT_EQ(chip->value(2), 0x8000);
+    adapter->clearLog();
+    click(down);
+    EXPECT_EQ(PCT2075Unit.ThystValue, -256);
+    EXPECT_TRUE(frames().empty());
+    // The LM75A panel's spin stops there as well.
+    clickMenu("mnuLM75A");
+    LM75AUnit.TOSValue = -256;
+    click(child<QToolButton>(frmLM75A, "spnTOSDown"));
+    EXPECT_EQ(LM75AUnit.TOSValue, -256);
+    click(child<QToolButton>(frmLM75A, "spnTOSUp"));
+    EXPECT_EQ(text(frmLM75A, "txtTOS"), "-127.5°C");
+}
+
+// The configuration controls each panel names, with their labels and items.
+TEST_F(Lm75FamilyTest, ConfigurationListsOfEachPanel) {
+    struct ListDef {
+        const char* list;
+        const char* label;
+        QStringList items;
+    };
+    const ListDef lm75[] = {
+        {"cmbShutdown", "Shut-down", {"Normal", "Shut-down"}},
+        {"cmbOSMode", "OS Mode", {"Comparator", "Interrupt"}},
+        {"cmbPolarity", "OS Polarity", {"Low", "High"}},
+        {"cmbOSFault", "OS Fault Queue", {"1", "2", "4", "6"}},
+    };
+    const ListDef pct2202[] = {
+        {"cmbOS", "One-Shot/Conversion (OS)", {"-", "Start Conversion"}},
+        {"cmbResolution", "Converter Resolution (R1/R0)", {"12 bits"}},
+        {"cmbOSFault", "OS Fault (F1/F0)", {"1 Fault", "2 Faults", "4 Faults", "6 Faults"}},
+        {"cmbPolarity", "Polarity (POL)", {"Alert Active Low", "Alert Active High"}},
+        {"cmbTMMode", "Thermostat Mode (TM)", {"Comparator", "Interrupt"}},
+        {"cmbShutdown", "Shut-down mode (SD)", {"Normal", "Shut-down"}},
+        {"cmbConversion",
+         "Conversion Rate (CR1/CR0)",
+         {"0.25 Hz", "1.00 Hz", "4.00 Hz", "8.00 Hz"}},
+    };
+    const auto check = [](QWidget* form, std::span<const ListDef> lists) {
+        auto* group = child<QGroupBox>(form, "grbConfig");
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), "Configuration Register");
+        QStringList labels;
+        for (QLabel* l : group->findChildren<QLabel*>())
+            labels << l->text();
+        for (const ListDef& d : lists) {
+            auto* list = child<QComboBox>(form, d.list);
+            ASSERT_NE(list, nullptr) << d.list;
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            EXPECT_EQ(items, d.items) << d.list;
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(d.label))) << d.label;
+        }
+    };
+    clickMenu("mnuPCT2075");
+    check(frmPCT2075, lm75);
+    clickMenu("mnuLM75A");
+    check(frmLM75A, lm75);
+    clickMenu("mnuPCT2022");
+    check(frmPCT2022, pct2202);
+    auto* al = child<QCheckBox>(frmPCT2022, "chbAL");
+    EXPECT_EQ(al->text(), "ALERT (AL)");
+    EXPECT_TRUE(al->isChecked()); // bit 5 of 0x60A0
+    // A read shows bit 5 and each field's index.
+    auto chip = attach(emu::makePct2202(), 0x90);
+    chip->set(1, 0x9A40); // OS, 4 faults, TM, 1 Hz, AL clear
+    click(child<QPushButton>(frmPCT2022, "btnReadConfig"));
+    EXPECT_FALSE(al->isChecked());
+    EXPECT_EQ(child<QComboBox>(frmPCT2022, "cmbOS")->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(frmPCT2022, "cmbOSFault")->currentIndex(), 3);
+    EXPECT_EQ(child<QComboBox>(frmPCT2022, "cmbPolarity")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(frmPCT2022, "cmbTMMode")->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(frmPCT2022, "cmbShutdown")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(frmPCT2022, "cmbConversion")->currentIndex(), 1);
 }
 
 } // namespace

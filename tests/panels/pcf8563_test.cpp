@@ -39,7 +39,9 @@ TEST(RtcLogic, BcdBothWays) {
     EXPECT_EQ(rtc::DecToBCD(99), 0x99);
 }
 
-TEST(RtcLogic, DisplaysStayInTheirRanges) {
+// Only the month, the alarm hour, the alarm day and the alarm weekday are
+// held in a range; the other displays show what the chip holds.
+TEST(RtcLogic, DisplaysClampOnlyMonthAndAlarmHourDayWeekday) {
     struct Case {
         int (*shown)(uint8_t);
         uint8_t value;
@@ -47,9 +49,10 @@ TEST(RtcLogic, DisplaysStayInTheirRanges) {
     };
     const Case cases[] = {
         {rtc::clockMonth, 0x19, 12},   {rtc::clockMonth, 0x92, 12},   {rtc::clockMonth, 0x00, 0},
-        {rtc::clockSeconds, 0xD9, 59}, {rtc::clockSeconds, 0x7F, 59}, {rtc::clockMinutes, 0xFA, 59},
-        {rtc::clockHours, 0x3F, 23},   {rtc::clockHours, 0xD5, 15},   {rtc::clockDay, 0x3F, 31},
-        {rtc::alarmHours, 0x3F, 23},   {rtc::alarmHours, 0x24, 23},   {rtc::alarmMinutes, 0xFF, 59},
+        {rtc::clockSeconds, 0xD9, 59}, {rtc::clockSeconds, 0x7F, 79}, {rtc::clockMinutes, 0xFA, 79},
+        {rtc::clockHours, 0x3F, 39},   {rtc::clockHours, 0xD5, 15},   {rtc::clockDay, 0x3F, 39},
+        {rtc::clockDay, 0xF2, 32},     {rtc::alarmMinutes, 0xFF, 79}, {rtc::alarmMinutes, 0x80, 0},
+        {rtc::alarmHours, 0x3F, 23},   {rtc::alarmHours, 0x24, 23},   {rtc::alarmHours, 0x23, 23},
         {rtc::alarmDay, 0x00, 1},      {rtc::alarmDay, 0xB2, 31},     {rtc::alarmWeekday, 0x80, 1},
         {rtc::alarmWeekday, 0x87, 7},
     };
@@ -172,7 +175,7 @@ TEST_F(Pcf8563Test, StartsFromThePcClockAndTouchesNoChip) {
     EXPECT_EQ(childCount(), 1);
 }
 
-TEST_F(Pcf8563Test, ReadAllShowsMaskedCellsAndClampedDisplays) {
+TEST_F(Pcf8563Test, ReadAllShowsMaskedCellsAndWhatTheChipHolds) {
     open();
     // Unused bits set wherever the chip has them.
     load({0x4F, 0xFF, 0xD9, 0xB7, 0xD5, 0xF1, 0xF8, 0xF2, 0x99, 0x80, 0x7F, 0x40, 0xF8, 0x7D, 0xFE,
@@ -209,8 +212,9 @@ TEST_F(Pcf8563Test, ReadAllShowsMaskedCellsAndClampedDisplays) {
     load({0, 0, 0x7F, 0, 0x3F, 0x3F, 0, 0x19, 0x85, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(text(form, "LEDmonth"), "12");
     EXPECT_EQ(text(form, "LEDyear"), "2085");
-    EXPECT_EQ(text(form, "Clock"), "23:00:59");
-    EXPECT_EQ(text(form, "LEDday"), "31");
+    // Time and day beyond the calendar are shown as held, not clamped.
+    EXPECT_EQ(text(form, "Clock"), "39:00:79");
+    EXPECT_EQ(text(form, "LEDday"), "39");
     EXPECT_EQ(shownStatus(), statusText(0));
 }
 

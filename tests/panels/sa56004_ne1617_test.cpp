@@ -223,4 +223,113 @@ TEST_F(SensorPanelTest, Ne1617WriteAllAndAutoWriteRules) {
     EXPECT_EQ(chip->commands(0x0F), 1);
 }
 
+TEST_F(SensorPanelTest, Sa56004NamedBits) {
+    const NamedBit bits[] = {
+        {0x02, "btnReadStatus", 7, "chbBUSY", "ADC busy", "ADC not busy"},
+        {0x02, "btnReadStatus", 6, "chbIHLF", "Int high temp tripped", "Int high temp not tripped"},
+        {0x02, "btnReadStatus", 5, "chbILLF", "Int low temp tripped", "Int low temp not tripped"},
+        {0x02, "btnReadStatus", 4, "chbEHLF", "Ext high temp tripped", "Ext high temp not tripped"},
+        {0x02, "btnReadStatus", 3, "chbELLF", "Ext low temp tripped", "Ext low temp not tripped"},
+        {0x02, "btnReadStatus", 2, "chbOPEN", "External diode open", "External diode not open"},
+        {0x02, "btnReadStatus", 1, "chbRCRIT", "Remote Critical Temp", "Remote Not Critical Temp"},
+        {0x02, "btnReadStatus", 0, "chbLCRIT", "Local Critical Temp", "Local Not Critical Temp"},
+        {0x03, "btnReadCON", 7, "chbWCM", "Alert interrupt disabled", "Alert interrupt enabled"},
+        {0x03, "btnReadCON", 6, "chbWCRS", "Standby mode", "Running mode"},
+        {0x03, "btnReadCON", 4, "chbRTCRIT", "Remote T(crit) Disabled", "Remote T(crit) Enabled"},
+        {0x03, "btnReadCON", 2, "chbLTCRIT", "Local T(crit) Disabled", "Local T(crit) Enabled"},
+        {0x03, "btnReadCON", 0, "chbFault", "Fault Queue: three", "Fault Queue: one"},
+    };
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    checkNamedBits(frmSA56004, *chip, bits);
+    QStringList rates;
+    auto* cr = child<QComboBox>(frmSA56004, "cmbCR");
+    for (int i = 0; i < cr->count(); ++i)
+        rates << cr->itemText(i);
+    EXPECT_EQ(rates, (QStringList{"0.06 Hz", "0.12 Hz", "0.25 Hz", "0.50 Hz", "1.0 Hz", "2 Hz",
+                                  "4 Hz", "8 Hz", "16 Hz", "32 Hz"}));
+    EXPECT_TRUE(writes().empty()); // showing what was read wrote nothing
+}
+
+// The configuration goes to its write register 0x09, the alert mode to 0xBF
+// (1 comparator, 0 interrupt), each under Auto Write.
+TEST_F(SensorPanelTest, Sa56004ConfigurationAndAlertModeWriteTheirRegisters) {
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    tick(child<QCheckBox>(frmSA56004, "chbWCRS"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x98, 0x09, 0x40))});
+    EXPECT_EQ(chip->value(0x03), 0x40);
+    EXPECT_EQ(child<QGroupBox>(frmSA56004, "grbConfiguration")->title(), "Configuration = 0x40");
+    adapter->clearLog();
+    click(child<QPushButton>(frmSA56004, "btnWriteCON"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x98, 0x09, 0x40))});
+    adapter->clearLog();
+    auto* alert = child<QCheckBox>(frmSA56004, "chbAlertMode");
+    tick(alert);
+    EXPECT_EQ(alert->text(), "Comparator Mode");
+    tick(alert);
+    EXPECT_EQ(alert->text(), "Interrupt Mode");
+    EXPECT_EQ(frames(), (std::vector<Frame>{f(regio::writeByteFrame(0x98, 0xBF, 1)),
+                                            f(regio::writeByteFrame(0x98, 0xBF, 0))}));
+    // Auto Write off: the caption follows, nothing is sent.
+    tick(child<QCheckBox>(frmSA56004, "chbAutoWrite"));
+    adapter->clearLog();
+    tick(alert);
+    EXPECT_EQ(alert->text(), "Comparator Mode");
+    EXPECT_TRUE(frames().empty());
+}
+
+// Reading the local limits when the second read fails loads the high
+// setpoint only; the low one keeps its value.
+TEST_F(SensorPanelTest, Sa56004LocalLimitsReadStopsAtTheSecondRead) {
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    chip->set(0x05, 0x50);
+    chip->set(0x06, 0x12);
+    clickMenu("mnuSA56004");
+    auto* lls = child<QSpinBox>(frmSA56004, "spnLLS");
+    const int before = lls->value();
+    adapter->forceNextStatus(1);
+    adapter->delayFaults(1);
+    click(child<QPushButton>(frmSA56004, "btnReadLocalLimits"));
+    EXPECT_EQ(child<QSpinBox>(frmSA56004, "spnLHS")->value(), 0x50);
+    EXPECT_EQ(lls->value(), before);
+    EXPECT_EQ(text(frmSA56004, "lblLHS"), "Local HIGH Setpoint=80°C");
+    EXPECT_EQ(shownStatus(), statusText(1));
+    EXPECT_TRUE(writes().empty()); // loading the spins wrote nothing
+}
+
+TEST_F(SensorPanelTest, Ne1617NamedBits) {
+    const NamedBit bits[] = {
+        {0x02, "btnReadStatus", 7, "chbBUSY", "ADC busy", "ADC not busy"},
+        {0x02, "btnReadStatus", 6, "chbIHLF", "Int high temp tripped", "Int high temp not tripped"},
+        {0x02, "btnReadStatus", 5, "chbILLF", "Int low temp tripped", "Int low temp not tripped"},
+        {0x02, "btnReadStatus", 4, "chbEHLF", "Ext high temp tripped", "Ext high temp not tripped"},
+        {0x02, "btnReadStatus", 3, "chbELLF", "Ext low temp tripped", "Ext low temp not tripped"},
+        {0x02, "btnReadStatus", 2, "chbOPEN", "<External diode open", "External diode not open"},
+        {0x03, "btnReadRC", 7, "chbMask", "Alert interrupt disabled", "Alert interrupt enabled"},
+        {0x03, "btnReadRC", 6, "chbRunStop", "Standby mode", "Running mode"},
+    };
+    auto chip = attach(emu::makeNe1617(), 0x30);
+    clickMenu("mnuNE1617A");
+    ASSERT_NE(frmNE1617, nullptr);
+    checkNamedBits(frmNE1617, *chip, bits);
+    // The conversion rates read and the items written.
+    const char* const rates[] = {"0.0625 Hz", "0.125 Hz", "0.25 Hz", "0.5 Hz",
+                                 "1 Hz",      "2 Hz",     "4 Hz",    "8 Hz"};
+    for (int v = 0; v < 8; ++v) {
+        chip->set(0x04, uint16_t(v));
+        click(child<QPushButton>(frmNE1617, "btnRCR"));
+        EXPECT_EQ(text(frmNE1617, "lblRCR"),
+                  QStringLiteral("Conversion rate=") + QLatin1String(rates[v]));
+    }
+    QStringList items;
+    auto* wcr = child<QComboBox>(frmNE1617, "cmbWCR");
+    for (int i = 0; i < wcr->count(); ++i)
+        items << wcr->itemText(i);
+    EXPECT_EQ(items, (QStringList{"0.0625 Hz", "0.1250 Hz", "0.2500 Hz", "0.5000 Hz", "1.0000 Hz",
+                                  "2.0000 Hz", "4.0000 Hz", "8.0000 Hz"}));
+    EXPECT_TRUE(writes().empty());
+}
+
 } // namespace

@@ -171,4 +171,84 @@ TEST_F(Se98Test, Se97PanelsShareTheUnitAndShowItsAddress) {
     EXPECT_EQ(child<QPushButton>(second, "btnCyclicRead")->text(), "Read Every Second");
 }
 
+TEST_F(Se98Test, Se98NamedBits) {
+    const NamedBit bits[] = {
+        {1, "btnReadCON", 8, "chbSHMD", "Temp sensor off", "Temp sensor on"},
+        {1, "btnReadCON", 7, "chbCTLB", "Crit. trip register locked",
+         "Crit. trip register not locked"},
+        {1, "btnReadCON", 6, "chbAWLB", "Alarm Window locked", "Alarm Window not locked"},
+        {1, "btnReadCON", 5, "chbCEVNT", "Event cleared", "Event not cleared"},
+        {1, "btnReadCON", 4, "chbESTAT", "EVENT asserted", "EVENT not asserted"},
+        {1, "btnReadCON", 3, "chbEOCTL", "EVENT output enabled", "EVENT output disabled"},
+        {1, "btnReadCON", 2, "chbCVO", "Critical Event Only", "Alarm or Critical Event"},
+        {1, "btnReadCON", 1, "chEP", "EVENT output active high", "EVENT output active low"},
+        {1, "btnReadCON", 0, "chbEMD", "Interrupt Mode", "Comparator Mode"},
+        {5, "btnLocalTemp", 15, "chbACT", "ACT", "ACT"},
+        {5, "btnLocalTemp", 14, "chbAAW", "AAW", "AAW"},
+        {5, "btnLocalTemp", 13, "chbBAW", "BAW", "BAW"},
+        {0x22, "btnReadSMBus", 7, "chbSTMOUT", "SMBus time-out disabled", "SMBus time-out enabled"},
+        {0x22, "btnReadSMBus", 0, "chbSALRT", "SMBus alert disabled", "SMBus alert enabled"},
+        {0, "btnCapability", 0, "chbBCAP", "BCAP", "BCAP"},
+        {0, "btnCapability", 1, "chbHACC", "HACC", "HACC"},
+        {0, "btnCapability", 2, "chbWRNG", "WRNG", "WRNG"},
+        {0, "btnCapability", 4, "chbTRES", "TRES", "TRES"},
+    };
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    checkNamedBits(frmSE98, *chip, bits);
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbACT")->toolTip(),
+              "Above Critical Temp\r\n0 - temperature is below the Critical Alarm Trip Register "
+              "setting\r\n1 - temperature is equal to or above the Critical Alarm Trip Register "
+              "setting");
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbAAW")->toolTip(), "Above Alarm Window");
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbBAW")->toolTip(), "Below Alarm Window");
+    QStringList hysteresis;
+    auto* hen = child<QComboBox>(frmSE98, "cmbHEN");
+    for (int i = 0; i < hen->count(); ++i)
+        hysteresis << hen->itemText(i);
+    EXPECT_EQ(hysteresis, (QStringList{"Disable hysteresis", "Enable hysteresis at 1.5°C",
+                                       "Enable hysteresis at 3°C", "Enable hysteresis at 6°C"}));
+}
+
+TEST_F(Se98Test, Se97NamedBits) {
+    const NamedBit bits[] = {
+        {0x22, "btnReadSMBus", 7, "chbSTMOUT", "SMBus time-out disabled", "SMBus time-out enabled"},
+        {0x22, "btnReadSMBus", 5, "chbSDTO", "SMBus time-out during Shutdown enabled",
+         "SMBus time-out during Shutdown disabled"},
+        {0x22, "btnReadSMBus", 4, "chbEvntSleep", "EVENT pin de-asserted",
+         "EVENT pin state is frozen"},
+        {0x22, "btnReadSMBus", 3, "chbIntClear", "Interrupt clearing not allowed",
+         "Interrupt clearing allowed"},
+        {0x22, "btnReadSMBus", 2, "chbFlagUpdate", "Update flags with new conversion",
+         "Update flags continuously"},
+        {0x22, "btnReadSMBus", 0, "chbDisableARA", "SMBus ARA is disabled", "SMBus ARA is enabled"},
+        {1, "btnReadCON", 8, "chbSHMD", "Temp sensor off", "Temp sensor on"},
+        {1, "btnReadCON", 0, "chbEMD", "Interrupt Mode", "Comparator Mode"},
+        {0, "btnCapability", 0, "chbBCAP", "BCAP", "BCAP"},
+        {0, "btnCapability", 1, "chbHACC", "HACC", "HACC"},
+        {0, "btnCapability", 2, "chbWRNG", "WRNG", "WRNG"},
+        {0, "btnCapability", 4, "chbTRES", "TRES", "TRES"},
+        {0, "btnCapability", 5, "chbVHV", "VHV", "VHV"},
+        {0, "btnCapability", 6, "chbTMOUT", "TMOUT", "TMOUT"},
+        {0, "btnCapability", 7, "chbEVSD", "EVSD", "EVSD"},
+    };
+    clickMenu("SE97DDRMemoryModuleTemperatureSensorwithSPD1");
+    ASSERT_NE(frmSE97, nullptr);
+    checkNamedBits(frmSE97, *chip, bits);
+}
+
+// Write All stops at the first write that fails: nothing after it is sent.
+TEST_F(Se98Test, WriteAllStopsAtAFailedWrite) {
+    attach(std::make_shared<NackOnRegister>(emu::makeSe98(), 3, 0xFF), 0x32);
+    clickMenu("mnuSE98");
+    pick(child<QComboBox>(frmSE98, "cmbAddress"), 1);
+    adapter->clearLog();
+    click(child<QPushButton>(frmSE98, "btnWriteAll"));
+    EXPECT_EQ(frames(), (std::vector<Frame>{f(regio::writeWordFrame(0x32, 1, 0, 0)),
+                                            f(regio::writeWordFrame(0x32, 2, 0, 0)),
+                                            f(regio::writeWordFrame(0x32, 3, 0, 0))}));
+    EXPECT_NE(SE98Unit.LastStatus, 0);
+    EXPECT_NE(shownStatus(), statusText(0));
+}
+
 } // namespace

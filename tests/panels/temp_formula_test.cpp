@@ -61,13 +61,18 @@ TEST_P(TempFormula, LimitWordsAndTypedLimits) {
         int count;
     } typed[] = {{"75.3", 150}, {"200", 255}, {"-10.3", -20}, {"-300", -256},
                  {"-0.2", 0},   {"127", 254}, {"-55", -110}};
-    for (const auto& t : typed) {
-        const auto count =
-            sensor::typedHalfDegrees(inLocale(QString::fromLatin1(t.typed), comma()));
-        ASSERT_TRUE(count.has_value()) << t.typed;
-        EXPECT_EQ(*count, t.count) << t.typed;
-    }
-    for (const char* bad : {"", "-", "abc"})
+    // Either separator is read in either locale: a keyboard may give the other.
+    for (const auto& t : typed)
+        for (const bool withComma : {false, true}) {
+            const QString text = inLocale(QString::fromLatin1(t.typed), withComma);
+            const auto count = sensor::typedHalfDegrees(text);
+            ASSERT_TRUE(count.has_value()) << text.toStdString();
+            EXPECT_EQ(*count, t.count) << text.toStdString();
+        }
+    EXPECT_EQ(sensor::typedNumber(QStringLiteral(".5")), 0.5);
+    EXPECT_EQ(sensor::typedNumber(QStringLiteral("7,")), 7.0);
+    EXPECT_EQ(sensor::typedNumber(QStringLiteral(" -0,25 ")), -0.25);
+    for (const char* bad : {"", "-", "abc", ".", "-,", "1.2.3", "1,000.5", "1e3", "--1"})
         EXPECT_FALSE(sensor::typedHalfDegrees(QString::fromLatin1(bad)).has_value()) << bad;
     EXPECT_EQ(sensor::fixed(-20, 2, 1), inLocale(QStringLiteral("-10.0"), comma()));
     EXPECT_EQ(sensor::fixed(0, 2, 1), inLocale(QStringLiteral("0.0"), comma()));
@@ -115,9 +120,15 @@ TEST_P(TempFormula, Sa56004AndNe1617) {
     EXPECT_EQ(sensor::fixed(sensor::sa56004Eighths(0x46, 0x60), 8, 3),
               inLocale(QStringLiteral("70.375"), comma()));
     EXPECT_EQ(sensor::signedDegrees(0xC9), -55);
-    EXPECT_EQ(static_cast<uint8_t>(-55), 0xC9);
+    EXPECT_EQ(sensor::degreesByte(-55), 0xC9);
     EXPECT_EQ(sensor::signedDegrees(0x80), -128);
+    EXPECT_EQ(sensor::degreesByte(-128), 0x80);
     EXPECT_EQ(sensor::signedDegrees(0x7F), 127);
+    EXPECT_EQ(sensor::degreesByte(127), 0x7F);
+    EXPECT_EQ(sensor::degreesByte(-1), 0xFF);
+    // Every byte is one limit and back.
+    for (int b = 0; b < 256; ++b)
+        ASSERT_EQ(sensor::degreesByte(sensor::signedDegrees(uint8_t(b))), b) << b;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TempFormula, ::testing::Values(false, true),

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/binding.h"
 #include "platform/widgets/bit_check_box.h"
+#include "platform/widgets/cell_delegate.h"
 #include "platform/widgets/check_group.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
@@ -11,11 +12,16 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +59,51 @@ TEST(HexEditTest, ShowsUpperCase) {
     edit.setMaxLength(2);
     QTest::keyClicks(&edit, QStringLiteral("abc"));
     EXPECT_EQ(edit.text(), "AB");
+}
+
+// A paste or drop is taken only when all of it is what the edit's keys type;
+// otherwise the edit keeps its text and raises no change.
+TEST(HexEditTest, PasteTakesOnlyWhatItsKeysType) {
+    const struct {
+        widgets::KeySet keys;
+        const char* pasted;
+        const char* text; // afterwards, from "12" with the cursor at its end
+    } cases[] = {
+        {widgets::KeySet::Hex, "ab", "12AB"},   {widgets::KeySet::Hex, "ZZ", "12"},
+        {widgets::KeySet::Hex, "a b", "12"},    {widgets::KeySet::Hex, "0x5A", "12"},
+        {widgets::KeySet::Hex, "s", "12"},      {widgets::KeySet::HexAndS, "s", "12S"},
+        {widgets::KeySet::HexAndS, "sq", "12"}, {widgets::KeySet::Hex, "\t1", "12"},
+        {widgets::KeySet::Hex, "\u00e9", "12"},
+    };
+    for (const auto& c : cases) {
+        widgets::HexEdit edit(nullptr, c.keys);
+        edit.setText(QStringLiteral("12"));
+        QSignalSpy changed(&edit, &widgets::HexEdit::changed);
+        edit.setCursorPosition(2);
+        edit.insert(QString::fromUtf8(c.pasted)); // what paste and drop do
+        EXPECT_EQ(edit.text(), QLatin1String(c.text)) << c.pasted;
+        EXPECT_EQ(changed.count(), QLatin1String(c.text) == QLatin1String("12") ? 0 : 1)
+            << c.pasted;
+    }
+}
+
+TEST(CellDelegateTest, AnInPlaceEditorTakesOnlyWhatItsKeysType) {
+    for (const bool upperCase : {false, true}) {
+        QTableWidget grid(1, 1);
+        widgets::CellEditing editing;
+        editing.keys = widgets::KeySet::Digits;
+        editing.upperCase = upperCase;
+        editing.maxLength = 4;
+        widgets::CellDelegate delegate(&grid, editing);
+        std::unique_ptr<QWidget> editor(
+            delegate.createEditor(nullptr, QStyleOptionViewItem(), grid.model()->index(0, 0)));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(line, nullptr);
+        line->insert(QStringLiteral("1A"));
+        EXPECT_EQ(line->text(), QString()) << upperCase;
+        line->insert(QStringLiteral("12"));
+        EXPECT_EQ(line->text(), QStringLiteral("12")) << upperCase;
+    }
 }
 
 TEST(HexEditTest, ParsesLikeADollarNumber) {

@@ -84,6 +84,10 @@ const EditScript kEditScripts[] = {
     {"copyThenPaste", nullptr, {kSelectAll, kCopy, kDelete, kPaste}, "12", "12"},
     {"cutThenPaste", nullptr, {kSelectAll, kCut, kPaste}, "12", "12"},
     {"pasteHexFromElsewhere", "A5", {kSelectAll, kPaste}, "A5", nullptr},
+    // A paste with anything but hex digits is refused as a whole.
+    {"pasteNonHexRefused", "ZZ", {kSelectAll, kPaste}, "12", nullptr},
+    {"pastePrefixedHexRefused", "0x5", {kSelectAll, kPaste}, "12", nullptr},
+    {"pasteBlankRefused", " 5", {kSelectAll, kPaste}, "12", nullptr},
     {"undo", nullptr, {kHome, kDelete, kUndo}, "12", nullptr},
     {"escapeKeepsTheText", nullptr, {kEscape}, "12", nullptr},
 };

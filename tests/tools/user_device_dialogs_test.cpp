@@ -5,6 +5,8 @@
 #include "i2c/tools/edit_cell.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -229,6 +233,65 @@ TEST_F(UserDeviceDialogsTest, EditRegisterOfAnUndefinedCell) {
     EXPECT_EQ(frmEditCell, nullptr);
     EXPECT_EQ(responder.messageTexts(),
               QStringList{QStringLiteral("Cannot edit an undefined cell")});
+}
+
+// The hex edits of the device window and its dialogs take only hex digits,
+// typed or pasted: a paste with anything else is refused as a whole, the
+// edit keeps its text and nothing acts on it.
+TEST_F(UserDeviceDialogsTest, HexEditsTakeOnlyHexDigitsFromAnySource) {
+    device->setCellText(0, QStringLiteral("12"));
+    device->mnuEditCurrentDevice->trigger();
+    ASSERT_NE(frmDefine, nullptr);
+    const struct {
+        const char* name;
+        std::function<QLineEdit*()> edit;
+    } edits[] = {
+        {"device address", [&] { return static_cast<QLineEdit*>(device->edtAddress); }},
+        {"definition address", [&] { return static_cast<QLineEdit*>(frmDefine->edtAddress); }},
+        {"definition fill", [&] { return static_cast<QLineEdit*>(frmDefine->edtFill); }},
+        {"register value",
+         [&] {
+             if (!frmEditCell) {
+                 clickCell(0);
+                 device->mnuEditCurrentCell->trigger();
+             }
+             return frmEditCell ? static_cast<QLineEdit*>(frmEditCell->edtDefault) : nullptr;
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        QLineEdit* edit = e.edit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        const QString before = edit->text();
+        responder.clear();
+        for (const char* pasted : {"ZZ", "Q?", "X1", " 5"}) {
+            QApplication::clipboard()->setText(QLatin1String(pasted));
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), before) << pasted;
+        }
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Z?"));
+        EXPECT_EQ(edit->text(), before);
+        EXPECT_TRUE(responder.messageTexts().isEmpty()); // no fill was offered
+        // Hex digits pass, upper-cased.
+        responder.queueAnswer(ui::Answer::No); // the fill's question, where asked
+        QApplication::clipboard()->setText(QStringLiteral("c4"));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("C4"));
+        responder.clear();
+    }
+    EXPECT_EQ(DeviceAddress, 0xC4);
+    // No fill: the values are the device's cells still.
+    EXPECT_EQ(frmDefine->value(0), QStringLiteral("12"));
+    for (int row = 1; row < 256; ++row)
+        ASSERT_EQ(frmDefine->value(row), QStringLiteral("FF"));
+    click(frmEditCell->btnOK);
+    click(frmDefine->btnCancel);
+    flushDeletes();
+    EXPECT_EQ(device->cellText(0), QStringLiteral("C4"));
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 // user-definable device.
 #include "tests/tools/user_device_fixture.h"
 
+#include "i2c/tools/bits.h"
 #include "i2c/tools/define.h"
+#include "i2c/tools/slider.h"
+#include "i2c/tools/spin.h"
 #include "tests/tools/user_device_sensor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -324,6 +328,68 @@ TEST_F(UserDeviceFilesTest, PrintsTheDeviceDataOnThePage) {
     QFile::remove(pdf);
     device->mnuPrint->trigger();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The address a file brings is the device's, also when the edit shows that
+// text already; Save writes the address the window shows.
+TEST_F(UserDeviceFilesTest, TheSavedAddressIsTheShownOne) {
+    device->mnuEditCurrentDevice->trigger();
+    ASSERT_NE(frmDefine, nullptr);
+    typeInto(frmDefine->edtAddress, QStringLiteral("C6"));
+    click(frmDefine->btnReadCAT);
+    flushDeletes();
+    EXPECT_EQ(DeviceAddress, 0xC6);
+    responder.queueFile(file("c6.def"));
+    ASSERT_TRUE(device->mnuSaveAsClick());
+    responder.queueAnswer(ui::Answer::Yes);
+    device->mnuResetGrid->trigger();
+    EXPECT_EQ(device->edtAddress->text(), QStringLiteral("C6"));
+    openFile(file("c6.def"));
+    device->mnuSave->trigger();
+    EXPECT_TRUE(readAll(file("c6.def")).contains("\r\nAddress=C6\r\n"));
+    // The unit's address, however it got elsewhere, follows the file even
+    // when the edit's text does not change.
+    DeviceAddress = 0x12;
+    openFile(file("c6.def"));
+    EXPECT_EQ(device->edtAddress->text(), QStringLiteral("C6"));
+    EXPECT_EQ(DeviceAddress, 0xC6);
+}
+
+// Yes to "Save changes?" before Open saves and releases every register
+// editor window; No keeps them.
+TEST_F(UserDeviceFilesTest, SavingBeforeOpenReleasesTheRegisterEditors) {
+    writeAll(file("sensor.def"), kSensorFile);
+    const auto editors = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const QString name = w->objectName();
+            n += name == QLatin1String("frmSlider") || name == QLatin1String("frmSpin") ||
+                 name == QLatin1String("frmBits");
+        }
+        return n;
+    };
+    clickCell(1);
+    click(device->btnSlider);
+    click(device->btnSpin);
+    click(device->btnBits);
+    flushDeletes();
+    ASSERT_EQ(editors(), 3);
+    DeviceChanged = true;
+    responder.queueAnswer(ui::Answer::No);
+    openFile(file("sensor.def"));
+    flushDeletes();
+    EXPECT_EQ(editors(), 3);
+    EXPECT_NE(frmSlider, nullptr);
+
+    DeviceChanged = true;
+    responder.queueAnswer(ui::Answer::Yes);
+    openFile(file("sensor.def")); // Save writes the file it came from first
+    flushDeletes();
+    EXPECT_EQ(editors(), 0);
+    EXPECT_EQ(frmSlider, nullptr);
+    EXPECT_EQ(frmSpin, nullptr);
+    EXPECT_EQ(frmBits, nullptr);
+    EXPECT_FALSE(DeviceChanged);
 }
 
 } // namespace

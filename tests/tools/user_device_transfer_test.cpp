@@ -2,10 +2,18 @@
 // adapter: what reaches the wire, what the grid and the message item show.
 #include "tests/tools/user_device_fixture.h"
 
+#include "i2c/tools/bits.h"
+#include "i2c/tools/slider.h"
+#include "i2c/tools/spin.h"
+#include "platform/widgets/hex_spin_box.h"
+
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -255,6 +263,73 @@ TEST_F(UserDeviceTransferTest, AValueThatIsNotHexSendsNothing) {
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(responder.messageTexts(),
               QStringList(3, QStringLiteral("'$ZZ' is not a valid integer value")));
+}
+
+// Records, at each START the chip sees, whether the device window could take
+// a click: the promise holds while the frame is on the wire, not only after.
+class EnabledAtStart : public emu::I2cSlave {
+  public:
+    explicit EnabledAtStart(std::shared_ptr<emu::I2cSlave> chip) : chip_(std::move(chip)) {}
+    emu::Ack start(bool read) override {
+        seen.push_back(frmLongI2C && frmLongI2C->isEnabled());
+        return chip_->start(read);
+    }
+    emu::Ack write(uint8_t byte) override { return chip_->write(byte); }
+    uint8_t read(bool acks) override { return chip_->read(acks); }
+    void stop() override { chip_->stop(); }
+    std::vector<bool> seen;
+
+  private:
+    std::shared_ptr<emu::I2cSlave> chip_;
+};
+
+TEST_F(UserDeviceTransferTest, TheWindowIsDisabledWhileEachTransferRuns) {
+    auto spy = std::make_shared<EnabledAtStart>(chip);
+    ASSERT_TRUE(adapter->attachSlave(0x51, spy)); // the chip again, at A2
+    typeInto(device->edtAddress, QStringLiteral("A2"));
+    defineRegisters(4);
+    typeInto(device->edtAddress, QStringLiteral("A2"));
+    clickCell(1);
+    const struct {
+        const char* name;
+        std::function<void()> transfer;
+    } transfers[] = {
+        {"Write", [&] { click(device->btnWriteOne); }},
+        {"Read All", [&] { click(device->btnRead); }},
+        {"Write All", [&] { click(device->btnWrite); }},
+        {"Byte Mode Read All",
+         [&] {
+             byteMode(true);
+             click(device->btnRead);
+         }},
+        {"Byte Mode Write All", [&] { click(device->btnWrite); }},
+        {"Slider",
+         [&] {
+             click(device->btnSlider);
+             ASSERT_NE(frmSlider, nullptr);
+             frmSlider->Slider->setValue(0x33);
+         }},
+        {"Spin",
+         [&] {
+             click(device->btnSpin);
+             ASSERT_NE(frmSpin, nullptr);
+             frmSpin->spnRegister->setValue(0x34);
+         }},
+        {"Bits",
+         [&] {
+             click(device->btnBits);
+             ASSERT_NE(frmBits, nullptr);
+             QTest::mouseClick(frmBits->edtDigit[0], Qt::LeftButton);
+         }},
+    };
+    for (const auto& t : transfers) {
+        SCOPED_TRACE(t.name);
+        spy->seen.clear();
+        t.transfer();
+        ASSERT_FALSE(spy->seen.empty());
+        EXPECT_EQ(spy->seen, std::vector<bool>(spy->seen.size(), false));
+        EXPECT_TRUE(device->isEnabled());
+    }
 }
 
 } // namespace

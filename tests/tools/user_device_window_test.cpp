@@ -3,6 +3,8 @@
 #include "tests/tools/user_device_fixture.h"
 
 #include "i2c/tools/slider.h"
+#include "i2c/tools/spin.h"
+#include "platform/widgets/hex_spin_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +177,30 @@ TEST_F(UserDeviceWindowTest, CloseAllAndExitFromItsOwnMenu) {
     flushDeletes();
     EXPECT_EQ(childCount(), 0);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Reset Grid keeps the address the edit shows: what the window then writes
+// is what it shows, never the general-call address.
+TEST_F(UserDeviceWindowTest, ResetGridKeepsTheShownAddress) {
+    openDevice();
+    EXPECT_EQ(DeviceAddress, 0xA0); // the edit's default from the start
+    typeInto(device->edtAddress, QStringLiteral("90"));
+    responder.queueAnswer(ui::Answer::Yes);
+    device->mnuResetGrid->trigger();
+    EXPECT_EQ(device->edtAddress->text(), QStringLiteral("90"));
+    EXPECT_EQ(DeviceAddress, 0x90);
+    clickCell(3);
+    click(device->btnSpin);
+    ASSERT_NE(frmSpin, nullptr);
+    adapter->clearLog();
+    frmSpin->spnRegister->setValue(0xFE);
+    EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x00, 0x00, 0x02, 0x90, 0x03, 0xFE}}));
+    // An edit left with no whole address goes back to its default.
+    typeInto(device->edtAddress, QStringLiteral("7"));
+    responder.queueAnswer(ui::Answer::Yes);
+    device->mnuResetGrid->trigger();
+    EXPECT_EQ(device->edtAddress->text(), QStringLiteral("A0"));
+    EXPECT_EQ(DeviceAddress, 0xA0);
 }
 
 } // namespace

@@ -19,7 +19,9 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -56,30 +58,47 @@ class KeyWatch : public QObject {
     std::function<void()> other_;
 };
 
+// Shows a number the panel computed, however long: the edit's length limit
+// holds for typing only.
+void showNumber(QLineEdit* edit, const QString& text) {
+    edit->setMaxLength(
+        std::max(edit->property("typedLength").toInt(), static_cast<int>(text.size())));
+    edit->setText(text);
+}
+
 QString degrees(int halfDegrees) {
     return sensor::fixed(halfDegrees, 2, 1);
 }
 
-// A value the float edit holds when the focus leaves it: its number with one
-// decimal, within -55.0..127.0 (an empty text or a lone sign is 0.0).
-QString floatEditExit(const QString& text) {
-    bool ok = false;
-    double v = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok) v = 0.0;
+// The text the float edit shows when the focus leaves it: its number with one
+// decimal, within -55.0..127.0, an empty text as 0.0; nullopt when the text is
+// no number (a lone sign or separator), which the edit leaves as typed.
+std::optional<QString> floatEditExit(const QString& text) {
+    double v = 0.0;
+    if (!text.trimmed().isEmpty()) {
+        const std::optional<double> typed = sensor::typedNumber(text);
+        if (!typed) return std::nullopt;
+        v = *typed;
+    }
     v = std::clamp(v, -55.0, 127.0);
     const auto tenths = static_cast<int64_t>(std::llround(v * 10.0));
     return sensor::fixed(tenths, 10, 1);
 }
 
+// An edit of typed numbers: `length` limits what is typed, not what the panel
+// shows (a Tidle byte of 200 shows 20000).
 widgets::HexEdit* numberEdit(QWidget* parent, const char* name, const QString& text, int length,
                              bool decimals) {
     auto* edit = new widgets::HexEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(length);
-    edit->setText(text);
     const QString pattern =
         decimals ? QStringLiteral("-?[0-9]*([.,][0-9]*)?") : QStringLiteral("-?[0-9]*");
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, length](const QString& typed) {
+        edit->setMaxLength(std::max(length, static_cast<int>(typed.size())));
+    });
+    edit->setProperty("typedLength", length);
+    showNumber(edit, text);
     return edit;
 }
 
@@ -145,7 +164,7 @@ TLm75Panel::TLm75Panel(const Lm75PanelDef& def, Lm75Unit& unit, QWidget* parent)
     buildLimit(grid, tos_, 1, "grbTOS", "Overtemp shut-down threshold (TOS)", "TOS", "0x5000");
     if (def.idle) buildIdle(grid);
     grid->setRowStretch(4, 1);
-    showAsChild();
+    showAsChild(true);
 }
 
 void TLm75Panel::buildTemp(QGridLayout* grid) {
@@ -232,9 +251,12 @@ void TLm75Panel::buildLimit(QGridLayout* grid, Limit& limit, int column, const c
         new KeyWatch(
             limit.edit, [this, &limit] { limitCalculate(limit); },
             [&limit] { *limit.edited = true; });
+        // A paste changes the text without a typed key.
+        connect(limit.edit, &QLineEdit::textEdited, this, [&limit] { *limit.edited = true; });
         connect(limit.edit, &widgets::HexEdit::exited, this, [this, &limit] {
-            limit.edit->setText(floatEditExit(limit.edit->text()));
-            limitCalculate(limit);
+            if (const std::optional<QString> shown = floatEditExit(limit.edit->text()))
+                showNumber(limit.edit, *shown);
+            limitCalculate(limit); // a text that is no number is refused there
         });
         l->addWidget(limit.edit, 1, 2);
     } else {
@@ -263,6 +285,7 @@ void TLm75Panel::buildIdle(QGridLayout* grid) {
     edtTidle_ = numberEdit(g, "edtTidle", QStringLiteral("100"), 4, false);
     new KeyWatch(
         edtTidle_, [this] { idleCalculate(false); }, [this] { unit_.TidleEdited = true; });
+    connect(edtTidle_, &QLineEdit::textEdited, this, [this] { unit_.TidleEdited = true; });
     connect(edtTidle_, &widgets::HexEdit::exited, this, [this] { idleCalculate(true); });
     l->addWidget(spin.box, 0, 0, 2, 1);
     l->addWidget(new QLabel(QStringLiteral("Tidle Register"), g), 0, 1);
@@ -343,7 +366,7 @@ uint8_t TLm75Panel::readLimit(Limit& limit) {
 
 void TLm75Panel::showLimit(Limit& limit) {
     if (limit.edit)
-        limit.edit->setText(degrees(*limit.value));
+        showNumber(limit.edit, degrees(*limit.value));
     else
         limit.text->setText(degrees(*limit.value) + QStringLiteral("°C"));
 }
@@ -378,7 +401,7 @@ void TLm75Panel::limitStep(Limit& limit, int step) {
 }
 
 void TLm75Panel::showIdle() {
-    edtTidle_->setText(QString::number(unit_.TidleValue * 100));
+    showNumber(edtTidle_, QString::number(unit_.TidleValue * 100));
     txtTidleHex_->setText(sensor::hexText(unit_.TidleValue, 2));
 }
 
@@ -396,17 +419,17 @@ uint8_t TLm75Panel::WriteTIDLE() {
 
 void TLm75Panel::idleCalculate(bool leaving) {
     QString text = edtTidle_->text().trimmed();
-    if (leaving) {
+    bool ok = false;
+    int n = text.toInt(&ok);
+    if (leaving && (ok || text.isEmpty())) {
         // The numeric edit's own rule when the focus leaves it: empty is 0,
-        // the value within 0..3100.
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        text = QString::number(ok ? std::clamp(n, 0, 3100) : 0);
-        edtTidle_->setText(text);
+        // the value within 0..3100. A text that is no number stays as typed.
+        n = ok ? std::clamp(n, 0, 3100) : 0;
+        ok = true;
+        text = QString::number(n);
+        showNumber(edtTidle_, text);
     }
     if (!unit_.TidleEdited) return;
-    bool ok = false;
-    const int n = text.toInt(&ok);
     if (!ok) {
         ui::message(QStringLiteral("'%1' is not a valid integer value").arg(text), ui::Buttons::Ok,
                     ui::Icon::Error);
@@ -420,9 +443,9 @@ void TLm75Panel::idleCalculate(bool leaving) {
 }
 
 void TLm75Panel::idleStep(int step) {
-    const int next = unit_.TidleValue + step;
-    if (next < 0 || next > 31) return;
-    unit_.TidleValue = static_cast<uint8_t>(next);
+    // Down whenever above 0, up while below 31: a byte read above 31 steps down.
+    if ((step < 0 && unit_.TidleValue == 0) || (step > 0 && unit_.TidleValue >= 31)) return;
+    unit_.TidleValue = static_cast<uint8_t>(unit_.TidleValue + step);
     showIdle();
     if (autoWrite()) WriteTIDLE();
 }

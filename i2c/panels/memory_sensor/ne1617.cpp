@@ -213,7 +213,8 @@ TfrmNE1617::TfrmNE1617(QWidget* parent) : TPanelForm(parent) {
     grid->addWidget(panel3, 3, 2, 1, 2);
 
     bindFormVariable(frmNE1617);
-    showAsChild();
+    maximiseOnActivation();
+    showAsChild(true);
 }
 
 uint8_t TfrmNE1617::ReadByte(uint8_t reg) {
@@ -286,7 +287,7 @@ void TfrmNE1617::cmbWCRChange() {
 
 void TfrmNE1617::spinChange(const Limit& limit) {
     if (chbAutoWrite->isChecked())
-        LastStatus = WriteByte(limit.reg, static_cast<uint8_t>(limit.spin->value()));
+        LastStatus = WriteByte(limit.reg, sensor::degreesByte(limit.spin->value()));
     afterWrite();
 }
 

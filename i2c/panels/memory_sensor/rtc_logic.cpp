@@ -38,20 +38,22 @@ QString weekdayText(int weekday) {
     return QString::fromLatin1(weekday >= 1 && weekday <= 7 ? names[weekday - 1] : names[0]);
 }
 
+// The clock and the day show what the chip holds, a value beyond the
+// calendar included: seconds 0x7F show 79.
 int clockSeconds(uint8_t v) {
-    return std::min(BCDToDec(v & 0x7F), 59);
+    return BCDToDec(v & 0x7F);
 }
 
 int clockMinutes(uint8_t v) {
-    return std::min(BCDToDec(v & 0x7F), 59);
+    return BCDToDec(v & 0x7F);
 }
 
 int clockHours(uint8_t v) {
-    return std::min(BCDToDec(v & 0x3F), 23);
+    return BCDToDec(v & 0x3F);
 }
 
 int clockDay(uint8_t v) {
-    return std::min(BCDToDec(v & 0x3F), 31);
+    return BCDToDec(v & 0x3F);
 }
 
 int clockMonth(uint8_t v) {
@@ -63,7 +65,7 @@ int clockYear(uint8_t years, uint8_t monthCentury) {
 }
 
 int alarmMinutes(uint8_t v) {
-    return std::min(BCDToDec(v & 0x7F), 59);
+    return BCDToDec(v & 0x7F);
 }
 
 int alarmHours(uint8_t v) {

@@ -25,15 +25,16 @@ int BCDToDec(uint8_t b);
 // "SUN" to "SAT" for 1 to 7; 0 (and anything else) reads "SUN".
 QString weekdayText(int weekday);
 
-// Displays of a register value v.
-int clockSeconds(uint8_t v); // 0..59
-int clockMinutes(uint8_t v); // 0..59
-int clockHours(uint8_t v);   // 0..23
-int clockDay(uint8_t v);     // 0..31
+// Displays of a register value v: the BCD value as the chip holds it, except
+// where a range is given.
+int clockSeconds(uint8_t v); // 0..79
+int clockMinutes(uint8_t v); // 0..79
+int clockHours(uint8_t v);   // 0..39
+int clockDay(uint8_t v);     // 0..39
 int clockMonth(uint8_t v);   // 0..12
 // The years register with the century bit of the month/century register.
 int clockYear(uint8_t years, uint8_t monthCentury);
-int alarmMinutes(uint8_t v); // 0..59
+int alarmMinutes(uint8_t v); // 0..79
 int alarmHours(uint8_t v);   // 0..23
 int alarmDay(uint8_t v);     // 1..31
 int alarmWeekday(uint8_t v); // 1..7

@@ -278,7 +278,7 @@ TfrmSA56004::TfrmSA56004(QWidget* parent)
     grid->addWidget(panel2, 4, 2, 1, 2);
 
     bindFormVariable(frmSA56004);
-    showAsChild();
+    showAsChild(true);
 }
 
 void TfrmSA56004::FormDeactivate() {

@@ -226,7 +226,7 @@ TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
     connect(chbAutoWrite, &QCheckBox::clicked, this, &TSe98Panel::chbAutoWriteClick);
     chbAutoWriteClick();
     grid->addWidget(all, 4, 1, 1, 2);
-    showAsChild();
+    showAsChild(true);
 }
 
 TSe98Panel::~TSe98Panel() {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,11 +54,23 @@ uint16_t limitWord(int halfDegrees) {
     return static_cast<uint16_t>(halfDegrees * 128);
 }
 
-std::optional<int> typedHalfDegrees(const QString& text) {
+std::optional<double> typedNumber(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Digits with at most one separator; no exponent, no group separators.
+    static const QRegularExpression kNumber(QStringLiteral("^-?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
+    if (!kNumber.match(t).hasMatch()) return std::nullopt;
+    if (t.endsWith(QLatin1Char('.'))) t += QLatin1Char('0');
     bool ok = false;
-    double x = QLocale().toDouble(text.trimmed(), &ok);
+    const double x = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(x)) return std::nullopt;
-    x *= 2.0;
+    return x;
+}
+
+std::optional<int> typedHalfDegrees(const QString& text) {
+    const std::optional<double> typed = typedNumber(text);
+    if (!typed) return std::nullopt;
+    double x = *typed * 2.0;
     if (x < -256.0) x = -256.0;
     if (x > 255.0) x = 255.0;
     return static_cast<int>(std::trunc(x));

@@ -33,6 +33,9 @@ int lm75Eighths(uint16_t word);
 // A limit word (bits 15..7) as a count of half degrees, and back.
 int halfDegrees(uint16_t word);
 uint16_t limitWord(int halfDegrees);
+// A typed number with "." or "," as its decimal separator, whatever the
+// locale: the user's keyboard may give either. nullopt when it is no number.
+std::optional<double> typedNumber(const QString& text);
 // A typed limit in degrees as half degrees: toward zero, within -256..255;
 // nullopt when the text is not a number.
 std::optional<int> typedHalfDegrees(const QString& text);
@@ -50,9 +53,13 @@ constexpr int kSe98HeldMax = 4092;
 
 // Remote-diode sensor: high byte (signed degrees) and low byte (bits 7..5).
 int sa56004Eighths(uint8_t high, uint8_t low);
-// A byte as signed whole degrees.
+// A byte as signed whole degrees, and whole degrees (-128..127) as the byte
+// the chip takes: two's complement, -55 is 0xC9.
 inline int signedDegrees(uint8_t value) {
     return static_cast<int8_t>(value);
+}
+inline uint8_t degreesByte(int degrees) {
+    return static_cast<uint8_t>(degrees & 0xFF);
 }
 
 // "0x" and upper-case hex digits.
