@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -100,6 +104,25 @@ TEST_F(ExpertKeysTest, EveryMenuKeyActsAfterADialogWhereverTheFocusIs) {
     EXPECT_EQ(frmMessage, nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join('\n').toStdString();
+}
+
+// The LED panels' File menu has the other menu key: Exit.
+TEST_F(ExpertKeysTest, AnLedPanelsExitKeyActsAfterItsExportDialog) {
+    clickMenu("mnuPCA9634");
+    QWidget* panel = window->mdiArea->currentSubWindow()->widget();
+    ShownDialogs dialogs;
+    dialogs.queueFileCancel();
+    window->menuBar()->actions().value(0)->menu()->actions().value(0)->trigger();
+    ASSERT_EQ(dialogs.shown(), 1);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* button = panel->findChild<QPushButton*>(QStringLiteral("btnReadAll"));
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_X, Qt::ControlModifier);
+    flushDeletes();
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace
