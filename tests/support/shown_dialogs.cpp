@@ -8,9 +8,11 @@
 
 namespace {
 
-// Shows the window over the active one and gives it the keyboard, as a
-// window manager does, waits until it has it, then closes it as Esc would.
+// Shows the window modally over the active one (without a loop of its own)
+// and gives it the keyboard, as a window manager does, waits until it has it,
+// then closes it as Esc would.
 bool showAndClose(QDialog& dialog) {
+    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     dialog.activateWindow();
     const bool active = QTest::qWaitForWindowActive(&dialog);
@@ -18,19 +20,26 @@ bool showAndClose(QDialog& dialog) {
     return active;
 }
 
+// The program gives its dialogs a widget of the window that asks, as a
+// panel passes itself.
+QWidget* owner() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : QApplication::activeWindow();
+}
+
 } // namespace
 
 ui::Answer ShownDialogs::message(const ui::MessageRequest& request) {
     if (QThread::currentThread() == qApp->thread()) {
         QMessageBox box(QMessageBox::NoIcon, request.caption, request.text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+                        owner());
         if (showAndClose(box)) ++shown_;
     }
     return ScriptedResponder::message(request);
 }
 
 std::optional<ui::FileDialogResult> ShownDialogs::fileDialog(const ui::FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.setup.title);
+    QFileDialog dialog(owner(), request.setup.title);
     dialog.setAcceptMode(request.kind == ui::FileDialogKind::Save ? QFileDialog::AcceptSave
                                                                   : QFileDialog::AcceptOpen);
     if (showAndClose(dialog)) ++shown_;
