@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace {
 
@@ -95,6 +96,11 @@ TEST_F(MenuMergeTest, TheMenusFollowTheChildAtTheFront) {
     window->mdiArea->setActiveSubWindow(expert);
     EXPECT_EQ(titles(), (QStringList{"&File", "&Edit", "&Device", "Options", "&Window", "Help"}));
     EXPECT_EQ(firstMenu(), frmMessage->File1);
+    // Alt+F opens the panel's File menu.
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(frmMessage->File1->isVisible());
+    EXPECT_FALSE(window->File1->isVisible());
+    frmMessage->File1->hide();
 
     // The expert mode closes: the menus of the child that comes to the front.
     expert->close();
