@@ -47,6 +47,7 @@ class MenuMerge : public QObject {
 
   private:
     void follow() {
+        if (!file_) return; // the main window is going
         const QMdiSubWindow* current = area_ ? area_->currentSubWindow() : nullptr;
         const PanelMenus* menus = current ? PanelMenus::of(current->widget()) : nullptr;
         if (menus == shown_) return;
