@@ -119,8 +119,6 @@ QAction* menuCommand(QWidget* form, QMenu* menu, const char* name, const QString
     QAction* a = menu->addAction(caption, form, std::move(handler));
     a->setObjectName(QLatin1String(name));
     a->setShortcut(keys);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    form->addAction(a);
     return a;
 }
 

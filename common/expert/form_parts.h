@@ -43,8 +43,9 @@ struct Tool {
 // The row of tool buttons, left-aligned; more widgets may be added to its layout.
 QWidget* toolRow(QWidget* parent, std::span<const Tool> tools);
 
-// A menu item bound to its handler, also added to the form so that its keys
-// act while the focus is inside the form (each MDI child has its own menu).
+// A menu item bound to its handler. Its keys act while its menu is in the main
+// window's menu bar, that is while the form is the current child, wherever the
+// focus is in the main window.
 QAction* menuCommand(QWidget* form, QMenu* menu, const char* name, const QString& caption,
                      const QKeySequence& keys, std::function<void()> handler);
 

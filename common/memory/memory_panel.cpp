@@ -13,6 +13,7 @@
 #include "common/memory/qt_path.h"
 #include "common/memory/transfer_progress.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/widgets/key_filter.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -185,8 +185,8 @@ MemoryPanel::~MemoryPanel() {
 }
 
 void MemoryPanel::buildMenus() {
-    menuBar = new QMenuBar(this);
-    File1 = menuBar->addMenu(QStringLiteral("&File"));
+    menus = new ui::PanelMenus(this);
+    File1 = menus->addFileMenu(QStringLiteral("&File"));
     mnuOpen = File1->addAction(QStringLiteral("Open"), this, &MemoryPanel::mnuOpenClick);
     mnuSaveAs = File1->addAction(QStringLiteral("Save As..."), this, &MemoryPanel::mnuSaveAsClick);
     File1->addSeparator();
@@ -196,7 +196,7 @@ void MemoryPanel::buildMenus() {
     File1->addSeparator();
     mnuExit = File1->addAction(QStringLiteral("E&xit"), this, &MemoryPanel::mnuExitClick);
 
-    Edit1 = menuBar->addMenu(QStringLiteral("&Edit"));
+    Edit1 = menus->addMenu(QStringLiteral("&Edit"));
     const bool two = style_.twoByteAddress;
     mnuCheckerboard = Edit1->addAction(two ? QStringLiteral("Fill with Checkerboard Pattern")
                                            : QStringLiteral("Checkerboard"),
@@ -354,7 +354,6 @@ void MemoryPanel::layOutFlat(QLayout* size, QLayout* address, QLayout* word, QLa
     grids->addStretch();
 
     auto* top = new QVBoxLayout(this);
-    top->setMenuBar(menuBar);
     top->addLayout(grids);
 }
 
@@ -441,7 +440,6 @@ void MemoryPanel::layOutNavigation(QLayout* size, QLayout* address, QLayout* wor
     row->addWidget(grids, 1);
     row->addStretch(0);
     auto* top = new QVBoxLayout(this);
-    top->setMenuBar(menuBar);
     top->addLayout(row);
 }
 

@@ -27,11 +27,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 class QToolBox;
 class QLayout;
 class QVBoxLayout;
+namespace ui {
+class PanelMenus;
+}
 
 // File types in the order of the dialogs' filter; the filter index picks one.
 enum class MemFileKind { Bin = 1, Hex = 2, Mem = 3, Csv = 4 };
@@ -151,7 +153,7 @@ class MemoryPanel : public QWidget, public GoToTarget {
     virtual void applyMemSettings(const memfile::MemSettings& settings);
 
     // Components.
-    QMenuBar* menuBar = nullptr;
+    ui::PanelMenus* menus = nullptr;
     QMenu* File1 = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSaveAs = nullptr;

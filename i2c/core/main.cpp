@@ -13,11 +13,13 @@
 #include "i2c/core/splash.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/style.h"
 #include "platform/ui/url_opener.h"
+#include "platform/ui/window_activation.h"
 #include "platform/ui/window_list.h"
 
 #include <QApplication>
@@ -168,6 +170,8 @@ void TfrmMain::FormCreate() {
         manual->setVisible(true);
     mnuLintara_Doc->setVisible(false);
     mnuI2CHomePage->setVisible(false);
+    ui::mergeChildMenus(menuBar(), File1, mdiArea);
+    ui::returnActivationOnClose(this);
 
     mnuPopUpOptions = new QMenu(this);
     ICFrequency1 =

@@ -8,6 +8,7 @@
 #include "i2c/tools/slider.h"
 #include "i2c/tools/spin.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
@@ -23,7 +24,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -92,8 +92,8 @@ TfrmLongI2C::~TfrmLongI2C() {
 }
 
 void TfrmLongI2C::buildMenus() {
-    menuBar = new QMenuBar(this);
-    mnuLongI2C = menuBar->addMenu(QStringLiteral("&File"));
+    menus = new ui::PanelMenus(this);
+    mnuLongI2C = menus->addFileMenu(QStringLiteral("&File"));
     mnuLongI2C->setObjectName(QStringLiteral("mnuLongI2C"));
     const auto item = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
@@ -123,7 +123,7 @@ void TfrmLongI2C::buildMenus() {
         mru[i] = a;
     }
 
-    mnuEdit = menuBar->addMenu(QStringLiteral("&Edit"));
+    mnuEdit = menus->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuEditCurrentDevice = item(mnuEdit, "mnuEditCurrentDevice", "Current Device",
                                 [this] { mnuEditCurrentDeviceClick(); });
@@ -241,7 +241,6 @@ void TfrmLongI2C::buildControls() {
     side->addStretch();
 
     auto* top = new QHBoxLayout(this);
-    top->setMenuBar(menuBar);
     top->addWidget(stgMemory);
     top->addLayout(side);
     top->addStretch();

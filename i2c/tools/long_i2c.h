@@ -26,10 +26,12 @@ class QCheckBox;
 class QCloseEvent;
 class QLabel;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 class QSettings;
 class QTableWidget;
+namespace ui {
+class PanelMenus;
+}
 namespace widgets {
 class HexEdit;
 class KeyFilter;
@@ -58,7 +60,7 @@ class TfrmLongI2C : public TPanelForm {
     explicit TfrmLongI2C(QWidget* parent = nullptr);
     ~TfrmLongI2C() override;
 
-    QMenuBar* menuBar = nullptr;
+    ui::PanelMenus* menus = nullptr;
     QMenu* mnuLongI2C = nullptr; // File
     QAction* mnuDefine = nullptr;
     QAction* mnuLoad = nullptr;

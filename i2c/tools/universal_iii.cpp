@@ -10,6 +10,7 @@
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/sequence.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/panel_menus.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -66,7 +66,6 @@ TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
     });
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(mnuExpert);
     layout->addWidget(buildToolBar());
     layout->addWidget(grdData, 1);
     layout->addWidget(buildSendArea());
@@ -89,15 +88,13 @@ TfrmMessage::~TfrmMessage() {
 }
 
 void TfrmMessage::buildMenus() {
-    mnuExpert = new QMenuBar(this);
-    // Several children of the main window have menus; keys act on the one
-    // that has the focus.
+    mnuExpert = new ui::PanelMenus(this);
     const auto add = [this](QMenu* menu, const char* name, const QString& caption,
                             const QKeySequence& keys, void (TfrmMessage::*handler)()) {
         return expert::menuCommand(this, menu, name, caption, keys,
                                    [this, handler] { (this->*handler)(); });
     };
-    File1 = mnuExpert->addMenu(QStringLiteral("&File"));
+    File1 = mnuExpert->addFileMenu(QStringLiteral("&File"));
     mnuNew = add(File1, "mnuNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N),
                  &TfrmMessage::btnNewClick);
     mnuOpen = add(File1, "mnuOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),

@@ -21,10 +21,12 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
+namespace ui {
+class PanelMenus;
+}
 
 // The row Copy Row took: the texts of columns 2 to 7.
 struct TGridRecord {
@@ -72,7 +74,7 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget {
     QString sequenceText() const override;
 
     // Components.
-    QMenuBar* mnuExpert = nullptr;
+    ui::PanelMenus* mnuExpert = nullptr;
     QMenu* File1 = nullptr;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;

@@ -8,10 +8,12 @@
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/menu_items.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/style.h"
 #include "platform/ui/url_opener.h"
+#include "platform/ui/window_activation.h"
 #include "spi/core/device_menu.h"
 #include "spi/core/spi_config.h"
 #include "spi/core/splash.h"
@@ -132,6 +134,8 @@ void TfrmMain::buildMenus() {
 
     mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
     AboutItem = mnuAbout->addAction(QStringLiteral("&About"), this, &TfrmMain::AboutItemClick);
+    ui::mergeChildMenus(menuBar(), File1, mdiArea);
+    ui::returnActivationOnClose(this);
 }
 
 void TfrmMain::buildStatusBar() {

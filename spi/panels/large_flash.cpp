@@ -6,6 +6,7 @@
 #include "platform/ui/delay.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
 #include "platform/widgets/key_filter.h"
 #include "spi/core/main.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -63,15 +63,15 @@ QLabel* named(QLabel* label, const char* name) {
 } // namespace
 
 TfrmLargeFlash::TfrmLargeFlash() {
-    menuBar = new QMenuBar(this);
-    QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+    menus = new ui::PanelMenus(this);
+    QMenu* file = menus->addFileMenu(QStringLiteral("&File"));
     mnuOpen = file->addAction(QStringLiteral("Open"), this, &TfrmLargeFlash::mnuOpenClick);
     mnuClose = file->addAction(QStringLiteral("Close"), this, &TfrmLargeFlash::mnuCloseClick);
     mnuCloseAll =
         file->addAction(QStringLiteral("Close All"), this, &TfrmLargeFlash::mnuCloseAllClick);
     file->addSeparator();
     mnuExit = file->addAction(QStringLiteral("E&xit"), this, &TfrmLargeFlash::mnuExitClick);
-    QMenu* edit = menuBar->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menus->addMenu(QStringLiteral("&Edit"));
     mnuEraseDevice = edit->addAction(QStringLiteral("Erase entire device"), this,
                                      &TfrmLargeFlash::btnWriteBEClick);
 
@@ -131,7 +131,6 @@ TfrmLargeFlash::TfrmLargeFlash() {
     columns->addWidget(instructions, 0, Qt::AlignTop);
     columns->addStretch();
     auto* top = new QVBoxLayout(this);
-    top->setMenuBar(menuBar);
     top->addLayout(columns);
 
     (new widgets::HexKeyFilter(this))->install();

@@ -14,9 +14,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 class QSpinBox;
+namespace ui {
+class PanelMenus;
+}
 
 namespace serevo {
 
@@ -35,7 +37,7 @@ class TfrmLargeFlash : public QWidget {
     bool openDataFile(const QString& path);
     bool busy() const { return busy_; }
 
-    QMenuBar* menuBar = nullptr;
+    ui::PanelMenus* menus = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuClose = nullptr;
     QAction* mnuCloseAll = nullptr;

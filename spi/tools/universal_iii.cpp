@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/menu_items.h"
+#include "platform/ui/panel_menus.h"
 #include "spi/core/main.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
@@ -20,7 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -63,7 +63,6 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
     connect(grid_, &QAbstractItemModel::modelReset, this, &TfrmMessage::RefreshGrid);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(mnuExpert);
     layout->addWidget(buildToolBar());
     layout->addWidget(grdData, 1);
     layout->addWidget(buildSendArea());
@@ -84,13 +83,13 @@ TfrmMessage::~TfrmMessage() {
 }
 
 void TfrmMessage::buildMenus() {
-    mnuExpert = new QMenuBar(this);
+    mnuExpert = new ui::PanelMenus(this);
     const auto add = [this](QMenu* menu, const char* name, const QString& caption,
                             const QKeySequence& keys, void (TfrmMessage::*handler)()) {
         return expert::menuCommand(this, menu, name, caption, keys,
                                    [this, handler] { (this->*handler)(); });
     };
-    File1 = mnuExpert->addMenu(QStringLiteral("&File"));
+    File1 = mnuExpert->addFileMenu(QStringLiteral("&File"));
     mnuNew = add(File1, "mnuNew", QStringLiteral("New"), {}, &TfrmMessage::btnNewClick);
     mnuOpen = add(File1, "mnuOpen", QStringLiteral("Open"), {}, &TfrmMessage::mnuOpenClick);
     mnuSave = add(File1, "mnuSave", QStringLiteral("Save As.."), {}, &TfrmMessage::mnuSaveClick);

@@ -19,10 +19,12 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
+namespace ui {
+class PanelMenus;
+}
 
 namespace serevo {
 
@@ -69,7 +71,7 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget {
     void setSequence(const std::vector<uint32_t>& items) override;
 
     // Components.
-    QMenuBar* mnuExpert = nullptr;
+    ui::PanelMenus* mnuExpert = nullptr;
     QMenu* File1 = nullptr;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;

@@ -6,6 +6,7 @@
 
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/led/pca9955.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
 #include "tests/emulator/chips/pca9955.h"
@@ -120,9 +121,9 @@ TEST_F(Pca9955PanelTest, OpensOnceWithItsStartStateAndSendsNothing) {
     EXPECT_EQ(PCA9955Registers[0x3A], 0x08);
     EXPECT_EQ(PCA9955Registers[0x3D], 0xEC);
     EXPECT_EQ(PCA9955Registers[0x3E], 0xE0);
-    // The File menu has no export.
+    // The File menu, in the main window's menu bar, has no export.
     QStringList items;
-    for (QAction* a : panel->findChild<QMenuBar*>()->actions().first()->menu()->actions())
+    for (QAction* a : window->menuBar()->actions().first()->menu()->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{"Close", "Close All", "", "Exit"}));
     // A second click shows the same panel.
@@ -454,7 +455,7 @@ TEST_F(Pca9955PanelTest, CloseAllFromItsMenuClosesEveryPanelAndUnsetsTheForm) {
     TfrmPCA9955* panel = open();
     clickMenu("mnuPCA9634");
     ASSERT_EQ(childCount(), 2);
-    QMenu* file = panel->findChild<QMenuBar*>()->actions().first()->menu();
+    QMenu* file = ui::PanelMenus::of(panel)->fileMenu();
     for (QAction* a : file->actions())
         if (a->objectName() == "mnuCloseAll") a->trigger();
     flushDeletes();

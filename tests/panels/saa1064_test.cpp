@@ -164,8 +164,9 @@ TEST_F(Saa1064Test, ANewPanelShowsTheCreatedState) {
     EXPECT_FALSE(p->ledStatus->isLit());
     EXPECT_EQ(p->btnWrite->text(), "Write All");
     EXPECT_EQ(p->btnRead->text(), "Read Status");
+    // The panel's File menu, in the main window's menu bar in place of its own.
     QStringList menu;
-    for (QAction* a : p->mnuFile->actions().front()->menu()->actions())
+    for (QAction* a : window->menuBar()->actions().front()->menu()->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(menu, (QStringList{"Open", "-", "Save As..", "Close", "Close All", "Exit"}));
     EXPECT_TRUE(window->mnuCloseAll->isEnabled());

@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -87,11 +86,10 @@ void TCurrentDriverPanel::finish() {
 
 void TCurrentDriverPanel::build() {
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(led::fileMenu(this,
-                                     def_.exportHeader
-                                         ? std::function<void()>([this] { mnuExportClick(); })
-                                         : std::function<void()>(),
-                                     [this] { FormClose(); }));
+    led::fileMenu(this,
+                  def_.exportHeader ? std::function<void()>([this] { mnuExportClick(); })
+                                    : std::function<void()>(),
+                  [this] { FormClose(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QString::fromUtf8("I²C Address"), this));

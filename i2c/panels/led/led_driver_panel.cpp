@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -69,7 +68,6 @@ TLedDriverPanel::~TLedDriverPanel() = default;
 void TLedDriverPanel::build() {
     auto* layout = new QVBoxLayout(this);
     buildMenu();
-    if (QMenuBar* bar = findChild<QMenuBar*>()) layout->setMenuBar(bar);
 
     QHBoxLayout* top = led::addressRow(this, "Slave Address", edtAddress, chbAutoWrite);
     btnReadAll = new QPushButton(QStringLiteral("Read All"), this);

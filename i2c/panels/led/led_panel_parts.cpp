@@ -7,6 +7,7 @@
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/led/led_driver_logic.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/widgets/hex_edit.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSlider>
 
 #include <algorithm>
@@ -158,10 +158,9 @@ uint8_t writeArray(uint8_t address, uint8_t reg, std::vector<uint8_t> values, si
     return status;
 }
 
-QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
-                   const std::function<void()>& close) {
-    auto* bar = new QMenuBar(panel);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+QMenu* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
+                const std::function<void()>& close) {
+    QMenu* file = (new ui::PanelMenus(panel))->addFileMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     if (exportClick) {
         QAction* exportItem = file->addAction(QStringLiteral("Export Register Data"));
@@ -178,9 +177,8 @@ QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
     QAction* exitItem = file->addAction(QStringLiteral("Exit"));
     exitItem->setObjectName(QStringLiteral("mnuExit"));
     exitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    exitItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(exitItem, &QAction::triggered, panel, [] { TPanelForm::exitProgram(); });
-    return bar;
+    return file;
 }
 
 void exportRegisterFile(QWidget* panel, const std::function<std::optional<QByteArray>()>& collect) {

@@ -19,7 +19,7 @@ class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
-class QMenuBar;
+class QMenu;
 class QSlider;
 class QWidget;
 
@@ -110,12 +110,13 @@ QSlider* sliderRow(QWidget* parent, QGridLayout* grid, int line, const char* tit
 uint8_t writeArray(uint8_t address, uint8_t reg, std::vector<uint8_t> values,
                    size_t replyBytes = 1);
 
-// The panel's own "&File" menu: "Export Register Data" (mnuExport, only with
-// an exportClick), "Close",
-// "Close All" (every MDI child, last first, then the window items off) and
-// "Exit" (Ctrl+X: every child closed, then the main window).
-QMenuBar* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
-                   const std::function<void()>& close);
+// The panel's own "&File" menu, which the main window's menu bar shows in
+// place of its File menu while the panel is the current child: "Export
+// Register Data" (mnuExport, only with an exportClick), "Close", "Close All"
+// (every MDI child, last first, then the window items off) and "Exit" (Ctrl+X:
+// every child closed, then the main window).
+QMenu* fileMenu(QWidget* panel, const std::function<void()>& exportClick,
+                const std::function<void()>& close);
 
 // Asks for a text file name through the save dialog, then writes the text
 // that `collect` gives (nothing when it gives none: it has shown why); the

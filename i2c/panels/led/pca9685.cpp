@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -133,8 +132,8 @@ TfrmPCA9685::~TfrmPCA9685() = default;
 
 void TfrmPCA9685::build() {
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(led::fileMenu(
-        this, [this] { mnuExportClick(); }, [this] { FormClose(); }));
+    led::fileMenu(
+        this, [this] { mnuExportClick(); }, [this] { FormClose(); });
 
     QHBoxLayout* top = led::addressRow(this, "Device Address", edtAddress, chbAutoWrite);
     btnWriteAll = new QPushButton(QStringLiteral("Write All"), this);

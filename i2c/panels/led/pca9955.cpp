@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -121,7 +120,7 @@ TfrmPCA9955::TfrmPCA9955(QWidget* parent) : TPanelForm(parent) {
     setWindowTitle(QStringLiteral("PCA9955 Sixteen-bit Constant Current LED drivers"));
     resetRegisters();
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(led::fileMenu(this, {}, [this] { FormClose(); }));
+    led::fileMenu(this, {}, [this] { FormClose(); });
     buildTop(this);
     buildModes(this);
     buildPages(this);

@@ -12,6 +12,7 @@
 #include "i2c/panels/io/register_panel.h"
 #include "i2c/panels/led/saa1064_file.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
 #include "platform/widgets/lamp.h"
 
@@ -25,7 +26,6 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -95,7 +95,6 @@ TfrmSAA1064::TfrmSAA1064(QWidget* parent) : TPanelForm(parent) {
 
     auto* layout = new QVBoxLayout(this);
     buildMenu();
-    layout->setMenuBar(mnuFile);
     auto* digits = new QHBoxLayout;
     for (int d = 0; d < 4; ++d)
         digits->addWidget(buildDigit(d));
@@ -130,9 +129,9 @@ TfrmSAA1064::~TfrmSAA1064() = default;
 // ---- Building
 
 void TfrmSAA1064::buildMenu() {
-    mnuFile = new QMenuBar(this);
+    mnuFile = new ui::PanelMenus(this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QMenu* file = mnuFile->addMenu(QStringLiteral("&File"));
+    QMenu* file = mnuFile->addFileMenu(QStringLiteral("&File"));
     const auto add = [&](const char* name, const char* caption, auto handler) {
         QAction* a = file->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));

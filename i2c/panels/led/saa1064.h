@@ -17,10 +17,12 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLCDNumber;
-class QMenuBar;
 class QPushButton;
 class QSlider;
 
+namespace ui {
+class PanelMenus;
+}
 namespace widgets {
 class Lamp;
 }
@@ -53,7 +55,7 @@ class TfrmSAA1064 : public TPanelForm {
     QCheckBox* chbEnabled = nullptr;
     QGroupBox* grbAddress = nullptr;
     QComboBox* cmbAddress = nullptr;
-    QMenuBar* mnuFile = nullptr;
+    ui::PanelMenus* mnuFile = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuClose = nullptr;

@@ -1,0 +1,81 @@
+// The SPI expert mode's menu keys once a dialog has been open and closed:
+// each acts while the main window is active, wherever its focus is. On a real
+// X server without a window manager (run under xvfb-run); skipped elsewhere.
+#include "tests/spi/spi_expert_fixture.h"
+
+#include "spi/tools/message_grid.h"
+#include "spi/tools/universal_iii.h"
+#include "tests/support/shown_dialogs.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using serevo::MessageGrid;
+
+namespace {
+
+class SpiExpertKeys : public SpiExpertFixture {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs the xcb platform (run under xvfb-run)";
+        SpiExpertFixture::SetUp();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    int gridRows() const { return form->grdData->model()->rowCount(); }
+    // Opens the save dialog from the tool bar and closes it with Esc, then
+    // puts the focus on `focus` (nowhere when null) and presses the keys there.
+    void pressAfterADialog(ShownDialogs& dialogs, QKeyCombination keys, QWidget* focus) {
+        const int shown = dialogs.shown();
+        dialogs.queueFileCancel();
+        click(form->btnSave);
+        ASSERT_EQ(dialogs.shown(), shown + 1) << "no dialog came up";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()))
+            << "the main window did not get the keyboard back";
+        if (focus) {
+            focus->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), focus);
+        } else if (QWidget* had = QApplication::focusWidget()) {
+            had->clearFocus();
+        }
+        QTest::keyClick(focus ? focus : window.get(), keys.key(), keys.keyboardModifiers());
+    }
+};
+
+TEST_F(SpiExpertKeys, EveryMenuKeyActsAfterADialogWhereverTheFocusIs) {
+    editMessage(1, QStringLiteral("0102"));
+    editMessage(3, QStringLiteral("0304"));
+    ShownDialogs dialogs;
+    QWidget* const table = form->grdData;
+    QWidget* const button = form->btnSendOne;
+    const int rows = gridRows();
+
+    selectRow(1);
+    pressAfterADialog(dialogs, Qt::CTRL | Qt::Key_Insert, table);
+    EXPECT_EQ(gridRows(), rows + 2);
+    EXPECT_EQ(text(5, MessageGrid::colData), "03,04");
+    pressAfterADialog(dialogs, Qt::CTRL | Qt::Key_Delete, nullptr);
+    EXPECT_EQ(gridRows(), rows);
+    EXPECT_EQ(text(3, MessageGrid::colData), "03,04");
+
+    selectRow(3);
+    pressAfterADialog(dialogs, Qt::CTRL | Qt::Key_C, button);
+    EXPECT_EQ(serevo::RowClipboard.DataString, "03,04");
+    selectRow(7);
+    pressAfterADialog(dialogs, Qt::CTRL | Qt::Key_V, nullptr);
+    EXPECT_EQ(text(7, MessageGrid::colData), "03,04");
+
+    selectRow(7);
+    pressAfterADialog(dialogs, Qt::SHIFT | Qt::Key_Delete, button);
+    EXPECT_EQ(text(7, MessageGrid::colData), "");
+    EXPECT_EQ(text(3, MessageGrid::colData), "03,04");
+    EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "tests/support/shown_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// Shows the window modally over the active one (without a loop of its own)
+// and gives it the keyboard, as a window manager does, waits until it has it,
+// then closes it as Esc would.
+bool showAndClose(QDialog& dialog) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    dialog.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&dialog);
+    dialog.reject();
+    return active;
+}
+
+// The program gives its dialogs a widget of the window that asks, as a
+// panel passes itself.
+QWidget* owner() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : QApplication::activeWindow();
+}
+
+} // namespace
+
+ui::Answer ShownDialogs::message(const ui::MessageRequest& request) {
+    if (QThread::currentThread() == qApp->thread()) {
+        QMessageBox box(QMessageBox::NoIcon, request.caption, request.text, QMessageBox::Ok,
+                        owner());
+        if (showAndClose(box)) ++shown_;
+    }
+    return ScriptedResponder::message(request);
+}
+
+std::optional<ui::FileDialogResult> ShownDialogs::fileDialog(const ui::FileDialogRequest& request) {
+    QFileDialog dialog(owner(), request.setup.title);
+    dialog.setAcceptMode(request.kind == ui::FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                                  : QFileDialog::AcceptOpen);
+    if (showAndClose(dialog)) ++shown_;
+    return ScriptedResponder::fileDialog(request);
+}
