@@ -4,6 +4,7 @@
 // a panel keeps unsaved edits. Runs under xvfb-run; skipped on any other
 // platform.
 #include "tests/support/link_fixture.h"
+#include "tests/support/x11_window.h"
 
 #include "common/dialogs/about_box.h"
 #include "common/dialogs/warning.h"
@@ -19,59 +20,18 @@
 #include <QPointer>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(const char* name) {
-    const auto cookie = xcb_intern_atom(connection(), 0, std::strlen(name), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection(), cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// The title the window manager shows: the window's _NET_WM_NAME (UTF-8).
-std::string shownTitle(const QWidget* widget) {
-    xcb_flush(connection());
-    const auto cookie =
-        xcb_get_property(connection(), 0, static_cast<xcb_window_t>(widget->winId()),
-                         atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024);
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection(), cookie, nullptr), &std::free);
-    if (!reply) return "<no reply>";
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-}
-
-// What the window manager sends when the user closes a window from its frame.
-void askToClose(const QWidget* widget) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(widget->winId());
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection(), 0, event.window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection());
-}
+using x11_test::askToClose;
+using x11_test::shownTitle;
 
 class OnX11 : public LinkFixture {
   protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") || !connection())
-            GTEST_SKIP() << "needs the xcb platform (run under xvfb-run)";
+        if (!x11_test::onX11()) GTEST_SKIP() << "needs the xcb platform (run under xvfb-run)";
         LinkFixture::SetUp();
         window = startLintara();
         window->ShowWarning = true;

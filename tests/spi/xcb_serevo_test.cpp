@@ -3,6 +3,7 @@
 // program's name added. Runs under xvfb-run; skipped on any other platform.
 #include "tests/spi/serevo_fixture.h"
 #include "tests/support/expert_steps.h"
+#include "tests/support/x11_window.h"
 
 #include "spi/core/spi_config.h"
 #include "spi/tools/message_editor.h"
@@ -17,45 +18,17 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(const char* name) {
-    const auto cookie = xcb_intern_atom(connection(), 0, std::strlen(name), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection(), cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// The title the window manager shows: the window's _NET_WM_NAME (UTF-8).
-std::string shownTitle(const QWidget* widget) {
-    xcb_flush(connection());
-    const auto cookie =
-        xcb_get_property(connection(), 0, static_cast<xcb_window_t>(widget->winId()),
-                         atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024);
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection(), cookie, nullptr), &std::free);
-    if (!reply) return "<no reply>";
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-}
+using x11_test::shownTitle;
 
 class SerevoOnX11 : public SerevoFixture, protected ExpertSteps {
   protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") || !connection())
-            GTEST_SKIP() << "needs the xcb platform (run under xvfb-run)";
+        if (!x11_test::onX11()) GTEST_SKIP() << "needs the xcb platform (run under xvfb-run)";
         SerevoFixture::SetUp();
         adapter = std::make_shared<emu::Adapter>(0x2001, u"0001");
         adapters.push_back(adapter);
