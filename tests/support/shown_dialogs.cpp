@@ -1,5 +1,7 @@
 #include "tests/support/shown_dialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -44,4 +46,21 @@ std::optional<ui::FileDialogResult> ShownDialogs::fileDialog(const ui::FileDialo
                                                                   : QFileDialog::AcceptOpen);
     if (showAndClose(dialog)) ++shown_;
     return ScriptedResponder::fileDialog(request);
+}
+
+void ShownDialogs::pressAfterAFileDialog(QWidget* opener, QWidget* window, QKeyCombination keys,
+                                         QWidget* focus) {
+    const int before = shown();
+    queueFileCancel();
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_EQ(shown(), before + 1) << "no dialog came up";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window))
+        << "the main window did not get the keyboard back";
+    if (focus) {
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+    } else if (QWidget* had = QApplication::focusWidget()) {
+        had->clearFocus();
+    }
+    QTest::keyClick(focus ? focus : window, keys.key(), keys.keyboardModifiers());
 }

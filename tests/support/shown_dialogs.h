@@ -8,12 +8,21 @@
 
 #include "platform/ui/scripted_responder.h"
 
+#include <QKeyCombination>
+
+class QWidget;
+
 class ShownDialogs : public ui::ScriptedResponder {
   public:
     ui::Answer message(const ui::MessageRequest& request) override;
     std::optional<ui::FileDialogResult> fileDialog(const ui::FileDialogRequest& request) override;
     // How many windows were shown and closed.
     int shown() const { return shown_; }
+    // Clicks `opener`, which opens a file dialog, closes that dialog as Esc
+    // does, waits until `window` has the keyboard again, then puts the focus
+    // on `focus` (nowhere when null) and presses `keys` there.
+    void pressAfterAFileDialog(QWidget* opener, QWidget* window, QKeyCombination keys,
+                               QWidget* focus);
 
   private:
     int shown_ = 0;

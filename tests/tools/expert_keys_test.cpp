@@ -34,19 +34,7 @@ class ExpertKeysTest : public ExpertFixture {
     // Opens the save dialog from the tool bar and closes it with Esc, then
     // puts the focus on `focus` (nowhere when null) and presses the keys there.
     void pressAfterADialog(ShownDialogs& dialogs, QKeyCombination keys, QWidget* focus) {
-        const int shown = dialogs.shown();
-        dialogs.queueFileCancel();
-        click(form->btnSave);
-        ASSERT_EQ(dialogs.shown(), shown + 1) << "no dialog came up";
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()))
-            << "the main window did not get the keyboard back";
-        if (focus) {
-            focus->setFocus();
-            ASSERT_EQ(QApplication::focusWidget(), focus);
-        } else if (QWidget* had = QApplication::focusWidget()) {
-            had->clearFocus();
-        }
-        QTest::keyClick(focus ? focus : window.get(), keys.key(), keys.keyboardModifiers());
+        dialogs.pressAfterAFileDialog(form->btnSave, window.get(), keys, focus);
     }
     std::size_t fileDialogs(const ShownDialogs& dialogs, ui::FileDialogKind kind) const {
         std::size_t n = 0;
