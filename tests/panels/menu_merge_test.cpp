@@ -3,6 +3,7 @@
 // main window's own menus back when another child comes to the front or the
 // panel closes.
 #include "tests/panels/panel_fixture.h"
+#include "tests/support/menu_bar_probe.h"
 
 #include "i2c/tools/universal_iii.h"
 #include "platform/ui/panel_menus.h"
@@ -20,21 +21,10 @@ const QStringList kOwnMenus{"&File", "&Device", "Options", "&Window", "Help"};
 
 class MenuMergeTest : public PanelFixture {
   protected:
-    QStringList titles() const {
-        QStringList t;
-        for (const QAction* a : window->menuBar()->actions())
-            if (a->isVisible()) t << a->text();
-        return t;
-    }
-    QMenu* firstMenu() const { return window->menuBar()->actions().value(0)->menu(); }
+    QStringList titles() const { return menu_probe::visibleTitles(*window); }
+    QMenu* firstMenu() const { return menu_probe::firstMenu(*window); }
     QMdiSubWindow* current() const { return window->mdiArea->currentSubWindow(); }
-    // Menu bars the user sees in the main window, its own included.
-    int menuBars() const {
-        int n = 0;
-        for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
-            if (bar->isVisibleTo(window.get())) ++n;
-        return n;
-    }
+    int menuBars() const { return menu_probe::visibleMenuBars(*window); }
 };
 
 TEST_F(MenuMergeTest, EachPanelsMenusStandInTheMainMenuBarWhileItIsCurrent) {

@@ -1,6 +1,7 @@
 // The SPI expert mode's own menus in the main window's menu bar while it is
 // the current child, the main window's own menus back when it is not.
 #include "tests/spi/spi_expert_fixture.h"
+#include "tests/support/menu_bar_probe.h"
 
 #include "platform/ui/panel_menus.h"
 #include "spi/tools/universal_iii.h"
@@ -17,19 +18,9 @@ const QStringList kOwnMenus{"&File", "&Device", "&Options", "&Window", "&About"}
 
 class SpiMenuMerge : public SpiExpertFixture {
   protected:
-    QStringList titles() const {
-        QStringList t;
-        for (const QAction* a : window->menuBar()->actions())
-            if (a->isVisible()) t << a->text();
-        return t;
-    }
-    QMenu* firstMenu() const { return window->menuBar()->actions().value(0)->menu(); }
-    int menuBars() const {
-        int n = 0;
-        for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
-            if (bar->isVisibleTo(window.get())) ++n;
-        return n;
-    }
+    QStringList titles() const { return menu_probe::visibleTitles(*window); }
+    QMenu* firstMenu() const { return menu_probe::firstMenu(*window); }
+    int menuBars() const { return menu_probe::visibleMenuBars(*window); }
 };
 
 TEST_F(SpiMenuMerge, TheExpertModesMenusStandInTheMainMenuBarWhileItIsCurrent) {
