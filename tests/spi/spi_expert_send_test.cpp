@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using serevo::MessageGrid;
 
 namespace {
@@ -180,9 +182,31 @@ TEST_F(SpiExpertFixture, TriggerLineFramesAndInput) {
     click(form->btnTriggerLow);
     EXPECT_EQ(form->lblTriggerOut->text(), "GPIO Low");
     EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x86}));
+    EXPECT_EQ(form->lblTrigger->text(), "Input State unkown");
+    // Each answer in turn: 0 and 1 name the level, any other keeps the text.
+    const struct {
+        std::optional<uint8_t> answer; // none: no reply
+        const char* text;
+        QColor colour;
+    } steps[] = {{1, "Input High", QColor(0, 128, 0)}, {2, "Input High", QColor(0, 128, 0)},
+                 {0, "Input Low", QColor(0, 128, 0)},  {7, "Input Low", QColor(0, 128, 0)},
+                 {{}, "Input Low", QColor(Qt::yellow)}, {1, "Input High", QColor(0, 128, 0)}};
+    for (const auto& step : steps) {
+        if (step.answer)
+            adapter->replaceNextReply({*step.answer});
+        else
+            adapter->dropNextReply();
+        click(form->btnRead);
+        EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x83}));
+        EXPECT_EQ(form->lblTrigger->text(), step.text) << int(step.answer.value_or(0xEE));
+        EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), step.colour)
+            << int(step.answer.value_or(0xEE));
+    }
+    // The adapter's own answers, exactly.
+    adapter->setTriggerInputHigh(false);
     click(form->btnRead);
-    EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x83}));
-    EXPECT_TRUE(form->lblTrigger->text() == "Input Low" ||
-                form->lblTrigger->text() == "Input High");
-    EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_EQ(form->lblTrigger->text(), "Input Low");
+    adapter->setTriggerInputHigh(true);
+    click(form->btnRead);
+    EXPECT_EQ(form->lblTrigger->text(), "Input High");
 }

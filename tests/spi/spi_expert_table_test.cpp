@@ -3,6 +3,7 @@
 #include "common/expert/message_table.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
+#include "spi/tools/spi_message.h"
 #include "spi/tools/universal_iii.h"
 #include "tests/spi/spi_expert_fixture.h"
 
@@ -292,4 +293,89 @@ TEST_F(SpiExpertFixture, AFileSequenceLongerThanTheEditorsIsTakenWhole) {
     click(form->btnSequence);
     EXPECT_EQ(transfers().size(), 1u);
     EXPECT_EQ(form->lblSending->text(), "Sending Msg # 79");
+}
+
+TEST_F(SpiExpertFixture, WhichRowCommandsCountAsAChange) {
+    editMessage(1, QStringLiteral("9F"));
+    editMessage(3, QStringLiteral("06"));
+    const struct {
+        const char* name;
+        QToolButton* button;
+        bool changes;
+    } commands[] = {{"Insert Row", form->btnAddRow, true},
+                    {"Delete Row", form->btnDeleteRow, true},
+                    {"Copy Row", form->btnCopy, true},
+                    {"Paste Row", form->btnPaste, true},
+                    {"Compact Rows", form->btnCompress, true},
+                    {"Clear current message", form->btnClearRow, false},
+                    {"Clear MISO rows", form->btnClearMISO, false}};
+    for (const auto& c : commands) {
+        selectRow(1);
+        serevo::DataChanged = false;
+        click(c.button);
+        EXPECT_EQ(serevo::DataChanged, c.changes) << c.name;
+    }
+}
+
+TEST_F(SpiExpertFixture, ClearMisoEmptiesTheMisoRowsAndNothingElse) {
+    editMessage(1, QStringLiteral("9F000000"), 10, QStringLiteral("id"));
+    editMessage(3, QStringLiteral("0500"), 2, QStringLiteral("status"));
+    click(form->btnSendAll);
+    ASSERT_EQ(text(2, MessageGrid::colData), "FF,5A,40,15");
+    ASSERT_EQ(text(4, MessageGrid::colData), "FF,00");
+    // A MISO row's delay and notes, as a file can bring them.
+    expert::Message first = form->grid()->table().message(1);
+    first.cells[spiexpert::cMisoDelay] = "1";
+    first.cells[spiexpert::cMisoNotes] = "answer";
+    form->setMessage(1, first);
+    const auto frame1 = form->I2C_Message_Data(1);
+    const auto frame2 = form->I2C_Message_Data(2);
+    const QString sequence = form->edtSequence->text();
+    selectRow(3);
+    click(form->btnClearMISO);
+    for (const int row : {2, 4})
+        for (const int column : {MessageGrid::colData, MessageGrid::colDelay, MessageGrid::colNotes})
+            EXPECT_EQ(text(row, column), QString()) << row << "/" << column;
+    EXPECT_EQ(text(1, MessageGrid::colData), "9F,00,00,00");
+    EXPECT_EQ(text(1, MessageGrid::colDelay), "10");
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "id");
+    EXPECT_EQ(text(3, MessageGrid::colData), "05,00");
+    EXPECT_EQ(text(3, MessageGrid::colDelay), "2");
+    EXPECT_EQ(text(3, MessageGrid::colNotes), "status");
+    EXPECT_EQ(form->I2C_Message_Data(1), frame1);
+    EXPECT_EQ(form->I2C_Message_Data(2), frame2);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 16);
+    EXPECT_EQ(form->edtSequence->text(), sequence);
+    EXPECT_EQ(form->RowPointer, 2u);
+}
+
+TEST_F(SpiExpertFixture, NewOnAnUnchangedTableNamesTheToolAgain) {
+    editMessage(1, QStringLiteral("06"));
+    const QString file = path(QStringLiteral("named.txt"));
+    responder.queueFile(file);
+    click(form->btnSave);
+    ASSERT_EQ(form->windowTitle(), "named.txt");
+    responder.clear();
+    click(form->btnNew);
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(form->windowTitle(), "SPI Expert Mode");
+    EXPECT_EQ(text(1, MessageGrid::colData), QString());
+    EXPECT_FALSE(serevo::DataChanged);
+}
+
+TEST_F(SpiExpertFixture, OpenAsksYesOrNoAboutUnsavedChanges) {
+    editMessage(1, QStringLiteral("06"));
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueFileCancel();
+    click(form->btnOpen);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].text, "Save changes?");
+    EXPECT_EQ(responder.messages()[0].buttons, ui::Buttons::YesNo);
+    // New and Close offer Cancel as well.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Cancel);
+    click(form->btnNew);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].buttons, ui::Buttons::YesNoCancel);
+    EXPECT_EQ(text(1, MessageGrid::colData), "06");
 }

@@ -439,4 +439,16 @@ TEST_F(ExpertSendTest, TheInputLineShowsItsLevel) {
     click(form->btnRead);
     EXPECT_EQ(form->lblTrigger->text(), "Input Low");
     EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(Qt::yellow));
+    // An answer other than 0 and 1: green, the text stays.
+    for (const uint8_t answer : {2, 0xFF}) {
+        adapter->replaceNextReply({answer});
+        click(form->btnRead);
+        EXPECT_EQ(form->lblTrigger->text(), "Input Low") << int(answer);
+        EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(0, 128, 0));
+    }
+    adapter->setTriggerInputHigh(true);
+    click(form->btnRead);
+    adapter->replaceNextReply({2});
+    click(form->btnRead);
+    EXPECT_EQ(form->lblTrigger->text(), "Input High");
 }
