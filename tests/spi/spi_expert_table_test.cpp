@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 using serevo::MessageGrid;
 
 namespace {
@@ -94,6 +96,74 @@ TEST_F(SpiExpertFixture, EditorCellRules) {
     QTest::keyClicks(e->edtComments, QStringLiteral("see //x"));
     EXPECT_EQ(e->edtComments->text().contains(QStringLiteral("//")), false);
     click(e->btnClose);
+}
+
+TEST_F(SpiExpertFixture, EditorBytesTakeHexDigitsOnly) {
+    selectRow(1);
+    doubleClickRow(1);
+    serevo::TfrmEditor* e = serevo::frmEditor;
+    ASSERT_NE(e, nullptr);
+    // S and s are no hex digits: they never reach the cell.
+    typeCell(e->grdWrite, 0, QStringLiteral("sS5"));
+    EXPECT_EQ(e->grdWrite->item(0, 0)->text(), "05");
+    typeCell(e->grdWrite, 0, QStringLiteral("S"));
+    EXPECT_EQ(e->grdWrite->item(0, 0)->text(), "05");
+    click(e->btnClose);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(text(1, MessageGrid::colData), "05");
+}
+
+TEST_F(SpiExpertFixture, AnEmptiedByteIs00WhenLeftForAnotherColumnAndFFWhenValidated) {
+    selectRow(1);
+    doubleClickRow(1);
+    serevo::TfrmEditor* e = serevo::frmEditor;
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e->spnBytes, Qt::Key_Up);
+    QTest::keyClick(e->spnBytes, Qt::Key_Up);
+    ASSERT_EQ(e->grdWrite->columnCount(), 3);
+    const auto emptyCell = [&](int column) {
+        openCell(e->grdWrite, column);
+        auto* editor = qobject_cast<QLineEdit*>(cellEditor(e->grdWrite));
+        EXPECT_NE(editor, nullptr);
+        if (!editor) return static_cast<QLineEdit*>(nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        return editor;
+    };
+    const struct {
+        const char* how;
+        int column;
+        std::function<void(QLineEdit*)> leave;
+        const char* shown;
+    } ways[] = {
+        {"Tab to the next column", 0, [](QLineEdit* ed) { QTest::keyClick(ed, Qt::Key_Tab); },
+         "00"},
+        {"Shift+Tab to the column before", 1,
+         [](QLineEdit* ed) { QTest::keyClick(ed, Qt::Key_Backtab, Qt::ShiftModifier); }, "00"},
+        {"a click on another column", 2,
+         [&](QLineEdit*) {
+             const QRect other = e->grdWrite->visualRect(e->grdWrite->model()->index(0, 0));
+             QTest::mouseClick(e->grdWrite->viewport(), Qt::LeftButton, {}, other.center());
+         },
+         "00"},
+        {"Return", 1, [](QLineEdit* ed) { QTest::keyClick(ed, Qt::Key_Return); }, "FF"},
+    };
+    for (const auto& way : ways) {
+        e->grdWrite->item(0, way.column)->setText(QStringLiteral("12"));
+        QLineEdit* editor = emptyCell(way.column);
+        ASSERT_NE(editor, nullptr) << way.how;
+        way.leave(editor);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e->grdWrite->item(0, way.column)->text(), way.shown) << way.how;
+    }
+    // Closing validates every cell: an emptied one is stored as FF.
+    emptyCell(2);
+    click(e->btnClose);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(text(1, MessageGrid::colData), "00,FF,FF");
+    EXPECT_EQ(head(form->I2C_Message_Data(1), 7),
+              (std::vector<uint8_t>{1, 0x61, 0, 3, 0x00, 0xFF, 0xFF}));
 }
 
 TEST_F(SpiExpertFixture, EditorGoesWithTheTool) {
