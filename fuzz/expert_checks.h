@@ -2,6 +2,7 @@
 // Shared by the two expert-mode file readers' fuzz targets: what any message
 // file read must give, whichever program's format it is.
 
+#include "common/expert/message_table.h"
 #include "common/expert/text_file.h"
 #include "fuzz/fuzz_check.h"
 

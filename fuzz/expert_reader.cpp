@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string sequence = doc->sequence.value_or("");
     const auto again = i2cexpert::readExpertFile(i2cexpert::writeExpertFile(table, sequence));
     const auto& back = fuzz::sameMessages(again, kept);
-    fuzz::check(back.sequence.has_value() && back.sequenceItems.size() <= doc->sequenceItems.size());
+    fuzz::check(back.sequence.has_value() &&
+                back.sequenceItems.size() <= doc->sequenceItems.size());
     fuzz::check(named(*doc) == named(back));
     return 0;
 }

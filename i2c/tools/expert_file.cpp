@@ -120,8 +120,7 @@ std::string writeExpertFile(const expert::MessageTable& table, std::string_view 
         if (!c[cNotes].empty()) line += std::string(kComments) + c[cNotes];
         lines.push_back(expert::utf8ToAnsi(line));
     }
-    lines.push_back(std::string(kSequence) +
-                    expert::utf8ToAnsi(fileSequence(table, sequenceText)));
+    lines.push_back(std::string(kSequence) + expert::utf8ToAnsi(fileSequence(table, sequenceText)));
     return expert::joinLines(lines);
 }
 

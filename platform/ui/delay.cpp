@@ -3,8 +3,8 @@
 #include <chrono>
 #include <sched.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace ui {

@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -71,8 +71,7 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     const QString text = static_cast<QLineEdit*>(editor)->text();
     // A click or a key that moves the current cell has moved it already.
     const QModelIndex current = view_ ? view_->currentIndex() : QModelIndex();
-    const bool leaving =
-        tabbing_ || (current.isValid() && current.column() != index.column());
+    const bool leaving = tabbing_ || (current.isValid() && current.column() != index.column());
     const auto& rule = leaving && editing_.left ? editing_.left : editing_.taken;
     model->setData(index, rule ? rule(text) : text);
 }

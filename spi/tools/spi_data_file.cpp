@@ -23,8 +23,7 @@ expert::ReadError refuse(std::size_t lineNumber, std::string_view why) {
 // The Delay text is kept as it stands (it is read when the pause is due), and
 // so is a MISO row's Data text, which fills only the table; a MOSI row's Data
 // becomes its message's frame and must be bytes.
-std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t number,
-                                             bool mosi) {
+std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t number, bool mosi) {
     Row row;
     if (const std::size_t marker = line.find(kComments); marker != std::string_view::npos) {
         const std::string_view notes = line.substr(marker + kComments.size());

@@ -120,8 +120,7 @@ TEST(SpiDataFile, DelaysAndMisoRowsAreKeptAsTheyStand) {
     ASSERT_EQ(errorOf(r), "");
     const SpiDocument& doc = docOf(r);
     ASSERT_EQ(doc.messages.size(), 3u);
-    EXPECT_EQ(doc.messages[0].cells,
-              (std::vector<std::string>{"06", "x", "", "no reply", "", ""}));
+    EXPECT_EQ(doc.messages[0].cells, (std::vector<std::string>{"06", "x", "", "no reply", "", ""}));
     EXPECT_EQ(doc.messages[1].cells,
               (std::vector<std::string>{"9F", "60001", "", "no answer", "2 ms", "n"}));
     EXPECT_EQ(doc.messages[2].cells, (std::vector<std::string>{"01", "", "", "", "", ""}));

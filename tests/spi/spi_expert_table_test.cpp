@@ -404,7 +404,8 @@ TEST_F(SpiExpertFixture, ClearMisoEmptiesTheMisoRowsAndNothingElse) {
     selectRow(3);
     click(form->btnClearMISO);
     for (const int row : {2, 4})
-        for (const int column : {MessageGrid::colData, MessageGrid::colDelay, MessageGrid::colNotes})
+        for (const int column :
+             {MessageGrid::colData, MessageGrid::colDelay, MessageGrid::colNotes})
             EXPECT_EQ(text(row, column), QString()) << row << "/" << column;
     EXPECT_EQ(text(1, MessageGrid::colData), "9F,00,00,00");
     EXPECT_EQ(text(1, MessageGrid::colDelay), "10");

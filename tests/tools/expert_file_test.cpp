@@ -87,9 +87,9 @@ TEST(ExpertFileTest, EmptyRowsAreLeftOutAndTheSequenceStillNamesTheSameMessages)
                     {"A2", "Write", "03", "Yes", "0", "third"},
                     {"", "", "", "", "", ""}});
     const std::string text = writeExpertFile(t, "05,01,03,05");
-    EXPECT_EQ(text, lines({"Expert Mode Data File", "A0,Write,Yes,0,01",
-                           ",,,,,Comments: only notes", "A2,Write,Yes,0,03,Comments: third",
-                           "Sequence:03,01,02,03"}));
+    EXPECT_EQ(text,
+              lines({"Expert Mode Data File", "A0,Write,Yes,0,01", ",,,,,Comments: only notes",
+                     "A2,Write,Yes,0,03,Comments: third", "Sequence:03,01,02,03"}));
     const ExpertDocument doc = read(text);
     ASSERT_EQ(doc.messages.size(), 3u);
     for (const auto& [inFile, row] : {std::pair{0, 1}, {1, 3}, {2, 5}}) {
@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ExpertFileTest, EmptyRowLinesOfEarlierFilesStillReadAsEmptyRows) {
-    const ExpertDocument doc = read(lines({"Expert Mode Data File", "A0,Write,Yes,0,01", ",,,,",
-                                           ",,,,,Comments: only notes", "A2,Write,Yes,0,03",
-                                           "Sequence:04,01"}));
+    const ExpertDocument doc =
+        read(lines({"Expert Mode Data File", "A0,Write,Yes,0,01", ",,,,",
+                    ",,,,,Comments: only notes", "A2,Write,Yes,0,03", "Sequence:04,01"}));
     ASSERT_EQ(doc.messages.size(), 4u);
     EXPECT_EQ(doc.messages[1].cells, std::vector<std::string>(i2cexpert::kCellCount));
     EXPECT_EQ(doc.messages[1].record, expert::MessageRecord{});
@@ -180,13 +180,19 @@ TEST_P(LenientLineTest, IsReadAsAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, LenientLineTest,
     ::testing::Values(
-        LenientLine{"A0,write,Yes,0,01", {"A0", "Write", "01", "Yes", "0", ""}, {1, 0, 0, 1, 0xA0, 1}},
-        LenientLine{"A0,Write,yes,0,01", {"A0", "Write", "01", "Yes", "0", ""}, {1, 0, 0, 1, 0xA0, 1}},
-        LenientLine{"A0,Write,Yes,,01", {"A0", "Write", "01", "Yes", "", ""}, {1, 0, 0, 1, 0xA0, 1}},
-        LenientLine{"A0,read,No,0,FF", {"A0", "Write", "FF", "No", "0", ""}, {1, 1, 0, 1, 0xA0, 0xFF}},
+        LenientLine{
+            "A0,write,Yes,0,01", {"A0", "Write", "01", "Yes", "0", ""}, {1, 0, 0, 1, 0xA0, 1}},
+        LenientLine{
+            "A0,Write,yes,0,01", {"A0", "Write", "01", "Yes", "0", ""}, {1, 0, 0, 1, 0xA0, 1}},
+        LenientLine{
+            "A0,Write,Yes,,01", {"A0", "Write", "01", "Yes", "", ""}, {1, 0, 0, 1, 0xA0, 1}},
+        LenientLine{
+            "A0,read,No,0,FF", {"A0", "Write", "FF", "No", "0", ""}, {1, 1, 0, 1, 0xA0, 0xFF}},
         LenientLine{"A0,,,,", {"A0", "Write", "", "Yes", "", ""}, {1, 0, 0, 0, 0xA0}},
-        LenientLine{"A0,Read,no,abc,FF", {"A0", "Read", "FF", "Yes", "abc", ""}, {1, 0x20, 0, 1, 0xA1}},
-        LenientLine{"A0,Read,No,-5,FF", {"A0", "Read", "FF", "No", "-5", ""}, {1, 0x21, 0, 1, 0xA1}},
+        LenientLine{
+            "A0,Read,no,abc,FF", {"A0", "Read", "FF", "Yes", "abc", ""}, {1, 0x20, 0, 1, 0xA1}},
+        LenientLine{
+            "A0,Read,No,-5,FF", {"A0", "Read", "FF", "No", "-5", ""}, {1, 0x21, 0, 1, 0xA1}},
         LenientLine{"A0,Wrte,Maybe,70000,00",
                     {"A0", "Write", "00", "Yes", "70000", ""},
                     {1, 0, 0, 1, 0xA0, 0}}));

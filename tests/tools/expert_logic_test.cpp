@@ -111,16 +111,11 @@ TEST(FrameTest, TheDataBytesFollowTheHeader) {
 
 TEST(FrameTest, TextsThatAreNotAMessageAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        row("S0", "Write", "00"),
-        row("1A0", "Write", "00"),
-        row("A0", "Write", "0S"),
-        row("A0", "Write", "00;10"),
-        row("A0", "Write", "0"),
-        row("A0", "Write", "00,1"),
-        row("A0", "Write", "00,10,"),
-        row("A0", "Write", bytesText(130)),
-        row("", "Write", "00"),
-        row("", "", "", "", "10"),
+        row("S0", "Write", "00"),     row("1A0", "Write", "00"),
+        row("A0", "Write", "0S"),     row("A0", "Write", "00;10"),
+        row("A0", "Write", "0"),      row("A0", "Write", "00,1"),
+        row("A0", "Write", "00,10,"), row("A0", "Write", bytesText(130)),
+        row("", "Write", "00"),       row("", "", "", "", "10"),
     };
     for (const auto& cells : bad) {
         const auto built = buildMessage(cells);
@@ -166,8 +161,8 @@ TEST(FrameTest, RWOtherThanReadIsAWriteAndStopOtherThanNoIsAStop) {
         const char* rwShown;
         const char* stopShown;
         uint8_t command;
-    } cases[] = {{"Read", "No", "Read", "No", 0x21}, {"Read", "no", "Read", "Yes", 0x20},
-                 {"read", "No", "Write", "No", 0x01}, {"", "", "Write", "Yes", 0x00},
+    } cases[] = {{"Read", "No", "Read", "No", 0x21},     {"Read", "no", "Read", "Yes", 0x20},
+                 {"read", "No", "Write", "No", 0x01},    {"", "", "Write", "Yes", 0x00},
                  {"Write", "Yes", "Write", "Yes", 0x00}, {"R", "N", "Write", "Yes", 0x00}};
     for (const auto& c : cases) {
         const auto built = buildMessage(row("A0", c.rw, "00", c.stop));

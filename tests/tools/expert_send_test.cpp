@@ -243,7 +243,8 @@ TEST_F(ExpertSendTest, AFilesLooseTextsSendWhatTheyRead) {
     adapter->clearLog();
     responder.clear();
     click(form->btnSendAll);
-    EXPECT_EQ(frames(), std::vector<Bytes>({{1, 0, 0, 2, 0xA0, 0x00, 0x10}, {1, 0x20, 0, 1, 0xA1}}));
+    EXPECT_EQ(frames(),
+              std::vector<Bytes>({{1, 0, 0, 2, 0xA0, 0x00, 0x10}, {1, 0x20, 0, 1, 0xA1}}));
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(responder.messageTexts(), QStringList{"'abc' is not a valid integer value."});
     EXPECT_EQ(form->lblSending->text(), "Sending Msg# 2");
