@@ -1,6 +1,7 @@
 #include "platform/ui/delay.h"
 
 #include <chrono>
+#include <cstdint>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -13,10 +14,6 @@ namespace {
 // How long before the deadline an exact pause stops sleeping.
 constexpr std::chrono::microseconds kWatchedTail{2000};
 
-// While a pause runs the thread asks the scheduler for short time slices, as
-// a task that wants its wake-ups served at once does; kernels that know no
-// such request for ordinary threads ignore it. Unprivileged, and put back
-// afterwards.
 // The kernel's sched_attr (its header clashes with the C library's).
 struct SchedAttr {
     uint32_t size;
@@ -31,6 +28,11 @@ struct SchedAttr {
     uint32_t sched_util_max;
 };
 
+// While an exact pause sleeps, the thread asks the scheduler for its shortest
+// time slice, so that its wake-up preempts a busy process instead of waiting
+// for that one's slice to end; kernels that take no such request for ordinary
+// threads ignore it. Unprivileged, and put back on waking, so that the watch
+// of the clock runs on the usual slice.
 class ShortSlice {
   public:
     ShortSlice() {
