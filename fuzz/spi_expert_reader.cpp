@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::string sequence = doc->sequence.value_or("");
     const auto again = spiexpert::readSpiFile(spiexpert::writeSpiFile(table, sequence));
-    fuzz::check(fuzz::sameMessages(again, *doc).sequence == sequence);
+    fuzz::check(fuzz::sameMessages(again, doc->messages).sequence == sequence);
     return 0;
 }

@@ -13,15 +13,25 @@ ArrowSpinBox::ArrowSpinBox(QWidget* parent) : QSpinBox(parent) {
     lineEdit()->setReadOnly(true);
 }
 
-widgets::CellEditing byteCellEditing(const char* ifEmpty) {
-    widgets::CellEditing bytes;
-    bytes.keys = widgets::KeySet::HexAndS;
-    bytes.upperCase = true;
-    bytes.advanceWhenFull = true;
+namespace {
+
+std::function<QString(const QString&)> padded(const char* ifEmpty) {
     const std::string empty = ifEmpty;
-    bytes.taken = [empty](const QString& t) {
+    return [empty](const QString& t) {
         return QString::fromStdString(memfile::padHexCell(t.toStdString(), empty));
     };
+}
+
+} // namespace
+
+widgets::CellEditing byteCellEditing(widgets::KeySet keys, const char* ifEmpty,
+                                     const char* ifEmptyWhenLeft) {
+    widgets::CellEditing bytes;
+    bytes.keys = keys;
+    bytes.upperCase = true;
+    bytes.advanceWhenFull = true;
+    bytes.taken = padded(ifEmpty);
+    bytes.left = padded(ifEmptyWhenLeft);
     return bytes;
 }
 

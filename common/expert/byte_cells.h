@@ -23,9 +23,12 @@ class ArrowSpinBox : public QSpinBox {
     explicit ArrowSpinBox(QWidget* parent);
 };
 
-// In-place editing of a byte cell: hex keys, upper case, on to the next cell
-// once two digits are in; a cell taken empty becomes ifEmpty, one digit d "0d".
-widgets::CellEditing byteCellEditing(const char* ifEmpty);
+// In-place editing of a byte cell: the keys of `keys`, upper case, on to the
+// next cell once two digits are in. A cell taken empty becomes ifEmpty, or
+// ifEmptyWhenLeft when the cursor leaves it for another column; one digit d
+// becomes "0d".
+widgets::CellEditing byteCellEditing(widgets::KeySet keys, const char* ifEmpty,
+                                     const char* ifEmptyWhenLeft);
 
 // Sets the number of cells; cells added read "FF".
 void setByteCount(QTableWidget* grid, int count);

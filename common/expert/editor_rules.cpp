@@ -2,6 +2,8 @@
 
 #include "common/memory/hex_text.h"
 
+#include <algorithm>
+
 namespace expert {
 
 namespace {
@@ -92,6 +94,13 @@ DataBytes parseDataText(std::string_view text, std::size_t maxBytes) {
 
 std::string notIntegerMessage(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value.";
+}
+
+std::string notDelayMessage(std::string_view text) {
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+    if (!digits) return notIntegerMessage(text);
+    return "'" + std::string(text) + "' is not a delay of 0 to " + std::to_string(kMaxDelayMs) +
+           " ms.";
 }
 
 std::optional<uint32_t> decimalIn(std::string_view text, uint32_t low, uint32_t high) {

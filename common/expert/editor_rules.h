@@ -43,6 +43,11 @@ DataBytes parseDataText(std::string_view text, std::size_t maxBytes);
 // "'S0' is not a valid integer value."
 std::string notIntegerMessage(std::string_view text);
 
+// What the user is told of a Delay text that is no pause: a number above
+// 60000 is "'70000' is not a delay of 0 to 60000 ms.", any other text
+// "'x' is not a valid integer value.".
+std::string notDelayMessage(std::string_view text);
+
 // A whole text of decimal digits within [low, high], or nullopt.
 std::optional<uint32_t> decimalIn(std::string_view text, uint32_t low, uint32_t high);
 

@@ -22,7 +22,7 @@ RunOutcome runPass(std::span<const int> items, const RunSteps& steps) {
             }
             if (*ms) {
                 if (steps.beforePause) steps.beforePause(item);
-                ui::delayMs(*ms);
+                ui::exactDelayMs(*ms);
             }
         }
         if (steps.finished) steps.finished(item);

@@ -2,7 +2,7 @@
 // The send loops of an expert mode: one pass over messages in order, each sent,
 // checked against the stop rule and followed by its pause; and the continuous
 // run that repeats passes until stopped. Pauses go through the delay service
-// (a real sleep on the GUI thread in the program, virtual time in tests).
+// (an exact wait on the GUI thread in the program, virtual time in tests).
 
 #include <cstdint>
 #include <functional>

@@ -90,16 +90,37 @@ expert::ReadResult<ExpertDocument> readExpertFile(std::string_view bytes) {
     return doc;
 }
 
+std::string fileSequence(const expert::MessageTable& table, std::string_view sequenceText) {
+    const auto items = expert::parseSequence(sequenceText);
+    if (!items) return std::string(sequenceText);
+    // The number each row gets in the file; 0 for a row that is not written.
+    std::vector<uint32_t> inFile(static_cast<std::size_t>(table.rows()) + 1, 0);
+    uint32_t written = 0;
+    for (int row = 1; row <= table.rows(); ++row)
+        if (!table.rowIsEmpty(row)) inFile[static_cast<std::size_t>(row)] = ++written;
+    std::vector<uint32_t> renumbered;
+    for (const uint32_t m : *items) {
+        const uint32_t number =
+            table.validRow(static_cast<int>(m)) ? inFile[static_cast<std::size_t>(m)] : 0;
+        if (number)
+            renumbered.push_back(number);
+        else if (m > written)
+            renumbered.push_back(m);
+    }
+    return expert::sequenceText(renumbered);
+}
+
 std::string writeExpertFile(const expert::MessageTable& table, std::string_view sequenceText) {
     std::vector<std::string> lines{std::string(kHeader)};
     for (int row = 1; row <= table.rows(); ++row) {
+        if (table.rowIsEmpty(row)) continue;
         const auto& c = table.message(row).cells;
         std::string line =
             c[cAddress] + "," + c[cRW] + "," + c[cStop] + "," + c[cDelay] + "," + c[cData];
         if (!c[cNotes].empty()) line += std::string(kComments) + c[cNotes];
         lines.push_back(expert::utf8ToAnsi(line));
     }
-    lines.push_back(std::string(kSequence) + expert::utf8ToAnsi(sequenceText));
+    lines.push_back(std::string(kSequence) + expert::utf8ToAnsi(fileSequence(table, sequenceText)));
     return expert::joinLines(lines);
 }
 

@@ -28,20 +28,10 @@ Built buildMessage(std::vector<std::string> cells) {
         return out;
     }
     const bool read = cells[cRW] == "Read";
-    if (!read && cells[cRW] != "Write") {
-        out.error = "'" + cells[cRW] + "' is neither Write nor Read.";
-        return out;
-    }
-    const bool stop = cells[cStop] == "Yes";
-    if (!stop && cells[cStop] != "No") {
-        out.error = "'" + cells[cStop] + "' is neither Yes nor No for Stop?.";
-        return out;
-    }
-    if (!expert::decimalIn(cells[cDelay], 0, expert::kMaxDelayMs)) {
-        out.error = "'" + cells[cDelay] + "' is not a delay of 0 to " +
-                    std::to_string(expert::kMaxDelayMs) + " ms.";
-        return out;
-    }
+    const bool stop = cells[cStop] != "No";
+    cells[cRW] = read ? "Read" : "Write";
+    cells[cStop] = stop ? "Yes" : "No";
+    out.message.cells = cells;
     const expert::DataBytes data = expert::parseDataText(cells[cData], expert::kMaxDataBytes);
     if (!data.error.empty()) {
         out.error = data.error;
@@ -59,9 +49,10 @@ Built buildMessage(std::vector<std::string> cells) {
     return out;
 }
 
-uint32_t delayOf(const expert::Message& message) {
-    // Every message row was checked when it was built: its delay is a number.
-    return expert::decimalIn(message.cells[cDelay], 0, expert::kMaxDelayMs).value_or(0);
+std::optional<uint32_t> delayOf(const expert::Message& message) {
+    const std::string& text = message.cells[cDelay];
+    if (text.empty()) return 0;
+    return expert::decimalIn(text, 0, expert::kMaxDelayMs);
 }
 
 } // namespace i2cexpert

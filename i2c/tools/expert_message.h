@@ -9,6 +9,7 @@
 #include "common/expert/message_table.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,16 @@ struct Built {
 
 // Checks the six texts and builds the row's frame from them. A row without an
 // address is an empty message (zero frame) and may hold notes only; a message
-// has a hex address of at most FF, "Write" or "Read", "Yes" or "No", a delay of
-// 0 to 60000 ms and at most 129 data bytes.
+// has a hex address of at most FF and at most 129 data bytes. R/W other than
+// "Read" is a write and Stop? other than "No" a STOP, as the message files
+// have always been read; the row then reads "Write" or "Read" and "Yes" or
+// "No", so that it shows what it sends and every command that decides by its
+// texts decides alike. The Delay text stays as it is: it is read when the
+// pause is due.
 Built buildMessage(std::vector<std::string> cells);
 
-// The pause after a message (its Delay text; 0 for none).
-uint32_t delayOf(const expert::Message& message);
+// The pause after a message: 0 for an empty Delay, the number of a Delay of 0
+// to 60000 ms, nullopt for any other text.
+std::optional<uint32_t> delayOf(const expert::Message& message);
 
 } // namespace i2cexpert

@@ -66,9 +66,9 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     makeCountAndDelay();
     edtDelay->setButtonSymbols(QAbstractSpinBox::NoButtons);
 
-    // A byte cell left empty becomes "00".
-    grdWrite =
-        widgets::cellRow(this, QStringLiteral("grdWrite"), 1, 34, expert::byteCellEditing("00"));
+    // A byte cell left empty becomes "00"; S and s pass the key filter.
+    grdWrite = widgets::cellRow(this, QStringLiteral("grdWrite"), 1, 34,
+                                expert::byteCellEditing(widgets::KeySet::HexAndS, "00", "00"));
 
     edtNotes = new QLineEdit(this);
     edtNotes->setObjectName(QStringLiteral("edtNotes"));

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class MessageGrid;
@@ -161,6 +162,9 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget {
     uint8_t sendByText(int row);
     uint8_t sendByRecord(int m);
     std::vector<int> sequenceItems() const;
+    // The pause after the message of a row; nullopt after the message box when
+    // its Delay text is no pause (an empty one is none).
+    std::optional<uint32_t> pauseAfter(int row);
     expert::RunOutcome sequencePass();
     void ContinuousSequence();
     void updateReadData(int row, const std::vector<uint8_t>& bytes);

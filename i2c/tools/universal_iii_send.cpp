@@ -110,6 +110,14 @@ void TfrmMessage::showFinalStatus(const expert::RunOutcome& outcome) {
         frmMain->ResetWarning();
 }
 
+std::optional<uint32_t> TfrmMessage::pauseAfter(int row) {
+    if (!grid_->table().validRow(row)) return 0;
+    const expert::Message& message = grid_->table().message(row);
+    const auto ms = i2cexpert::delayOf(message);
+    if (!ms) expert::showError(expert::notDelayMessage(message.cells[i2cexpert::cDelay]));
+    return ms;
+}
+
 void TfrmMessage::btnSendOneClick() {
     const int row = currentRow();
     if (cell(row, MessageGrid::colAddress).isEmpty()) return;
@@ -131,10 +139,10 @@ void TfrmMessage::btnSendAllClick() {
     };
     steps.send = [this](int row) { return sendByText(row); };
     steps.goesOn = goesOn;
-    steps.pauseMs = [this](int row) {
-        return grid_->table().validRow(row) ? i2cexpert::delayOf(grid_->table().message(row)) : 0;
-    };
+    steps.pauseMs = [this](int row) { return pauseAfter(row); };
     const expert::RunOutcome outcome = expert::runPass(rows, steps);
+    // A Delay text that is no pause ended the run at its message box.
+    if (outcome.refused) return;
     if (outcome.completed) showSending(QStringLiteral("Done"));
     showFinalStatus(outcome);
 }
@@ -157,14 +165,13 @@ expert::RunOutcome TfrmMessage::sequencePass() {
     steps.announceSkipped = true;
     steps.send = [this](int m) { return sendByRecord(m); };
     steps.goesOn = goesOn;
-    steps.pauseMs = [this](int m) {
-        return grid_->table().validRow(m) ? i2cexpert::delayOf(grid_->table().message(m)) : 0;
-    };
+    steps.pauseMs = [this](int m) { return pauseAfter(m); };
     return expert::runPass(sequenceItems(), steps);
 }
 
 void TfrmMessage::btnSequenceClick() {
     const expert::RunOutcome outcome = sequencePass();
+    if (outcome.refused) return;
     showSending(QStringLiteral("Done"));
     showFinalStatus(outcome);
 }

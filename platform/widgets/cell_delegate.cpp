@@ -3,19 +3,51 @@
 #include "platform/widgets/hex_edit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace widgets {
 
 CellDelegate::CellDelegate(QWidget* view, CellEditing editing)
-    : QStyledItemDelegate(view), editing_(std::move(editing)),
-      keys_(new KeyFilter(view, editing_.keys)) {
+    : QStyledItemDelegate(view), view_(qobject_cast<QAbstractItemView*>(view)),
+      editing_(std::move(editing)), keys_(new KeyFilter(view, editing_.keys)) {
     keys_->watch(view);
+}
+
+bool CellDelegate::eventFilter(QObject* watched, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    const QWidget* focus = QApplication::focusWidget();
+    if (event->type() == QEvent::FocusOut && editing_.left && view_ && editor &&
+        (focus == view_ || focus == view_->viewport())) {
+        // A click on the grid: whether it leaves for another column shows
+        // once the view has taken it. If it did, the view has taken the text
+        // by then; otherwise it is taken here as any other editor leaving.
+        const QPointer<QWidget> pending(editor);
+        QTimer::singleShot(0, this, [this, pending] {
+            if (!pending || !pending->isVisible()) return;
+            emit commitData(pending);
+            emit closeEditor(pending, QAbstractItemDelegate::NoHint);
+        });
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // Tab commits the text first and moves on afterwards.
+            const QScopedValueRollback leaving(tabbing_, true);
+            return QStyledItemDelegate::eventFilter(watched, event);
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -44,7 +76,11 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     const QString text = static_cast<QLineEdit*>(editor)->text();
-    model->setData(index, editing_.taken ? editing_.taken(text) : text);
+    // A click or a key that moves the current cell has moved it already.
+    const QModelIndex current = view_ ? view_->currentIndex() : QModelIndex();
+    const bool leaving = tabbing_ || (current.isValid() && current.column() != index.column());
+    const auto& rule = leaving && editing_.left ? editing_.left : editing_.taken;
+    model->setData(index, rule ? rule(text) : text);
 }
 
 void finishEditing(QAbstractItemView* view) {

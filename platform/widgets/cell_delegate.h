@@ -21,6 +21,10 @@ struct CellEditing {
     bool advanceWhenFull = false;
     // What the cell gets of the editor's text (as is when empty).
     std::function<QString(const QString&)> taken;
+    // What it gets instead when the cursor leaves the cell for another column
+    // (Tab, Shift+Tab, a click or a key that moves the current cell); taken's
+    // rule when empty.
+    std::function<QString(const QString&)> left;
 };
 
 class CellDelegate : public QStyledItemDelegate {
@@ -33,9 +37,14 @@ class CellDelegate : public QStyledItemDelegate {
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    QAbstractItemView* view_;
     CellEditing editing_;
     KeyFilter* keys_;
+    bool tabbing_ = false; // the editor is being left with Tab or Shift+Tab
 };
 
 // Takes the text of a cell being edited, as leaving it would; the view is left

@@ -53,9 +53,10 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     edtComments->setValidator(new NoCommentMark(edtComments));
 
     auto* group = new QGroupBox(QStringLiteral("Message"), this);
-    // A byte cell validated empty becomes "FF", one digit d "0d".
-    grdWrite =
-        widgets::cellRow(group, QStringLiteral("grdWrite"), 1, 34, expert::byteCellEditing("FF"));
+    // Hex digits only. A byte cell validated empty becomes "FF", one left
+    // empty for another column "00"; one digit d becomes "0d".
+    grdWrite = widgets::cellRow(group, QStringLiteral("grdWrite"), 1, 34,
+                                expert::byteCellEditing(widgets::KeySet::Hex, "FF", "00"));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(grdWrite);
 

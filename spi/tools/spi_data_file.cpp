@@ -20,7 +20,10 @@ expert::ReadError refuse(std::size_t lineNumber, std::string_view why) {
 }
 
 // One row line into the row's three texts; the reason when it is not one.
-std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t number) {
+// The Delay text is kept as it stands (it is read when the pause is due), and
+// so is a MISO row's Data text, which fills only the table; a MOSI row's Data
+// becomes its message's frame and must be bytes.
+std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t number, bool mosi) {
     Row row;
     if (const std::size_t marker = line.find(kComments); marker != std::string_view::npos) {
         const std::string_view notes = line.substr(marker + kComments.size());
@@ -33,14 +36,10 @@ std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t 
     const std::size_t comma = line.find(',');
     const std::string_view delay = comma == std::string_view::npos ? "" : line.substr(0, comma);
     const std::string_view data = comma == std::string_view::npos ? line : line.substr(comma + 1);
-    if (!delay.empty() && !delayOf(delay))
-        return refuse(number, "'" + expert::ansiToUtf8(delay) + "' is not a delay of 0 to " +
-                                  std::to_string(expert::kMaxDelayMs) + " ms.");
-    // MISO rows hold received bytes in the same notation; a text of another
-    // kind would not come back the same from a save.
-    if (const Built built = recordFromText(data); !built.error.empty())
-        return refuse(number, built.error);
-    row[cDelay] = std::string(delay);
+    if (mosi)
+        if (const Built built = recordFromText(data); !built.error.empty())
+            return refuse(number, built.error);
+    row[cDelay] = expert::ansiToUtf8(delay);
     row[cData] = expert::ansiToUtf8(data);
     return row;
 }
@@ -67,7 +66,7 @@ expert::ReadResult<SpiDocument> readSpiFile(std::string_view bytes) {
         if (line.find(kCommentMark) != std::string_view::npos) continue;
         if (rows.size() == kMaxRowLines)
             return refuse(number, "the table holds at most 64 messages.");
-        auto row = rowLine(line, number);
+        auto row = rowLine(line, number, rows.size() % 2 == 0);
         if (auto* error = std::get_if<expert::ReadError>(&row)) return *error;
         rows.push_back(std::move(std::get<Row>(row)));
     }

@@ -5,8 +5,9 @@
 // ",Comments: " and the notes; and "Sequence:" with the sequence text.
 // The reader skips every line holding "//", takes the "Sequence:" line
 // anywhere after the header (the last one counts) and rebuilds each frame
-// from its MOSI Data text. Data texts of both rows are bytes in the table's
-// notation, delays decimal milliseconds. A file is taken whole or refused whole.
+// from its MOSI Data text, which must be bytes in the table's notation; the
+// other texts (delays, a MISO row's Data) are kept as they stand. A file is
+// taken whole or refused whole.
 
 #include "common/expert/message_table.h"
 #include "common/expert/text_file.h"

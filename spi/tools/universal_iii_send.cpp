@@ -53,7 +53,7 @@ std::optional<uint32_t> TfrmMessage::pauseAfter(int m) {
     if (!grid_->table().validRow(m)) return 0;
     const std::string& text = grid_->table().message(m).cells[spiexpert::cDelay];
     const auto ms = spiexpert::delayOf(text);
-    if (!ms) expert::showError(expert::notIntegerMessage(text));
+    if (!ms) expert::showError(expert::notDelayMessage(text));
     return ms;
 }
 

@@ -279,6 +279,8 @@ void Adapter::setReply(uint8_t command, std::optional<std::vector<uint8_t>> repl
     if (reply) {
         if (std::exchange(faults_.dropReply, false)) {
             reply.reset();
+        } else if (auto replaced = std::exchange(faults_.replaceReply, std::nullopt)) {
+            reply = std::move(replaced);
         } else if (const auto cut = std::exchange(faults_.cutReply, std::nullopt)) {
             if (*cut < reply->size()) reply->resize(*cut);
         } else if (faults_.cutReplyTo && faults_.cutReplyTo->first == command) {
@@ -412,6 +414,11 @@ void Adapter::cutNextReplyTo(uint8_t command, uint32_t bytes) {
 void Adapter::dropNextReply() {
     const std::lock_guard lock(mutex_);
     faults_.dropReply = true;
+}
+
+void Adapter::replaceNextReply(std::vector<uint8_t> bytes) {
+    const std::lock_guard lock(mutex_);
+    faults_.replaceReply = std::move(bytes);
 }
 
 void Adapter::detachAfterNextFrame() {

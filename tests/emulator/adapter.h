@@ -158,6 +158,9 @@ class Adapter {
     void cutNextReplyTo(uint8_t command, uint32_t bytes);
     // The next command that has a reply is run but leaves none.
     void dropNextReply();
+    // The next command that has a reply is run and answers these bytes instead
+    // (an answer the firmware does not give).
+    void replaceNextReply(std::vector<uint8_t> bytes);
     // After the next frame is accepted the adapter unplugs itself (see detach()).
     void detachAfterNextFrame();
     // The faults armed so far wait until `frames` more frames have gone by,
@@ -181,6 +184,7 @@ class Adapter {
         std::optional<uint32_t> cutReply;
         std::optional<std::pair<uint8_t, uint32_t>> cutReplyTo; // command, bytes
         bool dropReply = false;
+        std::optional<std::vector<uint8_t>> replaceReply;
         bool detachAfterFrame = false;
         uint32_t delay = 0;
     };

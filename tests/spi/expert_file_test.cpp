@@ -112,6 +112,32 @@ TEST(SpiDataFile, ReaderRulesOfTheFormat) {
     EXPECT_EQ(docOf(readSpiFile("SPI Data File 2\nSequence:00,65,99\n")).sequence, "00,65,99");
 }
 
+TEST(SpiDataFile, DelaysAndMisoRowsAreKeptAsTheyStand) {
+    // Only a MOSI row's Data becomes a frame; every other text is the table's.
+    const std::string text = "SPI Data File 2\r\nx,06\r\n,no reply\r\n"
+                             "60001,9F\r\n2 ms,no answer,Comments: n\r\n,01\r\n";
+    const auto r = readSpiFile(text);
+    ASSERT_EQ(errorOf(r), "");
+    const SpiDocument& doc = docOf(r);
+    ASSERT_EQ(doc.messages.size(), 3u);
+    EXPECT_EQ(doc.messages[0].cells, (std::vector<std::string>{"06", "x", "", "no reply", "", ""}));
+    EXPECT_EQ(doc.messages[1].cells,
+              (std::vector<std::string>{"9F", "60001", "", "no answer", "2 ms", "n"}));
+    EXPECT_EQ(doc.messages[2].cells, (std::vector<std::string>{"01", "", "", "", "", ""}));
+    EXPECT_EQ(doc.messages[0].record, spiexpert::recordFromText("06").record);
+    EXPECT_EQ(doc.messages[1].record, spiexpert::recordFromText("9F").record);
+    EXPECT_EQ(doc.messages[2].record, spiexpert::recordFromText("01").record);
+
+    // Saved and opened again, it is the same table.
+    expert::MessageTable table(spiexpert::kCellCount, 1);
+    ASSERT_TRUE(table.replace(doc.messages));
+    const auto again = readSpiFile(spiexpert::writeSpiFile(table, ""));
+    ASSERT_EQ(errorOf(again), "");
+    ASSERT_EQ(docOf(again).messages.size(), 3u);
+    for (std::size_t m = 0; m < 3; ++m)
+        EXPECT_EQ(docOf(again).messages[m].cells, doc.messages[m].cells) << m;
+}
+
 TEST(SpiDataFile, MalformedFilesAreRefusedWhole) {
     std::string tooMany = "SPI Data File 2\r\n";
     for (int i = 0; i < 129; ++i)
@@ -125,12 +151,11 @@ TEST(SpiDataFile, MalformedFilesAreRefusedWhole) {
         {"other header", "Expert Mode Data File\r\n", true},
         {"header with blank", "SPI Data File 2 \r\n", true},
         {"not hex on a MOSI row", "SPI Data File 2\r\n0,9F,ZZ\r\n", false},
-        {"not bytes on a MISO row", "SPI Data File 2\r\n0,9F\r\nComments: x\r\n", false},
+        {"text on the MOSI row after a MISO text", "SPI Data File 2\r\n0,06\r\n,a b\r\n0,a b\r\n",
+         false},
         {"separators out of place", "SPI Data File 2\r\n0,9F0,0\r\n", false},
         {"130 bytes", "SPI Data File 2\r\n0," + bytesText(130) + "\r\n", false},
         {"more than 64 messages", tooMany, false},
-        {"delay not a number", "SPI Data File 2\r\nx,06\r\n", false},
-        {"delay too long", "SPI Data File 2\r\n60001,06\r\n", false},
         {"notes too long", "SPI Data File 2\r\n0,06,Comments: " + std::string(245, 'n') + "\r\n",
          false},
         {"sequence not numbers", "SPI Data File 2\r\nSequence:01,0x\r\n", false},

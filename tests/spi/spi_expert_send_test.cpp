@@ -7,12 +7,16 @@
 #include "spi/tools/universal_iii.h"
 #include "tests/spi/spi_expert_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 using serevo::MessageGrid;
 
@@ -173,6 +177,36 @@ TEST_F(SpiExpertFixture, ContinuousRunEndsOnAFailedTransfer) {
     EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
 }
 
+TEST_F(SpiExpertFixture, AFilesDelayThatIsNoNumberEndsSendAllAfterItsMessage) {
+    const QString file = path(QStringLiteral("delays.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SPI Data File 2\r\n5 ms,06\r\nno answer\r\n70000,05\r\n,\r\n");
+    }
+    responder.queueFile(file);
+    click(form->btnOpen);
+    ASSERT_TRUE(responder.messageTexts().isEmpty());
+    ASSERT_EQ(form->grdData->model()->rowCount(), 4);
+    EXPECT_EQ(text(1, MessageGrid::colDelay), "5 ms");
+    EXPECT_EQ(text(2, MessageGrid::colData), "no answer");
+    adapter->clearLog();
+    click(form->btnSendAll);
+    EXPECT_EQ(transfers().size(), 1u);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"'5 ms' is not a valid integer value."});
+    EXPECT_NE(form->lblSending->text(), "Done");
+    EXPECT_TRUE(waits.empty());
+    // A number beyond the editor's 60000 ms is refused as a pause too.
+    selectRow(1);
+    click(form->btnDeleteRow);
+    adapter->clearLog();
+    responder.clear();
+    click(form->btnSendAll);
+    EXPECT_EQ(transfers().size(), 1u);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"'70000' is not a delay of 0 to 60000 ms."});
+    EXPECT_TRUE(waits.empty());
+}
+
 TEST_F(SpiExpertFixture, TriggerLineFramesAndInput) {
     click(form->btnTriggerHigh);
     EXPECT_EQ(form->lblTriggerOut->text(), "GPIO High");
@@ -180,9 +214,31 @@ TEST_F(SpiExpertFixture, TriggerLineFramesAndInput) {
     click(form->btnTriggerLow);
     EXPECT_EQ(form->lblTriggerOut->text(), "GPIO Low");
     EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x86}));
+    EXPECT_EQ(form->lblTrigger->text(), "Input State unkown");
+    // Each answer in turn: 0 and 1 name the level, any other keeps the text.
+    const struct {
+        std::optional<uint8_t> answer; // none: no reply
+        const char* text;
+        QColor colour;
+    } steps[] = {{1, "Input High", QColor(0, 128, 0)},  {2, "Input High", QColor(0, 128, 0)},
+                 {0, "Input Low", QColor(0, 128, 0)},   {7, "Input Low", QColor(0, 128, 0)},
+                 {{}, "Input Low", QColor(Qt::yellow)}, {1, "Input High", QColor(0, 128, 0)}};
+    for (const auto& step : steps) {
+        if (step.answer)
+            adapter->replaceNextReply({*step.answer});
+        else
+            adapter->dropNextReply();
+        click(form->btnRead);
+        EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x83}));
+        EXPECT_EQ(form->lblTrigger->text(), step.text) << int(step.answer.value_or(0xEE));
+        EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), step.colour)
+            << int(step.answer.value_or(0xEE));
+    }
+    // The adapter's own answers, exactly.
+    adapter->setTriggerInputHigh(false);
     click(form->btnRead);
-    EXPECT_EQ(lastFrame(*adapter), (Bytes{1, 0x83}));
-    EXPECT_TRUE(form->lblTrigger->text() == "Input Low" ||
-                form->lblTrigger->text() == "Input High");
-    EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(0, 128, 0));
+    EXPECT_EQ(form->lblTrigger->text(), "Input Low");
+    adapter->setTriggerInputHigh(true);
+    click(form->btnRead);
+    EXPECT_EQ(form->lblTrigger->text(), "Input High");
 }

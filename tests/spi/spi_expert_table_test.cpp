@@ -3,6 +3,7 @@
 #include "common/expert/message_table.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
+#include "spi/tools/spi_message.h"
 #include "spi/tools/universal_iii.h"
 #include "tests/spi/spi_expert_fixture.h"
 
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using serevo::MessageGrid;
 
@@ -93,6 +96,74 @@ TEST_F(SpiExpertFixture, EditorCellRules) {
     QTest::keyClicks(e->edtComments, QStringLiteral("see //x"));
     EXPECT_EQ(e->edtComments->text().contains(QStringLiteral("//")), false);
     click(e->btnClose);
+}
+
+TEST_F(SpiExpertFixture, EditorBytesTakeHexDigitsOnly) {
+    selectRow(1);
+    doubleClickRow(1);
+    serevo::TfrmEditor* e = serevo::frmEditor;
+    ASSERT_NE(e, nullptr);
+    // S and s are no hex digits: they never reach the cell.
+    typeCell(e->grdWrite, 0, QStringLiteral("sS5"));
+    EXPECT_EQ(e->grdWrite->item(0, 0)->text(), "05");
+    typeCell(e->grdWrite, 0, QStringLiteral("S"));
+    EXPECT_EQ(e->grdWrite->item(0, 0)->text(), "05");
+    click(e->btnClose);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(text(1, MessageGrid::colData), "05");
+}
+
+TEST_F(SpiExpertFixture, AnEmptiedByteIs00WhenLeftForAnotherColumnAndFFWhenValidated) {
+    selectRow(1);
+    doubleClickRow(1);
+    serevo::TfrmEditor* e = serevo::frmEditor;
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e->spnBytes, Qt::Key_Up);
+    QTest::keyClick(e->spnBytes, Qt::Key_Up);
+    ASSERT_EQ(e->grdWrite->columnCount(), 3);
+    const auto emptyCell = [&](int column) {
+        openCell(e->grdWrite, column);
+        auto* editor = qobject_cast<QLineEdit*>(cellEditor(e->grdWrite));
+        EXPECT_NE(editor, nullptr);
+        if (!editor) return static_cast<QLineEdit*>(nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        return editor;
+    };
+    const struct {
+        const char* how;
+        int column;
+        std::function<void(QLineEdit*)> leave;
+        const char* shown;
+    } ways[] = {
+        {"Tab to the next column", 0, [](QLineEdit* ed) { QTest::keyClick(ed, Qt::Key_Tab); },
+         "00"},
+        {"Shift+Tab to the column before", 1,
+         [](QLineEdit* ed) { QTest::keyClick(ed, Qt::Key_Backtab, Qt::ShiftModifier); }, "00"},
+        {"a click on another column", 2,
+         [&](QLineEdit*) {
+             const QRect other = e->grdWrite->visualRect(e->grdWrite->model()->index(0, 0));
+             QTest::mouseClick(e->grdWrite->viewport(), Qt::LeftButton, {}, other.center());
+         },
+         "00"},
+        {"Return", 1, [](QLineEdit* ed) { QTest::keyClick(ed, Qt::Key_Return); }, "FF"},
+    };
+    for (const auto& way : ways) {
+        e->grdWrite->item(0, way.column)->setText(QStringLiteral("12"));
+        QLineEdit* editor = emptyCell(way.column);
+        ASSERT_NE(editor, nullptr) << way.how;
+        way.leave(editor);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e->grdWrite->item(0, way.column)->text(), way.shown) << way.how;
+    }
+    // Closing validates every cell: an emptied one is stored as FF.
+    emptyCell(2);
+    click(e->btnClose);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(text(1, MessageGrid::colData), "00,FF,FF");
+    EXPECT_EQ(head(form->I2C_Message_Data(1), 7),
+              (std::vector<uint8_t>{1, 0x61, 0, 3, 0x00, 0xFF, 0xFF}));
 }
 
 TEST_F(SpiExpertFixture, EditorGoesWithTheTool) {
@@ -292,4 +363,90 @@ TEST_F(SpiExpertFixture, AFileSequenceLongerThanTheEditorsIsTakenWhole) {
     click(form->btnSequence);
     EXPECT_EQ(transfers().size(), 1u);
     EXPECT_EQ(form->lblSending->text(), "Sending Msg # 79");
+}
+
+TEST_F(SpiExpertFixture, WhichRowCommandsCountAsAChange) {
+    editMessage(1, QStringLiteral("9F"));
+    editMessage(3, QStringLiteral("06"));
+    const struct {
+        const char* name;
+        QToolButton* button;
+        bool changes;
+    } commands[] = {{"Insert Row", form->btnAddRow, true},
+                    {"Delete Row", form->btnDeleteRow, true},
+                    {"Copy Row", form->btnCopy, true},
+                    {"Paste Row", form->btnPaste, true},
+                    {"Compact Rows", form->btnCompress, true},
+                    {"Clear current message", form->btnClearRow, false},
+                    {"Clear MISO rows", form->btnClearMISO, false}};
+    for (const auto& c : commands) {
+        selectRow(1);
+        serevo::DataChanged = false;
+        click(c.button);
+        EXPECT_EQ(serevo::DataChanged, c.changes) << c.name;
+    }
+}
+
+TEST_F(SpiExpertFixture, ClearMisoEmptiesTheMisoRowsAndNothingElse) {
+    editMessage(1, QStringLiteral("9F000000"), 10, QStringLiteral("id"));
+    editMessage(3, QStringLiteral("0500"), 2, QStringLiteral("status"));
+    click(form->btnSendAll);
+    ASSERT_EQ(text(2, MessageGrid::colData), "FF,5A,40,15");
+    ASSERT_EQ(text(4, MessageGrid::colData), "FF,00");
+    // A MISO row's delay and notes, as a file can bring them.
+    expert::Message first = form->grid()->table().message(1);
+    first.cells[spiexpert::cMisoDelay] = "1";
+    first.cells[spiexpert::cMisoNotes] = "answer";
+    form->setMessage(1, first);
+    const auto frame1 = form->I2C_Message_Data(1);
+    const auto frame2 = form->I2C_Message_Data(2);
+    const QString sequence = form->edtSequence->text();
+    selectRow(3);
+    click(form->btnClearMISO);
+    for (const int row : {2, 4})
+        for (const int column :
+             {MessageGrid::colData, MessageGrid::colDelay, MessageGrid::colNotes})
+            EXPECT_EQ(text(row, column), QString()) << row << "/" << column;
+    EXPECT_EQ(text(1, MessageGrid::colData), "9F,00,00,00");
+    EXPECT_EQ(text(1, MessageGrid::colDelay), "10");
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "id");
+    EXPECT_EQ(text(3, MessageGrid::colData), "05,00");
+    EXPECT_EQ(text(3, MessageGrid::colDelay), "2");
+    EXPECT_EQ(text(3, MessageGrid::colNotes), "status");
+    EXPECT_EQ(form->I2C_Message_Data(1), frame1);
+    EXPECT_EQ(form->I2C_Message_Data(2), frame2);
+    EXPECT_EQ(form->grdData->model()->rowCount(), 16);
+    EXPECT_EQ(form->edtSequence->text(), sequence);
+    EXPECT_EQ(form->RowPointer, 2u);
+}
+
+TEST_F(SpiExpertFixture, NewOnAnUnchangedTableNamesTheToolAgain) {
+    editMessage(1, QStringLiteral("06"));
+    const QString file = path(QStringLiteral("named.txt"));
+    responder.queueFile(file);
+    click(form->btnSave);
+    ASSERT_EQ(form->windowTitle(), "named.txt");
+    responder.clear();
+    click(form->btnNew);
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(form->windowTitle(), "SPI Expert Mode");
+    EXPECT_EQ(text(1, MessageGrid::colData), QString());
+    EXPECT_FALSE(serevo::DataChanged);
+}
+
+TEST_F(SpiExpertFixture, OpenAsksYesOrNoAboutUnsavedChanges) {
+    editMessage(1, QStringLiteral("06"));
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueFileCancel();
+    click(form->btnOpen);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].text, "Save changes?");
+    EXPECT_EQ(responder.messages()[0].buttons, ui::Buttons::YesNo);
+    // New and Close offer Cancel as well.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Cancel);
+    click(form->btnNew);
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(responder.messages()[0].buttons, ui::Buttons::YesNoCancel);
+    EXPECT_EQ(text(1, MessageGrid::colData), "06");
 }

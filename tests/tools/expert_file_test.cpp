@@ -68,22 +68,134 @@ TEST(ExpertFileTest, ARoundTripGivesTheSameCellsFramesAndSequence) {
     EXPECT_EQ(doc.sequenceItems, std::vector<uint32_t>({1, 2}));
 }
 
-TEST(ExpertFileTest, EmptyRowsAreWrittenSoNumbersStayAligned) {
+TEST(ExpertFileTest, AFileSavedFromANewWindowIsThePartsFourLines) {
+    // A new window has 8 rows; the six left empty write no ",,,," line.
+    expert::MessageTable t(i2cexpert::kCellCount, i2cexpert::kInitialRows);
+    t.set(1, message({"A0", "Write", "00,10", "Yes", "0", ""}));
+    t.set(2, message({"A0", "Read", "FF,FF,FF", "No", "5", ""}));
+    EXPECT_EQ(writeExpertFile(t, "01,02"), "Expert Mode Data File\r\n"
+                                           "A0,Write,Yes,0,00,10\r\n"
+                                           "A0,Read,No,5,FF,FF,FF\r\n"
+                                           "Sequence:01,02\r\n");
+}
+
+TEST(ExpertFileTest, EmptyRowsAreLeftOutAndTheSequenceStillNamesTheSameMessages) {
     auto t = table({{"A0", "Write", "01", "Yes", "0", ""},
                     {"", "", "", "", "", ""},
                     {"", "", "", "", "", "only notes"},
-                    {"A2", "Write", "03", "Yes", "0", "third"}});
-    const std::string text = writeExpertFile(t, "04,01");
-    EXPECT_EQ(text, lines({"Expert Mode Data File", "A0,Write,Yes,0,01", ",,,,",
-                           ",,,,,Comments: only notes", "A2,Write,Yes,0,03,Comments: third",
-                           "Sequence:04,01"}));
+                    {"", "", "", "", "", ""},
+                    {"A2", "Write", "03", "Yes", "0", "third"},
+                    {"", "", "", "", "", ""}});
+    const std::string text = writeExpertFile(t, "05,01,03,05");
+    EXPECT_EQ(text,
+              lines({"Expert Mode Data File", "A0,Write,Yes,0,01", ",,,,,Comments: only notes",
+                     "A2,Write,Yes,0,03,Comments: third", "Sequence:03,01,02,03"}));
     const ExpertDocument doc = read(text);
-    ASSERT_EQ(doc.messages.size(), 4u);
-    for (int r = 1; r <= 4; ++r) {
-        EXPECT_EQ(doc.messages[static_cast<std::size_t>(r - 1)].cells, t.message(r).cells) << r;
-        EXPECT_EQ(doc.messages[static_cast<std::size_t>(r - 1)].record, t.record(r)) << r;
+    ASSERT_EQ(doc.messages.size(), 3u);
+    for (const auto& [inFile, row] : {std::pair{0, 1}, {1, 3}, {2, 5}}) {
+        EXPECT_EQ(doc.messages[static_cast<std::size_t>(inFile)].cells, t.message(row).cells);
+        EXPECT_EQ(doc.messages[static_cast<std::size_t>(inFile)].record, t.record(row));
     }
+    EXPECT_EQ(doc.sequenceItems, std::vector<uint32_t>({3, 1, 2, 3}));
 }
+
+struct RenumberCase {
+    const char* name;
+    std::vector<bool> filled; // the table's rows: true for a message, false for an empty row
+    const char* sequence;
+    const char* inFile;
+};
+
+// Test names show the case's name.
+void PrintTo(const RenumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenumberTest : public ::testing::TestWithParam<RenumberCase> {};
+
+TEST_P(RenumberTest, ItemsNameTheSameMessagesInTheFile) {
+    const RenumberCase& c = GetParam();
+    expert::MessageTable t(i2cexpert::kCellCount, static_cast<int>(c.filled.size()));
+    for (std::size_t r = 0; r < c.filled.size(); ++r) {
+        const uint8_t tag = static_cast<uint8_t>(r);
+        if (c.filled[r])
+            t.set(static_cast<int>(r + 1),
+                  message({"A0", "Write", expert::dataText({&tag, 1}), "Yes", "0", ""}));
+    }
+    EXPECT_EQ(i2cexpert::fileSequence(t, c.sequence), c.inFile);
+    EXPECT_NE(writeExpertFile(t, c.sequence).find("Sequence:" + std::string(c.inFile) + "\r\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RenumberTest,
+    ::testing::Values(
+        // Only rows behind the last message left out: nothing to renumber.
+        RenumberCase{"trailing empty rows", {true, true, false, false}, "02,01,02", "02,01,02"},
+        RenumberCase{"every row written", {true, true, true}, "03,01,12", "03,01,12"},
+        RenumberCase{"gap before a message", {true, false, false, true}, "04,01,04", "02,01,02"},
+        // An item of an empty row that another message would take in the file
+        // is dropped; one still past the messages of the file stays.
+        RenumberCase{"item of an empty row", {false, true, false}, "01,02,03", "01,03"},
+        RenumberCase{"item past the table", {false, true}, "02,09", "01,09"},
+        RenumberCase{"no message at all", {false, false}, "01,02", "01,02"},
+        RenumberCase{"empty sequence", {false, true}, "", ""}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(ExpertFileTest, EmptyRowLinesOfEarlierFilesStillReadAsEmptyRows) {
+    const ExpertDocument doc =
+        read(lines({"Expert Mode Data File", "A0,Write,Yes,0,01", ",,,,",
+                    ",,,,,Comments: only notes", "A2,Write,Yes,0,03", "Sequence:04,01"}));
+    ASSERT_EQ(doc.messages.size(), 4u);
+    EXPECT_EQ(doc.messages[1].cells, std::vector<std::string>(i2cexpert::kCellCount));
+    EXPECT_EQ(doc.messages[1].record, expert::MessageRecord{});
+    EXPECT_EQ(doc.messages[2].cells[i2cexpert::cNotes], "only notes");
+    EXPECT_EQ(doc.messages[3].record[4], 0xA2);
+    EXPECT_EQ(doc.sequenceItems, std::vector<uint32_t>({4, 1}));
+}
+
+struct LenientLine {
+    const char* line;
+    std::vector<std::string> cells; // as the row shows them
+    std::vector<uint8_t> head;      // the stored frame's first bytes
+};
+
+class LenientLineTest : public ::testing::TestWithParam<LenientLine> {};
+
+TEST_P(LenientLineTest, IsReadAsAMessage) {
+    const LenientLine& c = GetParam();
+    const ExpertDocument doc = read(lines({"Expert Mode Data File", c.line}));
+    ASSERT_EQ(doc.messages.size(), 1u) << c.line;
+    EXPECT_EQ(doc.messages[0].cells, c.cells) << c.line;
+    EXPECT_EQ(head(doc.messages[0].record, c.head.size()), c.head) << c.line;
+}
+
+// R/W other than exactly "Read" is a write, Stop? other than exactly "No" a
+// STOP; the row then reads what it sends. The Delay text stays as it is.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LenientLineTest,
+    ::testing::Values(
+        LenientLine{
+            "A0,write,Yes,0,01", {"A0", "Write", "01", "Yes", "0", ""}, {1, 0, 0, 1, 0xA0, 1}},
+        LenientLine{
+            "A0,Write,yes,0,01", {"A0", "Write", "01", "Yes", "0", ""}, {1, 0, 0, 1, 0xA0, 1}},
+        LenientLine{
+            "A0,Write,Yes,,01", {"A0", "Write", "01", "Yes", "", ""}, {1, 0, 0, 1, 0xA0, 1}},
+        LenientLine{
+            "A0,read,No,0,FF", {"A0", "Write", "FF", "No", "0", ""}, {1, 1, 0, 1, 0xA0, 0xFF}},
+        LenientLine{"A0,,,,", {"A0", "Write", "", "Yes", "", ""}, {1, 0, 0, 0, 0xA0}},
+        LenientLine{
+            "A0,Read,no,abc,FF", {"A0", "Read", "FF", "Yes", "abc", ""}, {1, 0x20, 0, 1, 0xA1}},
+        LenientLine{
+            "A0,Read,No,-5,FF", {"A0", "Read", "FF", "No", "-5", ""}, {1, 0x21, 0, 1, 0xA1}},
+        LenientLine{"A0,Wrte,Maybe,70000,00",
+                    {"A0", "Write", "00", "Yes", "70000", ""},
+                    {1, 0, 0, 1, 0xA0, 0}}));
 
 TEST(ExpertFileTest, NotesInTheWindowsCodePage) {
     auto t = table({{"A0", "Write", "01", "Yes", "0", "Grüße 5 €"}});
@@ -220,11 +332,15 @@ INSTANTIATE_TEST_SUITE_P(
                 K::Content, "Line 3: '1G' is not a valid hexadecimal number."},
         BadFile{"too few fields", withHeader({"A0,Write,Yes"}), K::Content,
                 "Line 2: a message line holds"},
-        BadFile{"R/W", withHeader({"A0,Wrte,Yes,0,00"}), K::Content, "Line 2: 'Wrte'"},
-        BadFile{"Stop?", withHeader({"A0,Write,Maybe,0,00"}), K::Content, "Line 2: 'Maybe'"},
-        BadFile{"negative delay", withHeader({"A0,Write,Yes,-5,00"}), K::Content, "Line 2: '-5'"},
         BadFile{"data without address", withHeader({",Write,Yes,0,00"}), K::Content,
-                "Line 2: A message needs a slave address."}),
+                "Line 2: A message needs a slave address."},
+        BadFile{"delay without address", withHeader({",,,5,"}), K::Content,
+                "Line 2: A message needs a slave address."},
+        BadFile{"three-digit address", withHeader({"1A0,Write,Yes,0,00"}), K::Content,
+                "Line 2: '1A0' is not a valid hexadecimal number."},
+        BadFile{"bad line after good ones",
+                withHeader({"A0,Write,Yes,0,00", "A0,write,yes,,01", "A0,Write,Yes,0,0G"}),
+                K::Content, "Line 4: '0G' is not a valid hexadecimal number."}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,23 +111,11 @@ TEST(FrameTest, TheDataBytesFollowTheHeader) {
 
 TEST(FrameTest, TextsThatAreNotAMessageAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        row("S0", "Write", "00"),
-        row("1A0", "Write", "00"),
-        row("A0", "write", "00"),
-        row("A0", "", "00"),
-        row("A0", "Write", "00", "yes"),
-        row("A0", "Write", "00", "Yes", "-5"),
-        row("A0", "Write", "00", "Yes", "60001"),
-        row("A0", "Write", "00", "Yes", "1.5"),
-        row("A0", "Write", "00", "Yes", ""),
-        row("A0", "Write", "0S"),
-        row("A0", "Write", "00;10"),
-        row("A0", "Write", "0"),
-        row("A0", "Write", "00,1"),
-        row("A0", "Write", "00,10,"),
-        row("A0", "Write", bytesText(130)),
-        row("", "Write", "00"),
-        row("", "", "", "", "10"),
+        row("S0", "Write", "00"),     row("1A0", "Write", "00"),
+        row("A0", "Write", "0S"),     row("A0", "Write", "00;10"),
+        row("A0", "Write", "0"),      row("A0", "Write", "00,1"),
+        row("A0", "Write", "00,10,"), row("A0", "Write", bytesText(130)),
+        row("", "Write", "00"),       row("", "", "", "", "10"),
     };
     for (const auto& cells : bad) {
         const auto built = buildMessage(cells);
@@ -140,11 +129,48 @@ TEST(FrameTest, TextsThatAreNotAMessageAreRefused) {
     EXPECT_EQ(buildMessage(row("A0", "Write", bytesText(130))).error, "More than 129 data bytes.");
 }
 
-TEST(FrameTest, DelayIsTheDecimalPause) {
-    EXPECT_EQ(i2cexpert::delayOf(buildMessage(row("A0", "Write", "00", "Yes", "250")).message),
-              250u);
-    EXPECT_EQ(i2cexpert::delayOf(buildMessage(row("A0", "Write", "00", "Yes", "60000")).message),
-              60000u);
+struct DelayCase {
+    const char* text;
+    std::optional<uint32_t> pause;
+    const char* refusal; // what the user is told when it is no pause
+};
+
+TEST(FrameTest, TheDelayTextIsKeptAndReadWhenThePauseIsDue) {
+    const DelayCase cases[] = {
+        {"250", 250u, ""},
+        {"60000", 60000u, ""},
+        {"", 0u, ""},
+        {"60001", std::nullopt, "'60001' is not a delay of 0 to 60000 ms."},
+        {"-5", std::nullopt, "'-5' is not a valid integer value."},
+        {"1.5", std::nullopt, "'1.5' is not a valid integer value."},
+        {"abc", std::nullopt, "'abc' is not a valid integer value."},
+    };
+    for (const DelayCase& c : cases) {
+        const auto built = buildMessage(row("A0", "Write", "00", "Yes", c.text));
+        ASSERT_EQ(built.error, "") << c.text;
+        EXPECT_EQ(built.message.cells[i2cexpert::cDelay], c.text);
+        EXPECT_EQ(i2cexpert::delayOf(built.message), c.pause) << c.text;
+        if (!c.pause) EXPECT_EQ(expert::notDelayMessage(c.text), c.refusal);
+    }
+}
+
+TEST(FrameTest, RWOtherThanReadIsAWriteAndStopOtherThanNoIsAStop) {
+    const struct {
+        const char* rw;
+        const char* stop;
+        const char* rwShown;
+        const char* stopShown;
+        uint8_t command;
+    } cases[] = {{"Read", "No", "Read", "No", 0x21},     {"Read", "no", "Read", "Yes", 0x20},
+                 {"read", "No", "Write", "No", 0x01},    {"", "", "Write", "Yes", 0x00},
+                 {"Write", "Yes", "Write", "Yes", 0x00}, {"R", "N", "Write", "Yes", 0x00}};
+    for (const auto& c : cases) {
+        const auto built = buildMessage(row("A0", c.rw, "00", c.stop));
+        ASSERT_EQ(built.error, "") << c.rw << "|" << c.stop;
+        EXPECT_EQ(built.message.cells[i2cexpert::cRW], c.rwShown) << c.rw;
+        EXPECT_EQ(built.message.cells[i2cexpert::cStop], c.stopShown) << c.stop;
+        EXPECT_EQ(built.message.record[1], c.command) << c.rw << "|" << c.stop;
+    }
 }
 
 // ---- The table: each row's frame moves with it

@@ -8,6 +8,7 @@
 #include "i2c/tools/universal_iii.h"
 #include "platform/ui/status_bar.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -220,6 +221,68 @@ TEST_F(SendAllTest, AnAbsentSlaveStopsItUnlessIgnoreAcknowledgeIsDown) {
     EXPECT_FALSE(adapter->ignoreAck());
 }
 
+TEST_F(ExpertSendTest, AFilesLooseTextsSendWhatTheyRead) {
+    // R/W other than "Read" is a write, Stop? other than "No" a STOP; an
+    // empty Delay is no pause, one that is no number ends the run after its
+    // message went out.
+    const QString file = path(QStringLiteral("loose.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Expert Mode Data File\r\nA0,write,yes,,00,10\r\nA0,Read,no,abc,FF\r\n"
+                "A0,Write,Yes,3,00,30\r\n");
+    }
+    responder.queueFile(file);
+    click(form->btnOpen);
+    ASSERT_EQ(form->grdData->model()->rowCount(), 3);
+    EXPECT_EQ(text(1, MessageGrid::colRW), "Write");
+    EXPECT_EQ(text(1, MessageGrid::colStop), "Yes");
+    EXPECT_EQ(text(1, MessageGrid::colDelay), "");
+    EXPECT_EQ(text(2, MessageGrid::colStop), "Yes");
+    EXPECT_EQ(text(2, MessageGrid::colDelay), "abc");
+    adapter->clearLog();
+    responder.clear();
+    click(form->btnSendAll);
+    EXPECT_EQ(frames(),
+              std::vector<Bytes>({{1, 0, 0, 2, 0xA0, 0x00, 0x10}, {1, 0x20, 0, 1, 0xA1}}));
+    EXPECT_TRUE(waits.empty());
+    EXPECT_EQ(responder.messageTexts(), QStringList{"'abc' is not a valid integer value."});
+    EXPECT_EQ(form->lblSending->text(), "Sending Msg# 2");
+    // The sequence stops there as well, without "Done".
+    typeSequence({"1", "2", "3"});
+    adapter->clearLog();
+    responder.clear();
+    click(form->btnSequence);
+    EXPECT_EQ(frames().size(), 2u);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"'abc' is not a valid integer value."});
+    EXPECT_EQ(form->lblSending->text(), "Sending Msg # 2");
+}
+
+TEST_F(SendAllTest, AReadOfAnAbsentSlaveGoesOnUnderIgnoreAcknowledge) {
+    editRow(1, {QStringLiteral("50"), true, true, QStringLiteral("1234"), 7, {}});
+    adapter->clearLog();
+    click(form->btnSendAll);
+    EXPECT_EQ(frames(), std::vector<Bytes>({{1, 0x20, 0, 2, 0x51}}));
+    EXPECT_EQ(shownStatus(), statusText(1));
+    // The whole reply came: the row shows the bytes the adapter sent with it.
+    EXPECT_EQ(text(1, MessageGrid::colData), "FF,FF");
+    EXPECT_NE(form->lblSending->text(), "Done");
+
+    click(form->btnIgnore);
+    adapter->clearLog();
+    QString atPause;
+    onWait = [&](uint32_t ms) {
+        if (ms == 7) atPause = shownStatus();
+    };
+    click(form->btnSendAll);
+    // The bar keeps "Address not acknowledged" while the run goes on to rows 2 and 3.
+    EXPECT_EQ(atPause, statusText(1));
+    ASSERT_EQ(frames().size(), 3u);
+    EXPECT_EQ(frames()[0], Bytes({1, 0x20, 0, 2, 0x51}));
+    EXPECT_EQ(form->lblSending->text(), "Done");
+    EXPECT_EQ(shownStatus(), statusText(0));
+}
+
 TEST_F(SendAllTest, ItsButtonDoesNothingWhileItRuns) {
     int inner = 0;
     onWait = [&](uint32_t) {
@@ -377,4 +440,16 @@ TEST_F(ExpertSendTest, TheInputLineShowsItsLevel) {
     click(form->btnRead);
     EXPECT_EQ(form->lblTrigger->text(), "Input Low");
     EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(Qt::yellow));
+    // An answer other than 0 and 1: green, the text stays.
+    for (const uint8_t answer : {2, 0xFF}) {
+        adapter->replaceNextReply({answer});
+        click(form->btnRead);
+        EXPECT_EQ(form->lblTrigger->text(), "Input Low") << int(answer);
+        EXPECT_EQ(form->lblTrigger->palette().color(QPalette::Window), QColor(0, 128, 0));
+    }
+    adapter->setTriggerInputHigh(true);
+    click(form->btnRead);
+    adapter->replaceNextReply({2});
+    click(form->btnRead);
+    EXPECT_EQ(form->lblTrigger->text(), "Input High");
 }

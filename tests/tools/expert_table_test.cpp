@@ -333,8 +333,7 @@ TEST_F(ExpertTableTest, SaveThenOpenGivesTheSameTable) {
     EXPECT_EQ(
         readFile(path("table.txt")),
         expert::joinLines({"Expert Mode Data File", "A0,Write,Yes,0,00,10,Comments: set pointer",
-                           "A0,Read,No,5,FF,FF,FF", ",,,,", ",,,,", ",,,,", ",,,,", ",,,,", ",,,,",
-                           "Sequence:01,02"}));
+                           "A0,Read,No,5,FF,FF,FF", "Sequence:01,02"}));
     EXPECT_FALSE(MessagesChanged);
     EXPECT_EQ(form->windowTitle(), "table.txt");
 
@@ -349,7 +348,8 @@ TEST_F(ExpertTableTest, SaveThenOpenGivesTheSameTable) {
     EXPECT_EQ(opened.title, "Open data file");
     EXPECT_EQ(opened.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     EXPECT_EQ(opened.defaultExt, "txt");
-    ASSERT_EQ(rows(), 8);
+    // The six empty rows were not written.
+    ASSERT_EQ(rows(), 2);
     EXPECT_EQ(text(1, MessageGrid::colNotes), "set pointer");
     EXPECT_EQ(text(2, MessageGrid::colData), "FF,FF,FF");
     EXPECT_EQ(stored(1, 7), frame1);
@@ -363,6 +363,28 @@ TEST_F(ExpertTableTest, SaveThenOpenGivesTheSameTable) {
     EXPECT_FALSE(MessagesChanged);
     EXPECT_TRUE(responder.unexpected().isEmpty())
         << responder.unexpected().join("; ").toStdString();
+}
+
+TEST_F(ExpertTableTest, ASequenceOverEmptyRowsSendsTheSameMessagesAfterSaveAndOpen) {
+    editRow(2, {QStringLiteral("A0"), false, true, QStringLiteral("0022"), 0, {}});
+    editRow(5, {QStringLiteral("A0"), false, true, QStringLiteral("0055"), 0, {}});
+    typeSequence({"5", "2", "5"});
+    const auto sentBySequence = [this] {
+        adapter->clearLog();
+        click(form->btnSequence);
+        return frames();
+    };
+    const std::vector<Bytes> before = sentBySequence();
+    ASSERT_EQ(before.size(), 3u);
+    responder.queueFile(path("gaps.txt"));
+    click(form->btnSave);
+    EXPECT_EQ(readFile(path("gaps.txt")),
+              expert::joinLines({"Expert Mode Data File", "A0,Write,Yes,0,00,22",
+                                 "A0,Write,Yes,0,00,55", "Sequence:02,01,02"}));
+    responder.queueFile(path("gaps.txt"));
+    click(form->btnOpen);
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(sentBySequence(), before);
 }
 
 TEST_F(ExpertTableTest, OpenClearsEveryFrameItDoesNotFill) {
