@@ -36,6 +36,10 @@ std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t 
     const std::size_t comma = line.find(',');
     const std::string_view delay = comma == std::string_view::npos ? "" : line.substr(0, comma);
     const std::string_view data = comma == std::string_view::npos ? line : line.substr(comma + 1);
+    // Saved again, such a Data text would follow the "," of an empty Delay
+    // and read back as notes.
+    if (data.substr(0, kComments.size() - 1) == kComments.substr(1))
+        return refuse(number, "a Data text cannot begin with \"Comments: \".");
     if (mosi)
         if (const Built built = recordFromText(data); !built.error.empty())
             return refuse(number, built.error);

@@ -156,6 +156,8 @@ TEST(SpiDataFile, MalformedFilesAreRefusedWhole) {
         {"separators out of place", "SPI Data File 2\r\n0,9F0,0\r\n", false},
         {"130 bytes", "SPI Data File 2\r\n0," + bytesText(130) + "\r\n", false},
         {"more than 64 messages", tooMany, false},
+        {"MISO text that would be read back as notes",
+         "SPI Data File 2\r\n0,06\r\nComments: ID\r\n", false},
         {"notes too long", "SPI Data File 2\r\n0,06,Comments: " + std::string(245, 'n') + "\r\n",
          false},
         {"sequence not numbers", "SPI Data File 2\r\nSequence:01,0x\r\n", false},
