@@ -7,8 +7,7 @@
 #include "tests/emulator/adapter.h"
 #include "tests/emulator/register_file_slave.h"
 #include "tests/emulator/umockdev_bridge.h"
-#include "tests/library/client_symbols.h"
-#include "tests/library/dovrel_client.h"
+#include "tests/library/dovrel_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +37,10 @@ struct Fake {
     emu::UmockdevBridge bridge;
 };
 
-class DovrelThirdIdentity : public testing::Test {
+class DovrelThirdIdentity : public dovrel_test::DovrelFixture {
   protected:
-    void SetUp() override {
-        if (!emu::UmockdevBridge::inMockEnvironment()) GTEST_SKIP() << "run under umockdev-wrapper";
-    }
-    void TearDown() override {
-        library.unload();
-        EXPECT_EQ(dovrel_test::clientSymbolCalls(), 0);
-    }
-    const dovrel_test::Api& api() const { return library.api(); }
-    std::vector<int32_t> serials() const {
-        std::vector<int32_t> table(10, -7);
-        table.resize(static_cast<std::size_t>(api().GetSerialNumbers(table.data())));
+    std::vector<int32_t> sortedSerials() const {
+        std::vector<int32_t> table = serials();
         std::sort(table.begin(), table.end());
         return table;
     }
@@ -65,8 +55,6 @@ class DovrelThirdIdentity : public testing::Test {
             fake.adapter.frames(),
             (std::vector<Bytes>{{1, 0xF0}, {1, 0x40, 0x00, 0x01, 0x00, 0x01, 0xA0, 0xA1, 0x00}}));
     }
-
-    dovrel_test::Library library;
 };
 
 TEST_F(DovrelThirdIdentity, AloneItIsListedSelectedAndAnswersOnItsPipes) {
@@ -76,7 +64,7 @@ TEST_F(DovrelThirdIdentity, AloneItIsListedSelectedAndAnswersOnItsPipes) {
     ASSERT_TRUE(third.bridge.plug());
     ASSERT_TRUE(library.load());
     EXPECT_EQ(api().GetNumberOfDevices(), 1);
-    EXPECT_EQ(serials(), std::vector<int32_t>{298});
+    EXPECT_EQ(sortedSerials(), std::vector<int32_t>{298});
     // Active from the start.
     talksTo(third, 0x29, 0x5A);
     EXPECT_EQ(api().SelectBySerialNumber(298), 1);
@@ -92,7 +80,7 @@ TEST_F(DovrelThirdIdentity, EachSelectionTakesThePipesOfItsProduct) {
     ASSERT_TRUE(third.bridge.plug());
     ASSERT_TRUE(library.load());
     ASSERT_EQ(api().GetNumberOfDevices(), 2);
-    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 298}));
+    EXPECT_EQ(sortedSerials(), (std::vector<int32_t>{17, 298}));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         other.adapter.clearLog();

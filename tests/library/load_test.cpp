@@ -6,8 +6,7 @@
 
 #include "tests/emulator/adapter.h"
 #include "tests/emulator/umockdev_bridge.h"
-#include "tests/library/client_symbols.h"
-#include "tests/library/dovrel_client.h"
+#include "tests/library/dovrel_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +34,8 @@ struct Fake {
     emu::UmockdevBridge bridge;
 };
 
-class DovrelLoad : public testing::Test {
+class DovrelLoad : public dovrel_test::DovrelFixture {
   protected:
-    void SetUp() override {
-        if (!emu::UmockdevBridge::inMockEnvironment()) GTEST_SKIP() << "run under umockdev-wrapper";
-    }
-    void TearDown() override {
-        library.unload();
-        EXPECT_EQ(dovrel_test::clientSymbolCalls(), 0);
-    }
-    const dovrel_test::Api& api() const { return library.api(); }
-    std::vector<int32_t> serials() const {
-        std::vector<int32_t> table(10, -7);
-        table.resize(static_cast<std::size_t>(api().GetSerialNumbers(table.data())));
-        return table;
-    }
-
     // A fake adapter with serial number n (two digits) on bus 10 + n, answering
     // n as its firmware revision.
     Fake& addNumbered(int n, uint16_t product) {
@@ -68,7 +53,6 @@ class DovrelLoad : public testing::Test {
     // when a test stops early: a fake device that goes while the library's
     // kit still talks to it would leave the kit waiting for its answer.
     std::vector<std::unique_ptr<Fake>> numbered;
-    dovrel_test::Library library;
 };
 
 // Adapters plugged before the library is loaded: serial numbers 1 to n, each

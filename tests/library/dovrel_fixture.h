@@ -1,0 +1,38 @@
+#pragma once
+// A test of the real library loaded into this process, with fake adapters on
+// the umockdev test bed: skipped unless the process runs under
+// umockdev-wrapper; the library is unloaded after each test, which must not
+// have called the client's look-alike symbols.
+
+#include "tests/emulator/umockdev_bridge.h"
+#include "tests/library/client_symbols.h"
+#include "tests/library/dovrel_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace dovrel_test {
+
+class DovrelFixture : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!emu::UmockdevBridge::inMockEnvironment()) GTEST_SKIP() << "run under umockdev-wrapper";
+    }
+    void TearDown() override {
+        library.unload();
+        EXPECT_EQ(clientSymbolCalls(), 0);
+    }
+    const Api& api() const { return library.api(); }
+    // The serial numbers the library lists, in its order.
+    std::vector<int32_t> serials() const {
+        std::vector<int32_t> table(10, -7);
+        table.resize(static_cast<std::size_t>(api().GetSerialNumbers(table.data())));
+        return table;
+    }
+
+    Library library;
+};
+
+} // namespace dovrel_test
