@@ -239,6 +239,12 @@ void MemoryPanel::buildGrids() {
             [this](const QModelIndex& current) { currentCellChanged(stgMemory, current); });
     connect(stgText->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { currentCellChanged(stgText, current); });
+    // The first cell is the current one from the start, as a grid's is, so
+    // that the grid taking the focus is no click and leaves the label as the
+    // panel set it.
+    placing_ = true;
+    stgMemory->setCurrentAddress(0);
+    placing_ = false;
 }
 
 void MemoryPanel::buildControls() {

@@ -77,7 +77,8 @@ TEST_F(GoToTest, OkMovesTheOwnersCursorAndLeavesTheLabel) {
     EXPECT_EQ(ram->stgMemory->currentIndex().column(), 0xC);
     EXPECT_EQ(MemoryGridModel::address(ram->stgText->currentIndex()), 300u);
     EXPECT_EQ(ram->lblWordAddress->text(), "000");
-    EXPECT_FALSE(eeprom->stgMemory->currentIndex().isValid());
+    EXPECT_EQ(MemoryGridModel::address(eeprom->stgMemory->currentIndex()), 0u);
+    EXPECT_EQ(eeprom->lblWordAddress->text(), "000");
     EXPECT_EQ(dialog(), nullptr);
 
     // The next one is fresh, with empty edits.

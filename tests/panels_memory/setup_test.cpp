@@ -156,15 +156,15 @@ const SetupCase kCases[] = {
      0,
      "000"},
     {"mnuRAM_32K_bit", "TfrmLargeRAM", 4096, "4096 Byte (32768 bit) RAM / FRAM", "000", "FFF",
-     "000", "7FF", "800", 3, 4, kAll, 0, "0000"},
+     "000", "7FF", "800", 3, 4, kAll, 0, "000"},
     {"mnuRAM_64K_bit", "TfrmLargeRAM", 8192, "8192 Byte (64K bit) RAM / FRAM", "0000", "1FFF",
      "0000", "FFF", "1000", 4, 4, kAll, 0, "0000"},
     {"mnuRAM_128K_bit", "TfrmLargeRAM", 16384, "16384 Byte (128K bit) RAM / FRAM", "0000", "3FFF",
-     "0000", "1FFF", "2000", 4, 4, kAll, 0, "0000"},
+     "0000", "1FFF", "2000", 4, 4, kAll, 0, "000"},
     {"mnuRAM_256K_bit", "TfrmLargeRAM", 32768, "32768 Byte (256K bit) RAM / FRAM", "0000", "7FFF",
-     "0000", "3FFF", "4000", 4, 4, kAll, 0, "0000"},
+     "0000", "3FFF", "4000", 4, 4, kAll, 0, "000"},
     {"mnuRAM_512K_bit", "TfrmLargeRAM", 65536, "65536 Byte (512K bit) RAM / FRAM", "0000", "FFFF",
-     "0000", "7FFF", "8000", 4, 4, kAll, 0, "0000"},
+     "0000", "7FFF", "8000", 4, 4, kAll, 0, "000"},
 };
 
 QStringList itemsOf(const QComboBox* list) {
@@ -208,7 +208,8 @@ TEST_P(MemorySetup, ItemOpensItsPanelSetUpAsTheTablesSay) {
     EXPECT_EQ(itemsOf(panel->cmbAddress), c.addresses);
     EXPECT_EQ(panel->cmbAddress->currentIndex(), c.selected);
     EXPECT_FALSE(panel->cmbAddress->currentText().isEmpty());
-    // The two-byte panels show their first cell's address in four digits.
+    // The 8 KB panels preset four digits; the others keep the form's "000"
+    // until a cell is clicked (the grid taking the focus is no click).
     EXPECT_EQ(panel->lblWordAddress->text(), c.wordAddress);
 
     const bool eeprom = panel->kind().eeprom;
