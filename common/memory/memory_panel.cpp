@@ -13,6 +13,7 @@
 #include "common/memory/qt_path.h"
 #include "common/memory/transfer_progress.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/ui/mdi_child.h"
 #include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
@@ -126,6 +127,22 @@ class NavigationBar : public QToolBox {
     }
 };
 
+// A grid as wide as its row labels and 16 cells.
+int naturalWidth(const MemoryGridView* view) {
+    const int header = view->verticalHeader()->isHidden() ? 0 : 30;
+    return header + 16 * view->horizontalHeader()->defaultSectionSize() +
+           view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
+}
+
+// "Byte Address=0x" and the address label.
+QLayout* wordAddressRow(QLabel* address) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), address->parentWidget()));
+    row->addWidget(address);
+    row->addStretch();
+    return row;
+}
+
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
     auto* edit = new QLineEdit(text, parent);
     edit->setMaxLength(maxLength);
@@ -176,6 +193,7 @@ MemoryPanel::MemoryPanel(MemoryHost* host, const MemoryPanelStyle& style, QWidge
     buildMenus();
     buildGrids();
     buildControls();
+    ui::onActivation(this, [this] { FormActivate(); });
     qApp->installEventFilter(this);
 }
 
@@ -304,10 +322,7 @@ void MemoryPanel::buildControls() {
     addressLabel->setVisible(style_.slaveAddress);
     cmbAddress->setVisible(style_.slaveAddress);
     settingsLayout = new QVBoxLayout;
-    auto* wordRow = new QHBoxLayout;
-    wordRow->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), this));
-    wordRow->addWidget(lblWordAddress);
-    wordRow->addStretch();
+    QLayout* wordRow = wordAddressRow(lblWordAddress);
 
     auto* fill = new QGridLayout;
     fill->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
@@ -348,11 +363,8 @@ void MemoryPanel::layOutFlat(QLayout* size, QLayout* address, QLayout* word, QLa
     controls->addStretch();
 
     // The grids are as wide as their cells; the room left goes to the right.
-    for (MemoryGridView* view : {stgMemory, stgText}) {
-        const int header = view->verticalHeader()->isHidden() ? 0 : 30;
-        view->setFixedWidth(header + 16 * view->horizontalHeader()->defaultSectionSize() +
-                            view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
-    }
+    for (MemoryGridView* view : {stgMemory, stgText})
+        view->setFixedWidth(naturalWidth(view));
     auto* grids = new QHBoxLayout;
     grids->addWidget(stgMemory);
     grids->addWidget(stgText);
@@ -396,11 +408,7 @@ void MemoryPanel::layOutNavigation(QLayout* size, QLayout* address, QLayout* wor
             QVBoxLayout* column = page(QStringLiteral("Edit"));
             lblWordAddress2 = new QLabel(lblWordAddress->text(), this);
             lblWordAddress2->setObjectName(QStringLiteral("lblWordAddress2"));
-            auto* row = new QHBoxLayout;
-            row->addWidget(new QLabel(QStringLiteral("Byte Address=0x"), this));
-            row->addWidget(lblWordAddress2);
-            row->addStretch();
-            column->addLayout(row);
+            column->addLayout(wordAddressRow(lblWordAddress2));
             column->addWidget(group(QStringLiteral("Fill Buffer"), fill));
             QGroupBox* copyBox = group(QStringLiteral("Copy Block"), copy);
             copyBox->setVisible(style_.copyBlock);
@@ -422,13 +430,8 @@ void MemoryPanel::layOutNavigation(QLayout* size, QLayout* address, QLayout* wor
 
     // The hex grid shows its 16 columns whole; the ASCII grid sits behind a
     // splitter and gives way where the room is short.
-    const auto natural = [](MemoryGridView* view) {
-        const int header = view->verticalHeader()->isHidden() ? 0 : 30;
-        return header + 16 * view->horizontalHeader()->defaultSectionSize() +
-               view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
-    };
-    stgMemory->setFixedWidth(natural(stgMemory));
-    stgText->setMaximumWidth(natural(stgText));
+    stgMemory->setFixedWidth(naturalWidth(stgMemory));
+    stgText->setMaximumWidth(naturalWidth(stgText));
     stgText->setMinimumWidth(0);
     auto* grids = new QSplitter(Qt::Horizontal, this);
     grids->setObjectName(QStringLiteral("splGrids"));
@@ -518,20 +521,6 @@ bool MemoryPanel::keyAllowed(QObject* watched, QEvent* event) const {
 bool MemoryPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !keyAllowed(watched, event)) return true;
     return QWidget::eventFilter(watched, event);
-}
-
-// The hook goes on as the panel enters its MDI child, before that child is
-// shown and activated, so that the first activation counts too.
-void MemoryPanel::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ParentChange || activationHooked_) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        activationHooked_ = true;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) FormActivate();
-                });
-    }
 }
 
 void MemoryPanel::FormActivate() {

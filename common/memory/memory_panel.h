@@ -209,7 +209,6 @@ class MemoryPanel : public QWidget, public GoToTarget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void FormActivate();
 
@@ -250,7 +249,6 @@ class MemoryPanel : public QWidget, public GoToTarget {
     int busy_ = 0;
     bool syncing_ = false;
     bool placing_ = false; // moving the cursor without touching the address label
-    bool activationHooked_ = false;
     int openIndex_ = 3;
     int saveIndex_ = 3;
     QString openExt_;

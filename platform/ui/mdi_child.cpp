@@ -1,5 +1,6 @@
 #include "platform/ui/mdi_child.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -58,6 +59,41 @@ bool closeAll(QMdiArea* area) {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         (*it)->close();
     return area->subWindowList().isEmpty();
+}
+
+namespace {
+
+// Hooks the child's activation as the panel enters it, before the child is
+// shown and activated, so that the first activation counts too.
+class ActivationHook : public QObject {
+  public:
+    ActivationHook(QWidget* panel, std::function<void()> activated)
+        : QObject(panel), panel_(panel), activated_(std::move(activated)) {
+        panel->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != panel_ || event->type() != QEvent::ParentChange) return false;
+        if (auto* child = qobject_cast<QMdiSubWindow*>(panel_->parentWidget())) {
+            panel_->removeEventFilter(this);
+            connect(child, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) activated_();
+                    });
+        }
+        return false;
+    }
+
+  private:
+    QWidget* panel_;
+    std::function<void()> activated_;
+};
+
+} // namespace
+
+void onActivation(QWidget* panel, std::function<void()> activated) {
+    new ActivationHook(panel, std::move(activated));
 }
 
 } // namespace ui

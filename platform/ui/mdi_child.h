@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QSize>
 
+#include <functional>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -16,6 +18,11 @@ namespace ui {
 QMdiArea* newMdiArea(QWidget* parent);
 
 QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* panel, bool maximized = false);
+
+// Calls `activated` each time the MDI child that `panel` is put into becomes
+// the active one, its first activation included. Set up in the panel's
+// constructor, before the panel enters its child.
+void onActivation(QWidget* panel, std::function<void()> activated);
 
 // The Window menu's "Minimize All": every child, from the last to the first.
 void minimizeAll(QMdiArea* area);

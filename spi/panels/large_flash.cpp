@@ -133,6 +133,7 @@ TfrmLargeFlash::TfrmLargeFlash() {
     auto* top = new QVBoxLayout(this);
     top->addLayout(columns);
 
+    ui::onActivation(this, [] { frmMain->memoryResetWarning(); });
     (new widgets::HexKeyFilter(this))->install();
     if (QMdiArea* area = frmMain ? frmMain->memoryMdiArea() : nullptr)
         ui::addMdiChild(area, this);
@@ -295,20 +296,6 @@ void TfrmLargeFlash::btnWriteBEClick() {
 }
 
 // ---- Form
-
-// Hooked as the panel enters its MDI child, before the child is activated.
-void TfrmLargeFlash::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ParentChange || activationHooked_) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        activationHooked_ = true;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        frmMain->memoryResetWarning();
-                });
-    }
-}
 
 bool TfrmLargeFlash::eventFilter(QObject* watched, QEvent* event) {
     // A click on the box around Write All and Verify starts Write All.

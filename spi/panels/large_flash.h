@@ -66,7 +66,6 @@ class TfrmLargeFlash : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -77,7 +76,6 @@ class TfrmLargeFlash : public QWidget {
 
     QString dataFile_;
     bool busy_ = false;
-    bool activationHooked_ = false;
 };
 
 extern QPointer<TfrmLargeFlash> frmLargeFlash;
