@@ -70,24 +70,27 @@ std::string joinCells(const std::vector<std::string>& cells) {
 
 DataBytes parseDataText(std::string_view text, std::size_t maxBytes) {
     DataBytes out;
-    const auto pairs = items(text);
-    if (!pairs) {
-        out.error = "'" + std::string(text) +
-                    "' is not a list of two-digit hexadecimal bytes separated by \",\".";
+    const auto refuse = [&out](std::string message) {
+        out.bytes.clear();
+        out.error = std::move(message);
         return out;
-    }
-    if (pairs->size() > maxBytes) {
-        out.error = "More than " + std::to_string(maxBytes) + " data bytes.";
-        return out;
-    }
-    for (const std::string_view pair : *pairs) {
+    };
+    const std::size_t count = (text.size() + 1) / 3;
+    if (count > maxBytes) return refuse("More than " + std::to_string(maxBytes) + " data bytes.");
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string_view pair = text.substr(3 * k, 2);
         const auto value = hexCell(pair);
-        if (!value || pair.size() != 2) {
-            out.error = notHexMessage(pair);
-            out.bytes.clear();
-            return out;
-        }
+        if (!value || pair.size() != 2) return refuse(notHexMessage(pair));
         out.bytes.push_back(*value);
+    }
+    // The characters between and after the pairs are not read: they must be
+    // the separator, since anything else there would look like part of a byte
+    // that is never sent ("0102" would be the one byte 01).
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool read = i % 3 != 2 && i / 3 < count;
+        if (!read && text[i] != ',')
+            return refuse("'" + std::string(text) +
+                          "' is not a list of two-digit hexadecimal bytes separated by \",\".");
     }
     return out;
 }
@@ -154,7 +157,6 @@ std::optional<std::vector<uint32_t>> sequenceFromCells(const std::vector<std::st
         const auto value = decimalIn(t, 0, 999999999);
         if (!value || *value == 0) continue;
         if (*value > static_cast<uint32_t>(kMaxSequenceItems)) return std::nullopt;
-        if (out.size() == static_cast<std::size_t>(kMaxSequenceItems)) break;
         out.push_back(*value);
     }
     return out;

@@ -32,8 +32,10 @@ std::string dataText(std::span<const uint8_t> bytes);
 std::string joinCells(const std::vector<std::string>& cells);
 
 // A data text read the way the stored frames are built from it: (length + 1)
-// div 3 bytes, byte k from the characters 3k + 1 and 3k + 2, each pair
-// followed by "," except the last.
+// div 3 bytes, byte k from the characters 3k + 1 and 3k + 2, which must be
+// hexadecimal digits. The characters between and after the pairs are not
+// read ("01,02," is two bytes) but must be ",": anything else there would look
+// like part of a byte that is never sent.
 struct DataBytes {
     std::vector<uint8_t> bytes;
     std::string error; // empty when the text is good

@@ -3,12 +3,43 @@
 #include "common/expert/byte_cells.h"
 #include "common/expert/editor_rules.h"
 #include "common/expert/message_table.h"
+#include "common/expert/text_file.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QValidator>
+
+#include <utility>
 
 namespace expert {
+
+namespace {
+
+class NotesValidator : public QValidator {
+  public:
+    NotesValidator(QObject* parent, QString refused)
+        : QValidator(parent), refused_(std::move(refused)) {}
+
+    State validate(QString& input, int& pos) const override {
+        const auto kept = [](const QString& text) {
+            return QString::fromStdString(lineText(text.toStdString()));
+        };
+        const QString text = kept(input);
+        if (!refused_.isEmpty() && text.contains(refused_)) return Invalid;
+        if (text != input) {
+            pos = static_cast<int>(kept(input.left(pos)).size());
+            input = text;
+        }
+        return Acceptable;
+    }
+
+  private:
+    QString refused_;
+};
+
+} // namespace
 
 void MessageEditorBase::makeCountAndDelay() {
     spnBytes = new ArrowSpinBox(this);
@@ -27,6 +58,14 @@ void MessageEditorBase::makeCloseButton() {
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &MessageEditorBase::btnCloseClick);
+}
+
+QLineEdit* MessageEditorBase::makeNotes(const char* name, const QString& refused) {
+    auto* notes = new QLineEdit(this);
+    notes->setObjectName(QLatin1String(name));
+    notes->setMaxLength(static_cast<int>(kMaxNotes));
+    notes->setValidator(new NotesValidator(notes, refused));
+    return notes;
 }
 
 void MessageEditorBase::btnCloseClick() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -35,6 +36,11 @@ class MessageEditorBase : public QDialog {
     void makeCountAndDelay();
     // "Close Editor", the default button, which closes the editor.
     void makeCloseButton();
+    // The notes edit: what a message line of the file carries back, so at
+    // most 244 characters, no line break and only characters of the file's
+    // code page (others are dropped as they are typed or pasted); a text
+    // holding `refused` is not taken at all.
+    QLineEdit* makeNotes(const char* name, const QString& refused = {});
 
     virtual void FormShow() = 0;
     // False (after a message box) when the message cannot be written; then

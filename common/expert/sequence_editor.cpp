@@ -57,8 +57,11 @@ void SequenceEditor::FormShow() {
     const SequenceTarget* target = target_();
     const QString sequence = target ? target->sequenceText() : QString();
     if (sequence.isEmpty()) return;
+    // A file may bring more items than the 64 cells: every one gets a cell, so
+    // that closing the editor keeps what the user did not change.
+    const auto count = (sequence.size() + 1) / 3;
+    widgets::setCellCount(grdSequencer, static_cast<int>(std::max<qsizetype>(count, kCells)));
     grdSequencer->clearContents();
-    const auto count = std::min<qsizetype>((sequence.size() + 1) / 3, kCells);
     for (qsizetype i = 0; i < count; ++i)
         grdSequencer->setItem(0, static_cast<int>(i), new QTableWidgetItem(sequence.mid(3 * i, 2)));
 }
@@ -66,7 +69,7 @@ void SequenceEditor::FormShow() {
 void SequenceEditor::btnCloseClick() {
     widgets::finishEditing(grdSequencer);
     std::vector<std::string> cells;
-    for (int c = 0; c < kCells; ++c) {
+    for (int c = 0; c < grdSequencer->columnCount(); ++c) {
         const QTableWidgetItem* item = grdSequencer->item(0, c);
         cells.push_back(item ? item->text().toStdString() : std::string());
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The sequence editor both expert modes share: 64 cells for the message
-// numbers of the send sequence. Closing drops empty and zero cells, refuses a
-// number above 64 (the editor stays open and nothing changes), writes one-digit
-// numbers with a leading zero and stores the rest in the expert-mode window
-// that is open, if any. It is created once and then hidden and shown; its
+// numbers of the send sequence, or one for each item of a longer sequence a
+// file brought, so that none is dropped unseen. Closing drops empty and zero
+// cells, refuses a number above 64 (the editor stays open and nothing
+// changes), writes one-digit numbers with a leading zero and stores the rest
+// in the expert-mode window that is open, if any. It is created once and then hidden and shown; its
 // cells stay between showings.
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace expert {
 
@@ -87,13 +88,26 @@ std::string utf8ToAnsi(std::string_view text) {
     return out;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+std::string lineText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto [cp, length] = nextUtf8(utf8, i);
+        const bool kept = cp != '\r' && cp != '\n' && (cp == '?' || encode1252(cp) != '?');
+        if (kept) out.append(utf8.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
+        std::string line;
+        for (const char c : text.substr(0, end))
+            if (c != '\r') line += c;
+        lines.push_back(std::move(line));
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }

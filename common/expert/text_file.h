@@ -29,9 +29,17 @@ template <class Document> using ReadResult = std::variant<Document, ReadError>;
 std::string ansiToUtf8(std::string_view text);
 std::string utf8ToAnsi(std::string_view text);
 
-// The lines of a file: split at LF, a CR before it dropped; a last line without
-// LF counts, nothing after a final LF does.
-std::vector<std::string_view> splitLines(std::string_view text);
+// What one line of a message file can carry of a text: the text without CR,
+// LF (each would end the line there) and the characters Windows-1252 has no
+// code for (they would come back as "?"). The notes editors take no more and
+// the writers write no more.
+std::string lineText(std::string_view utf8);
+
+// The lines of a file: split at LF, with every CR dropped (one before the LF
+// ends the line with it; one inside a line would end it for other readers and
+// is no text of a cell). A last line without LF counts, nothing after a final
+// LF does.
+std::vector<std::string> splitLines(std::string_view text);
 // Each line followed by CR LF.
 std::string joinLines(const std::vector<std::string>& lines);
 

@@ -56,7 +56,7 @@ expert::ReadResult<expert::Message> messageLine(std::string_view line, std::size
 } // namespace
 
 expert::ReadResult<ExpertDocument> readExpertFile(std::string_view bytes) {
-    const std::vector<std::string_view> lines = expert::splitLines(bytes);
+    const std::vector<std::string> lines = expert::splitLines(bytes);
     if (lines.empty() || std::find(kHeaders.begin(), kHeaders.end(), lines[0]) == kHeaders.end())
         return expert::ReadError{expert::ReadError::Kind::Header, "Invalid Text File"};
     ExpertDocument doc;
@@ -117,10 +117,13 @@ std::string writeExpertFile(const expert::MessageTable& table, std::string_view 
         const auto& c = table.message(row).cells;
         std::string line =
             c[cAddress] + "," + c[cRW] + "," + c[cStop] + "," + c[cDelay] + "," + c[cData];
-        if (!c[cNotes].empty()) line += std::string(kComments) + c[cNotes];
-        lines.push_back(expert::utf8ToAnsi(line));
+        // A line break in a text would end the line there: none is written.
+        const std::string notes = expert::lineText(c[cNotes]);
+        if (!notes.empty()) line += std::string(kComments) + notes;
+        lines.push_back(expert::utf8ToAnsi(expert::lineText(line)));
     }
-    lines.push_back(std::string(kSequence) + expert::utf8ToAnsi(fileSequence(table, sequenceText)));
+    lines.push_back(std::string(kSequence) +
+                    expert::utf8ToAnsi(expert::lineText(fileSequence(table, sequenceText))));
     return expert::joinLines(lines);
 }
 

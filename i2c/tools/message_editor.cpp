@@ -70,10 +70,7 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
     grdWrite = widgets::cellRow(this, QStringLiteral("grdWrite"), 1, 34,
                                 expert::byteCellEditing(widgets::KeySet::HexAndS, "00", "00"));
 
-    edtNotes = new QLineEdit(this);
-    edtNotes->setObjectName(QStringLiteral("edtNotes"));
-    // What a message line of the file can carry.
-    edtNotes->setMaxLength(static_cast<int>(i2cexpert::kMaxNotes));
+    edtNotes = makeNotes("edtNotes");
 
     makeCloseButton();
 

@@ -89,10 +89,7 @@ void TfrmMessage::mnuExitClick() {
 }
 
 void TfrmMessage::closeEvent(QCloseEvent* event) {
-    if (!settleChanges(true)) {
-        event->ignore();
-        return;
-    }
+    if (!expert::mayClose(event, MessagesChanged, [this] { return save(); })) return;
     // A continuous run ends at its next check.
     closing_ = true;
     TPanelForm::closeEvent(event);

@@ -17,27 +17,10 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace serevo {
 
 TfrmEditor* frmEditor = nullptr;
-
-namespace {
-
-// Refuses any text holding the file's comment mark.
-class NoCommentMark : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        return input.contains(QLatin1String(spiexpert::kCommentMark.data(),
-                                            static_cast<qsizetype>(spiexpert::kCommentMark.size())))
-                   ? Invalid
-                   : Acceptable;
-    }
-};
-
-} // namespace
 
 TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), owner_(owner) {
     setObjectName(QStringLiteral("frmEditor"));
@@ -45,12 +28,10 @@ TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), o
 
     makeCountAndDelay();
 
-    edtComments = new QLineEdit(this);
-    edtComments->setObjectName(QStringLiteral("edtComments"));
-    // What a message line of the file carries back: at most 244 characters
-    // and no "//", which would make the line a comment.
-    edtComments->setMaxLength(static_cast<int>(expert::kMaxNotes));
-    edtComments->setValidator(new NoCommentMark(edtComments));
+    // No "//" either: it would make the line a comment.
+    edtComments = makeNotes(
+        "edtComments", QString::fromLatin1(spiexpert::kCommentMark.data(),
+                                           static_cast<qsizetype>(spiexpert::kCommentMark.size())));
 
     auto* group = new QGroupBox(QStringLiteral("Message"), this);
     // Hex digits only. A byte cell validated empty becomes "FF", one left

@@ -51,7 +51,7 @@ std::variant<Row, expert::ReadError> rowLine(std::string_view line, std::size_t 
 } // namespace
 
 expert::ReadResult<SpiDocument> readSpiFile(std::string_view bytes) {
-    const std::vector<std::string_view> lines = expert::splitLines(bytes);
+    const std::vector<std::string> lines = expert::splitLines(bytes);
     if (lines.empty() || lines[0] != kHeader)
         return expert::ReadError{expert::ReadError::Kind::Header, "Invalid Text File"};
     SpiDocument doc;
@@ -90,16 +90,18 @@ std::string writeSpiFile(const expert::MessageTable& table, std::string_view seq
     std::vector<std::string> lines{std::string(kHeader)};
     const auto line = [&lines](const std::string& delay, const std::string& data,
                                const std::string& notes) {
+        // A line break in a text would end the line there: none is written.
         std::string text = delay + "," + data;
-        if (!notes.empty()) text += std::string(kComments) + notes;
-        lines.push_back(expert::utf8ToAnsi(text));
+        if (const std::string kept = expert::lineText(notes); !kept.empty())
+            text += std::string(kComments) + kept;
+        lines.push_back(expert::utf8ToAnsi(expert::lineText(text)));
     };
     for (int m = 1; m <= table.rows(); ++m) {
         const auto& c = table.message(m).cells;
         line(c[cDelay], c[cData], c[cNotes]);
         line(c[cMisoDelay], c[cMisoData], c[cMisoNotes]);
     }
-    lines.push_back(std::string(kSequence) + expert::utf8ToAnsi(sequenceText));
+    lines.push_back(std::string(kSequence) + expert::utf8ToAnsi(expert::lineText(sequenceText)));
     return expert::joinLines(lines);
 }
 

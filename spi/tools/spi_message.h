@@ -29,7 +29,8 @@ uint8_t packetCount(std::size_t n);
 expert::MessageRecord recordOf(std::span<const uint8_t> mosi);
 
 // The frame a MOSI Data text gives, or why the text is not one: two hex digits
-// a byte, joined by ",", at most 129 bytes; empty gives an empty message.
+// a byte, joined by "," (read as expert::parseDataText reads it), at most 129
+// bytes; empty gives an empty message.
 struct Built {
     expert::MessageRecord record{};
     std::string error; // empty when the text makes a frame

@@ -81,7 +81,6 @@ void TfrmMessage::mnuOpenClick() {
 }
 
 void TfrmMessage::mnuCloseClick() {
-    if (!settleChanges(true)) return;
     FormClose();
 }
 
@@ -101,6 +100,7 @@ void TfrmMessage::mnuExitClick() {
 }
 
 void TfrmMessage::closeEvent(QCloseEvent* event) {
+    if (!expert::mayClose(event, DataChanged, [this] { return save(); })) return;
     // A continuous run ends at its next check, before the window goes.
     closing_ = true;
     btnSendContinuous->setText(QString::fromLatin1(expert::kSendContinuously));

@@ -89,6 +89,27 @@ TEST(SpiDataFile, RoundTripKeepsRowsFramesMisoTextsAndSequence) {
     EXPECT_EQ(doc.sequence, "03,01");
 }
 
+TEST(SpiDataFile, ALineBreakInNotesIsNeverWritten) {
+    // Whatever put it there, a break would move every later row down a line.
+    expert::MessageTable table(spiexpert::kCellCount, 2);
+    expert::Message first = table.emptyMessage();
+    first.cells = {"9F,00", "0", "first\r\nsecond", "FF,EF", "", "\r"};
+    first.record = spiexpert::recordFromText(first.cells[0]).record;
+    expert::Message second = table.emptyMessage();
+    second.cells = {"06", "0", "", "", "", ""};
+    second.record = spiexpert::recordFromText(second.cells[0]).record;
+    ASSERT_TRUE(table.set(1, first));
+    ASSERT_TRUE(table.set(2, second));
+    const std::string text = spiexpert::writeSpiFile(table, "01,02");
+    EXPECT_EQ(text, "SPI Data File 2\r\n0,9F,00,Comments: firstsecond\r\n,FF,EF\r\n0,06\r\n,\r\n"
+                    "Sequence:01,02\r\n");
+    const auto back = readSpiFile(text);
+    ASSERT_EQ(errorOf(back), "");
+    ASSERT_EQ(docOf(back).messages.size(), 2u);
+    EXPECT_EQ(docOf(back).messages[0].record, table.record(1));
+    EXPECT_EQ(docOf(back).messages[1].record, table.record(2));
+}
+
 TEST(SpiDataFile, ReaderRulesOfTheFormat) {
     // Comment lines anywhere are skipped, the last sequence wins, LF alone
     // ends a line too, and a last MOSI line gets an empty MISO row.
@@ -110,6 +131,17 @@ TEST(SpiDataFile, ReaderRulesOfTheFormat) {
 
     // Items 00 and 65 to 99 may stand in a sequence.
     EXPECT_EQ(docOf(readSpiFile("SPI Data File 2\nSequence:00,65,99\n")).sequence, "00,65,99");
+}
+
+TEST(SpiDataFile, AMosiDataTextGivesItsPairs) {
+    // (length + 1) div 3 bytes: a last "," is no byte, and the text stays.
+    const auto r = readSpiFile("SPI Data File 2\r\n0,9F,00,\r\n,\r\n0,06,\r\n");
+    ASSERT_EQ(errorOf(r), "");
+    const SpiDocument& doc = docOf(r);
+    ASSERT_EQ(doc.messages.size(), 2u);
+    EXPECT_EQ(doc.messages[0].cells[spiexpert::cData], "9F,00,");
+    EXPECT_EQ(doc.messages[0].record, spiexpert::recordOf(std::vector<uint8_t>{0x9F, 0x00}));
+    EXPECT_EQ(doc.messages[1].record, spiexpert::recordOf(std::vector<uint8_t>{0x06}));
 }
 
 TEST(SpiDataFile, DelaysAndMisoRowsAreKeptAsTheyStand) {
@@ -154,6 +186,8 @@ TEST(SpiDataFile, MalformedFilesAreRefusedWhole) {
         {"text on the MOSI row after a MISO text", "SPI Data File 2\r\n0,06\r\n,a b\r\n0,a b\r\n",
          false},
         {"separators out of place", "SPI Data File 2\r\n0,9F0,0\r\n", false},
+        {"a digit where a separator stands", "SPI Data File 2\r\n0,9F00\r\n", false},
+        {"half a byte at the end", "SPI Data File 2\r\n0,9F,00,0\r\n", false},
         {"130 bytes", "SPI Data File 2\r\n0," + bytesText(130) + "\r\n", false},
         {"more than 64 messages", tooMany, false},
         {"MISO text that would be read back as notes",

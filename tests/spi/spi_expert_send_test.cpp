@@ -159,9 +159,12 @@ TEST_F(SpiExpertFixture, ClosingTheWindowEndsAContinuousRun) {
     onWait = [&](uint32_t) {
         if (++pauses == 2) window->mdiArea->closeAllSubWindows();
     };
+    // The edited table is not to be saved.
+    responder.queueAnswer(ui::Answer::No);
     adapter->clearLog();
     click(form->btnSendContinuous);
     flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     EXPECT_EQ(serevo::frmMessage, nullptr);
     EXPECT_EQ(transfers().size(), 2u);
 }

@@ -3,10 +3,12 @@
 #include "common/expert/message_table.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
+#include "spi/tools/sequence.h"
 #include "spi/tools/spi_message.h"
 #include "spi/tools/universal_iii.h"
 #include "tests/spi/spi_expert_fixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +172,8 @@ TEST_F(SpiExpertFixture, EditorGoesWithTheTool) {
     selectRow(1);
     doubleClickRow(1);
     ASSERT_NE(serevo::frmEditor, nullptr);
+    // Opening the editor counts as a change, which is not to be saved.
+    responder.queueAnswer(ui::Answer::No);
     window->mdiArea->closeAllSubWindows();
     flushDeletes();
     EXPECT_EQ(serevo::frmEditor, nullptr);
@@ -316,7 +320,7 @@ TEST_F(SpiExpertFixture, BadFilesLeaveTheTableAsItWas) {
     EXPECT_EQ(form->windowTitle(), "SPI Expert Mode");
 }
 
-TEST_F(SpiExpertFixture, UnsavedChangesAreAskedForOnCloseButNotOnTheCloseBox) {
+TEST_F(SpiExpertFixture, UnsavedChangesAreAskedForOnClose) {
     editMessage(1, QStringLiteral("06"));
     // New answered No empties the table but it still counts as changed.
     responder.queueAnswer(ui::Answer::No);
@@ -333,12 +337,62 @@ TEST_F(SpiExpertFixture, UnsavedChangesAreAskedForOnCloseButNotOnTheCloseBox) {
     responder.queueFileCancel();
     click(form->btnClose);
     ASSERT_NE(serevo::frmMessage, nullptr);
-    // The window's close box asks nothing.
     responder.clear();
-    window->mdiArea->closeAllSubWindows();
+    responder.queueAnswer(ui::Answer::No);
+    click(form->btnClose);
     flushDeletes();
     EXPECT_EQ(serevo::frmMessage, nullptr);
-    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+}
+
+// Every way of closing the window asks while the table is changed: Yes saves
+// and closes, No closes, Cancel keeps the window with its table and stops
+// Close All and Exit.
+TEST_F(SpiExpertFixture, EveryClosePathAsksAboutUnsavedChanges) {
+    const struct {
+        const char* name;
+        std::function<void(serevo::TfrmMessage*)> close;
+        bool closesProgram;
+    } paths[] = {
+        {"close box", [](serevo::TfrmMessage* f) { f->parentWidget()->close(); }, false},
+        {"Close All", [](serevo::TfrmMessage* f) { f->mnuCloseAll->trigger(); }, false},
+        {"Exit", [](serevo::TfrmMessage* f) { f->mnuExit->trigger(); }, true},
+    };
+    for (const auto& p : paths) {
+        for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
+            const std::string name =
+                std::string(p.name) + " / " + ui::toString(answer).toStdString();
+            window->show();
+            if (!serevo::frmMessage) form = openExpert();
+            ASSERT_NE(form, nullptr) << name;
+            editMessage(1, QStringLiteral("9F00"));
+            ASSERT_TRUE(serevo::DataChanged) << name;
+            const QString file = path(QStringLiteral("closing.txt"));
+            QFile::remove(file);
+            responder.clear();
+            responder.queueAnswer(answer);
+            if (answer == ui::Answer::Yes) responder.queueFile(file);
+            p.close(form);
+            flushDeletes();
+            ASSERT_EQ(responder.messages().size(), 1u) << name;
+            EXPECT_EQ(responder.messages()[0].text, "Save changes?") << name;
+            EXPECT_EQ(responder.messages()[0].buttons, ui::Buttons::YesNoCancel) << name;
+            EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+            if (answer == ui::Answer::Cancel) {
+                ASSERT_EQ(serevo::frmMessage, form) << name;
+                EXPECT_TRUE(serevo::DataChanged) << name;
+                EXPECT_EQ(text(1, MessageGrid::colData), "9F,00") << name;
+                EXPECT_TRUE(window->isVisible()) << name;
+                EXPECT_FALSE(QFile::exists(file)) << name;
+            } else {
+                EXPECT_EQ(serevo::frmMessage, nullptr) << name;
+                EXPECT_EQ(window->isVisible(), !p.closesProgram) << name;
+                EXPECT_EQ(readFile(file).contains("\r\n0,9F,00\r\n"), answer == ui::Answer::Yes)
+                    << name;
+                form = nullptr;
+            }
+        }
+    }
 }
 
 TEST_F(SpiExpertFixture, CloseRightAfterOpeningAsksNothing) {
@@ -363,6 +417,105 @@ TEST_F(SpiExpertFixture, AFileSequenceLongerThanTheEditorsIsTakenWhole) {
     click(form->btnSequence);
     EXPECT_EQ(transfers().size(), 1u);
     EXPECT_EQ(form->lblSending->text(), "Sending Msg # 79");
+}
+
+TEST_F(SpiExpertFixture, TheSequenceEditorKeepsEveryItemOfALongFileSequence) {
+    // 85 items, as many as a file's sequence line holds: more than the
+    // editor's 64 cells.
+    QStringList items;
+    for (int i = 0; i < 85; ++i)
+        items << QStringLiteral("%1").arg(i % 64 + 1, 2, 10, QLatin1Char('0'));
+    const QString sequence = items.join(QLatin1Char(','));
+    const QString file = path(QStringLiteral("long.txt"));
+    writeFile(file, "SPI Data File 2\r\n0,05\r\n,\r\nSequence:" + sequence.toLatin1() + "\r\n");
+    responder.queueFile(file);
+    click(form->btnOpen);
+    ASSERT_EQ(form->edtSequence->text(), sequence);
+
+    // Opened and closed without a change.
+    typeSequence({});
+    ASSERT_NE(serevo::frmSequenceEditor, nullptr);
+    EXPECT_FALSE(serevo::frmSequenceEditor->isVisible());
+    EXPECT_EQ(form->edtSequence->text(), sequence);
+    QTableWidget* cells = serevo::frmSequenceEditor->grdSequencer;
+    ASSERT_EQ(cells->columnCount(), 85);
+    EXPECT_EQ(cells->horizontalHeaderItem(84)->text(), "85");
+    EXPECT_EQ(cells->item(0, 84)->text(), "21");
+
+    const QString saved = path(QStringLiteral("saved.txt"));
+    responder.queueFile(saved);
+    click(form->btnSave);
+    EXPECT_TRUE(readFile(saved).endsWith("Sequence:" + sequence.toLatin1() + "\r\n"));
+    click(form->btnNew);
+    form->edtSequence->setText(QStringLiteral("01"));
+    responder.queueFile(saved);
+    click(form->btnOpen);
+    EXPECT_EQ(form->edtSequence->text(), sequence);
+
+    // A shorter sequence shows in the 64 cells again; a change is stored.
+    form->edtSequence->setText(QStringLiteral("03,01"));
+    typeSequence({QStringLiteral("2")});
+    EXPECT_EQ(cells->columnCount(), 64);
+    EXPECT_EQ(form->edtSequence->text(), "02,01");
+}
+
+TEST_F(SpiExpertFixture, ALineBreakPastedIntoTheNotesNeverReachesTheFile) {
+    editMessage(1, QStringLiteral("9F000000"));
+    editMessage(3, QStringLiteral("05"));
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    QLineEdit* notes = serevo::frmEditor->edtComments;
+    paste(notes, QStringLiteral("first\r\nsecond"));
+    EXPECT_EQ(notes->text(), "firstsecond");
+    // Typed: no break either (Return does not go into the notes).
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->text(), "firstsecond");
+    click(serevo::frmEditor->btnClose);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "firstsecond");
+
+    const auto sendAll = [this] {
+        adapter->clearLog();
+        click(form->btnSendAll);
+        return transfers();
+    };
+    const std::vector<Bytes> before = sendAll();
+    ASSERT_EQ(before.size(), 2u);
+    const QString file = path(QStringLiteral("notes.txt"));
+    responder.queueFile(file);
+    click(form->btnSave);
+    click(form->btnNew);
+    responder.queueFile(file);
+    click(form->btnOpen);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "firstsecond");
+    EXPECT_EQ(sendAll(), before);
+}
+
+TEST_F(SpiExpertFixture, TheNotesTakeOnlyWhatTheFileCanHold) {
+    editMessage(1, QStringLiteral("06"));
+    selectRow(1);
+    doubleClickRow(1);
+    QLineEdit* notes = serevo::frmEditor->edtComments;
+    // Typed or pasted, characters Windows-1252 has no code for are dropped.
+    typeChars(notes, QStringLiteral("50 \u03A9 \u2192 ok"));
+    EXPECT_EQ(notes->text(), "50   ok");
+    notes->clear();
+    paste(notes, QStringLiteral("Gr\u00FC\u00DFe 5 \u20AC \u2264 6"));
+    const QString kept = QStringLiteral("Gr\u00FC\u00DFe 5 \u20AC  6");
+    EXPECT_EQ(notes->text(), kept);
+    // "//" still makes no note: the line would be a comment.
+    paste(notes, QStringLiteral("a//b"));
+    EXPECT_EQ(notes->text(), kept);
+    click(serevo::frmEditor->btnClose);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
+
+    const QString file = path(QStringLiteral("code.txt"));
+    responder.queueFile(file);
+    click(form->btnSave);
+    click(form->btnNew);
+    responder.queueFile(file);
+    click(form->btnOpen);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
 }
 
 TEST_F(SpiExpertFixture, WhichRowCommandsCountAsAChange) {

@@ -3,6 +3,7 @@
 #include "common/expert/sequence_editor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -10,6 +11,17 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+void ExpertSteps::typeChars(QWidget* widget, const QString& text) {
+    for (const char32_t c : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                            Qt::NoModifier);
+}
+
+void ExpertSteps::paste(QWidget* widget, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
 
 QWidget* ExpertSteps::cellEditor(QTableWidget* grid) {
     for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())

@@ -29,6 +29,12 @@ class ExpertSteps {
     // they open.
     static void typeCells(QTableWidget* grid, int column, const QString& chars);
 
+    // Types each character of text as a key press carrying it, whatever
+    // keyboard would make it (QTest's own typing takes Latin-1 only).
+    static void typeChars(QWidget* widget, const QString& text);
+    // Puts text on the clipboard and presses Ctrl+V.
+    static void paste(QWidget* widget, const QString& text);
+
     // Clicks a table cell (row from 1), activating its window first as the
     // window manager does, so that keyboard shortcuts then reach the table.
     static void clickCell(QTableView* view, int row, int column);

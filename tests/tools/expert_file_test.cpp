@@ -195,7 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
             "A0,Read,No,-5,FF", {"A0", "Read", "FF", "No", "-5", ""}, {1, 0x21, 0, 1, 0xA1}},
         LenientLine{"A0,Wrte,Maybe,70000,00",
                     {"A0", "Write", "00", "Yes", "70000", ""},
-                    {1, 0, 0, 1, 0xA0, 0}}));
+                    {1, 0, 0, 1, 0xA0, 0}},
+        // (length + 1) div 3 bytes: a last "," is no byte.
+        LenientLine{"A0,Write,Yes,0,01,02,",
+                    {"A0", "Write", "01,02,", "Yes", "0", ""},
+                    {1, 0, 0, 2, 0xA0, 0x01, 0x02}},
+        LenientLine{
+            "A0,Read,Yes,0,FF,", {"A0", "Read", "FF,", "Yes", "0", ""}, {1, 0x20, 0, 1, 0xA1}}));
 
 TEST(ExpertFileTest, NotesInTheWindowsCodePage) {
     auto t = table({{"A0", "Write", "01", "Yes", "0", "Grüße 5 €"}});
@@ -209,6 +215,20 @@ TEST(ExpertFileTest, NotesInTheWindowsCodePage) {
     const ExpertDocument doc =
         read(lines({"Expert Mode Data File", "A0,Write,Yes,0,01,Comments: " + longest}));
     EXPECT_EQ(expert::utf8ToAnsi(doc.messages[0].cells[i2cexpert::cNotes]), longest);
+}
+
+TEST(ExpertFileTest, ALineBreakInNotesIsNeverWritten) {
+    // Whatever put it there, a break would end the line inside the notes.
+    const auto t = table({{"A0", "Write", "01", "Yes", "0", "first\r\nsecond"},
+                          {"A0", "Write", "02", "Yes", "0", "\n"},
+                          {"A0", "Write", "03", "Yes", "0", ""}});
+    const std::string text = writeExpertFile(t, "01,02,03");
+    EXPECT_EQ(text, lines({"Expert Mode Data File", "A0,Write,Yes,0,01,Comments: firstsecond",
+                           "A0,Write,Yes,0,02", "A0,Write,Yes,0,03", "Sequence:01,02,03"}));
+    const ExpertDocument doc = read(text);
+    ASSERT_EQ(doc.messages.size(), 3u);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(doc.messages[static_cast<std::size_t>(r - 1)].record, t.record(r)) << r;
 }
 
 TEST(ExpertFileTest, OlderHeadersSkippedLinesAndSequenceAnywhere) {
@@ -330,6 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Line 2: 'G0' is not a valid hexadecimal number."},
         BadFile{"data not hex", withHeader({"A0,Write,Yes,0,00", "A0,Write,Yes,0,00,1G"}),
                 K::Content, "Line 3: '1G' is not a valid hexadecimal number."},
+        BadFile{"a digit where a separator stands", withHeader({"A0,Write,Yes,0,0102"}), K::Content,
+                "Line 2: '0102' is not a list of two-digit hexadecimal bytes"},
+        BadFile{"half a byte at the end", withHeader({"A0,Write,Yes,0,01,02,0"}), K::Content,
+                "Line 2: '01,02,0' is not a list of two-digit hexadecimal bytes"},
         BadFile{"too few fields", withHeader({"A0,Write,Yes"}), K::Content,
                 "Line 2: a message line holds"},
         BadFile{"data without address", withHeader({",Write,Yes,0,00"}), K::Content,

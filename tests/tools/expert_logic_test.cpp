@@ -111,11 +111,11 @@ TEST(FrameTest, TheDataBytesFollowTheHeader) {
 
 TEST(FrameTest, TextsThatAreNotAMessageAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        row("S0", "Write", "00"),     row("1A0", "Write", "00"),
-        row("A0", "Write", "0S"),     row("A0", "Write", "00;10"),
-        row("A0", "Write", "0"),      row("A0", "Write", "00,1"),
-        row("A0", "Write", "00,10,"), row("A0", "Write", bytesText(130)),
-        row("", "Write", "00"),       row("", "", "", "", "10"),
+        row("S0", "Write", "00"),      row("1A0", "Write", "00"),
+        row("A0", "Write", "0S"),      row("A0", "Write", "00;10"),
+        row("A0", "Write", "0"),       row("A0", "Write", "00,1"),
+        row("A0", "Write", "00,10,1"), row("A0", "Write", bytesText(130)),
+        row("", "Write", "00"),        row("", "", "", "", "10"),
     };
     for (const auto& cells : bad) {
         const auto built = buildMessage(cells);
@@ -280,6 +280,57 @@ TEST(EditorRulesTest, SequenceTexts) {
         EXPECT_EQ(expert::parseSequence(bad), std::nullopt) << bad;
 }
 
+// A data text gives (length + 1) div 3 bytes, each from the pair of
+// characters at 3k + 1; the characters between and after the pairs are not
+// read. What is not a byte is refused whole: a pair that is not two
+// hexadecimal digits, or anything but "," where no pair is read.
+TEST(EditorRulesTest, DataTextsGiveTheirPairsOrAreRefused) {
+    const auto notAList = [](const std::string& text) {
+        return "'" + text + "' is not a list of two-digit hexadecimal bytes separated by \",\".";
+    };
+    const struct {
+        std::string text;
+        std::vector<uint8_t> bytes;
+        std::string refusal; // the message, or empty when the text is taken
+    } cases[] = {
+        {"", {}, ""},
+        {"00,1F,ff", {0x00, 0x1F, 0xFF}, ""},
+        {"01,02,", {0x01, 0x02}, ""},
+        {"01,", {0x01}, ""},
+        {"01", {0x01}, ""},
+        {",", {}, ""},
+        {"01,02,,", {0x01, 0x02}, ""},
+        {"0102", {}, notAList("0102")},
+        {"01,02,0", {}, notAList("01,02,0")},
+        {"01,2", {}, notAList("01,2")},
+        {"1", {}, notAList("1")},
+        {"01;02", {}, notAList("01;02")},
+        {"01,02 ", {}, notAList("01,02 ")},
+        {"01,02,G", {}, notAList("01,02,G")},
+        {"0G", {}, "'0G' is not a valid hexadecimal number."},
+        {"01,,02", {}, "',0' is not a valid hexadecimal number."},
+        {"01, 02", {}, "' 0' is not a valid hexadecimal number."},
+        {"+1,02", {}, "'+1' is not a valid hexadecimal number."},
+    };
+    for (const auto& c : cases) {
+        const expert::DataBytes got = expert::parseDataText(c.text, 129);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(got.error, c.refusal) << c.text;
+            EXPECT_TRUE(got.bytes.empty()) << c.text;
+        } else {
+            EXPECT_EQ(got.error, "") << c.text;
+            EXPECT_EQ(got.bytes, c.bytes) << c.text;
+        }
+    }
+    // 129 bytes are the most, with or without a last ",".
+    std::vector<uint8_t> most(129, 0x5A);
+    EXPECT_EQ(expert::parseDataText(expert::dataText(most), 129).bytes, most);
+    EXPECT_EQ(expert::parseDataText(expert::dataText(most) + ",", 129).bytes, most);
+    most.push_back(0x5A);
+    EXPECT_EQ(expert::parseDataText(expert::dataText(most), 129).error,
+              "More than 129 data bytes.");
+}
+
 TEST(EditorRulesTest, DataTexts) {
     EXPECT_EQ(expert::parseDataText("00,1F,ff", 129).bytes, std::vector<uint8_t>({0, 0x1F, 0xFF}));
     EXPECT_TRUE(expert::parseDataText("", 129).error.empty());
@@ -303,9 +354,31 @@ TEST(TextFileTest, EveryWindows1252ByteSurvivesARoundTrip) {
     EXPECT_EQ(expert::utf8ToAnsi("\xE4\xB8\xAD|\xFF"), "?|?"); // no code; broken UTF-8
 }
 
+TEST(TextFileTest, ALineTextHasNoBreakAndOnlyCharactersTheFileHolds) {
+    const struct {
+        const char* text;
+        const char* kept;
+    } cases[] = {
+        {"first\r\nsecond", "firstsecond"},
+        {"a\rb\nc", "abc"},
+        {"\r\n", ""},
+        {"tab\tand \x7F stay", "tab\tand \x7F stay"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e 5 \xE2\x82\xAC ?",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e 5 \xE2\x82\xAC ?"},                       // all in Windows-1252
+        {"50 \xCE\xA9 \xE2\x86\x92 ok", "50   ok"},   // ohm sign, arrow
+        {"\xF0\x9F\x98\x80|\xE2\x80\xA8|\xFF", "||"}, // emoji, line separator, broken
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expert::lineText(c.text), c.kept) << c.text;
+}
+
 TEST(TextFileTest, LinesEndWithCrLfOrLf) {
-    using V = std::vector<std::string_view>;
+    using V = std::vector<std::string>;
     EXPECT_EQ(expert::splitLines("a\r\nb\nc"), V({"a", "b", "c"}));
+    // A CR inside a line is no text of it.
+    EXPECT_EQ(expert::splitLines("a\rb\r\r\nc\r"), V({"ab", "c"}));
     EXPECT_EQ(expert::splitLines("a\r\n\r\n"), V({"a", ""}));
     EXPECT_EQ(expert::splitLines(""), V{});
     EXPECT_EQ(expert::joinLines({"a", "b"}), "a\r\nb\r\n");

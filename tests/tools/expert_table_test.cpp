@@ -544,6 +544,63 @@ TEST_F(ExpertTableTest, TheEditorTakesHexOnly) {
     EXPECT_EQ(stored(1, 6), Bytes({1, 0, 0, 1, 0xA2, 0x22}));
 }
 
+TEST_F(ExpertTableTest, ALineBreakPastedIntoTheNotesNeverReachesTheFile) {
+    editRow(1, {QStringLiteral("A0"), false, true, QStringLiteral("0010"), 0, {}});
+    editRow(2, {QStringLiteral("A0"), true, true, QStringLiteral("FFFF"), 0, {}});
+    selectRow(1);
+    doubleClickRow(1);
+    QLineEdit* notes = frmEditor->edtNotes;
+    paste(notes, QStringLiteral("first\r\nsecond"));
+    EXPECT_EQ(notes->text(), "firstsecond");
+    // Typed: no break either (Return does not go into the notes).
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->text(), "firstsecond");
+    click(frmEditor->btnClose);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "firstsecond");
+
+    const auto sendAll = [this] {
+        adapter->clearLog();
+        click(form->btnSendAll);
+        return frames();
+    };
+    const std::vector<Bytes> before = sendAll();
+    ASSERT_EQ(before.size(), 2u);
+    responder.queueFile(path("notes.txt"));
+    click(form->btnSave);
+    EXPECT_EQ(readFile(path("notes.txt")),
+              expert::joinLines(
+                  {"Expert Mode Data File", "A0,Write,Yes,0,00,10,Comments: firstsecond",
+                   "A0,Read,Yes,0," + text(2, MessageGrid::colData).toStdString(), "Sequence:"}));
+    click(form->btnNew);
+    responder.queueFile(path("notes.txt"));
+    click(form->btnOpen);
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "firstsecond");
+    EXPECT_EQ(sendAll(), before);
+}
+
+TEST_F(ExpertTableTest, TheNotesTakeOnlyWhatTheFileCanHold) {
+    selectRow(1);
+    doubleClickRow(1);
+    QLineEdit* notes = frmEditor->edtNotes;
+    // Typed or pasted, characters Windows-1252 has no code for are dropped.
+    typeChars(notes, QStringLiteral("50 \u03A9 \u2192 ok"));
+    EXPECT_EQ(notes->text(), "50   ok");
+    notes->clear();
+    paste(notes, QStringLiteral("Gr\u00FC\u00DFe 5 \u20AC \u2264 6"));
+    const QString kept = QStringLiteral("Gr\u00FC\u00DFe 5 \u20AC  6");
+    EXPECT_EQ(notes->text(), kept);
+    click(frmEditor->btnClose);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
+
+    responder.queueFile(path("code.txt"));
+    click(form->btnSave);
+    click(form->btnNew);
+    responder.queueFile(path("code.txt"));
+    click(form->btnOpen);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
+}
+
 TEST_F(ExpertTableTest, SixtyBytesAreTwoPacketsForAWriteAndOneForARead) {
     const QString bytes = QStringLiteral("AB").repeated(60);
     editRow(1, {QStringLiteral("A0"), false, true, bytes, 0, {}});
