@@ -20,10 +20,13 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Two-digit items joined by "," as both data and sequence texts lay them out:
-// the item strings, or nullopt when the separators are not where they belong.
+// Two-digit items joined by "," as sequence texts lay them out: the item
+// strings, or nullopt when the separators are not where they belong. A text
+// counts (length + 1) div 3 items, so one "," after the last item is read as
+// nothing more, as data texts read it.
 std::optional<std::vector<std::string_view>> items(std::string_view text) {
     std::vector<std::string_view> out;
+    if (text.size() % 3 == 0 && !text.empty() && text.back() == ',') text.remove_suffix(1);
     if (text.empty()) return out;
     if (text.size() % 3 != 2) return std::nullopt;
     for (std::size_t i = 0; i < text.size(); i += 3) {

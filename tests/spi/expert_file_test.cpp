@@ -213,6 +213,7 @@ TEST(SpiDataFile, MalformedFilesAreRefusedWhole) {
 TEST(SpiSequence, NumbersTakeAnyTwoDigits) {
     EXPECT_EQ(expert::sequenceNumbers("03,00,99", 85), (std::vector<uint32_t>{3, 0, 99}));
     EXPECT_EQ(expert::sequenceNumbers("", 85), std::vector<uint32_t>{});
+    EXPECT_EQ(expert::sequenceNumbers("03,00,", 85), (std::vector<uint32_t>{3, 0}));
     EXPECT_FALSE(expert::sequenceNumbers("01,02", 1));
     EXPECT_FALSE(expert::sequenceNumbers("01,2a", 85));
     EXPECT_FALSE(expert::parseSequence("00"));

@@ -271,12 +271,16 @@ TEST(EditorRulesTest, SequenceTexts) {
     EXPECT_EQ(expert::parseSequence(""), V{});
     EXPECT_EQ(expert::parseSequence("03,01,03"), V({3, 1, 3}));
     EXPECT_EQ(expert::parseSequence("12,64"), V({12, 64}));
+    // (length + 1) div 3 items: a "," after the last one adds none.
+    EXPECT_EQ(expert::parseSequence("01,"), V({1}));
+    EXPECT_EQ(expert::parseSequence("03,01,03,"), V({3, 1, 3}));
     std::vector<uint32_t> many(64, 1);
     EXPECT_EQ(expert::parseSequence(expert::sequenceText(many)), many);
     many.push_back(1);
     for (const std::string& bad :
          {std::string("00"), std::string("65"), std::string("1,2"), std::string("01;02"),
-          std::string("01,"), std::string("0A"), std::string("01,02,"), expert::sequenceText(many)})
+          std::string(","), std::string("0A"), std::string("01,02,,"), std::string("01,,"),
+          expert::sequenceText(many), expert::sequenceText(many) + ","})
         EXPECT_EQ(expert::parseSequence(bad), std::nullopt) << bad;
 }
 
