@@ -9,6 +9,10 @@
 // The emulator's frame log and the chip's opcode record are off, so the
 // figures are the panel's and not the emulator's; the emulated chip's own
 // image is there before the first figure is taken.
+//
+// Each case runs in a process of its own: a case run after another would be
+// served from heap pages the earlier one freed and still holds, and its
+// growth would read low.
 #include "common/adapter/refresh_queue.h"
 #include "platform/driverkit/emulated_source.h"
 #include "platform/ui/delay.h"
@@ -34,14 +38,21 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -219,22 +230,59 @@ void BM_ProgramAndVerify(benchmark::State& state) {
     state.counters["verify_growth_mb"] = verifyGrowth;
     state.counters["rss_mb"] = statusKb("VmRSS").value_or(0) / 1024.0;
 }
-BENCHMARK(BM_ProgramAndVerify)
-    ->Args({2, 2})
-    ->Args({4, 2})
-    ->Args({8, 2})
-    ->Args({16, 2})
-    ->Args({16, 0})
-    ->ArgNames({"image_mb", "page_entry"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime();
+// The cases: the image in MB and the page entry.
+constexpr std::pair<int64_t, int64_t> kCases[] = {{2, 2}, {4, 2}, {8, 2}, {16, 2}, {16, 0}};
+constexpr std::string_view kCaseFlag = "--case=";
+
+// Runs this program once for each case, with the same arguments and the
+// case's number; the first failure ends the run.
+int runEachCaseApart(int argc, char** argv) {
+    for (std::size_t c = 0; c < std::size(kCases); ++c) {
+        std::vector<std::string> args(argv, argv + argc);
+        args.push_back(std::string(kCaseFlag) + std::to_string(c));
+        std::vector<char*> raw;
+        for (std::string& a : args)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid < 0) return 1;
+        if (pid == 0) {
+            execv("/proc/self/exe", raw.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return 1;
+    }
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::optional<std::size_t> only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(0, kCaseFlag.size()) == kCaseFlag) {
+            only = std::stoul(std::string(arg.substr(kCaseFlag.size())));
+            // Google Benchmark must not see it.
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    }
+    if (!only) return runEachCaseApart(argc, argv);
+    if (*only >= std::size(kCases)) return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const auto [imageMb, pageEntry] = kCases[*only];
+    benchmark::RegisterBenchmark("BM_ProgramAndVerify", BM_ProgramAndVerify)
+        ->Args({imageMb, pageEntry})
+        ->ArgNames({"image_mb", "page_entry"})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->MeasureProcessCPUTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -127,12 +127,62 @@ class NavigationBar : public QToolBox {
     }
 };
 
-// A grid as wide as its row labels and 16 cells.
-int naturalWidth(const MemoryGridView* view) {
+// A grid as wide as its row labels and a number of cells.
+int gridWidth(const MemoryGridView* view, int cells) {
     const int header = view->verticalHeader()->isHidden() ? 0 : 30;
-    return header + 16 * view->horizontalHeader()->defaultSectionSize() +
+    return header + cells * view->horizontalHeader()->defaultSectionSize() +
            view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
 }
+
+// A grid as wide as its row labels and 16 cells.
+int naturalWidth(const MemoryGridView* view) {
+    return gridWidth(view, 16);
+}
+
+// The hex grid and, behind the handle, the ASCII grid. Where the room is
+// short the hex grid keeps its 16 columns and the ASCII grid has the rest;
+// moving the handle gives the ASCII grid more, up to its 16 columns, the hex
+// grid giving way and scrolling. The width the user gave the ASCII grid holds
+// when the panel is laid out anew (maximised, restored).
+class GridSplitter : public QSplitter {
+  public:
+    GridSplitter(QWidget* hex, QWidget* text, QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
+        setChildrenCollapsible(false);
+        addWidget(hex);
+        addWidget(text);
+        setStretchFactor(0, 0);
+        setStretchFactor(1, 1);
+        connect(this, &QSplitter::splitterMoved, this, [this] { textWanted_ = sizes().value(1); });
+    }
+
+    // A panel opens with the hex grid whole and the ASCII grid at its least.
+    QSize sizeHint() const override {
+        QSize hint = QSplitter::sizeHint();
+        if (!widget(1)->isHidden())
+            hint.setWidth(widget(0)->maximumWidth() + handleWidth() +
+                          widget(1)->minimumSizeHint().width());
+        return hint;
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QSplitter::resizeEvent(event);
+        share();
+    }
+
+  private:
+    void share() {
+        QWidget* hex = widget(0);
+        QWidget* text = widget(1);
+        if (text->isHidden()) return;
+        const int room = contentsRect().width() - handleWidth();
+        const int wanted = std::max(textWanted_, room - hex->maximumWidth());
+        const int t = std::clamp(wanted, 0, text->maximumWidth());
+        setSizes({room - t, t});
+    }
+
+    int textWanted_ = 0;
+};
 
 // "Byte Address=0x" and the address label.
 QLayout* wordAddressRow(QLabel* address) {
@@ -257,11 +307,16 @@ void MemoryPanel::buildGrids() {
             [this](const QModelIndex& current) { currentCellChanged(stgMemory, current); });
     connect(stgText->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { currentCellChanged(stgText, current); });
-    // The first cell is the current one from the start, as a grid's is, so
-    // that the grid taking the focus is no click and leaves the label as the
-    // panel set it.
+    // A click on the cell that is already current is a click all the same.
+    for (MemoryGridView* view : {stgMemory, stgText})
+        connect(view, &QAbstractItemView::pressed, this,
+                [this, view](const QModelIndex& cell) { currentCellChanged(view, cell); });
+    // Each grid's first cell is its current one from the start, as a grid's
+    // is, so that a grid taking the focus (the panel opening, maximised or
+    // laid out anew) is no click and leaves the label as the panel set it.
     placing_ = true;
     stgMemory->setCurrentAddress(0);
+    stgText->setCurrentAddress(0);
     placing_ = false;
 }
 
@@ -428,18 +483,21 @@ void MemoryPanel::layOutNavigation(QLayout* size, QLayout* address, QLayout* wor
     }
     navBar->setCurrentIndex(0);
 
-    // The hex grid shows its 16 columns whole; the ASCII grid sits behind a
-    // splitter and gives way where the room is short.
-    stgMemory->setFixedWidth(naturalWidth(stgMemory));
+    // Each grid at most as wide as its 16 cells; the hex grid gives way to
+    // the ASCII grid only where the user moves the handle, down to two cells.
+    // Without an ASCII grid the hex grid keeps its width.
+    if (style_.asciiGrid) {
+        stgMemory->setMinimumWidth(gridWidth(stgMemory, 2));
+        stgMemory->setMaximumWidth(naturalWidth(stgMemory));
+    } else {
+        stgMemory->setFixedWidth(naturalWidth(stgMemory));
+    }
     stgText->setMaximumWidth(naturalWidth(stgText));
     stgText->setMinimumWidth(0);
-    auto* grids = new QSplitter(Qt::Horizontal, this);
+    auto* grids = new GridSplitter(stgMemory, stgText, this);
     grids->setObjectName(QStringLiteral("splGrids"));
-    grids->setChildrenCollapsible(false);
-    grids->addWidget(stgMemory);
-    grids->addWidget(stgText);
-    grids->setStretchFactor(0, 0);
-    grids->setStretchFactor(1, 1);
+    grids->setMaximumWidth(naturalWidth(stgMemory) +
+                           (style_.asciiGrid ? grids->handleWidth() + naturalWidth(stgText) : 0));
 
     // The bar keeps the width of its widest section; room beyond the grids
     // stays empty at the right.

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace emu {
@@ -19,6 +21,26 @@ class SpiSlave {
     virtual void deselect() = 0;
     // Virtual time passing (write cycles of memory models).
     virtual void elapse(uint64_t nanoseconds) {}
+};
+
+// A chip seen through a probe: every chip-select frame goes to the chip, and
+// the hook runs as each one begins (what the host shows at that moment, when
+// it came).
+class SpiSelectWatch : public SpiSlave {
+  public:
+    SpiSelectWatch(std::shared_ptr<SpiSlave> chip, std::function<void()> hook)
+        : chip_(std::move(chip)), hook_(std::move(hook)) {}
+    void select() override {
+        hook_();
+        chip_->select();
+    }
+    uint8_t exchange(uint8_t mosi) override { return chip_->exchange(mosi); }
+    void deselect() override { chip_->deselect(); }
+    void elapse(uint64_t nanoseconds) override { chip_->elapse(nanoseconds); }
+
+  private:
+    std::shared_ptr<SpiSlave> chip_;
+    std::function<void()> hook_;
 };
 
 class SpiBus {

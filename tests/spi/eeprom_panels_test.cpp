@@ -1,8 +1,8 @@
 // The SPI EEPROM panels against the emulator's SPI EEPROMs: the frames on the
 // wire, program / read / verify round trips for every size of the Device
 // menu, what a page larger than the chip's or a write time shorter than its
-// write cycle does to Verify, a failed read, the instruction buttons and the
-// .mem settings.
+// write cycle does to Verify, a failed read, the instruction buttons, the
+// three-byte panel's progress bar and the .mem settings.
 
 #include "tests/spi/memory_fixture.h"
 
@@ -14,6 +14,7 @@
 #include "spi/panels/eeprom.h"
 #include "spi/panels/sa3_eeprom.h"
 #include "spi/panels/small_ee.h"
+#include "tests/emulator/spi_bus.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+#include <vector>
 
 using serevo::Tfrm3saEEPROM;
 using serevo::TfrmEEPROM;
@@ -368,6 +373,48 @@ TEST_F(EepromPanels, ThreeByteFramesAndBulkErase) {
     click(panel->instructions->btnWriteBE);
     EXPECT_EQ(adapter->frames(),
               (std::vector<Bytes>{{0x01, 0x60, 0x00, 0x01, 0x06}, {0x01, 0x60, 0x00, 0x01, 0xC7}}));
+}
+
+// The progress bar's position and the widths of sbMessage and sbProgress.
+struct BarSeen {
+    int position, message, progress;
+    bool operator==(const BarSeen&) const = default;
+};
+
+void PrintTo(const BarSeen& b, std::ostream* os) {
+    *os << "bar at " << b.position << ", widths " << b.message << " / " << b.progress;
+}
+
+// Read All of the three-byte panel shows its progress in the bar that takes
+// sbMessage's place: at 0 when the first block is asked for, at b x 100 div
+// (blocks - 1) once block b is in, 100 with the last; then the widths go back
+// and the status reads "Transmission successful".
+TEST_F(EepromPanels, ThreeByteReadAllMovesTheBarToTheEndAndSaysSo) {
+    const auto chip = emu::makeSpiMemory(emu::spiEeprom(131072, 256));
+    for (std::size_t a = 0; a < chip->size(); ++a)
+        chip->set(a, static_cast<uint8_t>(a ^ (a >> 8)));
+    ui::StatusBar* bar = window->pnlStatusBar;
+    std::vector<BarSeen> seen;
+    adapter->attachSpiSlave(std::make_shared<emu::SpiSelectWatch>(chip, [&] {
+        seen.push_back({bar->progressPosition(), bar->itemWidth(serevo::TfrmMain::sbMessage),
+                        bar->itemWidth(serevo::TfrmMain::sbProgress)});
+    }));
+    auto* panel = qobject_cast<Tfrm3saEEPROM*>(open("mnu128k"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(shown(), QString());
+    click(panel->btnRead);
+
+    constexpr int kBlocks = 512;
+    ASSERT_EQ(seen.size(), std::size_t(kBlocks));
+    for (int b = 0; b < kBlocks; ++b) {
+        const int before = b == 0 ? 0 : (b - 1) * 100 / (kBlocks - 1);
+        ASSERT_EQ(seen[std::size_t(b)], (BarSeen{before, 0, 220})) << "block " << b;
+    }
+    EXPECT_EQ(bar->progressPosition(), 100);
+    EXPECT_EQ(bar->itemWidth(serevo::TfrmMain::sbMessage), 220);
+    EXPECT_EQ(bar->itemWidth(serevo::TfrmMain::sbProgress), 0);
+    EXPECT_EQ(shown(), status("clGreen", "Transmission successful"));
+    EXPECT_EQ(imageOf(panel), bytesOf(*chip));
 }
 
 TEST_F(EepromPanels, MemFileKeepsOnlyAPageSizeOfTheList) {

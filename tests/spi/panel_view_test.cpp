@@ -1,10 +1,13 @@
 // The SPI EEPROM panels as a user sees them: the navigation bar's sections in
 // each panel's order, every section and the hex grid whole in a 1024 x 700
-// main window, the address shown in both sections, the small panel
-// maximised from its first opening, and the texts the panels leave.
+// main window, the splitter that brings every ASCII column into view there,
+// the address shown in both sections and kept until a cell is clicked, the
+// small panel maximised from its first opening, and the texts the panels
+// leave.
 
 #include "tests/spi/memory_fixture.h"
 
+#include "common/memory/memory_model.h"
 #include "common/memory/memory_views.h"
 #include "platform/ui/status_bar.h"
 #include "spi/panels/eeprom.h"
@@ -23,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBox>
@@ -127,6 +131,155 @@ INSTANTIATE_TEST_SUITE_P(
                       NavCase{"mnu4K", {"Read and Write", "Edit", "Device Setup"}},
                       NavCase{"mnu1M", {"Edit", "Read and Write", "Device Setup"}}),
     [](const auto& info) { return std::string(info.param.item); });
+
+// Clicks a grid's cell as the user does, scrolled into view first.
+void clickCell(MemoryGridView* grid, std::size_t address) {
+    const QModelIndex cell = grid->gridModel()->indexOf(address);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+struct LabelCase {
+    const char* item;
+    const char* opened;     // the label as the panel opens
+    const char* firstCell;  // after a click on the hex cell of address 0
+    const char* asciiClick; // after a click on the ASCII cell of 0x21
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
+class AddressLabel : public SpiMemoryFixture, public ::testing::WithParamInterface<LabelCase> {};
+
+// Maximising or restoring the panel lays its grids out anew and may give one
+// of them the focus: no click, so the label keeps the text the panel opened
+// with. A click sets it, also on the cell that is already the current one.
+TEST_P(AddressLabel, KeepsItsTextUntilACellIsClicked) {
+    const LabelCase& c = GetParam();
+    window->resize(1024, 700);
+    window->show();
+    window->activateWindow();
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    const auto expectLabels = [&](const char* text, const char* when) {
+        EXPECT_EQ(panel->lblWordAddress->text(), text) << when;
+        EXPECT_EQ(panel->lblWordAddress2->text(), text) << when;
+    };
+    expectLabels(c.opened, "opened");
+
+    subOf(panel)->showMaximized();
+    QApplication::processEvents();
+    expectLabels(c.opened, "maximised");
+    subOf(panel)->showNormal();
+    QApplication::processEvents();
+    expectLabels(c.opened, "restored");
+    subOf(panel)->showMaximized();
+    QApplication::processEvents();
+    expectLabels(c.opened, "maximised again");
+
+    clickCell(panel->stgMemory, 0);
+    expectLabels(c.firstCell, "the first hex cell clicked");
+    clickCell(panel->stgText, 0x21);
+    EXPECT_EQ(panel->lblWordAddress->text(), c.asciiClick);
+    EXPECT_EQ(MemoryGridModel::address(panel->stgMemory->currentIndex()), 0x21u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AddressLabel,
+                         ::testing::Values(LabelCase{"mnu8K", "000", "0000", "0021"},
+                                           LabelCase{"mnu4Kx8", "000", "0000", "0021"},
+                                           LabelCase{"mnu64Kx8", "000", "0000", "0021"},
+                                           LabelCase{"mnu4K", "000", "000", "021"}),
+                         [](const auto& info) { return std::string(info.param.item); });
+
+struct SplitterCase {
+    const char* item;
+    bool maximised;
+};
+
+void PrintTo(const SplitterCase& c, std::ostream* os) {
+    *os << c.item << (c.maximised ? " maximised" : " normal");
+}
+
+class GridSplitter : public SpiMemoryFixture, public ::testing::WithParamInterface<SplitterCase> {
+  protected:
+    // All 16 ASCII columns in view: none behind a scroll bar, the grid not
+    // cut by the panel nor by the main window's MDI area.
+    static bool asciiWhole(TSpiMemoryPanel* panel, QMdiArea* area) {
+        QTableView* text = panel->stgText;
+        const QRect inArea(text->mapTo(area->viewport(), QPoint(0, 0)), text->size());
+        const QRect inPanel(text->mapTo(panel, QPoint(0, 0)), text->size());
+        return text->horizontalScrollBar()->maximum() == 0 &&
+               text->viewport()->width() >= 16 * text->horizontalHeader()->defaultSectionSize() &&
+               panel->rect().contains(inPanel) && area->viewport()->rect().contains(inArea);
+    }
+};
+
+// At 1024 x 700 the ASCII grid is cut at first; dragging the splitter's
+// handle to the left brings all its columns into view, the hex grid giving
+// way and scrolling.
+TEST_P(GridSplitter, DraggingItBringsEveryAsciiColumnIntoView) {
+    const SplitterCase& c = GetParam();
+    window->resize(1024, 700);
+    window->show();
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
+    ASSERT_NE(panel, nullptr);
+    if (c.maximised)
+        subOf(panel)->showMaximized();
+    else
+        subOf(panel)->showNormal();
+    QApplication::processEvents();
+    auto* splitter = panel->findChild<QSplitter*>("splGrids");
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->count(), 2);
+    ASSERT_FALSE(asciiWhole(panel, window->mdiArea)) << "the case needs a cut ASCII grid";
+    const int hexBefore = panel->stgMemory->width();
+    EXPECT_EQ(hexBefore, panel->stgMemory->maximumWidth()) << "the hex grid opens whole";
+    EXPECT_EQ(panel->stgMemory->horizontalScrollBar()->maximum(), 0);
+    const int asciiBefore = panel->stgText->width();
+
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint start = handle->rect().center();
+    const int wanted = panel->stgText->maximumWidth() - asciiBefore + 20;
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(handle, start - QPoint(wanted * step / 4, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(wanted, 0));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(asciiWhole(panel, window->mdiArea))
+        << "ASCII grid " << panel->stgText->width() << " of " << panel->stgText->maximumWidth();
+    EXPECT_LT(panel->stgMemory->width(), hexBefore) << "the hex grid gives way";
+    EXPECT_GT(panel->stgMemory->horizontalScrollBar()->maximum(), 0) << "and scrolls";
+
+    // The choice holds when the panel is laid out anew at the same size.
+    if (c.maximised) {
+        subOf(panel)->showNormal();
+        QApplication::processEvents();
+        subOf(panel)->showMaximized();
+        QApplication::processEvents();
+        EXPECT_TRUE(asciiWhole(panel, window->mdiArea)) << "after restoring and maximising";
+    }
+
+    // Dragging back to the right gives the hex grid its columns again.
+    const QPoint back = splitter->handle(1)->rect().center();
+    QTest::mousePress(splitter->handle(1), Qt::LeftButton, {}, back);
+    QTest::mouseMove(splitter->handle(1), back + QPoint(wanted, 0));
+    QTest::mouseRelease(splitter->handle(1), Qt::LeftButton, {}, back + QPoint(wanted, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(panel->stgMemory->width(), hexBefore);
+    EXPECT_EQ(panel->stgMemory->horizontalScrollBar()->maximum(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, GridSplitter,
+    ::testing::Values(SplitterCase{"mnu8K", true}, SplitterCase{"mnu8K", false},
+                      SplitterCase{"mnu64Kx8", true}, SplitterCase{"mnu64Kx8", false},
+                      SplitterCase{"mnu4K", true}),
+    [](const auto& info) {
+        return std::string(info.param.item) + (info.param.maximised ? "Maximised" : "Normal");
+    });
 
 class PanelView : public SpiMemoryFixture {};
 

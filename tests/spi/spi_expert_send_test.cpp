@@ -1,10 +1,11 @@
 // The SPI expert mode against the emulated adapter: the frames on the wire,
 // the MISO bytes in the grid, Send All, sequences, the continuous run and the
-// trigger line.
+// trigger line; one pause taken in real time.
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/sequence.h"
 #include "spi/tools/universal_iii.h"
+#include "tests/emulator/spi_bus.h"
 #include "tests/spi/spi_expert_fixture.h"
 
 #include <QFile>
@@ -16,7 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using serevo::MessageGrid;
 
@@ -82,6 +86,28 @@ TEST_F(SpiExpertFixture, SendAllSkipsEmptyMessagesPausesAndEndsWithDone) {
     EXPECT_EQ(form->lblSending->text(), "Done");
     EXPECT_EQ(shown(), statusText("clGreen", "Transmission successful"));
     EXPECT_EQ(text(8, MessageGrid::colData), "FF"); // status register of the flash
+}
+
+// The pause after a message as the program takes it, not the fixture's
+// virtual time: the next message starts no earlier than its Delay asks, and
+// not seconds later (the bound is generous, for a loaded machine).
+TEST_F(SpiExpertFixture, SendAllPausesTheRealTimeItsDelayAsks) {
+    using Clock = std::chrono::steady_clock;
+    editMessage(1, QStringLiteral("05"), 200);
+    editMessage(3, QStringLiteral("05"));
+    std::vector<Clock::time_point> starts;
+    adapter->attachSpiSlave(
+        std::make_shared<emu::SpiSelectWatch>(flash, [&] { starts.push_back(Clock::now()); }));
+    {
+        const ui::DelayScope realPause{ui::DelayHandler{}};
+        click(form->btnSendAll);
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    const auto gap = starts[1] - starts[0];
+    EXPECT_GE(gap, std::chrono::milliseconds(200));
+    EXPECT_LT(gap, std::chrono::seconds(10));
+    EXPECT_TRUE(waits.empty()) << "the pause was not the real one";
+    EXPECT_EQ(form->lblSending->text(), "Done");
 }
 
 TEST_F(SpiExpertFixture, SendAllStopsAtAFailedTransferAndShows255) {
