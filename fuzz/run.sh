@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the file readers' fuzz targets (memory images, message files, device
 # definitions, the LED display driver's data file) with clang's libFuzzer (and
-# ASan/UBSan) in their own build folder and runs each for a bounded time.
-# FUZZ_SECONDS sets the time per target (20 s by default).
+# ASan/UBSan) in their own build folder and runs each for a bounded time, as
+# many at a time as there are cores. FUZZ_SECONDS sets the time per target
+# (20 s by default), FUZZ_JOBS how many run at once.
 set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
