@@ -2,6 +2,43 @@
 # whose every test runs with a time-out. Does nothing when tests are off, so
 # folders that hold both a library and its tests can be built for benchmarks.
 include(GoogleTest)
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold LINTARA_LINKER_GOLD)
+
+# Fixtures and helpers that several test programs list among their sources.
+# Each is built once, as an object library the programs link, instead of once
+# for every program that lists it.
+set(LINTARA_SHARED_TEST_SOURCES
+  tests/support/qt_app.cpp
+  tests/support/adapter_bench.cpp
+  tests/support/link_fixture.cpp
+  tests/support/expert_steps.cpp
+  tests/support/shown_dialogs.cpp
+  tests/support/x11_window.cpp
+  tests/panels/panel_fixture.cpp
+  tests/tools/expert_fixture.cpp
+  tests/spi/serevo_fixture.cpp
+  tests/spi/spi_expert_fixture.cpp)
+
+# Adds the program's sources to it, a shared one through its object library
+# (made by the first program that lists it, with that program's libraries for
+# the include paths).
+function(lintara_test_sources name)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    if(NOT relative IN_LIST LINTARA_SHARED_TEST_SOURCES)
+      target_sources(${name} PRIVATE ${source})
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "shared_${relative}" objects)
+    if(NOT TARGET ${objects})
+      add_library(${objects} OBJECT ${path})
+      target_link_libraries(${objects} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+    endif()
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${objects}>)
+  endforeach()
+endfunction()
 
 function(lintara_add_test name)
   if(NOT LINTARA_TESTS)
@@ -11,8 +48,12 @@ function(lintara_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name})
+  lintara_test_sources(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(LINTARA_LINKER_GOLD)
+    target_link_options(${name} PRIVATE -fuse-ld=gold)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
@@ -31,8 +72,12 @@ function(lintara_add_x11_test name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name})
+  lintara_test_sources(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(LINTARA_LINKER_GOLD)
+    target_link_options(${name} PRIVATE -fuse-ld=gold)
+  endif()
   add_test(NAME ${name}
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
