@@ -223,6 +223,59 @@ TEST_F(SensorPanelTest, Ne1617WriteAllAndAutoWriteRules) {
     EXPECT_EQ(chip->commands(0x0F), 1);
 }
 
+// The two boxes of the WC group compose register 0x09 together: each click
+// shows both captions and the group caption and, under Auto Write, writes the
+// value of both boxes; Write All sends what they hold.
+TEST_F(SensorPanelTest, Ne1617ConfigurationBoxesComposeTheirWriteRegister) {
+    struct Click {
+        const char* box;
+        uint8_t value;
+        const char* wcm;
+        const char* wcrs;
+        const char* title;
+    };
+    const Click clicks[] = {
+        {"chbWCRS", 0x40, "Alert interrupt enabled", "Standby mode enabled",
+         " WC Register (0x09)=0x40"},
+        {"chbWCM", 0xC0, "Alert interrupt disabled", "Standby mode enabled",
+         " WC Register (0x09)=0xC0"},
+        {"chbWCRS", 0x80, "Alert interrupt disabled", "Running mode enabled",
+         " WC Register (0x09)=0x80"},
+        {"chbWCM", 0x00, "Alert interrupt enabled", "Running mode enabled",
+         " WC Register (0x09)=0x00"},
+    };
+    auto chip = attach(emu::makeNe1617(), 0x30);
+    clickMenu("mnuNE1617A");
+    ASSERT_NE(frmNE1617, nullptr);
+    auto* wcm = child<QCheckBox>(frmNE1617, "chbWCM");
+    auto* wcrs = child<QCheckBox>(frmNE1617, "chbWCRS");
+    auto* group = child<QGroupBox>(frmNE1617, "grbWC");
+    for (const bool autoWrite : {false, true}) {
+        if (autoWrite) tick(child<QCheckBox>(frmNE1617, "chbAutoWrite"));
+        for (const Click& c : clicks) {
+            SCOPED_TRACE(testing::Message() << c.box << " auto " << autoWrite);
+            adapter->clearLog();
+            tick(child<QCheckBox>(frmNE1617, c.box));
+            EXPECT_EQ(wcm->text(), QString::fromUtf8(c.wcm));
+            EXPECT_EQ(wcrs->text(), QString::fromUtf8(c.wcrs));
+            EXPECT_EQ(group->title(), QString::fromUtf8(c.title));
+            if (autoWrite) {
+                EXPECT_EQ(frames(),
+                          std::vector<Frame>{f(regio::writeByteFrame(0x30, 0x09, c.value))});
+                EXPECT_EQ(chip->value(0x03), c.value);
+            } else {
+                EXPECT_TRUE(frames().empty());
+            }
+        }
+    }
+    // The clicks went round: Standby alone is what Write All then sends first.
+    tick(wcrs);
+    adapter->clearLog();
+    click(child<QPushButton>(frmNE1617, "btnWriteAll"));
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes()[0], (std::pair<uint8_t, uint8_t>{0x09, 0x40}));
+}
+
 TEST_F(SensorPanelTest, Sa56004NamedBits) {
     const NamedBit bits[] = {
         {0x02, "btnReadStatus", 7, "chbBUSY", "ADC busy", "ADC not busy"},
