@@ -472,6 +472,206 @@ TEST_F(Lm75FamilyTest, LimitSpinStopsAtItsLowerEnd) {
     EXPECT_EQ(text(frmLM75A, "txtTOS"), "-127.5°C");
 }
 
+// The spin stops at 255 half degrees (127.5) at the top: the last step is
+// written, the next one does nothing.
+TEST_F(Lm75FamilyTest, LimitSpinStopsAtItsUpperEnd) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    PCT2075Unit.TOSValue = 254;
+    auto* up = child<QToolButton>(frmPCT2075, "spnTOSUp");
+    click(up);
+    EXPECT_EQ(PCT2075Unit.TOSValue, 255);
+    EXPECT_EQ(text(frmPCT2075, "edtTOS"), "127.5");
+    EXPECT_EQ(text(frmPCT2075, "txtTOSHex"), "0x7F80");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x50, 3, 0x7F, 0x80))});
+    adapter->clearLog();
+    click(up);
+    EXPECT_EQ(PCT2075Unit.TOSValue, 255);
+    EXPECT_TRUE(frames().empty());
+}
+
+// A typed idle time goes to register 4 at once under Auto Write, by Enter
+// or by leaving the edit; with Auto Write off it is only shown.
+TEST_F(Lm75FamilyTest, TypedIdleTimeIsWrittenUnderAutoWrite) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    auto* idle = child<QLineEdit>(frmPCT2075, "edtTidle");
+    typeInto(idle, QStringLiteral("250"));
+    QTest::keyClick(idle, Qt::Key_Return);
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x50, 4, 2))});
+    EXPECT_EQ(chip->value(4), 2);
+    adapter->clearLog();
+    typeInto(idle, QStringLiteral("900"));
+    leave(idle);
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x50, 4, 9))});
+    tick(child<QCheckBox>(frmPCT2075, "chbAutoWrite"));
+    adapter->clearLog();
+    typeInto(idle, QStringLiteral("1500"));
+    QTest::keyClick(idle, Qt::Key_Return);
+    EXPECT_EQ(text(frmPCT2075, "txtTidleHex"), "0x0F");
+    EXPECT_TRUE(frames().empty());
+}
+
+// Read All and Write All stop at the first register that fails, wherever
+// it lies in their order (the PCT2202 runs the configuration twice).
+TEST_F(Lm75FamilyTest, SequencesStopWhereAFailureFalls) {
+    struct Panel {
+        const char* menu;
+        uint8_t address;
+        size_t reads;
+        size_t writes;
+        QWidget* (*form)();
+    };
+    const Panel panels[] = {
+        {"mnuPCT2075", 0x50, 4, 3, []() -> QWidget* { return frmPCT2075; }},
+        {"mnuLM75A", 0x90, 4, 3, []() -> QWidget* { return frmLM75A; }},
+        {"mnuPCT2022", 0x90, 5, 4, []() -> QWidget* { return frmPCT2022; }},
+    };
+    attach(emu::makePct2075(), 0x50);
+    attach(emu::makePct2202(), 0x90);
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.menu);
+        clickMenu(p.menu);
+        QWidget* form = p.form();
+        ASSERT_NE(form, nullptr);
+        for (const auto& [button, count] :
+             {std::pair{"btnReadAll", p.reads}, std::pair{"btnWriteAll", p.writes}}) {
+            for (size_t failing = 0; failing <= count; ++failing) {
+                SCOPED_TRACE(testing::Message() << button << " " << failing);
+                adapter->clearLog();
+                if (failing < count) {
+                    adapter->forceNextStatus(1);
+                    adapter->delayFaults(static_cast<uint32_t>(failing));
+                }
+                click(child<QPushButton>(form, button));
+                EXPECT_EQ(frames().size(), failing < count ? failing + 1 : count);
+                adapter->clearFaults();
+            }
+        }
+    }
+}
+
+// Write All takes no click of its own while it runs: a click in the message
+// box of its first transfer starts nothing.
+TEST_F(Lm75FamilyTest, WriteAllTakesNoClickWhileItRuns) {
+    attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    auto* writeAll = child<QPushButton>(frmPCT2075, "btnWriteAll");
+    unplugAdapter(adapter);
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Ok, [writeAll] { writeAll->click(); });
+    click(writeAll);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"No Hardware connected"});
+    EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected)); // the byte write's own
+}
+
+// The idle-time buttons step by one up to 31, writing each step; leaving the
+// edit without typing converts and writes nothing.
+TEST_F(Lm75FamilyTest, IdleTimeUpToItsTopAndLeavingUntouched) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    PCT2075Unit.TidleValue = 30;
+    auto* up = child<QToolButton>(frmPCT2075, "spnTidleUp");
+    click(up);
+    EXPECT_EQ(PCT2075Unit.TidleValue, 31);
+    EXPECT_EQ(text(frmPCT2075, "edtTidle"), "3100");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x50, 4, 31))});
+    adapter->clearLog();
+    click(up);
+    EXPECT_TRUE(frames().empty());
+    auto* idle = child<QLineEdit>(frmPCT2075, "edtTidle");
+    idle->setFocus();
+    leave(idle);
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(PCT2075Unit.TidleValue, 31);
+}
+
+// Every item of every configuration list, chosen after a configuration of all
+// ones and after one of all zeros: the AND mask of its row clears, its OR
+// value sets, and the result is shown and written under Auto Write.
+TEST_F(Lm75FamilyTest, EachConfigurationItemComposesTheRegister) {
+    struct Choice {
+        const char* list;
+        int index;
+        uint16_t fromOnes;
+        uint16_t fromZeros;
+    };
+    const Choice lm75[] = {
+        {"cmbShutdown", 0, 0xFE, 0x00}, {"cmbShutdown", 1, 0xFF, 0x01},
+        {"cmbOSMode", 0, 0xFD, 0x00},   {"cmbOSMode", 1, 0xFF, 0x02},
+        {"cmbPolarity", 0, 0xFB, 0x00}, {"cmbPolarity", 1, 0xFF, 0x04},
+        {"cmbOSFault", 0, 0xE7, 0x00},  {"cmbOSFault", 1, 0xEF, 0x08},
+        {"cmbOSFault", 2, 0xF7, 0x10},  {"cmbOSFault", 3, 0xFF, 0x18},
+    };
+    const Choice pct2202[] = {
+        {"cmbOS", 0, 0x7FF0, 0x0000},         {"cmbOS", 1, 0xFFFF, 0x8000},
+        {"cmbOSFault", 0, 0xE7F0, 0x0000},    {"cmbOSFault", 1, 0xEFF0, 0x0800},
+        {"cmbOSFault", 2, 0xF7F0, 0x1000},    {"cmbOSFault", 3, 0xFFF0, 0x1800},
+        {"cmbPolarity", 0, 0xFBF0, 0x0000},   {"cmbPolarity", 1, 0xFFFF, 0x0400},
+        {"cmbTMMode", 0, 0xFDF0, 0x0000},     {"cmbTMMode", 1, 0xFFFF, 0x0200},
+        {"cmbShutdown", 0, 0xFEF0, 0x0000},   {"cmbShutdown", 1, 0xFFFF, 0x0100},
+        {"cmbConversion", 0, 0xFF30, 0x0000}, {"cmbConversion", 1, 0xFF70, 0x0040},
+        {"cmbConversion", 2, 0xFFB0, 0x0080}, {"cmbConversion", 3, 0xFFF0, 0x00C0},
+    };
+    struct Panel {
+        const char* menu;
+        uint8_t address;
+        bool word;
+        std::span<const Choice> choices;
+        QWidget* (*form)();
+    };
+    const Panel panels[] = {
+        {"mnuPCT2075", 0x50, false, lm75, []() -> QWidget* { return frmPCT2075; }},
+        {"mnuLM75A", 0x92, false, lm75, []() -> QWidget* { return frmLM75A; }},
+        {"mnuPCT2022", 0x90, true, pct2202, []() -> QWidget* { return frmPCT2022; }},
+    };
+    auto pct2075 = attach(emu::makePct2075(), 0x50);
+    auto lm75a = attach(emu::makePct2075(), 0x92);
+    auto pct = attach(emu::makePct2202(), 0x90);
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.menu);
+        clickMenu(p.menu);
+        QWidget* form = p.form();
+        ASSERT_NE(form, nullptr);
+        if (p.address == 0x92) {
+            choose(child<QComboBox>(form, "cmbAddress"), 1);
+            tick(child<QCheckBox>(form, "chbAutoWrite")); // off on this panel
+        }
+        auto& chip = p.address == 0x50 ? *pct2075 : p.address == 0x92 ? *lm75a : *pct;
+        for (const Choice& c : p.choices) {
+            for (const bool ones : {true, false}) {
+                SCOPED_TRACE(testing::Message() << c.list << " " << c.index << " ones " << ones);
+                chip.set(1, ones ? (p.word ? 0xFFFF : 0xFF) : 0x0000);
+                click(child<QPushButton>(form, "btnReadConfig"));
+                adapter->clearLog();
+                choose(child<QComboBox>(form, c.list), c.index);
+                const uint16_t v = ones ? c.fromOnes : c.fromZeros;
+                EXPECT_EQ(text(form, "txtConfig"),
+                          QStringLiteral("0x%1")
+                              .arg(v, p.word ? 4 : 2, 16, QLatin1Char('0'))
+                              .toUpper()
+                              .replace(QLatin1String("0X"), QLatin1String("0x")));
+                const Frame write =
+                    p.word ? f(regio::writeWordFrame(p.address, 1, uint8_t(v >> 8), uint8_t(v)))
+                           : f(regio::writeByteFrame(p.address, 1, uint8_t(v)));
+                EXPECT_EQ(frames(), std::vector<Frame>{write});
+            }
+        }
+    }
+}
+
+// A limit read shows the register word as read, bits 6..0 included, and
+// takes the count from bits 15..7.
+TEST_F(Lm75FamilyTest, LimitReadShowsTheWordAsRead) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    chip->set(2, 0x4B7F);
+    clickMenu("mnuPCT2075");
+    click(child<QPushButton>(frmPCT2075, "btnReadThyst"));
+    EXPECT_EQ(text(frmPCT2075, "txtThystHex"), "0x4B7F");
+    EXPECT_EQ(text(frmPCT2075, "edtThyst"), "75.0");
+    EXPECT_EQ(PCT2075Unit.ThystValue, 150);
+}
+
 // The configuration controls each panel names, with their labels and items.
 TEST_F(Lm75FamilyTest, ConfigurationListsOfEachPanel) {
     struct ListDef {

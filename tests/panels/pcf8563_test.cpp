@@ -49,12 +49,12 @@ TEST(RtcLogic, DisplaysClampOnlyMonthAndAlarmHourDayWeekday) {
     };
     const Case cases[] = {
         {rtc::clockMonth, 0x19, 12},   {rtc::clockMonth, 0x92, 12},   {rtc::clockMonth, 0x00, 0},
-        {rtc::clockSeconds, 0xD9, 59}, {rtc::clockSeconds, 0x7F, 79}, {rtc::clockMinutes, 0xFA, 79},
-        {rtc::clockHours, 0x3F, 39},   {rtc::clockHours, 0xD5, 15},   {rtc::clockDay, 0x3F, 39},
-        {rtc::clockDay, 0xF2, 32},     {rtc::alarmMinutes, 0xFF, 79}, {rtc::alarmMinutes, 0x80, 0},
-        {rtc::alarmHours, 0x3F, 23},   {rtc::alarmHours, 0x24, 23},   {rtc::alarmHours, 0x23, 23},
-        {rtc::alarmDay, 0x00, 1},      {rtc::alarmDay, 0xB2, 31},     {rtc::alarmWeekday, 0x80, 1},
-        {rtc::alarmWeekday, 0x87, 7},
+        {rtc::clockMonth, 0x21, 1},    {rtc::clockSeconds, 0xD9, 59}, {rtc::clockSeconds, 0x7F, 79},
+        {rtc::clockMinutes, 0xFA, 79}, {rtc::clockHours, 0x3F, 39},   {rtc::clockHours, 0xD5, 15},
+        {rtc::clockDay, 0x3F, 39},     {rtc::clockDay, 0xF2, 32},     {rtc::alarmMinutes, 0xFF, 79},
+        {rtc::alarmMinutes, 0x80, 0},  {rtc::alarmHours, 0x3F, 23},   {rtc::alarmHours, 0x24, 23},
+        {rtc::alarmHours, 0x23, 23},   {rtc::alarmDay, 0x00, 1},      {rtc::alarmDay, 0xB2, 31},
+        {rtc::alarmWeekday, 0x80, 1},  {rtc::alarmWeekday, 0x87, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.shown(c.value), c.expected) << int(c.value);
@@ -239,6 +239,40 @@ TEST_F(Pcf8563Test, ReadsSendTheirFramesAndAFailureChangesNothing) {
     EXPECT_EQ(cell(2), "30");
 }
 
+// CLKOUT active and a timer value with bit 7 set, as read.
+TEST_F(Pcf8563Test, ReadShowsClkoutActiveAndTheWholeTimerByte) {
+    open();
+    load({0, 0, 0, 0, 0, 1, 0, 1, 0, 0x80, 0x80, 0x80, 0x80, 0x83, 0x00, 0xC8});
+    EXPECT_TRUE(checked("chbCLKOUT"));
+    EXPECT_EQ(caption("chbCLKOUT"), "CLKOUT Active");
+    EXPECT_EQ(w<QComboBox>("cmbCLKOUT")->currentText(), "1 Hz");
+    EXPECT_EQ(text(form, "edtTimer"), "C8");
+    EXPECT_EQ(cell(15), "C8");
+}
+
+// The year buttons stop at the ends of 1..9999 instead of wrapping.
+TEST_F(Pcf8563Test, YearStopsAtItsTop) {
+    ui::PcClockScope late{QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))};
+    open();
+    up("spnYear");
+    EXPECT_EQ(text(form, "LEDyear"), "9999");
+    EXPECT_EQ(cell(8), "99");
+}
+
+// A Read All that fails leaves every cell and display as it was.
+TEST_F(Pcf8563Test, FailedReadAllChangesNothing) {
+    open();
+    const QStringList before = cells();
+    for (size_t r = 0; r < 16; ++r)
+        chip->set(r, 0x11);
+    adapter->forceNextStatus(1);
+    press("btnReadAll");
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(kAddress, 0, 16))});
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(text(form, "Clock"), "13:45:07");
+    EXPECT_EQ(shownStatus(), statusText(1));
+}
+
 TEST_F(Pcf8563Test, ReadDateShowsOnlyASuccessfulReply) {
     open();
     for (auto [reg, value] : {std::pair{5, 0x17}, {6, 0x02}, {7, 0x88}, {8, 0x42}})
@@ -355,6 +389,12 @@ TEST_F(Pcf8563Gestures, EachControlComposesItsRegister) {
     at45[2] = 0x45;
     auto tue = base;
     tue[12] = 0x82;
+    auto alarmsOff = base;
+    alarmsOff[9] = 0x80;
+    alarmsOff[10] = 0x80;
+    alarmsOff[11] = 0x81;
+    auto noWeekday = base;
+    noWeekday[6] = 0x00;
     const Gesture gestures[] = {
         {"seconds up from 59", base, [](auto& t) { t.up("spnSeconds"); }, 2, "00", 0x00, "Clock",
          "23:00:00"},
@@ -367,9 +407,19 @@ TEST_F(Pcf8563Gestures, EachControlComposesItsRegister) {
          "lblWeekday", "SAT"},
         {"month up from 12", base, [](auto& t) { t.up("spnMonth"); }, 7, "01", 0x01, "LEDmonth",
          "01"},
+        {"month down from 12", base, [](auto& t) { t.down("spnMonth"); }, 7, "11", 0x11, "LEDmonth",
+         "11"},
         {"alarm minutes down", base, [](auto& t) { t.down("spnAlarmMinutes"); }, 9, "59", 0x59,
          "AlarmClock", "00:59"},
         {"alarm hours down", base, [](auto& t) { t.down("spnAlarmHours"); }, 10, "23", 0x23},
+        {"alarm minutes up, disabled", alarmsOff, [](auto& t) { t.up("spnAlarmMinutes"); }, 9, "81",
+         0x81},
+        {"alarm hours down, disabled", alarmsOff, [](auto& t) { t.down("spnAlarmHours"); }, 10,
+         "A3", 0xA3},
+        {"alarm day down from 1, disabled", alarmsOff, [](auto& t) { t.down("spnAlarmDay"); }, 11,
+         "B1", 0xB1, "LEDalarmday", "31"},
+        {"weekday up from 0", noWeekday, [](auto& t) { t.up("spnWeekday"); }, 6, "01", 0x01,
+         "lblWeekday", "SUN"},
         {"alarm day up from 31, disabled", base, [](auto& t) { t.up("spnAlarmDay"); }, 11, "81",
          0x81, "LEDalarmday", "01"},
         {"alarm weekday down from 1", base, [](auto& t) { t.down("spnAlarmWeekday"); }, 12, "87",

@@ -13,12 +13,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -148,6 +152,297 @@ TEST_F(SensorPanelTest, Sa56004CyclicReadStopsOnFailureAndOnDeactivation) {
     EXPECT_FALSE(frmSA56004->cyclicReading());
 }
 
+// The status and configuration reads: the group caption, and each box
+// checked in red for a set bit, unchecked in green for a clear one; a failed
+// status read changes nothing. A configuration box clicked off clears its bit.
+TEST_F(SensorPanelTest, Sa56004StatusAndConfigurationShowTheirBitsInColour) {
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    chip->set(0x02, 0x85);
+    chip->set(0x03, 0xC1);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    auto colour = [](const char* name) { return child<QCheckBox>(frmSA56004, name)->styleSheet(); };
+    auto* status = child<QGroupBox>(frmSA56004, "grbStatus");
+    click(child<QPushButton>(frmSA56004, "btnReadStatus"));
+    EXPECT_EQ(status->title(), "Status Byte (0x02) = 0x85");
+    EXPECT_EQ(colour("chbBUSY"), "color: red;");
+    EXPECT_EQ(colour("chbOPEN"), "color: red;");
+    EXPECT_EQ(colour("chbIHLF"), "color: green;");
+    chip->set(0x02, 0x00);
+    adapter->forceNextStatus(1);
+    click(child<QPushButton>(frmSA56004, "btnReadStatus"));
+    EXPECT_EQ(status->title(), "Status Byte (0x02) = 0x85");
+    EXPECT_TRUE(child<QCheckBox>(frmSA56004, "chbBUSY")->isChecked());
+    EXPECT_EQ(child<QCheckBox>(frmSA56004, "chbBUSY")->text(), "ADC busy");
+
+    click(child<QPushButton>(frmSA56004, "btnReadCON"));
+    EXPECT_EQ(child<QGroupBox>(frmSA56004, "grbConfiguration")->title(), "Configuration = 0xC1");
+    EXPECT_EQ(colour("chbWCM"), "color: red;");
+    EXPECT_EQ(colour("chbFault"), "color: red;");
+    EXPECT_EQ(colour("chbRTCRIT"), "color: green;");
+    adapter->clearLog();
+    tick(child<QCheckBox>(frmSA56004, "chbWCM"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x98, 0x09, 0x41))});
+    EXPECT_EQ(child<QGroupBox>(frmSA56004, "grbConfiguration")->title(), "Configuration = 0x41");
+    EXPECT_EQ(colour("chbWCM"), "color: green;");
+}
+
+// The rate list writes its item index under Auto Write only; Write sends it
+// at any time; a failed automatic write switches Auto Write off.
+TEST_F(SensorPanelTest, Sa56004RateListAndItsWriteButton) {
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    auto* autoWrite = child<QCheckBox>(frmSA56004, "chbAutoWrite");
+    auto* rate = child<QComboBox>(frmSA56004, "cmbCR");
+    tick(autoWrite);
+    EXPECT_EQ(autoWrite->text(), "Off");
+    choose(rate, 3);
+    EXPECT_TRUE(frames().empty());
+    click(child<QPushButton>(frmSA56004, "btnWriteCR"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x98, 0x0A, 3))});
+    EXPECT_EQ(chip->value(0x04), 3);
+    tick(autoWrite);
+    EXPECT_EQ(autoWrite->text(), "On");
+    adapter->clearLog();
+    adapter->forceNextStatus(2);
+    choose(rate, 5);
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_FALSE(autoWrite->isChecked());
+    EXPECT_EQ(autoWrite->text(), "Off");
+    EXPECT_EQ(autoWrite->styleSheet(), "color: red;");
+}
+
+// Each Read of a held value loads its spin edits and shows them by its rule
+// (signed degrees, eighths, the hysteresis's five bits) without writing them.
+TEST_F(SensorPanelTest, Sa56004ReadsLoadTheirSpinEditsByTheirRules) {
+    struct Read {
+        const char* button;
+        std::vector<std::pair<uint8_t, uint8_t>> registers; // in the order read
+        std::vector<std::pair<const char*, int>> spins;
+        std::vector<std::pair<const char*, const char*>> labels;
+    };
+    const Read reads[] = {
+        {"btnReadRemoteT_CRIT", {{0x19, 0xC9}}, {{"spnRCS", 0xC9}}, {{"lblRCS", "T_CRIT=-55°C"}}},
+        {"btnReadT_CRIT", {{0x20, 0x80}}, {{"spnLCS", 0x80}}, {{"lblLCS", "T_CRIT=-128°C"}}},
+        {"btnReadTH", {{0x21, 0x3A}}, {{"spnTH", 0x3A}}, {{"lblTH", "Hysteresis=26°C"}}},
+        {"btnReadRTO",
+         {{0x11, 0xFF}, {0x12, 0xE0}},
+         {{"spnRTOHB", 0xFF}, {"spnRTOLB", 0xE0}},
+         {{"lblRTO", "Remote Temp Offset=-0.125°C"}}},
+        {"btnReadLocalLimits",
+         {{0x05, 0x7F}, {0x06, 0xC9}},
+         {{"spnLHS", 0x7F}, {"spnLLS", 0xC9}},
+         {{"lblLHS", "Local HIGH Setpoint=127°C"}, {"lblLLS", "Local LOW Setpoint=-55°C"}}},
+        {"btnReadRemoteTempLimits",
+         {{0x07, 0x46}, {0x13, 0x60}, {0x08, 0xF6}, {0x14, 0x20}},
+         {{"spnRHSHB", 0x46}, {"spnRHSLB", 0x60}, {"spnRLSHB", 0xF6}, {"spnRLSLB", 0x20}},
+         {{"lblRHS", "Remote HIGH Setpoint=70.375°C"}, {"lblRLS", "Remote LOW Setpoint=-9.875°C"}}},
+    };
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.button);
+        std::vector<Frame> expected;
+        for (const auto& [reg, value] : r.registers) {
+            chip->set(reg, value);
+            expected.push_back(f(regio::readFrame(0x98, reg, 1)));
+        }
+        adapter->clearLog();
+        click(child<QPushButton>(frmSA56004, r.button));
+        EXPECT_EQ(frames(), expected); // Auto Write is on, and nothing is written
+        for (const auto& [spin, value] : r.spins)
+            EXPECT_EQ(child<QSpinBox>(frmSA56004, spin)->value(), value) << spin;
+        for (const auto& [label, shown] : r.labels)
+            EXPECT_EQ(text(frmSA56004, label), QString::fromUtf8(shown));
+    }
+}
+
+// A failed remote read is recorded: the cyclic read stops at the next tick.
+// An offset change starts from a clean record, so a failure left before it
+// no longer stops the cyclic read.
+TEST_F(SensorPanelTest, Sa56004RemoteFailureAndOffsetChangeDecideTheNextTick) {
+    ui::VirtualTime time;
+    attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    auto* cyclic = child<QPushButton>(frmSA56004, "btnCyclicRead");
+    click(cyclic);
+    adapter->forceNextStatus(1);
+    adapter->delayFaults(2); // local high and low go through, remote high fails
+    time.advance(1250);
+    EXPECT_EQ(frames().size(), 3u);
+    EXPECT_TRUE(frmSA56004->cyclicReading());
+    time.advance(1250);
+    EXPECT_EQ(frames().size(), 3u);
+    EXPECT_FALSE(frmSA56004->cyclicReading());
+    EXPECT_EQ(cyclic->text(), "Cyclic Read Start");
+    // The failure is still recorded; an offset change with Auto Write off
+    // clears it, and the cyclic read runs again.
+    tick(child<QCheckBox>(frmSA56004, "chbAutoWrite"));
+    stepSpin(child<QSpinBox>(frmSA56004, "spnRTOLB"), 1);
+    EXPECT_EQ(sa56004::LastStatus, 0);
+    adapter->clearLog();
+    click(cyclic);
+    time.advance(1250);
+    EXPECT_EQ(frames().size(), 4u);
+    EXPECT_TRUE(frmSA56004->cyclicReading());
+}
+
+// Read ID shows RMID, then RDR, each only when read; One Shot writes 0x00 to
+// its command register 0x0F.
+TEST_F(SensorPanelTest, Sa56004IdentificationAndOneShot) {
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    chip->set(0xFF, 0x07);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    adapter->forceNextStatus(1);
+    click(child<QPushButton>(frmSA56004, "btnReadID"));
+    EXPECT_EQ(frames().size(), 1u); // RDR is not read after a failed RMID
+    EXPECT_EQ(text(frmSA56004, "lblID"), "RMID = 0xXX");
+    EXPECT_EQ(text(frmSA56004, "lblRDR"), "RDR = 0xXX");
+    adapter->clearLog();
+    click(child<QPushButton>(frmSA56004, "btnReadID"));
+    EXPECT_EQ(frames(), (std::vector<Frame>{f(regio::readFrame(0x98, 0xFE, 1)),
+                                            f(regio::readFrame(0x98, 0xFF, 1))}));
+    EXPECT_EQ(text(frmSA56004, "lblID"), "RMID=0xA1");
+    EXPECT_EQ(text(frmSA56004, "lblRDR"), "RDR=0x07");
+    adapter->clearLog();
+    click(child<QPushButton>(frmSA56004, "btnOneShot"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(0x98, 0x0F, 0x00))});
+    EXPECT_EQ(chip->commands(0x0F), 1);
+}
+
+// A two-byte value whose high byte fails to go out does not send its low
+// byte, and Auto Write goes off.
+TEST_F(SensorPanelTest, Sa56004TwoByteWriteStopsAfterAFailedHighByte) {
+    attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    adapter->forceNextStatus(2);
+    stepSpin(child<QSpinBox>(frmSA56004, "spnRHSLB"), 1);
+    EXPECT_EQ(writes(), (std::vector<std::pair<uint8_t, uint8_t>>{{0x0D, 0x46}}));
+    EXPECT_FALSE(child<QCheckBox>(frmSA56004, "chbAutoWrite")->isChecked());
+}
+
+// Reading the remote limits shows its status at once, also when the first
+// read fails; the four spin edits then keep their values.
+TEST_F(SensorPanelTest, Sa56004FailedRemoteLimitsReadPaintsTheStatusAndKeepsTheSpins) {
+    attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    auto* main = qobject_cast<QMainWindow*>(frmSA56004->window());
+    ASSERT_NE(main, nullptr);
+    QWidget* bar = main->statusBar();
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    QCoreApplication::processEvents(); // only the panel's own repaint counts
+    bar->installEventFilter(&count);
+    const char* const spins[] = {"spnRHSHB", "spnRHSLB", "spnRLSHB", "spnRLSLB"};
+    std::vector<int> before;
+    for (const char* s : spins)
+        before.push_back(child<QSpinBox>(frmSA56004, s)->value());
+    adapter->forceNextStatus(1);
+    click(child<QPushButton>(frmSA56004, "btnReadRemoteTempLimits"));
+    EXPECT_EQ(frames().size(), 1u);
+    EXPECT_GE(count.paints, 1);
+    for (size_t i = 0; i < std::size(spins); ++i)
+        EXPECT_EQ(child<QSpinBox>(frmSA56004, spins[i])->value(), before[i]) << spins[i];
+    bar->removeEventFilter(&count);
+}
+
+// What a new panel shows before anything is read.
+TEST_F(SensorPanelTest, Sa56004StartValues) {
+    attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    const std::pair<const char*, const char*> labels[] = {
+        {"lblLHS", "Local HIGH Setpoint = 70°C"},
+        {"lblLLS", "Local LOW Setpoint = 0°C"},
+        {"lblRHS", "Remote HIGH Setpoint = 70°C"},
+        {"lblRLS", "Remote LOW Setpoint = 0°C"},
+        {"lblRTO", "Remote Temp Offset=0°C"},
+        {"lblRCS", "T_CRIT=85°C"},
+        {"lblLCS", "T_CRIT=85°C"},
+        {"lblTH", "Hysteresis=10°C"},
+        {"lblLTHB", "LTHB=0x00"},
+        {"lblRTLB", "RTLB=0x00"},
+        {"lblTempLocal", "Local Temperature=70°C"},
+        {"lblTempRET", "Remote Temperature=0°C"},
+        {"lblID", "RMID = 0xXX"},
+        {"lblRDR", "RDR = 0xXX"},
+    };
+    for (const auto& [name, shown] : labels)
+        EXPECT_EQ(text(frmSA56004, name), QString::fromUtf8(shown)) << name;
+    const std::pair<const char*, int> spins[] = {{"spnLHS", 70},  {"spnLLS", 0},   {"spnRHSHB", 70},
+                                                 {"spnRHSLB", 0}, {"spnRLSHB", 0}, {"spnRLSLB", 0},
+                                                 {"spnRTOHB", 0}, {"spnRTOLB", 0}, {"spnRCS", 85},
+                                                 {"spnLCS", 85},  {"spnTH", 10}};
+    for (const auto& [name, value] : spins)
+        EXPECT_EQ(child<QSpinBox>(frmSA56004, name)->value(), value) << name;
+    EXPECT_EQ(child<QComboBox>(frmSA56004, "cmbCR")->currentText(), "16 Hz");
+    EXPECT_TRUE(frames().empty());
+}
+
+// A low byte steps by 32 up to 224: bits 7..5 of the register, eighths of a
+// degree.
+TEST_F(SensorPanelTest, Sa56004LowBytesStepInEighthsUpTo224) {
+    attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    tick(child<QCheckBox>(frmSA56004, "chbAutoWrite"));
+    auto* low = child<QSpinBox>(frmSA56004, "spnRLSLB");
+    stepSpin(low, 1);
+    EXPECT_EQ(low->value(), 32);
+    EXPECT_EQ(text(frmSA56004, "lblRLS"), "Remote LOW Setpoint=0.125°C");
+    stepSpin(low, 8);
+    EXPECT_EQ(low->value(), 224);
+    EXPECT_EQ(text(frmSA56004, "lblRLS"), "Remote LOW Setpoint=0.875°C");
+    EXPECT_TRUE(frames().empty());
+}
+
+// Each Write button sends its registers in order, each only after the one
+// before it went through; the offset's Write records its status.
+TEST_F(SensorPanelTest, Sa56004WriteButtonsSendTheirRegisters) {
+    using Writes = std::vector<std::pair<uint8_t, uint8_t>>;
+    const std::pair<const char*, Writes> buttons[] = {
+        {"btnWriteLocalLimits", {{0x0B, 70}, {0x0C, 0}}},
+        {"btnWriteRemoteTempLimits", {{0x0D, 70}, {0x0E, 0}, {0x13, 0}, {0x14, 0}}},
+        {"btnWriteRTO", {{0x11, 0}, {0x12, 0}}},
+        {"btnWriteRemoteTCRIT", {{0x19, 0x55}}},
+        {"btnWriteLocalTCRIT", {{0x20, 0x55}}},
+        {"btnWriteTH", {{0x21, 10}}},
+        {"btnWriteCON", {{0x09, 0}}},
+    };
+    attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    for (const auto& [button, expected] : buttons) {
+        SCOPED_TRACE(button);
+        adapter->clearLog();
+        click(child<QPushButton>(frmSA56004, button));
+        EXPECT_EQ(writes(), expected);
+        if (expected.size() < 2) continue;
+        adapter->clearLog();
+        adapter->forceNextStatus(3);
+        click(child<QPushButton>(frmSA56004, button));
+        EXPECT_EQ(frames().size(), 1u);
+    }
+    // The offset's Write records its status: the cyclic read finds a failure.
+    click(child<QPushButton>(frmSA56004, "btnWriteRTO"));
+    EXPECT_EQ(sa56004::LastStatus, 0);
+    adapter->forceNextStatus(3);
+    adapter->delayFaults(1);
+    click(child<QPushButton>(frmSA56004, "btnWriteRTO"));
+    EXPECT_EQ(sa56004::LastStatus, 3);
+}
+
 TEST_F(SensorPanelTest, Ne1617ReadAllShowsSignedDegreesAndStops) {
     auto chip = attach(emu::makeNe1617(), 0x30);
     chip->set(0x04, 0x09);
@@ -221,6 +516,237 @@ TEST_F(SensorPanelTest, Ne1617WriteAllAndAutoWriteRules) {
     click(child<QPushButton>(frmNE1617, "btnOneShot"));
     EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeOnlyFrame(0x30, 0x0F))});
     EXPECT_EQ(chip->commands(0x0F), 1);
+}
+
+// The two boxes of the WC group compose register 0x09 together: each click
+// shows both captions and the group caption and, under Auto Write, writes the
+// value of both boxes; Write All sends what they hold.
+TEST_F(SensorPanelTest, Ne1617ConfigurationBoxesComposeTheirWriteRegister) {
+    struct Click {
+        const char* box;
+        uint8_t value;
+        const char* wcm;
+        const char* wcrs;
+        const char* title;
+    };
+    const Click clicks[] = {
+        {"chbWCRS", 0x40, "Alert interrupt enabled", "Standby mode enabled",
+         " WC Register (0x09)=0x40"},
+        {"chbWCM", 0xC0, "Alert interrupt disabled", "Standby mode enabled",
+         " WC Register (0x09)=0xC0"},
+        {"chbWCRS", 0x80, "Alert interrupt disabled", "Running mode enabled",
+         " WC Register (0x09)=0x80"},
+        {"chbWCM", 0x00, "Alert interrupt enabled", "Running mode enabled",
+         " WC Register (0x09)=0x00"},
+    };
+    auto chip = attach(emu::makeNe1617(), 0x30);
+    clickMenu("mnuNE1617A");
+    ASSERT_NE(frmNE1617, nullptr);
+    auto* wcm = child<QCheckBox>(frmNE1617, "chbWCM");
+    auto* wcrs = child<QCheckBox>(frmNE1617, "chbWCRS");
+    auto* group = child<QGroupBox>(frmNE1617, "grbWC");
+    for (const bool autoWrite : {false, true}) {
+        if (autoWrite) tick(child<QCheckBox>(frmNE1617, "chbAutoWrite"));
+        for (const Click& c : clicks) {
+            SCOPED_TRACE(testing::Message() << c.box << " auto " << autoWrite);
+            adapter->clearLog();
+            tick(child<QCheckBox>(frmNE1617, c.box));
+            EXPECT_EQ(wcm->text(), QString::fromUtf8(c.wcm));
+            EXPECT_EQ(wcrs->text(), QString::fromUtf8(c.wcrs));
+            EXPECT_EQ(group->title(), QString::fromUtf8(c.title));
+            if (autoWrite) {
+                EXPECT_EQ(frames(),
+                          std::vector<Frame>{f(regio::writeByteFrame(0x30, 0x09, c.value))});
+                EXPECT_EQ(chip->value(0x03), c.value);
+            } else {
+                EXPECT_TRUE(frames().empty());
+            }
+        }
+    }
+    // The clicks went round: Standby alone is what Write All then sends first.
+    tick(wcrs);
+    adapter->clearLog();
+    click(child<QPushButton>(frmNE1617, "btnWriteAll"));
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes()[0], (std::pair<uint8_t, uint8_t>{0x09, 0x40}));
+}
+
+// Each Read button shows its register in its group caption and label; a read
+// that fails changes neither.
+TEST_F(SensorPanelTest, Ne1617ReadsShowTheirRegisterAndAFailureChangesNothing) {
+    struct Read {
+        const char* button;
+        uint8_t reg;
+        uint8_t value;
+        const char* group;
+        const char* title;
+        const char* label; // "" where boxes show the value
+        const char* shown;
+    };
+    const Read reads[] = {
+        {"btnReadReg0", 0x00, 0x19, "grbRIT", "RIT Register(0x00)=0x19", "lblTempRIT",
+         "Internal Temp=25°C"},
+        {"btnRET", 0x01, 0xE7, "grbRET", "RET Register(0x01) = 0xE7", "lblTempRET",
+         "External Tempe = -25°C"},
+        {"btnReadStatus", 0x02, 0x84, "grbStatus", "Status Byte (0x02) = 0x84", "", ""},
+        {"btnReadRC", 0x03, 0x40, "grbRC", "RC Register (0x03)=0x40", "", ""},
+        {"btnRCR", 0x04, 0x05, "grbRCR", "RCR Register (0x04)=0x05", "lblRCR",
+         "Conversion rate=2 Hz"},
+        {"btnRIHL", 0x05, 0x50, "grbRIHL", "RIHL Register(0x05)=0x50", "lblRIHL",
+         "Int High Temp Limit=80°C"},
+        {"btnRILL", 0x06, 0x80, "grbRILL", "RILL Register(0x06)=0x80", "lblRILL",
+         "Int Low Temp Limit=-128°C"},
+        {"btnREHL", 0x07, 0x7F, "grbREHL", "REHL Register(0x07)=0x7F", "lblREHL",
+         "Ext High Temp Limit=127°C"},
+        {"btnRELL", 0x08, 0xF6, "grbRELL", "RELL Register(0x08)=0xF6", "lblRELL",
+         "Ext Low Temp Limit=-10°C"},
+    };
+    auto chip = attach(emu::makeNe1617(), 0x30);
+    clickMenu("mnuNE1617A");
+    ASSERT_NE(frmNE1617, nullptr);
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.button);
+        chip->set(r.reg, r.value);
+        adapter->clearLog();
+        click(child<QPushButton>(frmNE1617, r.button));
+        EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(0x30, r.reg, 1))});
+        auto* group = child<QGroupBox>(frmNE1617, r.group);
+        EXPECT_EQ(group->title(), QString::fromUtf8(r.title));
+        if (*r.label) EXPECT_EQ(text(frmNE1617, r.label), QString::fromUtf8(r.shown));
+        const bool box = r.reg == 0x02 || r.reg == 0x03;
+        const char* boxName = r.reg == 0x02 ? "chbOPEN" : "chbRunStop";
+        if (box) EXPECT_TRUE(child<QCheckBox>(frmNE1617, boxName)->isChecked());
+        // The chip now holds another value, but the read fails.
+        chip->set(r.reg, 0x01);
+        adapter->forceNextStatus(1);
+        click(child<QPushButton>(frmNE1617, r.button));
+        EXPECT_EQ(ne1617::LastStatus, 1);
+        EXPECT_EQ(group->title(), QString::fromUtf8(r.title));
+        if (*r.label) EXPECT_EQ(text(frmNE1617, r.label), QString::fromUtf8(r.shown));
+        if (box) EXPECT_TRUE(child<QCheckBox>(frmNE1617, boxName)->isChecked());
+    }
+}
+
+// Each rate of the list goes to register 0x0A as its item index, with the
+// group caption; with Auto Write off only the caption follows.
+TEST_F(SensorPanelTest, Ne1617RateListComposesItsWriteRegister) {
+    auto chip = attach(emu::makeNe1617(), 0x30);
+    clickMenu("mnuNE1617A");
+    ASSERT_NE(frmNE1617, nullptr);
+    auto* wcr = child<QComboBox>(frmNE1617, "cmbWCR");
+    auto* group = child<QGroupBox>(frmNE1617, "grbWCR");
+    EXPECT_EQ(group->title(), " WCR Register (0x0A)");
+    for (const bool autoWrite : {false, true}) {
+        if (autoWrite) tick(child<QCheckBox>(frmNE1617, "chbAutoWrite"));
+        for (const int item : {5, 0, 7, 2}) {
+            SCOPED_TRACE(testing::Message() << item << " auto " << autoWrite);
+            adapter->clearLog();
+            choose(wcr, item);
+            EXPECT_EQ(group->title(), QStringLiteral(" WCR Register (0x0A)=0x0%1").arg(item));
+            if (autoWrite)
+                EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeByteFrame(
+                                        0x30, 0x0A, static_cast<uint8_t>(item)))});
+            else
+                EXPECT_TRUE(frames().empty());
+        }
+    }
+    EXPECT_EQ(chip->value(0x04), 2);
+}
+
+// Write All stops at the first write that fails, whichever it is, and puts
+// Auto Write back as it was.
+TEST_F(SensorPanelTest, Ne1617WriteAllStopsAtAFailedWrite) {
+    attach(emu::makeNe1617(), 0x30);
+    clickMenu("mnuNE1617A");
+    ASSERT_NE(frmNE1617, nullptr);
+    auto* autoWrite = child<QCheckBox>(frmNE1617, "chbAutoWrite");
+    for (uint32_t failing = 0; failing < 6; ++failing) {
+        SCOPED_TRACE(failing);
+        adapter->clearLog();
+        adapter->forceNextStatus(1);
+        adapter->delayFaults(failing);
+        click(child<QPushButton>(frmNE1617, "btnWriteAll"));
+        EXPECT_EQ(frames().size(), failing + 1);
+        EXPECT_FALSE(autoWrite->isChecked());
+        EXPECT_EQ(autoWrite->text(), "Auto Write Off");
+    }
+}
+
+// Each address of the list is the one the transfers use.
+TEST_F(SensorPanelTest, AddressListsOfTheRemoteDiodeAndMonitorPanels) {
+    struct Panel {
+        const char* menu;
+        QWidget* (*form)();
+        const char* read;
+        std::vector<uint8_t> addresses;
+        int current;
+    };
+    const Panel panels[] = {
+        {"mnuNE1617A",
+         []() -> QWidget* { return frmNE1617; },
+         "btnReadReg0",
+         {0x30, 0x32, 0x34, 0x52, 0x54, 0x56, 0x98, 0x9A, 0x9C},
+         0},
+        {"mnuSA56004",
+         []() -> QWidget* { return frmSA56004; },
+         "btnLocalTemp",
+         {0x90, 0x92, 0x94, 0x96, 0x98, 0x9A, 0x9C, 0x9E},
+         4},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.menu);
+        clickMenu(p.menu);
+        QWidget* form = p.form();
+        ASSERT_NE(form, nullptr);
+        auto* list = child<QComboBox>(form, "cmbAddress");
+        ASSERT_EQ(list->count(), static_cast<int>(p.addresses.size()));
+        EXPECT_EQ(list->currentIndex(), p.current);
+        // The address a new panel uses is the one its list shows.
+        adapter->clearLog();
+        click(child<QPushButton>(form, p.read));
+        ASSERT_FALSE(frames().empty());
+        EXPECT_EQ(frames()[0][6], p.addresses[static_cast<size_t>(p.current)]);
+        for (size_t i = 0; i < p.addresses.size(); ++i) {
+            EXPECT_EQ(list->itemText(static_cast<int>(i)),
+                      QStringLiteral("0x") + QString::number(p.addresses[i], 16).toUpper());
+            choose(list, static_cast<int>(i));
+            adapter->clearLog();
+            click(child<QPushButton>(form, p.read));
+            ASSERT_FALSE(frames().empty());
+            EXPECT_EQ(frames()[0][6], p.addresses[i]) << i;
+        }
+    }
+}
+
+// The limits hold whole degrees from -128 to 127: the arrows stop there and
+// the ends go out in two's complement.
+TEST_F(SensorPanelTest, Ne1617LimitsStopAtTheirEnds) {
+    attach(emu::makeNe1617(), 0x30);
+    clickMenu("mnuNE1617A");
+    ASSERT_NE(frmNE1617, nullptr);
+    tick(child<QCheckBox>(frmNE1617, "chbAutoWrite"));
+    const struct {
+        const char* spin;
+        uint8_t reg;
+    } spins[] = {{"spnWIHL", 0x0B}, {"spnWILL", 0x0C}, {"spnWEHL", 0x0D}, {"spnWELL", 0x0E}};
+    for (const auto& s : spins) {
+        SCOPED_TRACE(s.spin);
+        auto* spin = child<QSpinBox>(frmNE1617, s.spin);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("-127"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        adapter->clearLog();
+        stepSpin(spin, -2);
+        EXPECT_EQ(writes(), (std::vector<std::pair<uint8_t, uint8_t>>{{s.reg, 0x80}}));
+        EXPECT_EQ(spin->value(), -128);
+        spin->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("126"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        adapter->clearLog();
+        stepSpin(spin, 2);
+        EXPECT_EQ(writes(), (std::vector<std::pair<uint8_t, uint8_t>>{{s.reg, 0x7F}}));
+    }
 }
 
 TEST_F(SensorPanelTest, Sa56004NamedBits) {

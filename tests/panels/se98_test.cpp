@@ -237,6 +237,200 @@ TEST_F(Se98Test, Se97NamedBits) {
     checkNamedBits(frmSE97, *chip, bits);
 }
 
+// A limit read shows the register (bits 12..2) and its value; a failed read
+// changes neither. Write sends the held value, not the one read.
+TEST_F(Se98Test, LimitReadsShowTheRegisterAndWriteSendsTheHeldValue) {
+    struct Limit {
+        uint8_t reg;
+        uint16_t raw;
+        const char* read;
+        const char* write;
+        const char* hexLabel;
+        const char* hex;
+        const char* valueLabel;
+        const char* value;
+    };
+    const Limit limits[] = {
+        {2, 0x0193, "btnReadUBT", "btnWriteUBT", "lblUBAT", "UBAT = 0x0190", "lblUBT", "+25.00°C"},
+        {3, 0x1FF0, "btnReadLBT", "btnWriteLBT", "lblLBAT", "LBAT = 0x1FF0", "lblLBT", "-1.00°C"},
+        {4, 0x0550, "btnReadCAT", "btnWriteCT", "lblCATH", "CAT = 0x0550", "lblCAT", "+85.00°C"},
+    };
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    for (const Limit& l : limits) {
+        SCOPED_TRACE(l.read);
+        chip->set(l.reg, l.raw);
+        click(child<QPushButton>(frmSE98, l.read));
+        EXPECT_EQ(text(frmSE98, l.hexLabel), QString::fromUtf8(l.hex));
+        EXPECT_EQ(text(frmSE98, l.valueLabel), QString::fromUtf8(l.value));
+        EXPECT_EQ(SE98Unit.LastStatus, 0);
+        chip->set(l.reg, 0x0000);
+        adapter->forceNextStatus(1);
+        click(child<QPushButton>(frmSE98, l.read));
+        EXPECT_EQ(SE98Unit.LastStatus, 1);
+        EXPECT_EQ(text(frmSE98, l.hexLabel), QString::fromUtf8(l.hex));
+        EXPECT_EQ(text(frmSE98, l.valueLabel), QString::fromUtf8(l.value));
+        adapter->clearLog();
+        click(child<QPushButton>(frmSE98, l.write));
+        EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, l.reg, 0, 0))});
+    }
+    // A held value below zero goes out in the register's layout, whichever
+    // way it is written.
+    tick(child<QCheckBox>(frmSE98, "chbAutoWrite"));
+    adapter->clearLog();
+    click(child<QToolButton>(frmSE98, "spnCATfineDown"));
+    EXPECT_TRUE(frames().empty()); // Auto Write off: shown only
+    EXPECT_EQ(text(frmSE98, "lblCATH"), "CAT = 0x1FFC");
+    click(child<QPushButton>(frmSE98, "btnWriteCT"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 4, 0x1F, 0xFC))});
+}
+
+// Each of the four buttons of a limit steps it by its amount; Auto Write
+// sends every step.
+TEST_F(Se98Test, CoarseAndFineStepsOfEachLimit) {
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    const struct {
+        const char* spin;
+        uint8_t reg;
+    } spins[] = {{"spnUBAT", 2}, {"spnLBAT", 3}, {"spnCAT", 4}};
+    const struct {
+        const char* button;
+        uint16_t word;
+    } steps[] = {{"courseUp", 0x0010}, {"fineUp", 0x0014},     {"courseUp", 0x0024},
+                 {"fineDown", 0x0020}, {"courseDown", 0x0010}, {"courseDown", 0x0000}};
+    for (const auto& s : spins) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::Message() << s.spin << step.button);
+            adapter->clearLog();
+            click(child<QToolButton>(frmSE98, qPrintable(QLatin1String(s.spin) + step.button)));
+            EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(
+                                    0x30, s.reg, uint8_t(step.word >> 8), uint8_t(step.word)))});
+        }
+    }
+}
+
+// A configuration box composes the register from the held image: on sets its
+// bit, off clears it; with Auto Write off nothing is sent. A failed read
+// changes nothing.
+TEST_F(Se98Test, ConfigurationBoxesSetAndClearTheirBits) {
+    chip->set(1, 0x0009);
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    auto* group = child<QGroupBox>(frmSE98, "grbConfiguration");
+    click(child<QPushButton>(frmSE98, "btnReadCON"));
+    EXPECT_EQ(group->title(), "Configuration=0x0009");
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbEMD")->styleSheet(), "color: red;");
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbCVO")->styleSheet(), "color: green;");
+    adapter->clearLog();
+    tick(child<QCheckBox>(frmSE98, "chbEMD"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 1, 0x00, 0x08))});
+    EXPECT_EQ(group->title(), "Configuration=0x0008");
+    tick(child<QCheckBox>(frmSE98, "chbAutoWrite"));
+    adapter->clearLog();
+    tick(child<QCheckBox>(frmSE98, "chbCVO"));
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(group->title(), "Configuration=0x000C");
+    chip->set(1, 0x0100);
+    adapter->forceNextStatus(1);
+    click(child<QPushButton>(frmSE98, "btnReadCON"));
+    EXPECT_EQ(group->title(), "Configuration=0x000C");
+    EXPECT_FALSE(child<QCheckBox>(frmSE98, "chbSHMD")->isChecked());
+    adapter->clearLog();
+    click(child<QPushButton>(frmSE98, "btnWriteCON"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 1, 0x00, 0x0C))});
+}
+
+// The SMBus boxes compose register 0x22 (SE98A: coloured); a click on a
+// capability box recomputes it too. With Auto Write off only Write sends it,
+// and a failed Write is recorded.
+TEST_F(Se98Test, SmbusRegisterFromItsBoxes) {
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    auto* group = child<QGroupBox>(frmSE98, "grbSMBUS");
+    tick(child<QCheckBox>(frmSE98, "chbSTMOUT"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 0x22, 0x00, 0x80))});
+    EXPECT_EQ(group->title(), "SMBus Register=0x0080");
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbSTMOUT")->styleSheet(), "color: red;");
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbSALRT")->styleSheet(), "color: green;");
+    adapter->clearLog();
+    tick(child<QCheckBox>(frmSE98, "chbSALRT"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 0x22, 0x00, 0x81))});
+    adapter->clearLog();
+    tick(child<QCheckBox>(frmSE98, "chbBCAP"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 0x22, 0x00, 0x81))});
+    tick(child<QCheckBox>(frmSE98, "chbAutoWrite"));
+    adapter->clearLog();
+    tick(child<QCheckBox>(frmSE98, "chbSTMOUT"));
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(group->title(), "SMBus Register=0x0001");
+    adapter->forceNextStatus(2);
+    click(child<QPushButton>(frmSE98, "btnWriteSMBus"));
+    EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(0x30, 0x22, 0x00, 0x01))});
+    EXPECT_EQ(SE98Unit.LastStatus, 2);
+}
+
+// Capability and the two identification registers: captions with four hex
+// digits.
+TEST_F(Se98Test, CapabilityAndIdentification) {
+    chip->set(0, 0x0015);
+    chip->set(7, 0xA102);
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    click(child<QPushButton>(frmSE98, "btnCapability"));
+    EXPECT_EQ(child<QGroupBox>(frmSE98, "grbCapability")->title(), "Capability = 0x0015");
+    EXPECT_TRUE(child<QCheckBox>(frmSE98, "chbBCAP")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(frmSE98, "chbHACC")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(frmSE98, "chbWRNG")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(frmSE98, "chbTRES")->isChecked());
+    adapter->clearLog();
+    click(child<QPushButton>(frmSE98, "btnReadID"));
+    click(child<QPushButton>(frmSE98, "btnDeviceID"));
+    EXPECT_EQ(frames(), (std::vector<Frame>{f(regio::readFrame(0x30, 6, 2)),
+                                            f(regio::readFrame(0x30, 7, 2))}));
+    EXPECT_EQ(text(frmSE98, "lblID"), "Manufacturer ID=0x1131");
+    EXPECT_EQ(text(frmSE98, "lblDeviceID"), "Device ID=0xA102");
+}
+
+// A failed temperature read changes nothing; the flags show red when set.
+TEST_F(Se98Test, TemperatureFlagsInColourAndAFailedReadChangesNothing) {
+    chip->set(5, 0x8190);
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    click(child<QPushButton>(frmSE98, "btnLocalTemp"));
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbACT")->styleSheet(), "color: red;");
+    EXPECT_EQ(child<QCheckBox>(frmSE98, "chbAAW")->styleSheet(), "color: green;");
+    chip->set(5, 0x0000);
+    adapter->forceNextStatus(1);
+    click(child<QPushButton>(frmSE98, "btnLocalTemp"));
+    EXPECT_EQ(text(frmSE98, "lblTemp"), "Temperature Register = 0x8190");
+    EXPECT_EQ(text(frmSE98, "lblTempLocal"), "Temperature = +25.00°C");
+    EXPECT_TRUE(child<QCheckBox>(frmSE98, "chbACT")->isChecked());
+}
+
+// Auto Write's caption: "On"/"Off" on the SE98A; on the SE97B the long
+// caption in green or red.
+TEST_F(Se98Test, AutoWriteCaptionsOfBothPanels) {
+    clickMenu("mnuSE98");
+    ASSERT_NE(frmSE98, nullptr);
+    auto* se98 = child<QCheckBox>(frmSE98, "chbAutoWrite");
+    EXPECT_EQ(se98->text(), "On");
+    tick(se98);
+    EXPECT_EQ(se98->text(), "Off");
+    EXPECT_TRUE(se98->styleSheet().isEmpty());
+    clickMenu("SE97DDRMemoryModuleTemperatureSensorwithSPD1");
+    ASSERT_NE(frmSE97, nullptr);
+    auto* se97 = child<QCheckBox>(frmSE97, "chbAutoWrite");
+    EXPECT_EQ(se97->text(), "Automatic Write On");
+    EXPECT_EQ(se97->styleSheet(), "color: green;");
+    tick(se97);
+    EXPECT_EQ(se97->text(), "Automatic Write Off");
+    EXPECT_EQ(se97->styleSheet(), "color: red;");
+    // The SE97B's SMBus boxes keep their font.
+    tick(child<QCheckBox>(frmSE97, "chbSTMOUT"));
+    EXPECT_TRUE(child<QCheckBox>(frmSE97, "chbSTMOUT")->styleSheet().isEmpty());
+}
+
 // Write All stops at the first write that fails: nothing after it is sent.
 TEST_F(Se98Test, WriteAllStopsAtAFailedWrite) {
     attach(std::make_shared<NackOnRegister>(emu::makeSe98(), 3, 0xFF), 0x32);

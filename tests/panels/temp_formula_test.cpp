@@ -105,9 +105,13 @@ TEST_P(TempFormula, Se98TemperaturesAndLimits) {
             << std::hex << t.raw;
     EXPECT_EQ(sensor::se98Limit(0x1FFC), inLocale(QStringLiteral("-0.25"), comma()));
     EXPECT_EQ(sensor::se98Limit(0x0190), inLocale(QStringLiteral("+25.00"), comma()));
+    // The sign bit alone: twelve bits of magnitude, all zero.
+    EXPECT_EQ(sensor::se98Limit(0x1000), inLocale(QStringLiteral("-0.00"), comma()));
     EXPECT_EQ(sensor::se98Held(-4), inLocale(QStringLiteral("-0.25"), comma()));
     EXPECT_EQ(sensor::se98Held(16), inLocale(QStringLiteral("+1.00"), comma()));
     EXPECT_EQ(sensor::fixed(1, 8, 2), inLocale(QStringLiteral("0.13"), comma()));
+    // A value below zero that rounds to nothing has no sign.
+    EXPECT_EQ(sensor::fixed(-1, 1000, 2), inLocale(QStringLiteral("0.00"), comma()));
 }
 
 TEST_P(TempFormula, Sa56004AndNe1617) {
