@@ -2,6 +2,8 @@
 // that it never reads as one a click would act on.
 #include "platform/ui/style.h"
 
+#include "tests/support/window_wait.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +73,7 @@ Drawn compareControl(const std::function<std::unique_ptr<QWidget>()>& make) {
     for (QWidget* w : {on.get(), off.get()}) {
         w->resize(w->sizeHint().expandedTo(QSize(120, 24)));
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, window_wait::kMs));
     }
     const QImage a = on->grab().toImage();
     const QImage b = off->grab().toImage();
@@ -93,7 +95,7 @@ TEST_F(StyleTest, ADisabledMenuItemIsDrawnDimmed) {
     QAction* off = menu.addAction(QStringLiteral("Close All"));
     off->setEnabled(false);
     menu.popup(QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, window_wait::kMs));
     const QImage image = menu.grab().toImage();
     expectDimmed(compare(image, menu.actionGeometry(on), image, menu.actionGeometry(off)));
     menu.hide();
