@@ -208,4 +208,29 @@ TEST_F(MenuFocusTest, AnotherWindowTakingTheKeyboardLeavesThePanelsMenus) {
     }
 }
 
+// ---- The keyboard handed back when a window of the program closes
+
+// A dialog of a window that is not the main window hands the keyboard back
+// to that window, as a message of a register editor does to the editor.
+TEST_F(MenuFocusTest, AClosingDialogHandsTheKeyboardToTheWindowItBelongsTo) {
+    QWidget tool(window.get(), Qt::Tool);
+    tool.setWindowTitle(QStringLiteral("0x00"));
+    tool.resize(160, 80);
+    tool.show();
+    activate(&tool);
+
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Note"), QStringLiteral("Done"),
+                    QMessageBox::Ok, &tool);
+    box.show();
+    activate(&box);
+    box.hide();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QWidget* active = QApplication::activeWindow();
+            return active && active != &box;
+        },
+        window_wait::kMs));
+    EXPECT_EQ(QApplication::activeWindow(), &tool);
+}
+
 } // namespace

@@ -110,4 +110,42 @@ TEST_F(PanelMenusTest, APanelThatGoesLeavesTheMenusOfTheChildAtTheFront) {
     EXPECT_EQ(titles(), (QStringList{"&File", "&Device", "&Window"}));
 }
 
+TEST_F(PanelMenusTest, AMenuThePanelDeletedIsLeftOut) {
+    QMdiSubWindow* child = addPanel(QStringLiteral("&File"), {"&Edit", "&View"});
+    QMdiSubWindow* other = addPanel(QStringLiteral("&File"));
+    delete ui::PanelMenus::of(child->widget())->menus().at(1);
+    EXPECT_EQ(ui::PanelMenus::of(child->widget())->menus().size(), 2);
+    area->setActiveSubWindow(child);
+    EXPECT_EQ(titles(), (QStringList{"&File", "&View", "&Device", "&Window"}));
+    area->setActiveSubWindow(other);
+    EXPECT_EQ(first(), fileOf(other));
+}
+
+// Set up over an area that already has a current child: its menus at once.
+TEST(PanelMenus, AChildCurrentBeforeTheSetUpShowsItsMenusAtOnce) {
+    QMainWindow window;
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    auto* area = new QMdiArea(&window);
+    window.setCentralWidget(area);
+    auto* panel = new QWidget;
+    QMenu* own = (new ui::PanelMenus(panel))->addFileMenu(QStringLiteral("&File"));
+    area->setActiveSubWindow(area->addSubWindow(panel));
+    window.show();
+    ASSERT_NE(area->currentSubWindow(), nullptr);
+    ui::mergeChildMenus(window.menuBar(), file, area);
+    EXPECT_EQ(window.menuBar()->actions().value(0)->menu(), own);
+}
+
+// The main window's File menu goes first as the window closes: a child that
+// comes to the front then changes nothing.
+TEST_F(PanelMenusTest, NothingMovesOnceTheMainFileMenuHasGone) {
+    QMdiSubWindow* back = addPanel(QStringLiteral("&File"));
+    addPanel(QStringLiteral("&File"), {"&Edit"});
+    const QStringList before = titles();
+    delete file;
+    area->setActiveSubWindow(back);
+    QApplication::processEvents();
+    EXPECT_EQ(titles(), before);
+}
+
 } // namespace
