@@ -56,13 +56,7 @@ QString hexDigit(int value) {
 
 } // namespace
 
-DeviceWindowDisabled::DeviceWindowDisabled() : window_(frmLongI2C) {
-    if (window_) window_->setEnabled(false);
-}
-
-DeviceWindowDisabled::~DeviceWindowDisabled() {
-    if (window_) window_->setEnabled(true);
-}
+DeviceWindowDisabled::DeviceWindowDisabled() : lock_(frmLongI2C) {}
 
 void showConversionError(const QString& text) {
     ui::message(QStringLiteral("'$%1' is not a valid integer value").arg(text), ui::Buttons::Ok,

@@ -11,9 +11,9 @@
 
 #include "i2c/core/panel_base.h"
 #include "i2c/tools/definition_file.h"
+#include "platform/ui/transfer_lock.h"
 #include "platform/widgets/binding.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -184,16 +184,13 @@ class TfrmLongI2C : public TPanelForm {
 };
 
 // The device window switched off for the length of a transfer, and on again
-// on every way out.
+// on every way out; it stays the current child all the while.
 class DeviceWindowDisabled {
   public:
     DeviceWindowDisabled();
-    ~DeviceWindowDisabled();
-    DeviceWindowDisabled(const DeviceWindowDisabled&) = delete;
-    DeviceWindowDisabled& operator=(const DeviceWindowDisabled&) = delete;
 
   private:
-    QPointer<TfrmLongI2C> window_;
+    ui::TransferLock lock_;
 };
 
 // The conversion error of a text that is not a hexadecimal number.

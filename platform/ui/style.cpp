@@ -18,6 +18,11 @@ void applySlateStyle() {
     slate.setColor(QPalette::WindowText, QColor(0x1E, 0x26, 0x2E));
     slate.setColor(QPalette::ButtonText, QColor(0x1E, 0x26, 0x2E));
     slate.setColor(QPalette::Text, QColor(0x1E, 0x26, 0x2E));
+    // The colours above go to every group; a disabled item must read as one.
+    const QColor dimmed(0x86, 0x8E, 0x96);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        slate.setColor(QPalette::Disabled, role, dimmed);
     QApplication::setPalette(slate);
 }
 

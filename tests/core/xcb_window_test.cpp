@@ -4,6 +4,7 @@
 // a panel keeps unsaved edits. Runs under xvfb-run; skipped on any other
 // platform.
 #include "tests/support/link_fixture.h"
+#include "tests/support/window_wait.h"
 #include "tests/support/x11_window.h"
 
 #include "common/dialogs/about_box.h"
@@ -36,7 +37,7 @@ class OnX11 : public LinkFixture {
         window = startLintara();
         window->ShowWarning = true;
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), window_wait::kMs));
         settle();
     }
 };
@@ -65,15 +66,15 @@ TEST_F(OnX11, TheFrequencyDialogStaysWhenTheWindowManagerClosesIt) {
     window->BitRateClick();
     TfrmBitrate* dialog = frmBitrate;
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, window_wait::kMs));
     // A plain window asked after it shows when the request has been handled.
     QWidget probe;
     probe.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe, window_wait::kMs));
 
     askToClose(dialog);
     askToClose(&probe);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, window_wait::kMs));
     EXPECT_EQ(frmBitrate, dialog);
     EXPECT_TRUE(dialog->isVisible());
 
@@ -98,9 +99,9 @@ TEST_F(OnX11, TheCloseBoxLeavesTheProgramRunningWhenAPanelKeepsItsEdits) {
     // A plain window asked after it shows when the request has been handled.
     QWidget probe;
     probe.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe, window_wait::kMs));
     askToClose(&probe);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, window_wait::kMs));
 
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     EXPECT_TRUE(window->isVisible());
@@ -111,7 +112,7 @@ TEST_F(OnX11, TheCloseBoxLeavesTheProgramRunningWhenAPanelKeepsItsEdits) {
     // Answered No, the same close box ends the program.
     responder.queueAnswer(ui::Answer::No);
     askToClose(window.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, window_wait::kMs));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "spi/tools/message_grid.h"
 #include "spi/tools/universal_iii.h"
 #include "tests/support/shown_dialogs.h"
+#include "tests/support/window_wait.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,7 +27,7 @@ class SpiExpertKeys : public SpiExpertFixture {
         SpiExpertFixture::SetUp();
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), window_wait::kMs));
     }
     int gridRows() const { return form->grdData->model()->rowCount(); }
     // Opens the save dialog from the tool bar and closes it with Esc, then

@@ -3,6 +3,7 @@
 // program's name added. Runs under xvfb-run; skipped on any other platform.
 #include "tests/spi/serevo_fixture.h"
 #include "tests/support/expert_steps.h"
+#include "tests/support/window_wait.h"
 #include "tests/support/x11_window.h"
 
 #include "spi/core/spi_config.h"
@@ -36,7 +37,7 @@ class SerevoOnX11 : public SerevoFixture, protected ExpertSteps {
         // The program's own start-up, which names the application.
         window = serevo::startSerevo();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), window_wait::kMs));
         settle();
     }
     void TearDown() override {
@@ -52,7 +53,7 @@ TEST_F(SerevoOnX11, EveryTitleIsExactlyItsOwn) {
 
     window->pnlStatusBarPanelDblClick(serevo::TfrmMain::sbFrequency);
     ASSERT_NE(serevo::frmConfig, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(serevo::frmConfig));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(serevo::frmConfig, window_wait::kMs));
     EXPECT_EQ(shownTitle(serevo::frmConfig), "SPI Configuration");
     serevo::frmConfig->btnCancel->click();
 
@@ -70,7 +71,7 @@ TEST_F(SerevoOnX11, EveryTitleIsExactlyItsOwn) {
     clickCell(serevo::frmMessage->grdData, 2, serevo::MessageGrid::colData);
     doubleClickCell(serevo::frmMessage->grdData, 2, serevo::MessageGrid::colData);
     ASSERT_NE(serevo::frmEditor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(serevo::frmEditor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(serevo::frmEditor, window_wait::kMs));
     EXPECT_EQ(shownTitle(serevo::frmEditor), "Message Editor - Msg # 1");
     serevo::frmEditor->btnClose->click();
 }

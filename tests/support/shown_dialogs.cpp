@@ -1,5 +1,7 @@
 #include "tests/support/shown_dialogs.h"
 
+#include "tests/support/window_wait.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +19,7 @@ bool showAndClose(QDialog& dialog) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     dialog.activateWindow();
-    const bool active = QTest::qWaitForWindowActive(&dialog);
+    const bool active = QTest::qWaitForWindowActive(&dialog, window_wait::kMs);
     dialog.reject();
     return active;
 }
@@ -54,7 +56,7 @@ void ShownDialogs::pressAfterAFileDialog(QWidget* opener, QWidget* window, QKeyC
     queueFileCancel();
     QTest::mouseClick(opener, Qt::LeftButton);
     ASSERT_EQ(shown(), before + 1) << "no dialog came up";
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window))
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, window_wait::kMs))
         << "the main window did not get the keyboard back";
     if (focus) {
         focus->setFocus();

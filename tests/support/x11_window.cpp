@@ -55,4 +55,20 @@ void askToClose(const QWidget* widget) {
     xcb_flush(connection());
 }
 
+void focusAnotherProgram() {
+    // The screen's root window stands for a window of another program.
+    xcb_connection_t* const c = connection();
+    const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, screen->root, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+void focusBack(const QWidget* widget) {
+    // At the server's time: a request of the program's own, stamped with
+    // the time of its last event, would count as older than the move away.
+    xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_POINTER_ROOT,
+                        static_cast<xcb_window_t>(widget->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection());
+}
+
 } // namespace x11_test

@@ -14,5 +14,9 @@ bool onX11();
 std::string shownTitle(const QWidget* widget);
 // What the window manager sends when the user closes a window from its frame.
 void askToClose(const QWidget* widget);
+// Another program takes the keyboard: no window of this one has it.
+void focusAnotherProgram();
+// The user clicks the window afterwards: it has the keyboard again.
+void focusBack(const QWidget* widget);
 
 } // namespace x11_test

@@ -6,6 +6,7 @@
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/universal_iii.h"
 #include "tests/support/shown_dialogs.h"
+#include "tests/support/window_wait.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,7 +29,7 @@ class ExpertKeysTest : public ExpertFixture {
         ExpertFixture::SetUp();
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), window_wait::kMs));
     }
     int rows() const { return form->grid()->rows(); }
     // Opens the save dialog from the tool bar and closes it with Esc, then
@@ -103,7 +104,7 @@ TEST_F(ExpertKeysTest, AnLedPanelsExitKeyActsAfterItsExportDialog) {
     window->menuBar()->actions().value(0)->menu()->actions().value(0)->trigger();
     ASSERT_EQ(dialogs.shown(), 1);
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), window_wait::kMs));
     QWidget* button = panel->findChild<QPushButton*>(QStringLiteral("btnReadAll"));
     ASSERT_NE(button, nullptr);
     button->setFocus();
