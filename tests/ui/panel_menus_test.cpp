@@ -148,4 +148,36 @@ TEST_F(PanelMenusTest, NothingMovesOnceTheMainFileMenuHasGone) {
     EXPECT_EQ(titles(), before);
 }
 
+// A minimised main window has no active child, but the one it had is still
+// the current one: the menus stay with it, and a panel closed meanwhile hands
+// them to the child current after it, once its window has gone.
+TEST_F(PanelMenusTest, WhileTheWindowIsMinimisedTheMenusFollowTheCurrentChild) {
+    QMdiSubWindow* const back = addPanel(QStringLiteral("&File"));
+    QMdiSubWindow* const front = addPanel(QStringLiteral("&File"), {"&Edit"});
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    // Another window takes the keyboard, then the main window is minimised.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    window.showMinimized();
+    QApplication::processEvents();
+    ASSERT_EQ(area->activeSubWindow(), nullptr);
+    ASSERT_EQ(area->currentSubWindow(), front);
+    EXPECT_EQ(first(), fileOf(front));
+    EXPECT_EQ(titles(), (QStringList{"&File", "&Edit", "&Device", "&Window"}));
+
+    front->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_EQ(area->currentSubWindow(), back);
+    EXPECT_EQ(first(), fileOf(back));
+    EXPECT_EQ(titles(), (QStringList{"&File", "&Device", "&Window"}));
+
+    window.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(first(), fileOf(back));
+}
+
 } // namespace
