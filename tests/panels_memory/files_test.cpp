@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 
@@ -232,5 +234,87 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{"trailingBlanks", ":0100100042AD   \r\n:00000001FF\t\r\n"},
                       HexCase{"lineFeedsOnly", ":0100100042AD\n:00000001FF\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the four panel classes differ: their file dialogs, what Open does to
+// the status message, the invalid HEX text, the copy edits' digits, the
+// address label and whether a hex click selects the ASCII cell.
+struct KindCase {
+    const char* item;
+    const char* openTitle;
+    const char* openExt;
+    bool keepsMessage;      // Open leaves sbMessage as it was
+    const char* invalidHex; // the status then; null: none shown
+    const char* copyEdit;   // "5" typed into the copy start, then Enter
+    const char* address;    // the label after a click on the cell of 0x2C
+    bool clickSelectsText;
+};
+
+const KindCase kKinds[] = {
+    {"mnu4Kx8", "Open EEPROM File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\"> Invalid Hex File</FONT>", "005", "002C", false},
+    {"mnuRAM_32K_bit", "Open Data File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "005", "002C", true},
+    // The one-byte EEPROM panel says so too (an invalid file gets a clear error).
+    {"mnu2K", "Open EEPROM File", "hex", true,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "05", "02C", true},
+    // Its copy edits hold 2 characters: the number is padded as far as they go.
+    {"mnuRAM_2K_bit", "Open Data File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "05", "02C", true},
+    {"mnuRAM_8K_bit", "Open Data File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "005", "02C", true},
+};
+
+class PanelKinds : public FilesTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PanelKinds, FilesMessagesEditsAndCellsAsTheirClassHasThem) {
+    const KindCase& c = GetParam();
+    TMemoryChipPanel* panel = open(c.item);
+    ASSERT_NE(panel, nullptr);
+    const QString before = QStringLiteral("<FONT color=\"clBlack\">before</FONT>");
+
+    window->pnlStatusBar->setItemText(0, before);
+    responder.clear();
+    responder.queueFileCancel();
+    panel->mnuOpen->trigger();
+    ASSERT_EQ(responder.fileDialogs().size(), 1u);
+    EXPECT_EQ(responder.fileDialogs()[0].setup.title, c.openTitle);
+    EXPECT_EQ(responder.fileDialogs()[0].setup.defaultExt, c.openExt);
+    EXPECT_EQ(shownStatus(), c.keepsMessage ? before : QString());
+
+    window->pnlStatusBar->setItemText(0, before);
+    responder.clear();
+    responder.queueFileCancel();
+    panel->mnuSaveAs->trigger();
+    ASSERT_EQ(responder.fileDialogs().size(), 1u);
+    EXPECT_EQ(responder.fileDialogs()[0].setup.title, "Save EEPROM Data As");
+    EXPECT_EQ(responder.fileDialogs()[0].setup.defaultExt, "mem");
+    EXPECT_EQ(shownStatus(), c.keepsMessage ? before : QString());
+
+    const std::vector<uint8_t> image = pattern(panel->deviceSize(), 6);
+    setImage(panel, image);
+    window->pnlStatusBar->setItemText(0, before);
+    openFile(panel, put("bad.hex", std::string("X0000000\r\n")), 2);
+    EXPECT_EQ(shownStatus(), c.invalidHex ? QString::fromLatin1(c.invalidHex) : before)
+        << shownStatus().toStdString();
+    EXPECT_EQ(imageOf(panel), image);
+
+    panel->edtCopyStart->selectAll();
+    QTest::keyClicks(panel->edtCopyStart, "5");
+    QTest::keyClick(panel->edtCopyStart, Qt::Key_Return);
+    EXPECT_EQ(panel->edtCopyStart->text(), c.copyEdit);
+
+    const QModelIndex before2C = panel->stgText->currentIndex();
+    const QModelIndex cell = panel->stgMemory->gridModel()->indexOf(0x2C);
+    QTest::mouseClick(panel->stgMemory->viewport(), Qt::LeftButton, {},
+                      panel->stgMemory->visualRect(cell).center());
+    EXPECT_EQ(panel->lblWordAddress->text(), c.address);
+    if (c.clickSelectsText)
+        EXPECT_EQ(panel->stgText->currentIndex(), panel->stgText->gridModel()->indexOf(0x2C));
+    else
+        EXPECT_EQ(panel->stgText->currentIndex(), before2C);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, PanelKinds, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.item); });
 
 } // namespace

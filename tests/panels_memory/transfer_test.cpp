@@ -399,3 +399,45 @@ TEST_F(MemoryFixture, AButtonClickedWhileATransferRunsDoesNothing) {
 }
 
 } // namespace
+
+// An address typed in its read form is sent in its write form, and the read
+// form is that with bit 0 set, in every frame of every panel class.
+TEST_F(MemoryFixture, ATypedReadAddressIsSentInItsWriteForm) {
+    struct Case {
+        const char* item;
+        std::vector<uint8_t> readFrame;  // the first block read frame
+        std::vector<uint8_t> writeStart; // the first Write All frame's first bytes
+    };
+    const Case cases[] = {
+        {"mnu4Kx8", {1, 0x40, 0, 2, 1, 0, 0xA4, 0xA5, 0, 0}, {1, 0, 0, 18, 0xA4, 0, 0}},
+        {"mnuRAM_32K_bit", {1, 0x40, 0, 2, 1, 0, 0xA4, 0xA5, 0, 0}, {5, 0, 1, 2, 0xA4, 0, 0}},
+        {"mnu2K", {1, 0x40, 0, 1, 1, 0, 0xA4, 0xA5, 0, 0}, {1, 0, 0, 9, 0xA4, 0}},
+        {"mnuRAM_2K_bit", {1, 0x40, 0, 1, 1, 0, 0xA4, 0xA5, 0, 0}, {5, 0, 1, 1, 0xA4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        for (uint8_t a = 0x50; a < 0x58; ++a)
+            adapter->bus().detach(a);
+        const bool large = QByteArray(c.item).contains("Kx8") || QByteArray(c.item).contains("32K");
+        attach(large ? emu::largeRam(4096) : emu::smallRam(256), 0xA4);
+        TMemoryChipPanel* panel = open(c.item);
+        panel->cmbAddress->lineEdit()->selectAll();
+        QTest::keyClicks(panel->cmbAddress->lineEdit(), "A5");
+        ASSERT_EQ(panel->cmbAddress->currentText(), "A5");
+        adapter->clearLog();
+        click(panel->btnRead);
+        EXPECT_EQ(shownStatus(), statusText(0));
+        ASSERT_FALSE(frames().empty());
+        EXPECT_EQ(frames().front(), c.readFrame);
+
+        adapter->clearLog();
+        click(panel->btnWrite);
+        EXPECT_EQ(shownStatus(), statusText(0));
+        ASSERT_FALSE(frames().empty());
+        const auto first = frames().front();
+        EXPECT_EQ(std::vector<uint8_t>(first.begin(), first.begin() + c.writeStart.size()),
+                  c.writeStart);
+        panel->parentWidget()->close();
+        flushDeletes();
+    }
+}
