@@ -54,8 +54,7 @@ struct SerialCase {
     friend void PrintTo(const SerialCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DovrelSerial : public DovrelLink,
-                     public testing::WithParamInterface<SerialCase> {};
+class DovrelSerial : public DovrelLink, public testing::WithParamInterface<SerialCase> {};
 
 // The four characters at bytes 2 to 9 make the number; anything else is no
 // number (-1), never 0, which would read as no adapter at all.
@@ -78,16 +77,13 @@ TEST_P(DovrelSerial, IsReadWithTheStringRequestAndTakenFromItsFourDigits) {
     library.unload();
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DovrelSerial,
-                         testing::Values(SerialCase{"FourDigits", u"0042", 42},
-                                         SerialCase{"LeadingZeroes", u"0123", 123},
-                                         SerialCase{"AllNine", u"9999", 9999},
-                                         SerialCase{"LongerText", u"004217", 42},
-                                         SerialCase{"Letters", u"12AB", -1},
-                                         SerialCase{"TooShort", u"17", -1}),
-                         [](const testing::TestParamInfo<SerialCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DovrelSerial,
+    testing::Values(SerialCase{"FourDigits", u"0042", 42},
+                    SerialCase{"LeadingZeroes", u"0123", 123}, SerialCase{"AllNine", u"9999", 9999},
+                    SerialCase{"LongerText", u"004217", 42}, SerialCase{"Letters", u"12AB", -1},
+                    SerialCase{"TooShort", u"17", -1}),
+    [](const testing::TestParamInfo<SerialCase>& info) { return std::string(info.param.name); });
 
 // Two adapters with the same number: the selection takes the later one in
 // the list.
@@ -104,6 +100,27 @@ TEST_F(DovrelLink, EqualSerialNumbersSelectTheLaterAdapter) {
     EXPECT_EQ(api().SelectBySerialNumber(17), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), 0x02);
     EXPECT_TRUE(first.frames().empty());
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// The adapter first in the list goes: the table holds the one left, at the
+// first position, and the number of the one gone selects nothing.
+TEST_F(DovrelLink, TheTableFollowsTheDetachOfTheFirstAdapter) {
+    Fake& first = add(0x2004, u"0017", 0x17);
+    Fake& second = add(0x2001, u"0042", 0x42);
+    ASSERT_TRUE(first.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    ASSERT_TRUE(second.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 42}));
+    first.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{42}));
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+    EXPECT_EQ(api().SelectBySerialNumber(42), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
     api().ShutdownProcedure();
     library.unload();
 }
