@@ -85,6 +85,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SerialCase{"TooShort", u"17", -1}),
     [](const testing::TestParamInfo<SerialCase>& info) { return std::string(info.param.name); });
 
+// A serial number that cannot be read: the kit's message, and the adapter is
+// listed without a number (-1) and still reached.
+TEST_F(DovrelLink, ASerialNumberThatCannotBeReadIsAMessageAndNoNumber) {
+    Fake& fake = add(0x2004, u"0017", 0x17);
+    fake.adapter.setStringRequestsFail(true);
+    ASSERT_TRUE(fake.bridge.plug());
+    ASSERT_TRUE(library.load());
+    int32_t count = 0;
+    EXPECT_EQ(capturedStderr([&] { count = api().GetNumberOfDevices(); }),
+              "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(serials(), std::vector<int32_t>{-1});
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
 // Two adapters with the same number: the selection takes the later one in
 // the list.
 TEST_F(DovrelLink, EqualSerialNumbersSelectTheLaterAdapter) {
