@@ -115,13 +115,30 @@ TEST_F(FilesTest, SmallLayoutTakesByte19AsThePageSize) {
     TMemoryChipPanel* panel = open("mnu2K");
     ASSERT_NE(panel, nullptr);
     const memfile::Bytes file = memfile::writeMemSmall(pattern(256, 6), {0xA0, 10, 16});
-    const std::pair<uint8_t, const char*> cases[] = {{0, "8"},  {1, "1"},     {64, "64"},
-                                                     {7, "64"}, {0xFF, "64"}, {16, "16"}};
+    // 0 after another size, so that its 8 is seen to be set.
+    const std::pair<uint8_t, const char*> cases[] = {
+        {16, "16"}, {0, "8"}, {1, "1"}, {64, "64"}, {7, "64"}, {0xFF, "64"}, {32, "32"}, {0, "8"}};
     for (const auto& [byte19, shown] : cases) {
         openFile(panel, put("b19.mem", withByte(file, 19, byte19)), 3);
         EXPECT_TRUE(responder.messageTexts().isEmpty()) << int(byte19);
         EXPECT_EQ(panel->cmbPageSize->currentText(), shown) << int(byte19);
         EXPECT_EQ(imageOf(panel), pattern(256, 6)) << int(byte19);
+    }
+}
+
+// The one-byte RAM panel shows the stored address as text, also one its
+// narrowed list lacks; the EEPROM panel selects it only from its list.
+TEST_F(FilesTest, SmallLayoutAddressIsTextInTheRamPanelAndAChoiceInTheEepromPanel) {
+    const memfile::Bytes file = memfile::writeMemSmall(pattern(512, 8), {0xA2, 0, 0});
+    const std::pair<const char*, const char*> cases[] = {{"mnuRAM_4K_bit", "A2"}, {"mnu4K", "A0"}};
+    for (const auto& [item, shown] : cases) {
+        SCOPED_TRACE(item);
+        TMemoryChipPanel* panel = open(item);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->cmbAddress->findText("A2"), -1);
+        openFile(panel, put("a2.mem", file), 3);
+        EXPECT_EQ(panel->cmbAddress->currentText(), shown);
+        EXPECT_EQ(imageOf(panel), pattern(512, 8));
     }
 }
 
