@@ -272,7 +272,7 @@ const KindCase kKinds[] = {
     {"mnuRAM_32K_bit", "Open Data File", "mem", false,
      "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "005", "002C", true},
     // The one-byte EEPROM panel says so too (an invalid file gets a clear error).
-    {"mnu2K", "Open EEPROM File", "hex", true,
+    {"mnu4K", "Open EEPROM File", "hex", true,
      "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "05", "02C", true},
     // Its copy edits hold 2 characters: the number is padded as far as they go.
     {"mnuRAM_2K_bit", "Open Data File", "mem", false,

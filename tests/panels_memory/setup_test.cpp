@@ -248,6 +248,35 @@ TEST_F(MemoryFixture, EveryClickOpensANewPanelAndTheVariableFollowsTheNewest) {
     EXPECT_FALSE(window->WindowCascadeItem->isEnabled());
 }
 
+// The unit variable of each class holds its newest panel and is emptied when
+// that panel goes.
+TEST_F(MemoryFixture, EachClassVariableFollowsItsNewestPanel) {
+    struct Case {
+        const char* item;
+        std::function<QWidget*()> variable;
+    };
+    const Case cases[] = {
+        {"mnu4Kx8", [] { return static_cast<QWidget*>(frmEEPROM); }},
+        {"mnuRAM_32K_bit", [] { return static_cast<QWidget*>(frmLargeRAM); }},
+        {"mnu2K", [] { return static_cast<QWidget*>(frmSmallEE); }},
+        {"mnuRAM_2K_bit", [] { return static_cast<QWidget*>(frmSmallRAM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TMemoryChipPanel* first = open(c.item);
+        EXPECT_EQ(c.variable(), first);
+        TMemoryChipPanel* second = open(c.item);
+        ASSERT_NE(first, second);
+        EXPECT_EQ(c.variable(), second);
+        second->parentWidget()->close();
+        flushDeletes();
+        EXPECT_EQ(c.variable(), nullptr);
+        first->parentWidget()->close();
+        flushDeletes();
+        EXPECT_EQ(c.variable(), nullptr);
+    }
+}
+
 TEST_F(MemoryFixture, EachPanelAsksForItsOwnUnsavedEdits) {
     TMemoryChipPanel* first = open("mnu1K");
     ASSERT_NE(first, nullptr);
@@ -389,6 +418,8 @@ TEST_F(MemoryFixture, ThePresetCopyAndFillEditsKeepTheirNumbers) {
 TEST_F(MemoryFixture, SplitBoxNarrowsTheAddressListAndBringsItBack) {
     TMemoryChipPanel* panel = open("mnu64Kx8");
     ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->chbSplit->text(), "2 x 256 kbits\n(24LC515)");
+    EXPECT_FALSE(panel->chbSplit->isChecked());
     pick(panel->cmbAddress, 6); // "AC"
     ASSERT_EQ(panel->cmbAddress->currentText(), "AC");
     click(panel->chbSplit);

@@ -254,6 +254,52 @@ TEST_F(MemoryFixture, SmallRamReadAllMovesTheBarInEighths) {
     EXPECT_EQ(shownStatus(), statusText(0));
 }
 
+// Read All of each class: the RAM panels move the bar and show no text; the
+// two-byte EEPROM panel shows its waiting text and no bar; the one-byte
+// EEPROM panel neither.
+TEST_F(MemoryFixture, ReadAllShowsTheBarOnlyInTheRamPanels) {
+    struct Case {
+        const char* item;
+        bool large;
+        bool bar;
+        const char* text; // while it reads; null: the message as it was
+    };
+    const Case cases[] = {
+        {"mnu4Kx8", true, false, "<FONT color=\"clBlack\">Reading eeprom...please wait</FONT>"},
+        {"mnuRAM_32K_bit", true, true, nullptr},
+        {"mnu4K", false, false, nullptr},
+        {"mnuRAM_4K_bit", false, true, nullptr},
+    };
+    const QString before = QStringLiteral("<FONT color=\"clBlack\">before</FONT>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        for (uint8_t a = 0x50; a < 0x58; ++a)
+            adapter->bus().detach(a);
+        auto chip = emu::MemoryChip::make(c.large ? emu::largeRam(4096) : emu::smallRam(512));
+        chip->attach(*adapter, 0xA0, 2);
+        TMemoryChipPanel* panel = open(c.item);
+        pick(panel->cmbAddress, 0);
+        // What the status bar shows when the last block is addressed.
+        const uint8_t last = c.large ? 0x50 : 0x51;
+        std::vector<std::pair<int, QString>> seen;
+        adapter->bus().attach(last, std::make_shared<Probe>(chip->block(c.large ? 0 : 1), [&] {
+                                  seen.emplace_back(window->pnlStatusBar->itemWidth(1),
+                                                    shownStatus());
+                              }));
+        window->pnlStatusBar->setItemText(0, before);
+        window->pnlStatusBar->setProgressPosition(0);
+        click(panel->btnRead);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().first, c.bar ? 250 : 0);
+        EXPECT_EQ(seen.back().second, c.text ? QString::fromLatin1(c.text) : before);
+        EXPECT_EQ(window->pnlStatusBar->progressPosition(), c.bar ? 100 : 0);
+        EXPECT_EQ(window->pnlStatusBar->itemWidth(1), 0);
+        EXPECT_EQ(shownStatus(), statusText(0));
+        panel->parentWidget()->close();
+        flushDeletes();
+    }
+}
+
 TEST_F(MemoryFixture, SmallEepromWriteAllOfOneKilobyteWithPagesOf16) {
     auto chip = attach(emu::smallEeprom(1024));
     TMemoryChipPanel* panel = open("mnu8K");
