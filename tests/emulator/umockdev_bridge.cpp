@@ -362,7 +362,8 @@ struct UmockdevBridge::State {
 
     void waitForHolder(const Claim& claim) {
         GSource* const source = g_timeout_source_new(2);
-        auto* const pending = new Claim(claim);
+        // Owned by the source from here on; its destroy notify frees it.
+        Claim* const pending = std::make_unique<Claim>(claim).release();
         g_object_ref(pending->client);
         g_source_set_callback(
             source,
@@ -372,9 +373,8 @@ struct UmockdevBridge::State {
             },
             pending,
             [](gpointer data) {
-                const Claim* const c = static_cast<const Claim*>(data);
+                const std::unique_ptr<Claim> c(static_cast<Claim*>(data));
                 g_object_unref(c->client);
-                delete c;
             });
         GMainContext* const context = g_main_context_ref_thread_default();
         {
