@@ -193,6 +193,15 @@ QLayout* wordAddressRow(QLabel* address) {
     return row;
 }
 
+// A number into a hex edit with at least `digits` digits, or as many as the
+// edit holds: a QLineEdit cuts a longer text to its length, which would
+// change the number (a 1-character edit would turn "007" into "0").
+void setHexText(QLineEdit* edit, uint32_t value, int digits) {
+    const int own = static_cast<int>(memfile::hexText(value, 1).size());
+    if (own > edit->maxLength()) edit->setMaxLength(own);
+    edit->setText(qs(memfile::hexText(value, std::max(own, std::min(digits, edit->maxLength())))));
+}
+
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
     auto* edit = new QLineEdit(text, parent);
     edit->setMaxLength(maxLength);
@@ -362,7 +371,7 @@ void MemoryPanel::buildControls() {
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             if (const auto v = memfile::parseHex(edit->text().toStdString()))
-                edit->setText(qs(memfile::hexText(*v, style_.copyEditDigits)));
+                setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits);
         });
     }
 
@@ -531,7 +540,7 @@ void MemoryPanel::commitEdits() {
         edit->setText(qs(memfile::padHexCell(edit->text().toStdString())));
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart})
         if (const auto v = memfile::parseHex(edit->text().toStdString()))
-            edit->setText(qs(memfile::hexText(*v, style_.copyEditDigits)));
+            setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits);
 }
 
 std::vector<QLineEdit*> MemoryPanel::fillPadded() const {
@@ -843,7 +852,7 @@ void MemoryPanel::btnFillClick() {
         bytes, from, to, static_cast<uint8_t>(value), lblDeviceSize->text().toStdString());
     if (!outcome.warning.empty()) {
         ui::message(qs(outcome.warning), ui::Buttons::Ok, ui::Icon::Warning);
-        if (outcome.fixedTo) edtFillTo->setText(qs(memfile::hexText(*outcome.fixedTo, 3)));
+        if (outcome.fixedTo) setHexText(edtFillTo, *outcome.fixedTo, 3);
         return;
     }
     applyEdit(std::move(bytes));

@@ -9,6 +9,7 @@
 #include "tests/emulator/umockdev_bridge.h"
 
 #include <gtest/gtest.h>
+#include <libusb.h>
 
 #include <chrono>
 #include <functional>
@@ -371,6 +372,107 @@ TEST_F(UnopenableAdapter, TheScanDoesNotReportItAgain) {
 }
 
 } // namespace
+
+// Two programs on one adapter, as usbfs has it: the interface belongs to the
+// open file that claimed it, until that file releases it or is closed.
+TEST_F(UmockdevLibusb, TheFakeDeviceGrantsItsInterfaceToOneOpenFileAtATime) {
+    ASSERT_TRUE(bridge_->plug());
+    libusb_context* context = nullptr;
+    ASSERT_EQ(libusb_init(&context), 0);
+    libusb_device_handle* first = libusb_open_device_with_vid_pid(context, 0x18E4, 0x2004);
+    libusb_device_handle* second = libusb_open_device_with_vid_pid(context, 0x18E4, 0x2004);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(eventually([&] { return bridge_->openFiles() == 2; })) << bridge_->openFiles();
+    EXPECT_FALSE(bridge_->claimed());
+
+    EXPECT_EQ(libusb_claim_interface(first, 0), LIBUSB_SUCCESS);
+    EXPECT_TRUE(bridge_->claimed());
+    EXPECT_EQ(libusb_claim_interface(second, 0), LIBUSB_ERROR_BUSY);
+    // The same again with the kernel-driver detach that the kit turns on.
+    libusb_set_auto_detach_kernel_driver(second, 1);
+    EXPECT_EQ(libusb_claim_interface(second, 0), LIBUSB_ERROR_BUSY);
+    EXPECT_EQ(libusb_claim_interface(first, 0), LIBUSB_SUCCESS); // its own again
+
+    // Released: the other file may claim it, and then holds it.
+    EXPECT_EQ(libusb_release_interface(first, 0), LIBUSB_SUCCESS);
+    EXPECT_FALSE(bridge_->claimed());
+    EXPECT_EQ(libusb_claim_interface(second, 0), LIBUSB_SUCCESS);
+    EXPECT_EQ(libusb_claim_interface(first, 0), LIBUSB_ERROR_BUSY);
+
+    // Closed without a release: the claim goes with the file.
+    libusb_close(second);
+    EXPECT_TRUE(eventually([&] { return bridge_->openFiles() == 1; })) << bridge_->openFiles();
+    EXPECT_FALSE(bridge_->claimed());
+    EXPECT_EQ(libusb_claim_interface(first, 0), LIBUSB_SUCCESS);
+    libusb_close(first);
+    EXPECT_TRUE(eventually([&] { return bridge_->openFiles() == 0; })) << bridge_->openFiles();
+
+    // A new plug is a new device: nothing of the old one is claimed.
+    libusb_device_handle* third = libusb_open_device_with_vid_pid(context, 0x18E4, 0x2004);
+    ASSERT_NE(third, nullptr);
+    ASSERT_EQ(libusb_claim_interface(third, 0), LIBUSB_SUCCESS);
+    bridge_->unplug();
+    ASSERT_TRUE(bridge_->plug());
+    EXPECT_FALSE(bridge_->claimed());
+    libusb_close(third);
+    libusb_exit(context);
+}
+
+// A kit holds its adapter until it is closed: a second kit (another program)
+// is refused with "busy" meanwhile, and gets the adapter once the first one
+// has been closed.
+TEST_F(UmockdevLibusb, AClosedKitLetsTheNextProgramHaveTheAdapter) {
+    ASSERT_TRUE(bridge_->plug());
+    KitLog firstLog;
+    const WDU_DRIVER_HANDLE first = openKit(firstLog);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(DkWaitEnumerated(first, 5000), DK_OK);
+    {
+        const std::lock_guard lock(firstLog.mutex);
+        ASSERT_EQ(firstLog.attached.size(), 1u);
+    }
+    EXPECT_EQ(bridge_->openFiles(), 1);
+    EXPECT_TRUE(bridge_->claimed());
+
+    KitLog secondLog;
+    const WDU_DRIVER_HANDLE second = openKit(secondLog);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(DkWaitEnumerated(second, 5000), DK_OK);
+    {
+        const std::lock_guard lock(secondLog.mutex);
+        EXPECT_TRUE(secondLog.attached.empty());
+        ASSERT_EQ(secondLog.refused.size(), 1u);
+        EXPECT_EQ(secondLog.refused.front().status, DK_BUSY);
+    }
+    WDU_Uninit(second);
+    EXPECT_TRUE(eventually([&] { return bridge_->openFiles() == 1; })) << bridge_->openFiles();
+    EXPECT_TRUE(bridge_->claimed());
+
+    // Closing the kit releases the interface and closes the device node.
+    WDU_Uninit(first);
+    EXPECT_TRUE(eventually([&] { return bridge_->openFiles() == 0; })) << bridge_->openFiles();
+    EXPECT_FALSE(bridge_->claimed());
+
+    KitLog thirdLog;
+    const WDU_DRIVER_HANDLE third = openKit(thirdLog);
+    ASSERT_NE(third, nullptr);
+    ASSERT_EQ(DkWaitEnumerated(third, 5000), DK_OK);
+    WDU_DEVICE_HANDLE device = nullptr;
+    {
+        const std::lock_guard lock(thirdLog.mutex);
+        EXPECT_TRUE(thirdLog.refused.empty());
+        ASSERT_EQ(thirdLog.attached.size(), 1u);
+        device = thirdLog.attached.front();
+    }
+    uint8_t frame[] = {0x01, 0xF0};
+    uint32_t moved = 0;
+    ASSERT_EQ(WDU_TransferBulk(device, 3, false, 0, frame, sizeof frame, &moved, 1000), DK_OK);
+    uint8_t reply[2] = {};
+    ASSERT_EQ(WDU_TransferBulk(device, 0x83, true, 0, reply, sizeof reply, &moved, 1000), DK_OK);
+    EXPECT_EQ(reply[0], kFirmwareRevision);
+    WDU_Uninit(third);
+}
 
 // The devices present when the kit opens, by hot-plug and by the periodic
 // scan: once the kit says they are all reported, every attach callback for

@@ -123,8 +123,9 @@ uint32_t Adapter::control(const uint8_t setup[8], uint8_t* buffer, uint32_t leng
     const std::lock_guard lock(mutex_);
     if (!present_) return DK_DEVICE_GONE;
     if (!setup || (!buffer && length != 0)) return DK_INVALID_PARAMETER;
+    controlRequests_.emplace_back(setup, setup + 8);
     const bool getStringDescriptor = setup[0] == 0x80 && setup[1] == 0x06 && setup[3] == 0x03;
-    if (!getStringDescriptor) return DK_TRANSFER_FAILED;
+    if (!getStringDescriptor || stringRequestsFail_) return DK_TRANSFER_FAILED;
 
     std::vector<uint8_t> descriptor;
     if (setup[2] == 0) {
@@ -365,6 +366,16 @@ std::vector<std::string> Adapter::problems() const {
     return problems_;
 }
 
+void Adapter::setStringRequestsFail(bool fail) {
+    const std::lock_guard lock(mutex_);
+    stringRequestsFail_ = fail;
+}
+
+std::vector<std::vector<uint8_t>> Adapter::controlRequests() const {
+    const std::lock_guard lock(mutex_);
+    return controlRequests_;
+}
+
 void Adapter::setFrameLog(bool on) {
     const std::lock_guard lock(mutex_);
     frameLog_ = on;
@@ -379,6 +390,7 @@ void Adapter::clearLog() {
     const std::lock_guard lock(mutex_);
     frames_.clear();
     problems_.clear();
+    controlRequests_.clear();
 }
 
 std::optional<std::vector<uint8_t>> Adapter::pendingReply() const {

@@ -135,6 +135,10 @@ class Adapter {
     // and a text for each frame that was not run.
     std::vector<std::vector<uint8_t>> frames() const;
     std::vector<std::string> problems() const;
+    // While on, the string-descriptor requests fail (a stall).
+    void setStringRequestsFail(bool fail);
+    // The setup packet of every control request on the default pipe.
+    std::vector<std::vector<uint8_t>> controlRequests() const;
     void clearLog();
     // Off: frames are counted but not kept (for long runs whose memory is
     // measured). On at creation.
@@ -229,6 +233,8 @@ class Adapter {
     bool present_ = true;
     std::optional<std::vector<uint8_t>> reply_;
     std::vector<std::vector<uint8_t>> frames_;
+    std::vector<std::vector<uint8_t>> controlRequests_;
+    bool stringRequestsFail_ = false;
     bool frameLog_ = true;
     uint64_t frameCount_ = 0;
     std::vector<std::string> problems_;

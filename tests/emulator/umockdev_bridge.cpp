@@ -164,6 +164,7 @@ struct UmockdevBridge::State {
     UMockdevTestbed* testbed = nullptr;
     UMockdevIoctlBase* handler = nullptr;
     gulong signal = 0;
+    gulong connectedSignal = 0;
 
     // Guards what unplug() changes while umockdev's worker thread answers ioctls.
     mutable std::mutex mutex;
@@ -173,6 +174,14 @@ struct UmockdevBridge::State {
     std::string devpath; // /devices/... of the current plug
     std::vector<std::string> attachedNodes;
     std::string deniedFolder; // the test bed's bus folder, when access was taken
+    // As usbfs keeps them: each interface of the current plug is claimed by at
+    // most one open file of the node, until it releases it or is closed.
+    std::map<unsigned, UMockdevIoctlClient*> claims;
+    // Every file opened on this bridge's nodes (umockdev connects one client
+    // per open), held until it is seen closed.
+    std::map<UMockdevIoctlClient*, std::string> openFiles;
+    // Claims waiting for a holder that may just have been closed.
+    std::vector<GSource*> waitingClaims;
 
     // umockdev's worker thread only.
     std::deque<Urb> pending;
@@ -184,6 +193,42 @@ struct UmockdevBridge::State {
     bool alive(UMockdevIoctlClient* client) const {
         const std::lock_guard lock(mutex);
         return plugged && node == umockdev_ioctl_client_get_devnode(client);
+    }
+
+    static void onConnected(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
+        State* const state = static_cast<State*>(self);
+        g_object_ref(client);
+        const std::lock_guard lock(state->mutex);
+        state->openFiles[client] = umockdev_ioctl_client_get_devnode(client);
+    }
+
+    // umockdev tells no one when a file is closed; its client reads as
+    // disconnected once the worker has seen the socket's end. The files seen
+    // closed are forgotten, with their claims, as the kernel does. Under mutex.
+    void forgetClosedFiles() {
+        for (auto it = openFiles.begin(); it != openFiles.end();) {
+            UMockdevIoctlClient* const client = it->first;
+            if (umockdev_ioctl_client_get_connected(client)) {
+                ++it;
+                continue;
+            }
+            std::erase_if(claims, [client](const auto& claim) { return claim.second == client; });
+            g_object_unref(client);
+            it = openFiles.erase(it);
+        }
+    }
+
+    void forgetOpenFiles() {
+        const std::lock_guard lock(mutex);
+        for (GSource* source : waitingClaims) {
+            g_source_destroy(source);
+            g_source_unref(source);
+        }
+        waitingClaims.clear();
+        for (const auto& file : openFiles)
+            g_object_unref(file.first);
+        openFiles.clear();
+        claims.clear();
     }
 
     static gboolean onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self) {
@@ -217,10 +262,11 @@ struct UmockdevBridge::State {
             return TRUE;
         }
         case USBDEVFS_CLAIMINTERFACE:
+        case USBDEVFS_DISCONNECT_CLAIM:
         case USBDEVFS_RELEASEINTERFACE:
+            return claimOrRelease(client, request, arg, up);
         case USBDEVFS_SETINTERFACE:
         case USBDEVFS_SETCONFIGURATION:
-        case USBDEVFS_DISCONNECT_CLAIM:
         case USBDEVFS_CLEAR_HALT:
         case USBDEVFS_RESETEP:
         case USBDEVFS_RESET:
@@ -250,6 +296,98 @@ struct UmockdevBridge::State {
     static gboolean fail(UMockdevIoctlClient* client, int error) {
         umockdev_ioctl_client_complete(client, -1, error);
         return TRUE;
+    }
+
+    // An interface claimed by another open file of the device is busy, as in
+    // usbfs. Disconnect-and-claim takes it from the other file only when its
+    // flags allow taking it from usbfs (libusb's ask not to).
+    gboolean claimOrRelease(UMockdevIoctlClient* client, gulong request, UMockdevIoctlData* arg,
+                            bool up) {
+        if (!up) return fail(client, ENODEV);
+        const bool disconnect = request == USBDEVFS_DISCONNECT_CLAIM;
+        const gsize size = disconnect ? sizeof(usbdevfs_disconnect_claim) : sizeof(unsigned int);
+        UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, size, nullptr);
+        if (!data) return fail(client, EFAULT);
+        Claim claim{this, client, 0, request == USBDEVFS_RELEASEINTERFACE, false, {}};
+        if (disconnect) {
+            const auto* fields = reinterpret_cast<const usbdevfs_disconnect_claim*>(data->data);
+            claim.interface = fields->interface;
+            const bool usbfs = std::strncmp(fields->driver, "usbfs", sizeof fields->driver) == 0;
+            claim.mayTake = !((fields->flags & USBDEVFS_DISCONNECT_CLAIM_IF_DRIVER) && !usbfs) &&
+                            !((fields->flags & USBDEVFS_DISCONNECT_CLAIM_EXCEPT_DRIVER) && usbfs);
+        } else {
+            std::memcpy(&claim.interface, data->data, sizeof claim.interface);
+        }
+        umockdev_ioctl_data_unref(data);
+        // The fake device has one interface.
+        if (claim.interface != 0) return fail(client, EINVAL);
+        claim.deadline = std::chrono::steady_clock::now() + kClosingGrace;
+        if (!decide(claim)) waitForHolder(claim);
+        return TRUE;
+    }
+
+    struct Claim {
+        State* state;
+        UMockdevIoctlClient* client;
+        unsigned int interface;
+        bool release;
+        bool mayTake;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    // A holder closed a moment before another file claims is gone in the
+    // kernel at once; here only once the worker has read the socket's end.
+    // The claim waits for that, this long at most, before it is refused.
+    static constexpr auto kClosingGrace = std::chrono::milliseconds(250);
+
+    // Answers the claim or release; false while a holder that may be closing
+    // keeps the interface.
+    bool decide(const Claim& claim) {
+        const std::lock_guard lock(mutex);
+        forgetClosedFiles();
+        const auto held = claims.find(claim.interface);
+        const bool other = held != claims.end() && held->second != claim.client;
+        if (claim.release) {
+            if (held == claims.end() || other) return fail(claim.client, EINVAL);
+            claims.erase(held);
+        } else if (other && !claim.mayTake) {
+            if (std::chrono::steady_clock::now() < claim.deadline) return false;
+            return fail(claim.client, EBUSY);
+        } else {
+            claims[claim.interface] = claim.client;
+        }
+        umockdev_ioctl_client_complete(claim.client, 0, 0);
+        return true;
+    }
+
+    void waitForHolder(const Claim& claim) {
+        GSource* const source = g_timeout_source_new(2);
+        // Owned by the source from here on; its destroy notify frees it.
+        Claim* const pending = std::make_unique<Claim>(claim).release();
+        g_object_ref(pending->client);
+        g_source_set_callback(
+            source,
+            [](gpointer data) -> gboolean {
+                const Claim* const c = static_cast<const Claim*>(data);
+                return c->state->decide(*c) ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+            },
+            pending,
+            [](gpointer data) {
+                const std::unique_ptr<Claim> c(static_cast<Claim*>(data));
+                g_object_unref(c->client);
+            });
+        GMainContext* const context = g_main_context_ref_thread_default();
+        {
+            const std::lock_guard lock(mutex);
+            std::erase_if(waitingClaims, [](GSource* s) {
+                if (!g_source_is_destroyed(s)) return false;
+                g_source_unref(s);
+                return true;
+            });
+            waitingClaims.push_back(source);
+        }
+        g_source_attach(source, context);
+        g_main_context_unref(context);
     }
 
     gboolean control(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool up) {
@@ -435,6 +573,8 @@ UmockdevBridge::UmockdevBridge(Adapter& adapter, uint8_t busNumber)
     state_->handler = umockdev_ioctl_base_new();
     state_->signal = g_signal_connect(state_->handler, "handle-ioctl", G_CALLBACK(&State::onIoctl),
                                       state_.get());
+    state_->connectedSignal = g_signal_connect(state_->handler, "client-connected",
+                                               G_CALLBACK(&State::onConnected), state_.get());
 }
 
 UmockdevBridge::~UmockdevBridge() {
@@ -442,6 +582,8 @@ UmockdevBridge::~UmockdevBridge() {
     // Rights back, so the test bed can be removed.
     if (!state_->deniedFolder.empty()) chmod(state_->deniedFolder.c_str(), 0755);
     g_signal_handler_disconnect(state_->handler, state_->signal);
+    g_signal_handler_disconnect(state_->handler, state_->connectedSignal);
+    state_->forgetOpenFiles();
     for (const std::string& node : state_->attachedNodes)
         umockdev_testbed_detach_ioctl(state_->testbed, node.c_str(), nullptr);
     state_->releaseAll();
@@ -496,6 +638,7 @@ bool UmockdevBridge::plug() {
         state_->node = node;
         state_->devpath = devpath;
         state_->plugged = true;
+        state_->claims.clear(); // a new device: nothing claimed
     }
     // The handler goes first, so that an open right after the uevent works.
     if (!umockdev_testbed_attach_ioctl(state_->testbed, node.c_str(), state_->handler, nullptr)) {
@@ -555,6 +698,20 @@ bool UmockdevBridge::plugged() const {
 std::string UmockdevBridge::deviceNode() const {
     const std::lock_guard lock(state_->mutex);
     return state_->node;
+}
+
+int UmockdevBridge::openFiles() const {
+    const std::lock_guard lock(state_->mutex);
+    state_->forgetClosedFiles();
+    return static_cast<int>(
+        std::count_if(state_->openFiles.begin(), state_->openFiles.end(),
+                      [this](const auto& file) { return file.second == state_->node; }));
+}
+
+bool UmockdevBridge::claimed() const {
+    const std::lock_guard lock(state_->mutex);
+    state_->forgetClosedFiles();
+    return !state_->claims.empty();
 }
 
 uint8_t UmockdevBridge::nextAddress() const {

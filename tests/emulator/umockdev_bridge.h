@@ -39,6 +39,12 @@ class UmockdevBridge {
 
     // The device node of the current (or last) plug, e.g. /dev/bus/usb/001/002.
     std::string deviceNode() const;
+    // The files now open on the current plug's node, in any process of the
+    // test bed; whether one of them has claimed the interface. A second
+    // claim while one holds it fails with EBUSY, as in usbfs; closing the
+    // file releases it.
+    int openFiles() const;
+    bool claimed() const;
     // The address the next plug() gives the device.
     uint8_t nextAddress() const;
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dovrel_test {
 
@@ -53,6 +54,15 @@ class StderrCapture {
 
 // Everything written to standard error while run() runs.
 std::string capturedStderr(const std::function<void()>& run);
+
+// Another program, run to its end with the arguments: its exit status (-1
+// when it did not exit normally) and what it wrote.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+ProgramRun runProgram(const std::string& path, const std::vector<std::string>& arguments = {});
 
 // Polls until the condition holds; false after about five seconds. Only for
 // what the real USB path delivers on its own threads.

@@ -5,6 +5,7 @@
 // ioctl that needs the loader's lock (loader_lock_ioctl.cpp).
 
 #include "tests/emulator/adapter.h"
+#include "tests/emulator/register_file_slave.h"
 #include "tests/emulator/umockdev_bridge.h"
 #include "tests/library/dovrel_fixture.h"
 
@@ -166,6 +167,48 @@ TEST_F(DovrelLoad, LoadPlugUnplugAndUnloadManyTimesWithAndWithoutShutdown) {
         // themselves, in code that stays loaded.
         EXPECT_TRUE(eventually([&] { return threadCount() == threads; })) << threadCount();
     }
+}
+
+// The adapter belongs to one program at a time, as its interface does under
+// usbfs: another program is refused while this client holds it and gets it
+// once the client has called ShutdownProcedure, or has unloaded the library
+// without it.
+TEST_F(DovrelLoad, AnotherProgramGetsTheAdapterOnceTheClientLetsItGo) {
+    emu::RegisterFileLayout layout;
+    layout.powerOn = {0x5A};
+    a17.adapter.attachSlave(0x48, std::make_shared<emu::RegisterFileSlave>(layout));
+    ASSERT_TRUE(a17.bridge.plug());
+    const std::string other = DOVREL_OTHER_PROGRAM;
+    const std::string listed = "1 adapter(s)\n  serial 0017\n"
+                               "adapter 0017, slave 0x90, register 0x00: 0x5A\n";
+
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    EXPECT_TRUE(a17.bridge.claimed());
+    dovrel_test::ProgramRun run = dovrel_test::runProgram(other);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "0 adapter(s)\n");
+    EXPECT_NE(run.err.find("Another program is using the adapter"), std::string::npos) << run.err;
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17); // still this client's
+
+    // ShutdownProcedure lets it go while the library stays loaded.
+    api().ShutdownProcedure();
+    EXPECT_TRUE(eventually([&] { return a17.bridge.openFiles() == 0; })) << a17.bridge.openFiles();
+    EXPECT_FALSE(a17.bridge.claimed());
+    run = dovrel_test::runProgram(other);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, listed);
+
+    // Loaded again, and unloaded without ShutdownProcedure.
+    library.unload();
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    library.unload();
+    EXPECT_TRUE(eventually([&] { return a17.bridge.openFiles() == 0; })) << a17.bridge.openFiles();
+    run = dovrel_test::runProgram(other);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, listed);
 }
 
 const std::string kNoHardware = "Hardware not connected\n";

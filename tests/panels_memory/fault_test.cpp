@@ -201,6 +201,8 @@ TEST_F(MemoryFixture, WriteAllEndsAtAFrameNotSentWholeOrANack) {
         EXPECT_EQ(frames().size(), 1u);
         EXPECT_EQ(shownStatus(), statusText(255));
         EXPECT_TRUE(waits.empty());
+        // A page that did not go out is not counted on the bar.
+        EXPECT_EQ(window->pnlStatusBar->progressPosition(), 0);
 
         adapter->clearLog();
         adapter->forceNextStatus(2);

@@ -8,7 +8,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 
@@ -113,13 +115,30 @@ TEST_F(FilesTest, SmallLayoutTakesByte19AsThePageSize) {
     TMemoryChipPanel* panel = open("mnu2K");
     ASSERT_NE(panel, nullptr);
     const memfile::Bytes file = memfile::writeMemSmall(pattern(256, 6), {0xA0, 10, 16});
-    const std::pair<uint8_t, const char*> cases[] = {{0, "8"},  {1, "1"},     {64, "64"},
-                                                     {7, "64"}, {0xFF, "64"}, {16, "16"}};
+    // 0 after another size, so that its 8 is seen to be set.
+    const std::pair<uint8_t, const char*> cases[] = {
+        {16, "16"}, {0, "8"}, {1, "1"}, {64, "64"}, {7, "64"}, {0xFF, "64"}, {32, "32"}, {0, "8"}};
     for (const auto& [byte19, shown] : cases) {
         openFile(panel, put("b19.mem", withByte(file, 19, byte19)), 3);
         EXPECT_TRUE(responder.messageTexts().isEmpty()) << int(byte19);
         EXPECT_EQ(panel->cmbPageSize->currentText(), shown) << int(byte19);
         EXPECT_EQ(imageOf(panel), pattern(256, 6)) << int(byte19);
+    }
+}
+
+// The one-byte RAM panel shows the stored address as text, also one its
+// narrowed list lacks; the EEPROM panel selects it only from its list.
+TEST_F(FilesTest, SmallLayoutAddressIsTextInTheRamPanelAndAChoiceInTheEepromPanel) {
+    const memfile::Bytes file = memfile::writeMemSmall(pattern(512, 8), {0xA2, 0, 0});
+    const std::pair<const char*, const char*> cases[] = {{"mnuRAM_4K_bit", "A2"}, {"mnu4K", "A0"}};
+    for (const auto& [item, shown] : cases) {
+        SCOPED_TRACE(item);
+        TMemoryChipPanel* panel = open(item);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->cmbAddress->findText("A2"), -1);
+        openFile(panel, put("a2.mem", file), 3);
+        EXPECT_EQ(panel->cmbAddress->currentText(), shown);
+        EXPECT_EQ(imageOf(panel), pattern(512, 8));
     }
 }
 
@@ -232,5 +251,87 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{"trailingBlanks", ":0100100042AD   \r\n:00000001FF\t\r\n"},
                       HexCase{"lineFeedsOnly", ":0100100042AD\n:00000001FF\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the four panel classes differ: their file dialogs, what Open does to
+// the status message, the invalid HEX text, the copy edits' digits, the
+// address label and whether a hex click selects the ASCII cell.
+struct KindCase {
+    const char* item;
+    const char* openTitle;
+    const char* openExt;
+    bool keepsMessage;      // Open leaves sbMessage as it was
+    const char* invalidHex; // the status then; null: none shown
+    const char* copyEdit;   // "5" typed into the copy start, then Enter
+    const char* address;    // the label after a click on the cell of 0x2C
+    bool clickSelectsText;
+};
+
+const KindCase kKinds[] = {
+    {"mnu4Kx8", "Open EEPROM File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\"> Invalid Hex File</FONT>", "005", "002C", false},
+    {"mnuRAM_32K_bit", "Open Data File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "005", "002C", true},
+    // The one-byte EEPROM panel says so too (an invalid file gets a clear error).
+    {"mnu4K", "Open EEPROM File", "hex", true,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "05", "02C", true},
+    // Its copy edits hold 2 characters: the number is padded as far as they go.
+    {"mnuRAM_2K_bit", "Open Data File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "05", "02C", true},
+    {"mnuRAM_8K_bit", "Open Data File", "mem", false,
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "005", "02C", true},
+};
+
+class PanelKinds : public FilesTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PanelKinds, FilesMessagesEditsAndCellsAsTheirClassHasThem) {
+    const KindCase& c = GetParam();
+    TMemoryChipPanel* panel = open(c.item);
+    ASSERT_NE(panel, nullptr);
+    const QString before = QStringLiteral("<FONT color=\"clBlack\">before</FONT>");
+
+    window->pnlStatusBar->setItemText(0, before);
+    responder.clear();
+    responder.queueFileCancel();
+    panel->mnuOpen->trigger();
+    ASSERT_EQ(responder.fileDialogs().size(), 1u);
+    EXPECT_EQ(responder.fileDialogs()[0].setup.title, c.openTitle);
+    EXPECT_EQ(responder.fileDialogs()[0].setup.defaultExt, c.openExt);
+    EXPECT_EQ(shownStatus(), c.keepsMessage ? before : QString());
+
+    window->pnlStatusBar->setItemText(0, before);
+    responder.clear();
+    responder.queueFileCancel();
+    panel->mnuSaveAs->trigger();
+    ASSERT_EQ(responder.fileDialogs().size(), 1u);
+    EXPECT_EQ(responder.fileDialogs()[0].setup.title, "Save EEPROM Data As");
+    EXPECT_EQ(responder.fileDialogs()[0].setup.defaultExt, "mem");
+    EXPECT_EQ(shownStatus(), c.keepsMessage ? before : QString());
+
+    const std::vector<uint8_t> image = pattern(panel->deviceSize(), 6);
+    setImage(panel, image);
+    window->pnlStatusBar->setItemText(0, before);
+    openFile(panel, put("bad.hex", std::string("X0000000\r\n")), 2);
+    EXPECT_EQ(shownStatus(), c.invalidHex ? QString::fromLatin1(c.invalidHex) : before)
+        << shownStatus().toStdString();
+    EXPECT_EQ(imageOf(panel), image);
+
+    panel->edtCopyStart->selectAll();
+    QTest::keyClicks(panel->edtCopyStart, "5");
+    QTest::keyClick(panel->edtCopyStart, Qt::Key_Return);
+    EXPECT_EQ(panel->edtCopyStart->text(), c.copyEdit);
+
+    const QModelIndex before2C = panel->stgText->currentIndex();
+    const QModelIndex cell = panel->stgMemory->gridModel()->indexOf(0x2C);
+    QTest::mouseClick(panel->stgMemory->viewport(), Qt::LeftButton, {},
+                      panel->stgMemory->visualRect(cell).center());
+    EXPECT_EQ(panel->lblWordAddress->text(), c.address);
+    if (c.clickSelectsText)
+        EXPECT_EQ(panel->stgText->currentIndex(), panel->stgText->gridModel()->indexOf(0x2C));
+    else
+        EXPECT_EQ(panel->stgText->currentIndex(), before2C);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, PanelKinds, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.item); });
 
 } // namespace

@@ -248,6 +248,35 @@ TEST_F(MemoryFixture, EveryClickOpensANewPanelAndTheVariableFollowsTheNewest) {
     EXPECT_FALSE(window->WindowCascadeItem->isEnabled());
 }
 
+// The unit variable of each class holds its newest panel and is emptied when
+// that panel goes.
+TEST_F(MemoryFixture, EachClassVariableFollowsItsNewestPanel) {
+    struct Case {
+        const char* item;
+        std::function<QWidget*()> variable;
+    };
+    const Case cases[] = {
+        {"mnu4Kx8", [] { return static_cast<QWidget*>(frmEEPROM); }},
+        {"mnuRAM_32K_bit", [] { return static_cast<QWidget*>(frmLargeRAM); }},
+        {"mnu2K", [] { return static_cast<QWidget*>(frmSmallEE); }},
+        {"mnuRAM_2K_bit", [] { return static_cast<QWidget*>(frmSmallRAM); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TMemoryChipPanel* first = open(c.item);
+        EXPECT_EQ(c.variable(), first);
+        TMemoryChipPanel* second = open(c.item);
+        ASSERT_NE(first, second);
+        EXPECT_EQ(c.variable(), second);
+        second->parentWidget()->close();
+        flushDeletes();
+        EXPECT_EQ(c.variable(), nullptr);
+        first->parentWidget()->close();
+        flushDeletes();
+        EXPECT_EQ(c.variable(), nullptr);
+    }
+}
+
 TEST_F(MemoryFixture, EachPanelAsksForItsOwnUnsavedEdits) {
     TMemoryChipPanel* first = open("mnu1K");
     ASSERT_NE(first, nullptr);
@@ -325,9 +354,72 @@ TEST_F(MemoryFixture, CancelToSaveChangesKeepsTheProgramRunning) {
     }
 }
 
+// The copy and fill edits as each size's creator presets them: Copy Block
+// copies what they say, and padding them (on leaving an edit, before each
+// operation, after the fill warning) never cuts the number they hold, even in
+// edits of one or two characters.
+TEST_F(MemoryFixture, ThePresetCopyAndFillEditsKeepTheirNumbers) {
+    struct Case {
+        const char* item;
+        std::size_t start, end, target; // the copy presets
+        const char* tooFar;             // typed into the fill To edit; null: none fits
+    };
+    const Case cases[] = {
+        {"mnu16Byte", 0x0, 0x7, 0x8, nullptr},
+        {"mnuRAM_128_bit", 0x0, 0x7, 0x8, nullptr},
+        {"mnu1K", 0x00, 0x3F, 0x40, "FF"},
+        {"mnuRAM_2K_bit", 0x00, 0x7F, 0x80, nullptr},
+        {"mnu4K", 0x000, 0x0FF, 0x100, "FFF"},
+        {"mnu4Kx8", 0x000, 0x7FF, 0x800, nullptr},
+        {"mnuRAM_64K_bit", 0x0000, 0xFFF, 0x1000, "FFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TMemoryChipPanel* panel = open(c.item);
+        ASSERT_NE(panel, nullptr);
+        const std::vector<uint8_t> image = pattern(panel->deviceSize(), 11);
+        setImage(panel, image);
+        responder.clear();
+        click(panel->btnCopy);
+        EXPECT_TRUE(responder.messageTexts().isEmpty())
+            << responder.messageTexts().join("|").toStdString();
+        std::vector<uint8_t> copied = image;
+        std::copy(image.begin() + c.start, image.begin() + c.end + 1, copied.begin() + c.target);
+        EXPECT_EQ(imageOf(panel), copied);
+        for (auto [edit, value] :
+             {std::pair{panel->edtCopyStart, c.start}, std::pair{panel->edtCopyEnd, c.end},
+              std::pair{panel->edtTargetStart, c.target}})
+            EXPECT_EQ(edit->text().toUInt(nullptr, 16), value) << edit->text().toStdString();
+
+        // Typed and left with Enter: the number stays.
+        panel->edtCopyStart->selectAll();
+        QTest::keyClicks(panel->edtCopyStart, "5");
+        QTest::keyClick(panel->edtCopyStart, Qt::Key_Return);
+        EXPECT_EQ(panel->edtCopyStart->text().toUInt(nullptr, 16), 5u)
+            << panel->edtCopyStart->text().toStdString();
+
+        if (c.tooFar) {
+            panel->edtFillTo->selectAll();
+            QTest::keyClicks(panel->edtFillTo, c.tooFar);
+            ASSERT_EQ(panel->edtFillTo->text(), c.tooFar);
+            responder.clear();
+            click(panel->btnFill);
+            EXPECT_EQ(responder.messageTexts().size(), 1);
+            EXPECT_EQ(panel->edtFillTo->text().toUInt(nullptr, 16), panel->deviceSize() - 1)
+                << panel->edtFillTo->text().toStdString();
+        }
+        // The copy is an edit: closing asks, and No closes.
+        responder.queueAnswer(ui::Answer::No);
+        panel->parentWidget()->close();
+        flushDeletes();
+    }
+}
+
 TEST_F(MemoryFixture, SplitBoxNarrowsTheAddressListAndBringsItBack) {
     TMemoryChipPanel* panel = open("mnu64Kx8");
     ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->chbSplit->text(), "2 x 256 kbits\n(24LC515)");
+    EXPECT_FALSE(panel->chbSplit->isChecked());
     pick(panel->cmbAddress, 6); // "AC"
     ASSERT_EQ(panel->cmbAddress->currentText(), "AC");
     click(panel->chbSplit);

@@ -254,6 +254,52 @@ TEST_F(MemoryFixture, SmallRamReadAllMovesTheBarInEighths) {
     EXPECT_EQ(shownStatus(), statusText(0));
 }
 
+// Read All of each class: the RAM panels move the bar and show no text; the
+// two-byte EEPROM panel shows its waiting text and no bar; the one-byte
+// EEPROM panel neither.
+TEST_F(MemoryFixture, ReadAllShowsTheBarOnlyInTheRamPanels) {
+    struct Case {
+        const char* item;
+        bool large;
+        bool bar;
+        const char* text; // while it reads; null: the message as it was
+    };
+    const Case cases[] = {
+        {"mnu4Kx8", true, false, "<FONT color=\"clBlack\">Reading eeprom...please wait</FONT>"},
+        {"mnuRAM_32K_bit", true, true, nullptr},
+        {"mnu4K", false, false, nullptr},
+        {"mnuRAM_4K_bit", false, true, nullptr},
+    };
+    const QString before = QStringLiteral("<FONT color=\"clBlack\">before</FONT>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        for (uint8_t a = 0x50; a < 0x58; ++a)
+            adapter->bus().detach(a);
+        auto chip = emu::MemoryChip::make(c.large ? emu::largeRam(4096) : emu::smallRam(512));
+        chip->attach(*adapter, 0xA0, 2);
+        TMemoryChipPanel* panel = open(c.item);
+        pick(panel->cmbAddress, 0);
+        // What the status bar shows when the last block is addressed.
+        const uint8_t last = c.large ? 0x50 : 0x51;
+        std::vector<std::pair<int, QString>> seen;
+        adapter->bus().attach(last, std::make_shared<Probe>(chip->block(c.large ? 0 : 1), [&] {
+                                  seen.emplace_back(window->pnlStatusBar->itemWidth(1),
+                                                    shownStatus());
+                              }));
+        window->pnlStatusBar->setItemText(0, before);
+        window->pnlStatusBar->setProgressPosition(0);
+        click(panel->btnRead);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().first, c.bar ? 250 : 0);
+        EXPECT_EQ(seen.back().second, c.text ? QString::fromLatin1(c.text) : before);
+        EXPECT_EQ(window->pnlStatusBar->progressPosition(), c.bar ? 100 : 0);
+        EXPECT_EQ(window->pnlStatusBar->itemWidth(1), 0);
+        EXPECT_EQ(shownStatus(), statusText(0));
+        panel->parentWidget()->close();
+        flushDeletes();
+    }
+}
+
 TEST_F(MemoryFixture, SmallEepromWriteAllOfOneKilobyteWithPagesOf16) {
     auto chip = attach(emu::smallEeprom(1024));
     TMemoryChipPanel* panel = open("mnu8K");
@@ -399,3 +445,45 @@ TEST_F(MemoryFixture, AButtonClickedWhileATransferRunsDoesNothing) {
 }
 
 } // namespace
+
+// An address typed in its read form is sent in its write form, and the read
+// form is that with bit 0 set, in every frame of every panel class.
+TEST_F(MemoryFixture, ATypedReadAddressIsSentInItsWriteForm) {
+    struct Case {
+        const char* item;
+        std::vector<uint8_t> readFrame;  // the first block read frame
+        std::vector<uint8_t> writeStart; // the first Write All frame's first bytes
+    };
+    const Case cases[] = {
+        {"mnu4Kx8", {1, 0x40, 0, 2, 1, 0, 0xA4, 0xA5, 0, 0}, {1, 0, 0, 18, 0xA4, 0, 0}},
+        {"mnuRAM_32K_bit", {1, 0x40, 0, 2, 1, 0, 0xA4, 0xA5, 0, 0}, {5, 0, 1, 2, 0xA4, 0, 0}},
+        {"mnu2K", {1, 0x40, 0, 1, 1, 0, 0xA4, 0xA5, 0, 0}, {1, 0, 0, 9, 0xA4, 0}},
+        {"mnuRAM_2K_bit", {1, 0x40, 0, 1, 1, 0, 0xA4, 0xA5, 0, 0}, {5, 0, 1, 1, 0xA4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        for (uint8_t a = 0x50; a < 0x58; ++a)
+            adapter->bus().detach(a);
+        const bool large = QByteArray(c.item).contains("Kx8") || QByteArray(c.item).contains("32K");
+        attach(large ? emu::largeRam(4096) : emu::smallRam(256), 0xA4);
+        TMemoryChipPanel* panel = open(c.item);
+        panel->cmbAddress->lineEdit()->selectAll();
+        QTest::keyClicks(panel->cmbAddress->lineEdit(), "A5");
+        ASSERT_EQ(panel->cmbAddress->currentText(), "A5");
+        adapter->clearLog();
+        click(panel->btnRead);
+        EXPECT_EQ(shownStatus(), statusText(0));
+        ASSERT_FALSE(frames().empty());
+        EXPECT_EQ(frames().front(), c.readFrame);
+
+        adapter->clearLog();
+        click(panel->btnWrite);
+        EXPECT_EQ(shownStatus(), statusText(0));
+        ASSERT_FALSE(frames().empty());
+        const auto first = frames().front();
+        EXPECT_EQ(std::vector<uint8_t>(first.begin(), first.begin() + c.writeStart.size()),
+                  c.writeStart);
+        panel->parentWidget()->close();
+        flushDeletes();
+    }
+}

@@ -1,0 +1,190 @@
+// The library's adapter link on the real USB path: serial numbers as string
+// descriptor 3 gives them, the request that reads them, selection among equal
+// numbers, and transfers that fail or find no reply. Each case runs in a
+// process of its own under umockdev-wrapper (without it every test is
+// skipped).
+
+#include "tests/emulator/adapter.h"
+#include "tests/emulator/umockdev_bridge.h"
+#include "tests/library/dovrel_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using dovrel_test::capturedStderr;
+using dovrel_test::eventually;
+using Clock = std::chrono::steady_clock;
+
+// A fake adapter with its own bus on the shared test bed.
+struct Fake {
+    Fake(uint16_t product, const std::u16string& serial, uint8_t revision, uint8_t bus)
+        : adapter(product, serial), bridge((adapter.setFirmwareRevision(revision), adapter), bus) {}
+    emu::Adapter adapter;
+    emu::UmockdevBridge bridge;
+};
+
+// The fakes outlive the library's unload, also when a test stops early.
+class DovrelLink : public dovrel_test::DovrelFixture {
+  protected:
+    void TearDown() override {
+        DovrelFixture::TearDown();
+        fakes.clear();
+    }
+    Fake& add(uint16_t product, const std::u16string& serial, uint8_t revision) {
+        fakes.push_back(std::make_unique<Fake>(product, serial, revision,
+                                               static_cast<uint8_t>(fakes.size() + 1)));
+        return *fakes.back();
+    }
+    std::vector<std::unique_ptr<Fake>> fakes;
+};
+
+struct SerialCase {
+    const char* name;
+    std::u16string text; // the descriptor's characters
+    int32_t listed;      // the number the table holds
+    friend void PrintTo(const SerialCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DovrelSerial : public DovrelLink, public testing::WithParamInterface<SerialCase> {};
+
+// The four characters at bytes 2 to 9 make the number; anything else is no
+// number (-1), never 0, which would read as no adapter at all.
+TEST_P(DovrelSerial, IsReadWithTheStringRequestAndTakenFromItsFourDigits) {
+    const SerialCase& c = GetParam();
+    Fake& fake = add(0x2004, c.text, 0x33);
+    ASSERT_TRUE(fake.bridge.plug());
+    ASSERT_TRUE(library.load());
+    EXPECT_EQ(api().GetNumberOfDevices(), 1);
+    EXPECT_EQ(serials(), std::vector<int32_t>{c.listed});
+    EXPECT_EQ(api().SelectBySerialNumber(c.listed), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x33);
+    // GET_DESCRIPTOR, string 3, language 0x0409, 10 bytes.
+    const std::vector<uint8_t> request = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+    const auto requests = fake.adapter.controlRequests();
+    ASSERT_FALSE(requests.empty());
+    for (const auto& r : requests)
+        EXPECT_EQ(r, request);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DovrelSerial,
+    testing::Values(SerialCase{"FourDigits", u"0042", 42},
+                    SerialCase{"LeadingZeroes", u"0123", 123}, SerialCase{"AllNine", u"9999", 9999},
+                    SerialCase{"LongerText", u"004217", 42}, SerialCase{"Letters", u"12AB", -1},
+                    SerialCase{"TooShort", u"17", -1}),
+    [](const testing::TestParamInfo<SerialCase>& info) { return std::string(info.param.name); });
+
+// A serial number that cannot be read: the kit's message, and the adapter is
+// listed without a number (-1) and still reached.
+TEST_F(DovrelLink, ASerialNumberThatCannotBeReadIsAMessageAndNoNumber) {
+    Fake& fake = add(0x2004, u"0017", 0x17);
+    fake.adapter.setStringRequestsFail(true);
+    ASSERT_TRUE(fake.bridge.plug());
+    ASSERT_TRUE(library.load());
+    int32_t count = 0;
+    EXPECT_EQ(capturedStderr([&] { count = api().GetNumberOfDevices(); }),
+              "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(serials(), std::vector<int32_t>{-1});
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// Two adapters with the same number: the selection takes the later one in
+// the list.
+TEST_F(DovrelLink, EqualSerialNumbersSelectTheLaterAdapter) {
+    emu::Adapter& first = add(0x2004, u"0017", 0x01).adapter;
+    Fake& second = add(0x2001, u"0017", 0x02);
+    ASSERT_TRUE(fakes[0]->bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    ASSERT_TRUE(second.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 17}));
+    first.clearLog();
+    EXPECT_EQ(api().SelectBySerialNumber(17), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x02);
+    EXPECT_TRUE(first.frames().empty());
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// The adapter first in the list goes: the table holds the one left, at the
+// first position, and the number of the one gone selects nothing.
+TEST_F(DovrelLink, TheTableFollowsTheDetachOfTheFirstAdapter) {
+    Fake& first = add(0x2004, u"0017", 0x17);
+    Fake& second = add(0x2001, u"0042", 0x42);
+    ASSERT_TRUE(first.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    ASSERT_TRUE(second.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 42}));
+    first.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{42}));
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+    EXPECT_EQ(api().SelectBySerialNumber(42), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+const std::string kTimedOut = "WDU_Transfer() failed: error 0x20000015 (Timeout expired)\n";
+
+// A frame the adapter does not take whole, and a reply that never comes:
+// each ends after the transfer's 4-second time-out with the kit's message
+// and the export's failure value; a frame not sent whole has no reply read,
+// so the next export gets its own reply.
+TEST_F(DovrelLink, AFailedTransferEndsAfterItsTimeOutWithAMessage) {
+    Fake& fake = add(0x2004, u"0017", 0x17);
+    emu::Adapter& adapter = fake.adapter;
+    ASSERT_TRUE(fake.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+
+    adapter.acceptOnlyNextOut(3);
+    uint8_t value = 0xEE;
+    int result = 0;
+    auto start = Clock::now();
+    EXPECT_EQ(capturedStderr([&] { result = api().I2CReadByte(0xA0, 0x05, &value); }), kTimedOut);
+    EXPECT_GE(Clock::now() - start, 3500ms);
+    EXPECT_EQ(result, 255);
+    EXPECT_EQ(value, 0xEE);
+    EXPECT_EQ(adapter.frames(), (std::vector<std::vector<uint8_t>>{{1, 0x40, 0x00}}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+
+    // An export without a status: 0 for a frame not sent.
+    adapter.acceptOnlyNextOut(1);
+    EXPECT_EQ(capturedStderr([&] { result = api().Enable3VOutputPower(1); }), kTimedOut);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(adapter.supply3V3On());
+
+    adapter.dropNextReply();
+    start = Clock::now();
+    EXPECT_EQ(capturedStderr([&] { result = api().GetFirmwareRevision(); }), kTimedOut);
+    EXPECT_GE(Clock::now() - start, 3500ms);
+    EXPECT_EQ(result, 255);
+    // With the switch off the same failure is silent.
+    api().ShowDLLErrorMessages(0);
+    adapter.dropNextReply();
+    EXPECT_EQ(capturedStderr([&] { result = api().GetFirmwareRevision(); }), "");
+    EXPECT_EQ(result, 255);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+} // namespace
