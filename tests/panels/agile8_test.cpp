@@ -105,6 +105,36 @@ TEST_F(Agile8Test, TheDriveReadTakesBothRegistersBeforeItWritesAnythingBack) {
     EXPECT_EQ(find<QComboBox>("cmbCC4")->currentText(), "0.25");
 }
 
+TEST_F(Agile8Test, TheDriveReadWritesBackOnlyWhenAValueChanged) {
+    struct Case {
+        uint8_t low, high; // the chip's registers; the edits show FF and FF
+        bool writes;
+    };
+    const Case cases[] = {
+        {0xFF, 0xFF, false}, // as shown: nothing goes back
+        {0xFF, 0x1B, true},  // only the second changed
+        {0x1B, 0xFF, true},  // only the first changed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.low) << " " << int(c.high));
+        typeInto(edit("edtCC0"), "FF");
+        typeInto(edit("edtCC1"), "FF");
+        chip->set(0x40, c.low);
+        chip->set(0x41, c.high);
+        adapter->clearLog();
+        press("btnReg40Read");
+        std::vector<Bytes> expected{read(0x40), read(0x41)};
+        // The write-back is the pair's Write: both registers as read.
+        if (c.writes) {
+            expected.push_back(write(0x40, c.low));
+            expected.push_back(write(0x41, c.high));
+        }
+        EXPECT_EQ(frames(), expected);
+        EXPECT_EQ(chip->stored(0x40), c.low);
+        EXPECT_EQ(chip->stored(0x41), c.high);
+    }
+}
+
 TEST_F(Agile8Test, AFailedDriveReadStopsAndStaysShown) {
     attach(std::make_shared<FailOnRegister>(chip, 0x40), kAddress);
     press("btnReg40Read");
@@ -175,6 +205,9 @@ TEST_F(Agile8Test, TheOpenDrainBoxSetsBitZeroOnly) {
     EXPECT_EQ(edit("edt4F")->text(), "01");
     EXPECT_EQ(box("chbODEN0")->text(), "Open-Drain");
     EXPECT_EQ(frames(), (std::vector<Bytes>{write(0x4F, 0x01)}));
+    // The row has that one box.
+    EXPECT_EQ(panel->findChild<QWidget*>("chbODEN1"), nullptr);
+    EXPECT_EQ(panel->findChild<QWidget*>("chbODEN7"), nullptr);
     // With the port open-drain a released output reads what the outside does.
     typeInto(edit("edtConfig"), "00");
     chip->setPortPins(0, 0x0F);

@@ -8,6 +8,8 @@
 #include "i2c/panels/io/pcal9538a.h"
 #include "i2c/panels/io/pcal9555a.h"
 
+#include <QComboBox>
+
 #include <functional>
 #include <string>
 
@@ -94,6 +96,65 @@ TEST_P(AgileSequenceTest, TheFirstFailureEndsTheSequenceAndStaysShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AgileSequenceTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Auto Write off: a selector and a typed value change the panel only
+
+struct QuietCase {
+    const char* name;
+    const char* item;
+    std::function<std::shared_ptr<emu::AgileExpander>()> make;
+    std::function<QWidget*()> form;
+    const char* autoName;
+    uint8_t address;
+    const char* selector; // chosen at item 0
+    const char* selectorEdit;
+    const char* shown; // what that edit shows then
+    const char* typedEdit;
+    const char* typed;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const QuietCase kQuietCases[] = {
+    {"Agile8", "mnuPCA6408", emu::makePcal9538a, k8, "chbAuto", 0xE0, "cmbCC5", "edtCC1", "F3",
+     "edtCC0", "1B"},
+    {"Agile16", "mnuPCAL9555A", emu::makePcal9555a, k16, "chbAutoWrite", 0x40, "cmb00",
+     "edtRegister40", "FFFC", "edtRegister42", "1BE4"},
+    {"Agile24", "mnuPCAL6524", make24, k24, "chbAutoWrite", 0x40, "cmb400", "edtRegister40", "FC",
+     "edtRegister4", "12"},
+};
+
+class AgileQuietTest : public AgileFixture, public testing::WithParamInterface<QuietCase> {};
+
+TEST_P(AgileQuietTest, WithAutoWriteOffSelectorsAndTypingSendNothingAndReadAllKeepsItOff) {
+    const QuietCase& c = GetParam();
+    attach(c.make(), c.address);
+    autoName = c.autoName;
+    clickMenu(c.item);
+    panel = c.form();
+    ASSERT_NE(panel, nullptr);
+    adapter->clearLog();
+    tick(autoWrite());
+    EXPECT_EQ(autoWrite()->text(), "Auto Write Off");
+    choose(find<QComboBox>(c.selector), 0);
+    EXPECT_EQ(edit(c.selectorEdit)->text(), c.shown);
+    typeInto(edit(c.typedEdit), QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit(c.typedEdit)->text(), c.typed);
+    EXPECT_TRUE(frames().empty());
+    // Read All leaves Auto Write as it found it.
+    press("btnReadAll");
+    EXPECT_FALSE(autoWrite()->isChecked());
+    EXPECT_EQ(autoWrite()->text(), "Auto Write Off");
+    adapter->clearLog();
+    tick(autoWrite());
+    EXPECT_EQ(autoWrite()->text(), "Auto Write On");
+    EXPECT_TRUE(frames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AgileQuietTest, testing::ValuesIn(kQuietCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -495,6 +495,29 @@ TEST_F(CurrentPanelTest, ReadMode2ShowsTheStatusBitsAndSendsNothing) {
     EXPECT_EQ(p->registers()[1], 0x01);
 }
 
+TEST_F(CurrentPanelTest, Pca9955aReadMode2LoadsEachModeBoxWithoutAClickOrAWrite) {
+    TfrmPCA9955A* p = open55();
+    // Each bit set alone and together, then cleared again.
+    for (const uint8_t mode2 : {0x04, 0x08, 0x20, 0x2C, 0x00}) {
+        SCOPED_TRACE(mode2);
+        chip->set(0x01, mode2);
+        adapter->clearLog();
+        click(p->btnReadMode2);
+        EXPECT_EQ(wire(), std::vector<Bytes>{readFrame(0x01, 1)});
+        EXPECT_EQ(p->grbMode2->title(), QString::asprintf("Mode2 = 0x%02X", mode2));
+        const bool exp = mode2 & 0x04, och = mode2 & 0x08, group = mode2 & 0x20;
+        EXPECT_EQ(p->chbEXP_EN->isChecked(), exp);
+        EXPECT_EQ(caption(p->chbEXP_EN),
+                  exp ? "Exponential gradation adjustment" : "Linear gradation adjustment");
+        EXPECT_EQ(p->chbOCH->isChecked(), och);
+        EXPECT_EQ(caption(p->chbOCH), och ? "Outputs change on ACK" : "Outputs change on STOP");
+        EXPECT_EQ(p->chbGroupControl->isChecked(), group);
+        EXPECT_EQ(caption(p->chbGroupControl),
+                  group ? "Group control = blinking" : "Group control = dimming");
+        EXPECT_EQ(p->registers()[1], 0x01);
+    }
+}
+
 TEST_F(CurrentPanelTest, ClrerrIsAOneShotThatNeverStaysInTheImage) {
     TfrmPCA9955A* p = open55();
     chip->setLedError(3, 1);

@@ -571,11 +571,12 @@ namespace {
 
 // ---- Read All loads, it does not change the chip
 
-TEST_F(LedPanelTest, Pca9626ReadAllShowsAChaseAboveItsRangeAndWritesNothingForIt) {
+TEST_F(LedPanelTest, Pca9626ReadAllShowsAChaseAboveItsRangeAndWritesBackExactlyIt) {
     TLedDriverPanel* panel = open("mnuPCA9626", emu::makePca9626(), p9626);
     chip->set(0x1C, 100);
     click(panel->btnReadAll);
-    EXPECT_EQ(frames(), (std::vector<Bytes>{bytes(regio::readBlockFrame(kAddress, 0, 39, 0x80))}));
+    EXPECT_EQ(frames(), (std::vector<Bytes>{bytes(regio::readBlockFrame(kAddress, 0, 39, 0x80)),
+                                            writeFrame(0x1C, 100)}));
     EXPECT_EQ(panel->spnChase->value(), 100);
     EXPECT_EQ(chip->stored(0x1C), 100);
     EXPECT_TRUE(panel->chbAutoWrite->isChecked());

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -319,5 +321,106 @@ TEST_F(RegisterListTest, Pca9575WriteAllAndTheEnableGroup) {
     EXPECT_EQ(frames()[0].size(), 20u);
     EXPECT_EQ(chip->stored(6), 0xFF);
 }
+
+TEST_F(RegisterListTest, Pca9575EnableGroupShowsPort1InItsFirstTwoItems) {
+    auto chip = attach(emu::makePca9575(), 0x40);
+    chip->set(4, 0x01);
+    chip->set(5, 0x02);
+    clickMenu("mnuPCA9575");
+    adapter->clearLog();
+    click(child<QPushButton>(frmPCA9575, "btnReg2Read"));
+    EXPECT_EQ(text(frmPCA9575, "edtReg2_0"), "01");
+    EXPECT_EQ(text(frmPCA9575, "edtReg2_1"), "02");
+    EXPECT_EQ(items(frmPCA9575, 2), "1001"); // E1.1 E1.0 E0.1 E0.0
+    typeInto(child<widgets::HexEdit>(frmPCA9575, "edtReg2_1"), "FF");
+    EXPECT_EQ(text(frmPCA9575, "edtReg2_1"), "03");
+    EXPECT_EQ(items(frmPCA9575, 2), "1101");
+    EXPECT_EQ(frames().back(), bytes(regio::writeWordFrame(0x40, 4, 0x01, 0x03)));
+}
+
+// ---- What the three panels share
+
+struct SharedCase {
+    const char* name;
+    const char* item;
+    std::function<TRegisterListPanel*()> form;
+    std::function<std::shared_ptr<emu::I2cSlave>()> chip;
+    uint8_t address;
+    int group;         // a writable group
+    int itemIndex;     // its lowest bit's item
+    const char* edit;  // the group's (port 0) edit
+    Bytes itemWrite;   // what that item's click writes with Auto Write on
+    int inputGroup;    // -1: none
+    bool emptyIsError; // leaving an empty edit: the conversion error, else "00"
+};
+
+class RegisterListSharedTest : public RegisterListTest,
+                               public ::testing::WithParamInterface<SharedCase> {};
+
+TEST_P(RegisterListSharedTest, AutoWriteSwitchItemClicksInputGroupAndLeavingAnEdit) {
+    const SharedCase& c = GetParam();
+    attach(c.chip(), c.address);
+    clickMenu(c.item);
+    TRegisterListPanel* form = c.form();
+    ASSERT_NE(form, nullptr);
+    ListGroup& g = form->group(c.group);
+    // Auto Write off: the click changes the edit and sends nothing.
+    click(form->chbAuto);
+    EXPECT_EQ(form->chbAuto->text(), "Auto Write Off");
+    adapter->clearLog();
+    click(g.items[size_t(c.itemIndex)]);
+    EXPECT_EQ(text(form, c.edit), "01");
+    EXPECT_TRUE(frames().empty());
+    // On again: the same click the other way and back writes the group.
+    click(form->chbAuto);
+    EXPECT_EQ(form->chbAuto->text(), "Auto Write On");
+    click(g.items[size_t(c.itemIndex)]);
+    adapter->clearLog();
+    click(g.items[size_t(c.itemIndex)]);
+    EXPECT_EQ(frames(), std::vector<Bytes>{c.itemWrite});
+    // The input group is the chip's to change.
+    if (c.inputGroup >= 0) {
+        ListGroup& in = form->group(c.inputGroup);
+        EXPECT_FALSE(in.edits[0]->isEnabled());
+        EXPECT_FALSE(in.checkGroup->isEnabled());
+        EXPECT_EQ(in.write, nullptr);
+    }
+    EXPECT_TRUE(g.edits[0]->isEnabled());
+    EXPECT_TRUE(g.checkGroup->isEnabled());
+    // Leaving an empty edit.
+    click(form->chbAuto);
+    auto* edit = child<widgets::HexEdit>(form, c.edit);
+    edit->clear();
+    adapter->clearLog();
+    leave(edit);
+    EXPECT_TRUE(frames().empty());
+    if (c.emptyIsError) {
+        EXPECT_EQ(responder.messageTexts().back(), "'$' is not a valid integer value");
+        EXPECT_EQ(edit->text(), "");
+    } else {
+        EXPECT_EQ(edit->text(), "00");
+    }
+    typeInto(edit, "7");
+    leave(edit);
+    EXPECT_EQ(edit->text(), "07");
+    EXPECT_TRUE(frames().empty()); // Auto Write is off
+    // Read All leaves it as it found it.
+    click(form->btnReadAll);
+    EXPECT_FALSE(form->chbAuto->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, RegisterListSharedTest,
+    ::testing::Values(SharedCase{"Pca9574", "mnuPCA9574", [] { return frmPCA9574; },
+                                 [] { return emu::makePca9574(); }, 0x40, 5, 7, "edtReg5",
+                                 bytes(regio::writeByteFrame(0x40, 5, 0x01)), 0, false},
+                      SharedCase{"Pca9502", "mnuPCA9502", [] { return frmPCA9502; },
+                                 [] { return std::make_shared<emu::Pca9502Gpio>(); }, 0x90, 0x58, 7,
+                                 "edtReg58", bytes(regio::writeByteFrame(0x90, 0x58, 0x01)), -1,
+                                 true},
+                      SharedCase{"Pca9575", "mnuPCA9575", [] { return frmPCA9575; },
+                                 [] { return emu::makePca9575(); }, 0x40, 5, 15, "edtReg5_0",
+                                 bytes(regio::writeWordFrame(0x40, 10, 0x01, 0x00)), 0, true}),
+    [](const ::testing::TestParamInfo<SharedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

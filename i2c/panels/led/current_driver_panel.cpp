@@ -367,7 +367,7 @@ QWidget* TCurrentDriverPanel::otherPage() {
     grid->addWidget(new QLabel(QStringLiteral("OFFSET"), controls), 4, 0);
     spnOffset = new QSpinBox(controls);
     spnOffset->setObjectName(QStringLiteral("spnOffset"));
-    spnOffset->setRange(0, def_.offsetMax);
+    led::userRange(spnOffset, def_.offsetMax);
     spnOffset->setValue(image_[map.offset()]);
     grid->addWidget(spnOffset, 4, 1, Qt::AlignLeft);
     lblOffset = new QLabel(cc::offsetText(spnOffset->value(), led::decimalSeparator()), controls);
@@ -682,10 +682,7 @@ void TCurrentDriverPanel::UpdateControls2(std::span<const uint8_t> data) {
         for (int i = 0; i < map.channels; ++i)
             channels[size_t(i)].iref->setValue(image_[map.iref(i)]);
     showSecondBlock();
-    // A value above the user's range is shown as read, so that a write-back
-    // repeats it instead of changing the chip.
-    spnOffset->setMaximum(std::max<int>(image_[map.offset()], def_.offsetMax));
-    spnOffset->setValue(image_[map.offset()]);
+    led::loadRead(spnOffset, data[map.offset() - first]);
     for (widgets::HexEdit* edit : subaddressEdits)
         edit->setText(widgets::hex2(image_[size_t(edit->Tag)]));
 }

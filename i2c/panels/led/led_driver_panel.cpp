@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -256,7 +255,7 @@ void TLedDriverPanel::buildGroup(QWidget* page) {
     if (def_.map.chase) {
         spnChase = new QSpinBox(page);
         spnChase->setObjectName(QStringLiteral("spnChase"));
-        spnChase->setRange(0, led::kChaseMax);
+        led::userRange(spnChase, led::kChaseMax);
         btnSendChase = new QPushButton(QStringLiteral("Send Chase"), page);
         btnSendChase->setObjectName(QStringLiteral("btnSendChase"));
         grid->addWidget(new QLabel(QStringLiteral("Chase Sequence"), page), 2, 0);
@@ -539,15 +538,7 @@ void TLedDriverPanel::UpdateControls(std::span<const uint8_t> data) {
         channels[size_t(i)].slider->setValue(data[map.pwm(i)]);
     trbGRPPWM->setValue(data[map.grppwm()]);
     trbGRPFREQ->setValue(data[map.grpfreq()]);
-    if (spnChase) {
-        // The spin shows what the chip holds, also above the user's range,
-        // and writes nothing: a write-back could only repeat it or change it.
-        const uint8_t chase = data[map.chaseReg()];
-        const QSignalBlocker quiet(spnChase);
-        spnChase->setMaximum(std::max<int>(chase, led::kChaseMax));
-        spnChase->setValue(chase);
-        store(map.chaseReg(), chase);
-    }
+    if (spnChase) led::loadRead(spnChase, data[map.chaseReg()]);
     for (int g = 0; g < map.ledoutCount(); ++g) {
         const uint8_t value = data[map.ledout(g)];
         for (int k = 0; k < 4; ++k)

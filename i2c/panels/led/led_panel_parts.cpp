@@ -20,11 +20,24 @@
 #include <QLocale>
 #include <QMenu>
 #include <QSlider>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <span>
 
 namespace led {
+
+void userRange(QSpinBox* spin, int max) {
+    spin->setRange(0, max);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, max](int value) {
+        if (value <= max && spin->maximum() > max) spin->setMaximum(max);
+    });
+}
+
+void loadRead(QSpinBox* spin, int value) {
+    if (value > spin->maximum()) spin->setMaximum(value);
+    spin->setValue(value);
+}
 
 QLabel* sunken(const QString& text, QWidget* parent, const char* name) {
     auto* label = new QLabel(text, parent);

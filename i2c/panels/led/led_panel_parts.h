@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QSlider;
+class QSpinBox;
 class QWidget;
 
 namespace widgets {
@@ -60,6 +61,16 @@ inline constexpr uint8_t kOutdrv = 0x04;
 
 inline constexpr const char* kOutneItems[] = {
     "When OE=1, LEDn=0", "When OE=1, LEDn=1 when OUTDRV=1", "When OE=1, LEDn=high-impedance"};
+
+// A spin edit of a register the user sets within 0..max whose chip may hold
+// more (OFFSET, CHASE). The range is 0..max, and returns to it whenever the
+// value is inside it again.
+void userRange(QSpinBox* spin, int max);
+// Shows a value read from the chip as it is: the range grows to hold a value
+// above it (growing never clamps, so the change handling does not run for
+// it), then the change handling runs once, with exactly that value, when the
+// value changes; with Auto Write on it writes back what the chip holds.
+void loadRead(QSpinBox* spin, int value);
 
 // A centred label with a sunken frame, named when a name is given.
 QLabel* sunken(const QString& text, QWidget* parent, const char* name = nullptr);
