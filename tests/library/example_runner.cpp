@@ -5,64 +5,24 @@
 #include "tests/emulator/adapter.h"
 #include "tests/emulator/register_file_slave.h"
 #include "tests/emulator/umockdev_bridge.h"
+#include "tests/library/dovrel_client.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct ClientRun {
-    int status = -1; // exit status; -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using dovrel_test::ProgramRun;
 
 // Runs the client with the arguments and waits for it.
-ClientRun runClient(const std::vector<std::string>& arguments) {
+ProgramRun runClient(const std::vector<std::string>& arguments) {
     const char* const client = std::getenv("DOVREL_CLIENT");
-    ClientRun run;
-    if (!client) return run;
-    char dir[] = "/tmp/dovrel-example-XXXXXX";
-    if (!mkdtemp(dir)) return run;
-    const std::string out = std::string(dir) + "/out";
-    const std::string err = std::string(dir) + "/err";
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv{const_cast<char*>(client)};
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
-            _exit(126);
-        execv(client, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    run.out = readAll(out);
-    run.err = readAll(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    rmdir(dir);
-    return run;
+    if (!client) return {};
+    return dovrel_test::runProgram(client, arguments);
 }
 
 class Example : public testing::Test {
@@ -81,7 +41,7 @@ class Example : public testing::Test {
 
 TEST_F(Example, ListsTheAdaptersAndReadsTheRegister) {
     ASSERT_TRUE(bridge.plug());
-    ClientRun run = runClient({});
+    ProgramRun run = runClient({});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "1 adapter(s)\n  serial 0042\n"
                        "adapter 0042, slave 0x90, register 0x00: 0x5A\n");
@@ -95,7 +55,7 @@ TEST_F(Example, ListsTheAdaptersAndReadsTheRegister) {
 
 TEST_F(Example, AnAbsentAdapterIsAnErrorWithAMessage) {
     ASSERT_TRUE(bridge.plug());
-    ClientRun run = runClient({"17"});
+    ProgramRun run = runClient({"17"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "no adapter with serial 0017\n");
 
@@ -108,14 +68,14 @@ TEST_F(Example, AnAbsentAdapterIsAnErrorWithAMessage) {
 }
 
 TEST_F(Example, NoAdapterIsAnErrorWithAMessage) {
-    const ClientRun run = runClient({});
+    const ProgramRun run = runClient({});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "0 adapter(s)\n");
     EXPECT_EQ(run.err, "no adapter attached\n");
 }
 
 TEST_F(Example, BadArgumentsAreAUsageError) {
-    const ClientRun run = runClient({"0042x"});
+    const ProgramRun run = runClient({"0042x"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("usage: "), std::string::npos) << run.err;
 }
