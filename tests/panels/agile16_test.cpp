@@ -138,6 +138,15 @@ TEST_F(Agile16Test, ChoosingADriveStrengthWritesThePairOnce) {
     EXPECT_EQ(chip->stored(0x41), 0xFF);
 }
 
+TEST_F(Agile16Test, ASelectorChoiceShowsThePairInFourDigits) {
+    for (int pin = 4; pin < 8; ++pin) // port 0's upper pins: the pair's second byte
+        choose(find<QComboBox>(QByteArray("cmb0").append(char('0' + pin)).constData()), 0);
+    EXPECT_EQ(edit("edtRegister40")->text(), "00FF");
+    EXPECT_EQ(chip->stored(0x41), 0x00);
+    const auto* read = find<QPushButton>("btnReadReg40");
+    EXPECT_EQ(read->text(), "Read");
+}
+
 TEST_F(Agile16Test, TheDriveEditActsAtFourDigitsAndLeavingPadsToTwo) {
     widgets::HexEdit* drive = edit("edtRegister40");
     typeInto(drive, "F");

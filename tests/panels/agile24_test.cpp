@@ -113,6 +113,17 @@ TEST_F(Agile24Test, ChoosingAnEdgeWritesThatOneRegister) {
     EXPECT_EQ(chip->stored(0x62), 0x40);
 }
 
+TEST_F(Agile24Test, TheEdgeItemsAndTheStatusBoxesCannotBeTicked) {
+    const QComboBox* edge = find<QComboBox>("cmb623");
+    ASSERT_EQ(edge->count(), 4);
+    EXPECT_EQ(edge->itemText(0), "level-triggered");
+    EXPECT_EQ(edge->itemText(1), "rising edge");
+    EXPECT_EQ(edge->itemText(2), "falling edge");
+    EXPECT_EQ(edge->itemText(3), "any edge");
+    EXPECT_FALSE(find<QCheckBox>("chb0x58_0")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>("chb0x5A_7")->isEnabled());
+}
+
 TEST_F(Agile24Test, ReadsChangeTheDriveEditsButNotTheSelectors) {
     choose(find<QComboBox>("cmb400"), 0);
     EXPECT_EQ(edit("edtRegister40")->text(), "FC");

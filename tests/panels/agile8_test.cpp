@@ -55,6 +55,19 @@ TEST_F(Agile8Test, TheThreeChipsOpenOnePanelAtTheFirstAddress) {
     EXPECT_EQ(find<QComboBox>("cmbCC7")->currentText(), "1.00");
 }
 
+TEST_F(Agile8Test, TheAddressListAndABoxCaptionFollowingItsClick) {
+    const QComboBox* list = find<QComboBox>("cmbAddress");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"0xE0", "0xE2", "0xE4", "0xE6"}));
+    EXPECT_EQ(list->toolTip(), "I2C Slave address (in hexadecimal format)");
+    tick(box("chbPUD3"));
+    EXPECT_EQ(box("chbPUD3")->text(), "Pull-down");
+    tick(box("chbPUD3"));
+    EXPECT_EQ(box("chbPUD3")->text(), "Pull-up");
+}
+
 TEST_F(Agile8Test, TheInputReadShowsEachBitWithItsCaption) {
     choose(find<QComboBox>("cmbAddress"), 3);
     window->mnuCloseAllClick();

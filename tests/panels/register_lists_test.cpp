@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 
 #include <functional>
@@ -144,6 +145,20 @@ TEST_F(RegisterListTest, Pca9574SoftwareResetGoesToTheGeneralCallWhateverTheAddr
     adapter->clearLog();
     click(frmPCA9574->btnSoftwareReset);
     EXPECT_EQ(frames(), (std::vector<Bytes>{{0x01, 0x00, 0x00, 0x02, 0x06, 0xA5, 0x5A}}));
+}
+
+TEST_F(RegisterListTest, Pca9574OpensWithItsCaptionsAndEachDefaultInItsItems) {
+    clickMenu("mnuPCA9574");
+    EXPECT_EQ(frmPCA9574->btnReadAll->text(), "Read All");
+    auto* reset = qobject_cast<QGroupBox*>(frmPCA9574->btnSoftwareReset->parentWidget());
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->title(), "Software Reset");
+    const auto& enable = frmPCA9574->group(2).items;
+    ASSERT_EQ(enable.size(), 2u);
+    EXPECT_EQ(enable[0]->text(), "E0.1");
+    EXPECT_EQ(enable[1]->text(), "E0.0");
+    EXPECT_EQ(items(frmPCA9574, 4), "11111111"); // its default FF
+    EXPECT_EQ(items(frmPCA9574, 2), "00");
 }
 
 TEST_F(RegisterListTest, Pca9574PanelsAreIndependentAndAnEmptyEditBecomes00) {
