@@ -189,6 +189,19 @@ TEST_F(RegisterListTest, Pca9574ReadFailureLeavesTheGroups) {
 
 // ---- PCA9502
 
+// A frame that does not go out whole is no hardware, on a read and a write.
+TEST_F(RegisterListTest, AFrameCutOnTheWayOutShowsNoHardwareConnected) {
+    clickMenu("mnuPCA9574");
+    adapter->acceptOnlyNextOut(4);
+    click(child<QPushButton>(frmPCA9574, "btnReg2Read"));
+    EXPECT_EQ(shownStatus(), statusText(stNoHardwareConnected));
+
+    clickMenu("mnuPCA9502");
+    adapter->acceptOnlyNextOut(4);
+    click(child<QPushButton>(frmPCA9502, "btnReg60Write"));
+    EXPECT_EQ(shownStatus(), statusText(stNoHardwareConnected));
+}
+
 TEST_F(RegisterListTest, Pca9502ControlKeepsSResetAndIOLatch) {
     auto chip = std::make_shared<emu::Pca9502Gpio>();
     attach(chip, 0x90);
