@@ -115,6 +115,16 @@ struct KitLog {
     std::vector<DkRefusal> refused;
 };
 
+// The adapter answers the firmware-revision query through the kit's handle.
+void expectFirmwareRevision(WDU_DEVICE_HANDLE device) {
+    uint8_t frame[] = {0x01, 0xF0};
+    uint32_t moved = 0;
+    ASSERT_EQ(WDU_TransferBulk(device, 3, false, 0, frame, sizeof frame, &moved, 1000), DK_OK);
+    uint8_t reply[2] = {};
+    ASSERT_EQ(WDU_TransferBulk(device, 0x83, true, 0, reply, sizeof reply, &moved, 1000), DK_OK);
+    EXPECT_EQ(reply[0], kFirmwareRevision);
+}
+
 bool onAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user) {
     auto* log = static_cast<KitLog*>(user);
     const std::lock_guard lock(log->mutex);
@@ -334,12 +344,7 @@ TEST_F(UnopenableAdapter, IsReportedOncePerPlugInAndTheOtherAdapterWorks) {
         const std::lock_guard lock(log.mutex);
         device = log.attached.front();
     }
-    uint8_t frame[] = {0x01, 0xF0};
-    uint32_t moved = 0;
-    ASSERT_EQ(WDU_TransferBulk(device, 3, false, 0, frame, sizeof frame, &moved, 1000), DK_OK);
-    uint8_t reply[2] = {};
-    ASSERT_EQ(WDU_TransferBulk(device, 0x83, true, 0, reply, sizeof reply, &moved, 1000), DK_OK);
-    EXPECT_EQ(reply[0], kFirmwareRevision);
+    expectFirmwareRevision(device);
     EXPECT_TRUE(denied_.frames().empty());
 
     // Out and in again: told again, at its new address; nothing else.
@@ -465,12 +470,7 @@ TEST_F(UmockdevLibusb, AClosedKitLetsTheNextProgramHaveTheAdapter) {
         ASSERT_EQ(thirdLog.attached.size(), 1u);
         device = thirdLog.attached.front();
     }
-    uint8_t frame[] = {0x01, 0xF0};
-    uint32_t moved = 0;
-    ASSERT_EQ(WDU_TransferBulk(device, 3, false, 0, frame, sizeof frame, &moved, 1000), DK_OK);
-    uint8_t reply[2] = {};
-    ASSERT_EQ(WDU_TransferBulk(device, 0x83, true, 0, reply, sizeof reply, &moved, 1000), DK_OK);
-    EXPECT_EQ(reply[0], kFirmwareRevision);
+    expectFirmwareRevision(device);
     WDU_Uninit(third);
 }
 
