@@ -519,9 +519,10 @@ void TRegisterPanel::boxClick(RegisterRow& row, widgets::BitCheckBox* box) {
         row.edit->setText(widgets::hex2(value));
         return;
     }
+    // The edit's change handling shows the new value in every box, captions
+    // included.
     uint8_t value = 0;
-    if (boxIntoEdit(row.edit, box, value))
-        box->setText(captionOf(*row.def, std::countr_zero(unsigned(box->Tag)), box->isChecked()));
+    boxIntoEdit(row.edit, box, value);
 }
 
 void TRegisterPanel::editChange(RegisterRow& row) {
