@@ -40,12 +40,12 @@ struct RegisterFileLayout {
     // removed). A selection beyond the last register wraps modulo the count.
     uint8_t registerMask = 0xFF;
     // Registers whose writes are acknowledged and ignored.
-    std::vector<std::size_t> readOnly;
+    std::vector<std::size_t> readOnly{};
     // Input registers are read-only as well.
-    std::vector<InputRegister> inputs;
+    std::vector<InputRegister> inputs{};
     // How the pointer moves in a transaction without the auto-increment flag;
     // unset: it stays.
-    std::optional<PointerRule> unflaggedRule;
+    std::optional<PointerRule> unflaggedRule{};
     // WrapInBlock: how many registers at the head of each block exist (the
     // pointer wraps after the last of them); 0: the whole block.
     std::size_t blockUsed = 0;

@@ -71,8 +71,9 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
             !e.hidden && (device_menu::registered(QLatin1String(e.name)) || *e.handler == 0);
         EXPECT_EQ(a->isEnabled(), expected) << e.name;
         // Every item with a handler has its panel or tool now.
-        if (*e.handler)
+        if (*e.handler) {
             EXPECT_TRUE(device_menu::registered(QLatin1String(e.name))) << e.name;
+        }
         enabled += a->isEnabled();
     }
     for (const char* name :

@@ -239,7 +239,8 @@ TEST_F(FrameTest, ARightClickOnAnEditWritesNothingTabOutWritesThePaddedValue) {
     ASSERT_TRUE(frames().empty());
 
     // The context menu takes the focus as it shows.
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, edit->rect().center());
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
     QCoreApplication::sendEvent(edit, &menu);
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(qobject_cast<QMenu*>(popup), nullptr);

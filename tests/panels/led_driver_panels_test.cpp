@@ -147,10 +147,6 @@ struct Gesture {
     std::function<void(TLedDriverPanel&)> check;
 };
 
-void PrintTo(const Gesture& g, std::ostream* os) {
-    *os << g.name;
-}
-
 TEST_F(LedPanelTest, Pca9634GesturesWriteTheirRegisterAtOnce) {
     const Gesture gestures[] = {
         {"slider 3 to 128", [](TLedDriverPanel& p) { slide(p.channels[3].slider, 128); },

@@ -261,7 +261,9 @@ TEST_P(LedPanelTest, ReadAllLoadsEveryControlThroughTheWrapWithoutWriting) {
     EXPECT_EQ(panel->autoWrite->text(), "Auto Write On");
     // INPUT (INPUT0) arrives last, after the wrap; on 16 LEDs INPUT1 first.
     EXPECT_EQ(panel->edtReg[0]->text(), "A5");
-    if (c.psc0 == 2) EXPECT_EQ(panel->edtReg[1]->text(), "5A");
+    if (c.psc0 == 2) {
+        EXPECT_EQ(panel->edtReg[1]->text(), "5A");
+    }
     EXPECT_EQ(panel->trbPeriod[0]->value(), 0x12);
     EXPECT_EQ(panel->trbDC[0]->value(), 0x34);
     EXPECT_EQ(panel->trbPeriod[1]->value(), 0x56);

@@ -151,7 +151,9 @@ TEST_F(MenuFocusTest, ThePanelThatComesToTheFrontShowsItsOwnMenus) {
             QMenu* const file = s.front ? fileOf(s.front) : nullptr;
             EXPECT_EQ(firstMenu(), file ? file : window->File1);
             EXPECT_FALSE(menu_probe::visibleTitles(*window).contains("&Edit"));
-            if (mainActive) EXPECT_EQ(altF(), file ? file : window->File1);
+            if (mainActive) {
+                EXPECT_EQ(altF(), file ? file : window->File1);
+            }
         }
         activateMain();
     }

@@ -145,7 +145,9 @@ TEST_P(ReadBackTest, AReadShowsExactlyTheValueTheChipHoldsAndWritesBackOnlyThat)
         // The range grows to show the value and is the user's again inside it.
         EXPECT_EQ(w.spin->maximum(), std::max(value, tc.userMax));
         EXPECT_EQ(w.autoWrite->isChecked(), autoWrite());
-        if (const std::optional<uint8_t> kept = w.image(tc.reg)) EXPECT_EQ(*kept, value);
+        if (const std::optional<uint8_t> kept = w.image(tc.reg)) {
+            EXPECT_EQ(*kept, value);
+        }
         adapter->clearLog();
         click(w.writeAll);
         EXPECT_EQ(blockValue(), std::optional<uint8_t>(uint8_t(value)));

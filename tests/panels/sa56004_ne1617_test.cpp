@@ -612,18 +612,26 @@ TEST_F(SensorPanelTest, Ne1617ReadsShowTheirRegisterAndAFailureChangesNothing) {
         EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(0x30, r.reg, 1))});
         auto* group = child<QGroupBox>(frmNE1617, r.group);
         EXPECT_EQ(group->title(), QString::fromUtf8(r.title));
-        if (*r.label) EXPECT_EQ(text(frmNE1617, r.label), QString::fromUtf8(r.shown));
+        if (*r.label) {
+            EXPECT_EQ(text(frmNE1617, r.label), QString::fromUtf8(r.shown));
+        }
         const bool box = r.reg == 0x02 || r.reg == 0x03;
         const char* boxName = r.reg == 0x02 ? "chbOPEN" : "chbRunStop";
-        if (box) EXPECT_TRUE(child<QCheckBox>(frmNE1617, boxName)->isChecked());
+        if (box) {
+            EXPECT_TRUE(child<QCheckBox>(frmNE1617, boxName)->isChecked());
+        }
         // The chip now holds another value, but the read fails.
         chip->set(r.reg, 0x01);
         adapter->forceNextStatus(1);
         click(child<QPushButton>(frmNE1617, r.button));
         EXPECT_EQ(ne1617::LastStatus, 1);
         EXPECT_EQ(group->title(), QString::fromUtf8(r.title));
-        if (*r.label) EXPECT_EQ(text(frmNE1617, r.label), QString::fromUtf8(r.shown));
-        if (box) EXPECT_TRUE(child<QCheckBox>(frmNE1617, boxName)->isChecked());
+        if (*r.label) {
+            EXPECT_EQ(text(frmNE1617, r.label), QString::fromUtf8(r.shown));
+        }
+        if (box) {
+            EXPECT_TRUE(child<QCheckBox>(frmNE1617, boxName)->isChecked());
+        }
     }
 }
 

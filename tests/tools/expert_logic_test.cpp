@@ -150,7 +150,9 @@ TEST(FrameTest, TheDelayTextIsKeptAndReadWhenThePauseIsDue) {
         ASSERT_EQ(built.error, "") << c.text;
         EXPECT_EQ(built.message.cells[i2cexpert::cDelay], c.text);
         EXPECT_EQ(i2cexpert::delayOf(built.message), c.pause) << c.text;
-        if (!c.pause) EXPECT_EQ(expert::notDelayMessage(c.text), c.refusal);
+        if (!c.pause) {
+            EXPECT_EQ(expert::notDelayMessage(c.text), c.refusal);
+        }
     }
 }
 

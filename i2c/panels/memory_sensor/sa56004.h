@@ -73,7 +73,7 @@ class TfrmSA56004 : public TPanelForm {
         QSpinBox* high = nullptr;
         QSpinBox* low = nullptr;
         QLabel* text = nullptr;
-        std::vector<widgets::Binding> bindings;
+        std::vector<widgets::Binding> bindings{};
     };
     QSpinBox* spin(QWidget* parent, const char* name, int value, int step, int maximum);
     void addValue(Value& v, QWidget* parent, const char* high, int highValue, const char* low,
