@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 OUT=${FUZZ_BUILD_DIR:-build/fuzz}
 CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
-TARGETS="hex_reader csv_reader mem_large_reader mem_small_reader bin_reader expert_reader spi_expert_reader definition_reader saa1064_reader"
 JOBS=${FUZZ_JOBS:-$(nproc)}
 
 # Configured and built with ninja (in parallel, through ccache) from
@@ -18,6 +17,9 @@ mkdir -p "$OUT"
 cmake -S fuzz -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE= \
     >"$OUT/configure.log" 2>&1 || { cat "$OUT/configure.log"; exit 1; }
 cmake --build "$OUT" -j "$JOBS"
+# The targets, as the build names them.
+TARGETS=$(cat "$OUT/targets.txt")
+[ -n "$TARGETS" ] || { echo "fuzz: the build names no target"; exit 1; }
 
 # Runs one target for its time; its result goes to $OUT/$t.result.
 fuzz_one() {

@@ -15,13 +15,39 @@
 
 namespace {
 
-struct SequenceCase {
-    const char* name;
+// One of the three panels: its Device-menu item, the chip behind it, its form
+// variable, the name of its Auto Write box and the chip's address.
+struct AgileChip {
     const char* item;
     std::function<std::shared_ptr<emu::AgileExpander>()> make;
     std::function<QWidget*()> form;
     const char* autoName;
     uint8_t address;
+};
+
+const AgileChip k8{"mnuPCA6408", emu::makePcal9538a, [] { return frmPCAL9538A; }, "chbAuto",
+                   0xE0};
+const AgileChip k16{"mnuPCAL9555A", emu::makePcal9555a, [] { return frmPCAL9555A; },
+                    "chbAutoWrite", 0x40};
+const AgileChip k24{"mnuPCAL6524", [] { return emu::makePcal6524(); },
+                    [] { return frmPCAL6524; }, "chbAutoWrite", 0x40};
+
+class AgileChipTest : public AgileFixture {
+  protected:
+    // Puts the slave at the chip's address and opens the chip's panel.
+    template <typename Chip> void open(const AgileChip& c, std::shared_ptr<Chip> slave) {
+        attach(std::move(slave), c.address);
+        autoName = c.autoName;
+        clickMenu(c.item);
+        panel = c.form();
+        ASSERT_NE(panel, nullptr);
+        adapter->clearLog();
+    }
+};
+
+struct SequenceCase {
+    const char* name;
+    const AgileChip& chip;
     const char* button;
     uint8_t failing;    // the register the chip refuses
     std::size_t frames; // sent before the sequence ends
@@ -31,54 +57,30 @@ void PrintTo(const SequenceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const auto k16 = [] { return frmPCAL9555A; };
-const auto k8 = [] { return frmPCAL9538A; };
-const auto k24 = [] { return frmPCAL6524; };
-const auto make24 = [] { return emu::makePcal6524(); };
-
 const SequenceCase kCases[] = {
-    {"Read16First", "mnuPCAL9555A", emu::makePcal9555a, k16, "chbAutoWrite", 0x40, "btnReadAll",
-     0x00, 1},
+    {"Read16First", k16, "btnReadAll", 0x00, 1},
     // A failed port 0 drive read: the port 1 read is not made.
-    {"Read16DrivePort0", "mnuPCAL9555A", emu::makePcal9555a, k16, "chbAutoWrite", 0x40,
-     "btnReadAll", 0x40, 5},
-    {"Read16DrivePort1", "mnuPCAL9555A", emu::makePcal9555a, k16, "chbAutoWrite", 0x40,
-     "btnReadAll", 0x42, 6},
-    {"Read16Status", "mnuPCAL9555A", emu::makePcal9555a, k16, "chbAutoWrite", 0x40, "btnReadAll",
-     0x4C, 11},
-    {"Read8Configuration", "mnuPCA6408", emu::makePcal9538a, k8, "chbAuto", 0xE0, "btnReadAll",
-     0x03, 4},
-    {"Read8DriveHigh", "mnuPCA6408", emu::makePcal9538a, k8, "chbAuto", 0xE0, "btnReadAll", 0x41,
-     6},
-    {"Read24Configuration", "mnuPCAL6524", make24, k24, "chbAutoWrite", 0x40, "btnReadAll", 0x0C,
-     4},
-    {"Read24InterruptStatus", "mnuPCAL6524", make24, k24, "chbAutoWrite", 0x40, "btnReadAll", 0x58,
-     10},
-    {"Read24PinConfiguration", "mnuPCAL6524", make24, k24, "chbAutoWrite", 0x40, "btnReadAll", 0x70,
-     14},
-    {"Read24DebounceEnable", "mnuPCAL6524", make24, k24, "chbAutoWrite", 0x40, "btnReadAll", 0x74,
-     15},
-    {"Write16Polarity", "mnuPCAL9555A", emu::makePcal9555a, k16, "chbAutoWrite", 0x40,
-     "btnWriteAll", 0x04, 2},
-    {"Write8Polarity", "mnuPCA6408", emu::makePcal9538a, k8, "chbAuto", 0xE0, "btnWriteAll", 0x02,
-     2},
-    {"Write24Latch", "mnuPCAL6524", make24, k24, "chbAutoWrite", 0x40, "btnWriteAll", 0x48, 5},
+    {"Read16DrivePort0", k16, "btnReadAll", 0x40, 5},
+    {"Read16DrivePort1", k16, "btnReadAll", 0x42, 6},
+    {"Read16Status", k16, "btnReadAll", 0x4C, 11},
+    {"Read8Configuration", k8, "btnReadAll", 0x03, 4},
+    {"Read8DriveHigh", k8, "btnReadAll", 0x41, 6},
+    {"Read24Configuration", k24, "btnReadAll", 0x0C, 4},
+    {"Read24InterruptStatus", k24, "btnReadAll", 0x58, 10},
+    {"Read24PinConfiguration", k24, "btnReadAll", 0x70, 14},
+    {"Read24DebounceEnable", k24, "btnReadAll", 0x74, 15},
+    {"Write16Polarity", k16, "btnWriteAll", 0x04, 2},
+    {"Write8Polarity", k8, "btnWriteAll", 0x02, 2},
+    {"Write24Latch", k24, "btnWriteAll", 0x48, 5},
 };
 
-class AgileSequenceTest : public AgileFixture, public testing::WithParamInterface<SequenceCase> {
+class AgileSequenceTest : public AgileChipTest, public testing::WithParamInterface<SequenceCase> {
   protected:
     void SetUp() override {
-        AgileFixture::SetUp();
+        AgileChipTest::SetUp();
         const SequenceCase& c = GetParam();
-        chip = c.make();
-        attach(std::make_shared<FailOnRegister>(chip, c.failing), c.address);
-        autoName = c.autoName;
-        clickMenu(c.item);
-        panel = c.form();
-        ASSERT_NE(panel, nullptr);
-        adapter->clearLog();
+        open(c.chip, std::make_shared<FailOnRegister>(c.chip.make(), c.failing));
     }
-    std::shared_ptr<emu::AgileExpander> chip;
 };
 
 TEST_P(AgileSequenceTest, TheFirstFailureEndsTheSequenceAndStaysShown) {
@@ -102,11 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AgileSequenceTest, testing::ValuesIn(kCases),
 
 struct QuietCase {
     const char* name;
-    const char* item;
-    std::function<std::shared_ptr<emu::AgileExpander>()> make;
-    std::function<QWidget*()> form;
-    const char* autoName;
-    uint8_t address;
+    const AgileChip& chip;
     const char* selector; // chosen at item 0
     const char* selectorEdit;
     const char* shown; // what that edit shows then
@@ -119,24 +117,16 @@ void PrintTo(const QuietCase& c, std::ostream* os) {
 }
 
 const QuietCase kQuietCases[] = {
-    {"Agile8", "mnuPCA6408", emu::makePcal9538a, k8, "chbAuto", 0xE0, "cmbCC5", "edtCC1", "F3",
-     "edtCC0", "1B"},
-    {"Agile16", "mnuPCAL9555A", emu::makePcal9555a, k16, "chbAutoWrite", 0x40, "cmb00",
-     "edtRegister40", "FFFC", "edtRegister42", "1BE4"},
-    {"Agile24", "mnuPCAL6524", make24, k24, "chbAutoWrite", 0x40, "cmb400", "edtRegister40", "FC",
-     "edtRegister4", "12"},
+    {"Agile8", k8, "cmbCC5", "edtCC1", "F3", "edtCC0", "1B"},
+    {"Agile16", k16, "cmb00", "edtRegister40", "FFFC", "edtRegister42", "1BE4"},
+    {"Agile24", k24, "cmb400", "edtRegister40", "FC", "edtRegister4", "12"},
 };
 
-class AgileQuietTest : public AgileFixture, public testing::WithParamInterface<QuietCase> {};
+class AgileQuietTest : public AgileChipTest, public testing::WithParamInterface<QuietCase> {};
 
 TEST_P(AgileQuietTest, WithAutoWriteOffSelectorsAndTypingSendNothingAndReadAllKeepsItOff) {
     const QuietCase& c = GetParam();
-    attach(c.make(), c.address);
-    autoName = c.autoName;
-    clickMenu(c.item);
-    panel = c.form();
-    ASSERT_NE(panel, nullptr);
-    adapter->clearLog();
+    ASSERT_NO_FATAL_FAILURE(open(c.chip, c.chip.make()));
     tick(autoWrite());
     EXPECT_EQ(autoWrite()->text(), "Auto Write Off");
     choose(find<QComboBox>(c.selector), 0);
