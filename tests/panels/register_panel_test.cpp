@@ -158,6 +158,20 @@ TEST_P(RegisterPanelTest, BitClickWritesTheWholeRegisterWhileAutoWriteIsOn) {
     EXPECT_TRUE(frames().empty());
 }
 
+// A click while the edit holds one typed digit takes that digit as the value:
+// the edit then shows two digits and every box, caption included, follows it,
+// also the boxes that still showed the value before the typing.
+TEST_P(RegisterPanelTest, BitClickAfterOneTypedDigitShowsTheWholeValueInEveryBox) {
+    autoWriteOff();
+    typeInto(out, QStringLiteral("FE"));
+    typeInto(out, QStringLiteral("5"));
+    EXPECT_EQ(box(1)->text(), "High"); // still FE's
+    click(box(1));
+    EXPECT_EQ(out->text(), "05");
+    expectBoxes(0x05);
+    EXPECT_TRUE(frames().empty());
+}
+
 TEST_P(RegisterPanelTest, ReadShowsTheValueAndWritesItBackOnlyWhenItDiffers) {
     typeInto(out, QStringLiteral("00"));
     chip->set(GetParam().outReg, 0x5A);
