@@ -5,7 +5,6 @@
 #include "platform/ui/dialogs_seam.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -244,12 +243,6 @@ bool settleChanges(bool changed, bool withCancel, const std::function<bool()>& s
     // nowhere else yet.
     if (answer == ui::Answer::Yes) return save();
     return true;
-}
-
-bool mayClose(QCloseEvent* event, bool changed, const std::function<bool()>& save) {
-    if (settleChanges(changed, true, save)) return true;
-    event->ignore();
-    return false;
 }
 
 void showError(const std::string& text) {

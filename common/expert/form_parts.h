@@ -18,7 +18,6 @@
 
 class QAbstractItemModel;
 class QAction;
-class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -152,11 +151,5 @@ openDocument(const QString& path,
 // "Save changes?" while changed (Yes, No and Cancel, or Yes and No); false
 // when the command must stop: Cancel, or Yes whose save did not happen.
 bool settleChanges(bool changed, bool withCancel, const std::function<bool()>& save);
-
-// Every way of closing a window with a message table (its Close command, the
-// close box, Close All, Exit) asks "Save changes?" (Yes, No, Cancel) while the
-// table is changed. False, with the close event ignored, when the window must
-// stay: Cancel, or a Yes whose save did not happen.
-bool mayClose(QCloseEvent* event, bool changed, const std::function<bool()>& save);
 
 } // namespace expert

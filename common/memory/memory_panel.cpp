@@ -752,29 +752,27 @@ void MemoryPanel::applyMemSettings(const memfile::MemSettings& settings) {
 
 // ---- Closing
 
-void MemoryPanel::closeEvent(QCloseEvent* event) {
+bool MemoryPanel::askToClose() {
     // A transfer running under a repaint must not lose its panel.
-    if (busy()) {
+    if (busy()) return false;
+    stgMemory->commitEdit();
+    if (!changed_ || !style_.changedMark) return true;
+    const ui::Answer answer =
+        ui::message(QStringLiteral("Save changes?"), ui::Buttons::YesNoCancel, ui::Icon::Question);
+    if (answer == ui::Answer::Cancel) return false;
+    if (answer == ui::Answer::Yes) {
+        mnuSaveAsClick();
+        // The save dialog cancelled or the save failed: keep the panel, the
+        // image is not anywhere else yet.
+        if (changed_) return false;
+    }
+    return true;
+}
+
+void MemoryPanel::closeEvent(QCloseEvent* event) {
+    if (busy() || !settledToClose()) {
         event->ignore();
         return;
-    }
-    stgMemory->commitEdit();
-    if (changed_ && style_.changedMark) {
-        const ui::Answer answer = ui::message(QStringLiteral("Save changes?"),
-                                              ui::Buttons::YesNoCancel, ui::Icon::Question);
-        if (answer == ui::Answer::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == ui::Answer::Yes) {
-            mnuSaveAsClick();
-            // The save dialog cancelled or the save failed: keep the panel,
-            // the image is not anywhere else yet.
-            if (changed_) {
-                event->ignore();
-                return;
-            }
-        }
     }
     event->accept();
     host_->memoryResetWarning();
@@ -791,23 +789,20 @@ void MemoryPanel::mnuCloseClick() {
     closeFromMenu();
 }
 
-bool MemoryPanel::closeAllChildren(bool stopAtRefusal) {
+bool MemoryPanel::closeAllChildren() {
     QMdiArea* area = host_->memoryMdiArea();
     if (!area) return closeFromMenu();
     const QList<QMdiSubWindow*> children = area->subWindowList();
     bool all = true;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const QPointer<QMdiSubWindow> child(*it);
-        if (child && !child->close()) {
-            all = false;
-            if (stopAtRefusal) break;
-        }
+        if (child && !child->close()) all = false;
     }
     return all;
 }
 
 void MemoryPanel::mnuCloseAllClick() {
-    const bool all = closeAllChildren(false);
+    const bool all = closeAllChildren();
     if (style_.closeAllMessage.isEmpty())
         host_->memoryResetWarning();
     else
@@ -816,8 +811,9 @@ void MemoryPanel::mnuCloseAllClick() {
 }
 
 void MemoryPanel::mnuExitClick() {
-    // Cancel on any question keeps the program running.
-    if (closeAllChildren(true)) host_->memoryExit();
+    // A Cancel on any question keeps the program and every window as they were.
+    QMdiArea* area = host_->memoryMdiArea();
+    if (area ? ui::closeAllOrNone(area) : closeFromMenu()) host_->memoryExit();
 }
 
 // ---- Buffer operations

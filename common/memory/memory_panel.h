@@ -7,6 +7,7 @@
 
 #include "common/dialogs/goto.h"
 #include "common/memory/image_codecs.h"
+#include "platform/ui/mdi_child.h"
 
 #include <QPointer>
 #include <QString>
@@ -79,7 +80,7 @@ struct MemoryPanelStyle {
     std::vector<Section> navigation;
 };
 
-class MemoryPanel : public QWidget, public GoToTarget {
+class MemoryPanel : public QWidget, public GoToTarget, public ui::CloseQuestion {
     Q_OBJECT
   public:
     MemoryPanel(MemoryHost* host, const MemoryPanelStyle& style, QWidget* parent = nullptr);
@@ -207,6 +208,9 @@ class MemoryPanel : public QWidget, public GoToTarget {
     virtual void btnWriteClick() {}
     virtual void btnVerifyClick() {}
 
+    // "Save changes?" while the image is changed; false keeps the panel.
+    bool askToClose() override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -229,7 +233,7 @@ class MemoryPanel : public QWidget, public GoToTarget {
     void clearMessageForFile();
     void reportLoadError(const memfile::Error& error, MemFileKind kind);
     bool closeFromMenu();
-    bool closeAllChildren(bool stopAtRefusal);
+    bool closeAllChildren();
     QString fileFilter() const;
     QString extensionOf(int filterIndex) const;
     int indexOfExtension(const QString& ext) const;

@@ -504,10 +504,9 @@ void TfrmMain::ExitClick() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    closeChildren();
     // A child that refused to close (unsaved data, the user said Cancel) keeps
-    // the program open.
-    if (!mdiArea->subWindowList().isEmpty()) {
+    // the program and every window open.
+    if (!ui::closeAllOrNone(mdiArea)) {
         event->ignore();
         return;
     }

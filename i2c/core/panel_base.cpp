@@ -71,10 +71,9 @@ void TPanelForm::closeAllPanels() {
 
 void TPanelForm::exitProgram() {
     PanelHost* host = panelHost();
-    if (QMdiArea* area = host ? host->panelArea() : nullptr) {
-        area->closeAllSubWindows();
+    // A Cancel on any window's question keeps the program and every window.
+    if (QMdiArea* area = host ? host->panelArea() : nullptr; area && ui::closeAllOrNone(area))
         area->window()->close();
-    }
 }
 
 void TPanelForm::FormDestroy() {

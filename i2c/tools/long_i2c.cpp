@@ -468,18 +468,21 @@ void TfrmLongI2C::ResetGridClick() {
 
 // ---- Life cycle
 
+bool TfrmLongI2C::askToClose() {
+    if (!DeviceChanged) return true;
+    bringToFront();
+    // A save that did not happen keeps the window: the device is nowhere else yet.
+    return ui::message(QStringLiteral("Would you like to save this device?"), ui::Buttons::YesNo,
+                       ui::Icon::Question) != ui::Answer::Yes ||
+           mnuSaveClick();
+}
+
 void TfrmLongI2C::closeEvent(QCloseEvent* event) {
-    if (DeviceChanged) {
-        bringToFront();
-        if (ui::message(QStringLiteral("Would you like to save this device?"), ui::Buttons::YesNo,
-                        ui::Icon::Question) == ui::Answer::Yes &&
-            !mnuSaveClick()) {
-            // The save did not happen: the device is nowhere else yet.
-            event->ignore();
-            return;
-        }
-        DeviceChanged = false;
+    if (!settledToClose()) {
+        event->ignore();
+        return;
     }
+    DeviceChanged = false;
     releaseEditors();
     event->accept();
 }

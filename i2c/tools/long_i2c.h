@@ -11,6 +11,7 @@
 
 #include "i2c/core/panel_base.h"
 #include "i2c/tools/definition_file.h"
+#include "platform/ui/mdi_child.h"
 #include "platform/ui/transfer_lock.h"
 #include "platform/widgets/binding.h"
 
@@ -54,7 +55,7 @@ extern QString DefinitionFileName; // the file Save writes to
 extern QStringList MRUList;
 extern bool MRUChanged;
 
-class TfrmLongI2C : public TPanelForm {
+class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     Q_OBJECT
   public:
     explicit TfrmLongI2C(QWidget* parent = nullptr);
@@ -153,6 +154,10 @@ class TfrmLongI2C : public TPanelForm {
 
     // The save dialog's file name, kept between its uses.
     QString saveAsFileName;
+
+    // "Would you like to save this device?" while it is changed; false keeps
+    // the window (a Yes whose save did not happen).
+    bool askToClose() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "common/expert/runner.h"
 #include "common/expert/sequence_editor.h"
 #include "i2c/core/panel_base.h"
+#include "platform/ui/mdi_child.h"
 #include "platform/widgets/binding.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ extern bool MessagesChanged;   // the table has changes not saved
 extern uint32_t ActiveMessage; // the row last selected by the user
 extern TGridRecord MessageClipboard;
 
-class TfrmMessage : public TPanelForm, public expert::SequenceTarget {
+class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui::CloseQuestion {
     Q_OBJECT
   public:
     explicit TfrmMessage(QWidget* parent = nullptr);
@@ -139,6 +140,10 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget {
     void grdDataClick();
     void grdDataDblClick();
     void edtSequenceDblClick();
+
+    // "Save changes?" (Yes, No, Cancel) while the table is changed; false keeps
+    // the window.
+    bool askToClose() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -39,6 +39,10 @@ void TfrmMessage::mnuSaveClick() {
     save();
 }
 
+bool TfrmMessage::askToClose() {
+    return settleChanges(true);
+}
+
 bool TfrmMessage::settleChanges(bool withCancel) {
     return expert::settleChanges(MessagesChanged, withCancel, [this] { return save(); });
 }
@@ -89,7 +93,10 @@ void TfrmMessage::mnuExitClick() {
 }
 
 void TfrmMessage::closeEvent(QCloseEvent* event) {
-    if (!expert::mayClose(event, MessagesChanged, [this] { return save(); })) return;
+    if (!settledToClose()) {
+        event->ignore();
+        return;
+    }
     // A continuous run ends at its next check.
     closing_ = true;
     TPanelForm::closeEvent(event);

@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -58,6 +60,42 @@ bool closeAll(QMdiArea* area) {
     const QList<QMdiSubWindow*> children = area->subWindowList();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         (*it)->close();
+    return area->subWindowList().isEmpty();
+}
+
+namespace {
+
+// The questions the Exit under way has asked; their windows close without
+// asking again.
+std::vector<const CloseQuestion*> answeredQuestions;
+
+} // namespace
+
+bool CloseQuestion::settledToClose() {
+    const auto& answered = answeredQuestions;
+    if (std::find(answered.begin(), answered.end(), this) != answered.end()) return true;
+    return askToClose();
+}
+
+bool closeAllOrNone(QMdiArea* area) {
+    QList<QPointer<QMdiSubWindow>> children;
+    const QList<QMdiSubWindow*> list = area->subWindowList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        children.append(*it);
+    std::vector<const CloseQuestion*> asked;
+    for (const QPointer<QMdiSubWindow>& child : children) {
+        // A question's message box lets events run: a window may go meanwhile.
+        if (!child) continue;
+        auto* question = dynamic_cast<CloseQuestion*>(child->widget());
+        if (!question) continue;
+        if (!question->askToClose()) return false;
+        asked.push_back(question);
+    }
+    const std::vector<const CloseQuestion*> before = answeredQuestions;
+    answeredQuestions.insert(answeredQuestions.end(), asked.begin(), asked.end());
+    for (const QPointer<QMdiSubWindow>& child : children)
+        if (child) child->close();
+    answeredQuestions = before;
     return area->subWindowList().isEmpty();
 }
 

@@ -29,6 +29,24 @@ void minimizeAll(QMdiArea* area);
 // Asks every child to close, from the last to the first. True when none is
 // left; a child may refuse (unsaved data kept at the user's word).
 bool closeAll(QMdiArea* area);
+
+// A window whose closing may need the user's word (unsaved data, a transfer
+// under way). askToClose asks it without closing; false keeps the window. The
+// window's close event asks through settledToClose, which does not ask again
+// what the Exit under way has asked already.
+class CloseQuestion {
+  public:
+    virtual bool askToClose() = 0;
+    bool settledToClose();
+
+  protected:
+    ~CloseQuestion() = default;
+};
+
+// Exit: asks every child's question first, from the last child to the first,
+// and closes none when one refuses, so that a Cancel leaves every window as it
+// was. Otherwise closes every child, last to first. True when none is left.
+bool closeAllOrNone(QMdiArea* area);
 // Where a new child of `child` size opens in a viewport of `viewport` size
 // when `open` children are open already: cascaded by `step` from the top-left
 // corner, starting over at the corner when the next place would reach beyond

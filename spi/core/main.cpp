@@ -314,8 +314,8 @@ void TfrmMain::ExitClick() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // A child that refused to close (unsaved data, the user said Cancel) keeps
-    // the program open.
-    if (!ui::closeAll(mdiArea)) {
+    // the program and every window open.
+    if (!ui::closeAllOrNone(mdiArea)) {
         event->ignore();
         return;
     }

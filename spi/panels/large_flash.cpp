@@ -333,7 +333,7 @@ void TfrmLargeFlash::mnuCloseAllClick() {
 }
 
 void TfrmLargeFlash::mnuExitClick() {
-    if (ui::closeAll(frmMain->memoryMdiArea())) frmMain->memoryExit();
+    if (ui::closeAllOrNone(frmMain->memoryMdiArea())) frmMain->memoryExit();
 }
 
 } // namespace serevo

@@ -4,6 +4,8 @@
 // verifies the chip against that file and erases the whole chip. The file is
 // read a page at a time, so a 16 MB image costs no more memory than a page.
 
+#include "platform/ui/mdi_child.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -24,7 +26,7 @@ namespace serevo {
 
 class InstructionSet;
 
-class TfrmLargeFlash : public QWidget {
+class TfrmLargeFlash : public QWidget, public ui::CloseQuestion {
     Q_OBJECT
   public:
     TfrmLargeFlash();
@@ -36,6 +38,8 @@ class TfrmLargeFlash : public QWidget {
     // reason shown) when it is refused.
     bool openDataFile(const QString& path);
     bool busy() const { return busy_; }
+    // A transfer under way keeps the panel: it must not lose its window.
+    bool askToClose() override { return !busy_; }
 
     ui::PanelMenus* menus = nullptr;
     QAction* mnuOpen = nullptr;

@@ -8,6 +8,7 @@
 #include "common/expert/message_table.h"
 #include "common/expert/runner.h"
 #include "common/expert/sequence_editor.h"
+#include "platform/ui/mdi_child.h"
 
 #include <QString>
 #include <QWidget>
@@ -42,7 +43,7 @@ struct TGridRecord {
 extern bool DataChanged; // the table has changes not saved
 extern TGridRecord RowClipboard;
 
-class TfrmMessage : public QWidget, public expert::SequenceTarget {
+class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::CloseQuestion {
     Q_OBJECT
   public:
     explicit TfrmMessage(QWidget* parent = nullptr);
@@ -137,6 +138,10 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget {
     void grdDataClick();
     void grdDataDblClick();
     void edtSequenceDblClick();
+
+    // "Save changes?" (Yes, No, Cancel) while the table is changed; false keeps
+    // the window.
+    bool askToClose() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

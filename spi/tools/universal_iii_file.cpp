@@ -42,6 +42,10 @@ void TfrmMessage::mnuSaveClick() {
     save();
 }
 
+bool TfrmMessage::askToClose() {
+    return settleChanges(true);
+}
+
 bool TfrmMessage::settleChanges(bool withCancel) {
     return expert::settleChanges(DataChanged, withCancel, [this] { return save(); });
 }
@@ -100,7 +104,10 @@ void TfrmMessage::mnuExitClick() {
 }
 
 void TfrmMessage::closeEvent(QCloseEvent* event) {
-    if (!expert::mayClose(event, DataChanged, [this] { return save(); })) return;
+    if (!settledToClose()) {
+        event->ignore();
+        return;
+    }
     // A continuous run ends at its next check, before the window goes.
     closing_ = true;
     btnSendContinuous->setText(QString::fromLatin1(expert::kSendContinuously));

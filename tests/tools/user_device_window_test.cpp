@@ -163,6 +163,41 @@ TEST_F(UserDeviceWindowTest, ClosingStaysWhenTheWantedSaveDidNotHappen) {
     EXPECT_TRUE(readAll(file("closing.def")).startsWith("[Device Data]\r\nAddress="));
 }
 
+// Exit with the changed device first and another panel after it: a Yes whose
+// save did not happen keeps both windows, whichever Exit it was; No ends the
+// program, asked once.
+TEST_F(UserDeviceWindowTest, AnExitWhoseSaveDidNotHappenKeepsEveryWindow) {
+    openDevice();
+    DeviceChanged = true;
+    clickMenu("mnuPCA9555");
+    ASSERT_EQ(childCount(), 2);
+    const QPointer<QWidget> other = window->mdiArea->subWindowList().last()->widget();
+    ASSERT_NE(other, device);
+    const QString question = QStringLiteral("Would you like to save this device?");
+    for (QAction* exit : {window->mnuExit, device->mnuExit}) {
+        SCOPED_TRACE(exit->text().toStdString());
+        responder.clear();
+        responder.queueAnswer(ui::Answer::Yes);
+        responder.queueFileCancel();
+        exit->trigger();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{question});
+        EXPECT_EQ(childCount(), 2);
+        EXPECT_EQ(frmLongI2C, device);
+        EXPECT_FALSE(other.isNull());
+        EXPECT_TRUE(DeviceChanged);
+        EXPECT_TRUE(window->isVisible());
+    }
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    device->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{question});
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_TRUE(other.isNull());
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(UserDeviceWindowTest, CloseAllAndExitFromItsOwnMenu) {
     openDevice();
     clickMenu("mnuPCA9555");

@@ -1,0 +1,177 @@
+// Ending the program while the expert table holds unsaved changes: every way
+// of ending it (the main window's Exit and close box, each window's own Exit)
+// asks first, and a Cancel leaves every window open as it was, the windows
+// beside the one that asks too.
+#include "tests/spi/spi_expert_fixture.h"
+
+#include "common/memory/memory_image.h"
+#include "platform/ui/menu_items.h"
+#include "spi/panels/eeprom.h"
+#include "spi/panels/large_flash.h"
+#include "spi/panels/memory_menu.h"
+#include "spi/tools/message_grid.h"
+#include "spi/tools/universal_iii.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+class SerevoExit : public SpiExpertFixture {
+  protected:
+    void SetUp() override {
+        SpiExpertFixture::SetUp();
+        serevo::bindMemoryMenu(*window);
+    }
+
+    // The expert window with a changed table first, then a memory panel
+    // holding what it read from an EEPROM and the flash panel: closed one by
+    // one from the last, the other two would go before the expert window asks.
+    void openWindows() {
+        if (!serevo::frmMessage) form = openExpert();
+        ASSERT_NE(form, nullptr);
+        editMessage(1, QStringLiteral("9F00"));
+        ASSERT_TRUE(serevo::DataChanged);
+        auto eeprom = emu::makeSpiMemory(emu::spiEeprom(1024, 16));
+        for (std::size_t a = 0; a < eeprom->size(); ++a)
+            eeprom->set(a, static_cast<uint8_t>(a ^ 0xA5));
+        adapter->attachSpiSlave(eeprom);
+        memory = lastPanel<serevo::TfrmEEPROM>("mnu8K");
+        ASSERT_NE(memory, nullptr);
+        click(memory->btnRead);
+        ASSERT_EQ(memory->image()->at(7), 0xA2);
+        ASSERT_FALSE(memory->changed());
+        flashPanel = lastPanel<serevo::TfrmLargeFlash>("mnu2M");
+        ASSERT_NE(flashPanel, nullptr);
+        ASSERT_EQ(window->mdiArea->subWindowList().size(), 3);
+    }
+
+    template <class T> QPointer<T> lastPanel(const char* item) {
+        QAction* action = ui::menuAction(window->mnuDeviceMenu, QLatin1String(item));
+        if (!action) return nullptr;
+        action->trigger();
+        const QList<QMdiSubWindow*> children = window->mdiArea->subWindowList();
+        return children.isEmpty() ? nullptr : qobject_cast<T*>(children.last()->widget());
+    }
+
+    void expectEveryWindowAsItWas(const std::string& name) {
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(window->mdiArea->subWindowList().size(), 3) << name;
+        EXPECT_EQ(serevo::frmMessage, form) << name;
+        EXPECT_TRUE(serevo::DataChanged) << name;
+        EXPECT_EQ(text(1, serevo::MessageGrid::colData), "9F,00") << name;
+        ASSERT_FALSE(memory.isNull()) << name;
+        EXPECT_EQ(memory->image()->at(7), 0xA2) << name;
+        EXPECT_EQ(memory->image()->at(1023), uint8_t(1023 ^ 0xA5)) << name;
+        EXPECT_FALSE(flashPanel.isNull()) << name;
+    }
+
+    QPointer<serevo::TfrmEEPROM> memory;
+    QPointer<serevo::TfrmLargeFlash> flashPanel;
+};
+
+enum class Way { MainExit, MainCloseBox, ExpertExit, MemoryExit, FlashExit };
+
+struct ExitPath {
+    const char* name;
+    Way way;
+};
+
+void PrintTo(const ExitPath& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class SerevoExitPath : public SerevoExit, public ::testing::WithParamInterface<ExitPath> {
+  protected:
+    void exit() {
+        switch (GetParam().way) {
+        case Way::MainExit:
+            window->mnuExit->trigger();
+            break;
+        case Way::MainCloseBox:
+            window->close();
+            break;
+        case Way::ExpertExit:
+            form->mnuExit->trigger();
+            break;
+        case Way::MemoryExit:
+            memory->mnuExit->trigger();
+            break;
+        case Way::FlashExit:
+            flashPanel->mnuExit->trigger();
+            break;
+        }
+    }
+};
+
+TEST_P(SerevoExitPath, ACancelledExitLeavesEveryWindowOpen) {
+    openWindows();
+    // Cancel twice in a row: nothing closes either time.
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "Cancel " + std::to_string(round);
+        responder.clear();
+        responder.queueAnswer(ui::Answer::Cancel);
+        exit();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+        expectEveryWindowAsItWas(name);
+        // The next step would reach a window that is gone.
+        if (HasFatalFailure()) return;
+    }
+    // No: every window closes and the program ends.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    exit();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    EXPECT_TRUE(memory.isNull());
+    EXPECT_TRUE(flashPanel.isNull());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SerevoExitPath,
+    ::testing::Values(ExitPath{"the main window's File > Exit", Way::MainExit},
+                      ExitPath{"the main window's close box", Way::MainCloseBox},
+                      ExitPath{"the expert window's File > Exit", Way::ExpertExit},
+                      ExitPath{"the memory panel's File > Exit", Way::MemoryExit},
+                      ExitPath{"the flash panel's File > Exit", Way::FlashExit}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// A Yes whose save is cancelled keeps every window as well; a Yes that saves
+// ends the program.
+TEST_F(SerevoExit, AYesWhoseSaveDidNotHappenKeepsEveryWindow) {
+    openWindows();
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFileCancel();
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    expectEveryWindowAsItWas("Yes, save cancelled");
+
+    const QString file = path(QStringLiteral("closing.txt"));
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(file);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFile::exists(file));
+    form = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// Ending the program while the expert table holds unsaved changes: every way
+// of ending it (the main window's Exit and close box, each window's own Exit)
+// asks first, and a Cancel leaves every window open as it was, the windows
+// beside the one that asks too.
+#include "tests/tools/expert_fixture.h"
+
+#include "common/memory/memory_image.h"
+#include "i2c/core/main.h"
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
+#include "i2c/tools/message_grid.h"
+#include "i2c/tools/universal_iii.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+class LintaraExit : public ExpertFixture {
+  protected:
+    // The expert window with a changed table first, then a memory panel
+    // holding what it read from a RAM and a LED panel: closed one by one from
+    // the last, the other two would go before the expert window asks.
+    void openWindows() {
+        if (!frmMessage) form = openExpert();
+        ASSERT_NE(form, nullptr);
+        editRow(1, Edit{.data = QStringLiteral("5A")});
+        ASSERT_TRUE(MessagesChanged);
+        // A RAM at A8, the panel's preset address.
+        auto chip = emu::MemoryChip::make(emu::smallRam(256));
+        chip->attach(*adapter, 0xA8, 2);
+        for (std::size_t a = 0; a < chip->bytes().size(); ++a)
+            chip->set(a, static_cast<uint8_t>(a ^ 0xA5));
+        memory = lastPanel<TMemoryChipPanel>("mnuRAM_2K_bit");
+        ASSERT_NE(memory, nullptr);
+        click(memory->btnRead);
+        ASSERT_EQ(memory->image()->at(7), 0xA2);
+        led = lastPanel<QWidget>("mnuPCA9635");
+        ASSERT_NE(led, nullptr);
+        ASSERT_EQ(childCount(), 3);
+    }
+
+    template <class T> QPointer<T> lastPanel(const char* item) {
+        clickMenu(item);
+        const QList<QMdiSubWindow*> children = window->mdiArea->subWindowList();
+        return children.isEmpty() ? nullptr : qobject_cast<T*>(children.last()->widget());
+    }
+
+    void expectEveryWindowAsItWas(const std::string& name) {
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(childCount(), 3) << name;
+        EXPECT_EQ(frmMessage, form) << name;
+        EXPECT_TRUE(MessagesChanged) << name;
+        EXPECT_EQ(text(1, MessageGrid::colData), "5A") << name;
+        ASSERT_FALSE(memory.isNull()) << name;
+        EXPECT_EQ(memory->image()->at(7), 0xA2) << name;
+        EXPECT_EQ(memory->image()->at(255), 0x5A) << name;
+        EXPECT_FALSE(led.isNull()) << name;
+        EXPECT_TRUE(window->mnuCloseAll->isEnabled()) << name;
+    }
+
+    QPointer<TMemoryChipPanel> memory;
+    QPointer<QWidget> led;
+};
+
+enum class Way { MainExit, MainCloseBox, ExpertExit, MemoryExit, LedExit };
+
+struct ExitPath {
+    const char* name;
+    Way way;
+};
+
+void PrintTo(const ExitPath& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class LintaraExitPath : public LintaraExit, public ::testing::WithParamInterface<ExitPath> {
+  protected:
+    void exit() {
+        switch (GetParam().way) {
+        case Way::MainExit:
+            window->mnuExit->trigger();
+            break;
+        case Way::MainCloseBox:
+            window->close();
+            break;
+        case Way::ExpertExit:
+            form->mnuExit->trigger();
+            break;
+        case Way::MemoryExit:
+            memory->mnuExit->trigger();
+            break;
+        case Way::LedExit:
+            led->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
+            break;
+        }
+    }
+};
+
+TEST_P(LintaraExitPath, ACancelledExitLeavesEveryWindowOpen) {
+    openWindows();
+    // Cancel twice in a row: nothing closes either time.
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "Cancel " + std::to_string(round);
+        responder.clear();
+        responder.queueAnswer(ui::Answer::Cancel);
+        exit();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+        expectEveryWindowAsItWas(name);
+        // The next step would reach a window that is gone.
+        if (HasFatalFailure()) return;
+    }
+    // No: every window closes and the program ends.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    exit();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_EQ(frmMessage, nullptr);
+    EXPECT_TRUE(memory.isNull());
+    EXPECT_TRUE(led.isNull());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LintaraExitPath,
+    ::testing::Values(ExitPath{"the main window's File > Exit", Way::MainExit},
+                      ExitPath{"the main window's close box", Way::MainCloseBox},
+                      ExitPath{"the expert window's File > Exit", Way::ExpertExit},
+                      ExitPath{"the memory panel's File > Exit", Way::MemoryExit},
+                      ExitPath{"the LED panel's File > Exit", Way::LedExit}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// Two windows that ask: each is asked once, from the last; a No to the memory
+// panel and a Cancel to the expert window keep both with their changes.
+TEST_F(LintaraExit, ACancelAfterAnotherWindowsNoKeepsThatWindowChanged) {
+    openWindows();
+    memory->setChanged(true);
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueAnswer(ui::Answer::Cancel);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    expectEveryWindowAsItWas("No, then Cancel");
+    ASSERT_FALSE(memory.isNull());
+    EXPECT_TRUE(memory->changed());
+
+    // Asked again at the next Exit; No to both ends the program, without a
+    // third question while the windows close.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueAnswer(ui::Answer::No);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+// Close All keeps closing the windows whose own question was not cancelled.
+TEST_F(LintaraExit, CloseAllClosesTheWindowsThatDidNotRefuse) {
+    openWindows();
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Cancel);
+    window->mnuCloseAll->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_EQ(childCount(), 1);
+    EXPECT_EQ(frmMessage, form);
+    EXPECT_TRUE(memory.isNull());
+    EXPECT_TRUE(led.isNull());
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
