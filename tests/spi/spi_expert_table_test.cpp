@@ -1,12 +1,14 @@
 // The SPI expert mode's table commands, its message editor and its file
 // commands, as a user drives them.
 #include "common/expert/message_table.h"
+#include "common/expert/text_file.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/sequence.h"
 #include "spi/tools/spi_message.h"
 #include "spi/tools/universal_iii.h"
 #include "tests/spi/spi_expert_fixture.h"
+#include "tests/support/notes_edit_cases.h"
 
 #include <QAction>
 #include <QFile>
@@ -516,6 +518,13 @@ TEST_F(SpiExpertFixture, TheNotesTakeOnlyWhatTheFileCanHold) {
     responder.queueFile(file);
     click(form->btnOpen);
     EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
+}
+
+TEST_F(SpiExpertFixture, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    checkNotesEditing(serevo::frmEditor->edtComments);
 }
 
 TEST_F(SpiExpertFixture, WhichRowCommandsCountAsAChange) {

@@ -10,6 +10,7 @@
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/sequence.h"
 #include "i2c/tools/universal_iii.h"
+#include "tests/support/notes_edit_cases.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -599,6 +600,13 @@ TEST_F(ExpertTableTest, TheNotesTakeOnlyWhatTheFileCanHold) {
     responder.queueFile(path("code.txt"));
     click(form->btnOpen);
     EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
+}
+
+TEST_F(ExpertTableTest, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(frmEditor, nullptr);
+    checkNotesEditing(frmEditor->edtNotes);
 }
 
 TEST_F(ExpertTableTest, SixtyBytesAreTwoPacketsForAWriteAndOneForARead) {
