@@ -527,6 +527,40 @@ TEST_F(SpiExpertFixture, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
     checkNotesEditing(serevo::frmEditor->edtComments);
 }
 
+TEST_F(SpiExpertFixture, TheLongestNotesTheEditTakesAreSavedAndReopen) {
+    editMessage(1, QStringLiteral("06"));
+    selectRow(1);
+    doubleClickRow(1);
+    QLineEdit* notes = serevo::frmEditor->edtComments;
+    const QString body = QStringLiteral("Gr\u00FC\u00DFe \u20AC ").repeated(31).left(243);
+    const QString longest = body + "Z";
+    // The breaks cost none of the characters that fit; what does not fit is
+    // dropped, pasted or typed.
+    paste(notes, body.left(200) + "\r\n" + body.mid(200) + "Z\r\nq");
+    EXPECT_EQ(notes->text(), longest);
+    typeChars(notes, QStringLiteral("Y"));
+    EXPECT_EQ(notes->text(), longest);
+    click(serevo::frmEditor->btnClose);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
+
+    const QString file = path(QStringLiteral("longest.txt"));
+    responder.queueFile(file);
+    click(form->btnSave);
+    const QByteArray line =
+        "0,06,Comments: " + QByteArray::fromStdString(expert::utf8ToAnsi(longest.toStdString())) +
+        "\r\n";
+    EXPECT_TRUE(readFile(file).contains(line));
+    click(form->btnNew);
+    responder.queueFile(file);
+    click(form->btnOpen);
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
+    EXPECT_EQ(text(1, MessageGrid::colData), "06");
+    selectRow(1);
+    doubleClickRow(1);
+    EXPECT_EQ(serevo::frmEditor->edtComments->text(), longest);
+}
+
 TEST_F(SpiExpertFixture, WhichRowCommandsCountAsAChange) {
     editMessage(1, QStringLiteral("9F"));
     editMessage(3, QStringLiteral("06"));
