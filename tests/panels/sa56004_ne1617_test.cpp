@@ -118,7 +118,8 @@ TEST_F(SensorPanelTest, Sa56004RateReadSelectsItsItemUpToTheLast) {
         {0x19, 9, "32 Hz"}, {0x0F, -1, ""},       {0x07, 7, "8 Hz"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.read));
+        SCOPED_TRACE(
+            QStringLiteral("0x%1 read").arg(c.read, 2, 16, QLatin1Char('0')).toStdString());
         chip->set(0x04, c.read);
         adapter->clearLog();
         click(child<QPushButton>(frmSA56004, "btnReadCR"));
