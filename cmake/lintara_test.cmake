@@ -13,6 +13,7 @@ set(LINTARA_SHARED_TEST_SOURCES
   tests/support/adapter_bench.cpp
   tests/support/link_fixture.cpp
   tests/support/expert_steps.cpp
+  tests/support/notes_edit_cases.cpp
   tests/support/shown_dialogs.cpp
   tests/support/x11_window.cpp
   tests/panels/panel_fixture.cpp

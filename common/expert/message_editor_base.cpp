@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QValidator>
 
+#include <algorithm>
 #include <utility>
 
 namespace expert {
@@ -19,17 +20,26 @@ namespace {
 
 class NotesValidator : public QValidator {
   public:
-    NotesValidator(QObject* parent, QString refused)
-        : QValidator(parent), refused_(std::move(refused)) {}
+    NotesValidator(QObject* parent, QString refused, qsizetype maxLength)
+        : QValidator(parent), refused_(std::move(refused)), maxLength_(maxLength) {}
 
     State validate(QString& input, int& pos) const override {
         const auto kept = [](const QString& text) {
             return QString::fromStdString(lineText(text.toStdString()));
         };
-        const QString text = kept(input);
+        QString text = kept(input);
+        qsizetype cursor = kept(input.left(pos)).size();
+        // What was just typed or pasted ends at the cursor: of it, only what
+        // fits is taken, and the text behind the cursor stays.
+        if (text.size() > maxLength_) {
+            const qsizetype cut = std::min(text.size() - maxLength_, cursor);
+            text.remove(cursor - cut, cut);
+            cursor -= cut;
+            text.truncate(maxLength_);
+        }
         if (!refused_.isEmpty() && text.contains(refused_)) return Invalid;
         if (text != input) {
-            pos = static_cast<int>(kept(input.left(pos)).size());
+            pos = static_cast<int>(cursor);
             input = text;
         }
         return Acceptable;
@@ -37,6 +47,7 @@ class NotesValidator : public QValidator {
 
   private:
     QString refused_;
+    qsizetype maxLength_;
 };
 
 } // namespace
@@ -63,8 +74,10 @@ void MessageEditorBase::makeCloseButton() {
 QLineEdit* MessageEditorBase::makeNotes(const char* name, const QString& refused) {
     auto* notes = new QLineEdit(this);
     notes->setObjectName(QLatin1String(name));
-    notes->setMaxLength(static_cast<int>(kMaxNotes));
-    notes->setValidator(new NotesValidator(notes, refused));
+    // The validator keeps the maximum, not the edit (which keeps Qt's own):
+    // the edit would cut a paste to it before the line breaks are dropped,
+    // losing characters that fit.
+    notes->setValidator(new NotesValidator(notes, refused, static_cast<qsizetype>(kMaxNotes)));
     return notes;
 }
 

@@ -24,6 +24,10 @@ using dovrel_test::capturedStderr;
 using dovrel_test::eventually;
 using Clock = std::chrono::steady_clock;
 
+// GET_DESCRIPTOR, string 3, language 0x0409, 10 bytes.
+const std::vector<uint8_t> kSerialRequest = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+const std::string kSerialFailed = "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n";
+
 // A fake adapter with its own bus on the shared test bed.
 struct Fake {
     Fake(uint16_t product, const std::u16string& serial, uint8_t revision, uint8_t bus)
@@ -67,12 +71,10 @@ TEST_P(DovrelSerial, IsReadWithTheStringRequestAndTakenFromItsFourDigits) {
     EXPECT_EQ(serials(), std::vector<int32_t>{c.listed});
     EXPECT_EQ(api().SelectBySerialNumber(c.listed), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), 0x33);
-    // GET_DESCRIPTOR, string 3, language 0x0409, 10 bytes.
-    const std::vector<uint8_t> request = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
     const auto requests = fake.adapter.controlRequests();
     ASSERT_FALSE(requests.empty());
     for (const auto& r : requests)
-        EXPECT_EQ(r, request);
+        EXPECT_EQ(r, kSerialRequest);
     api().ShutdownProcedure();
     library.unload();
 }
@@ -93,11 +95,41 @@ TEST_F(DovrelLink, ASerialNumberThatCannotBeReadIsAMessageAndNoNumber) {
     ASSERT_TRUE(fake.bridge.plug());
     ASSERT_TRUE(library.load());
     int32_t count = 0;
-    EXPECT_EQ(capturedStderr([&] { count = api().GetNumberOfDevices(); }),
-              "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n");
+    EXPECT_EQ(capturedStderr([&] { count = api().GetNumberOfDevices(); }), kSerialFailed);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(serials(), std::vector<int32_t>{-1});
     EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// A number that could not be read is asked again at the next attach (here of
+// another adapter): the table then holds it and it selects its adapter,
+// without the adapter being plugged again. The adapter attached last stays
+// the active one.
+TEST_F(DovrelLink, ASerialNumberNotReadIsReadAgainAtTheNextAttach) {
+    Fake& first = add(0x2004, u"0017", 0x17);
+    Fake& second = add(0x2001, u"0042", 0x42);
+    first.adapter.setStringRequestsFail(true);
+    ASSERT_TRUE(first.bridge.plug());
+    ASSERT_TRUE(library.load());
+    int32_t count = 0;
+    EXPECT_EQ(capturedStderr([&] { count = api().GetNumberOfDevices(); }), kSerialFailed);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(serials(), std::vector<int32_t>{-1});
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+
+    first.adapter.setStringRequestsFail(false);
+    first.adapter.clearLog();
+    ASSERT_TRUE(second.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(first.adapter.controlRequests(), std::vector<std::vector<uint8_t>>{kSerialRequest});
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 42}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    EXPECT_EQ(api().SelectBySerialNumber(17), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    EXPECT_EQ(api().SelectBySerialNumber(42), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
     api().ShutdownProcedure();
     library.unload();
 }

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +119,63 @@ TEST_F(Lm75FamilyTest, TypedLimitsByEnterAndByLeaving) {
     adapter->clearLog();
     leave(edt);
     EXPECT_TRUE(frames().empty());
+}
+
+// Any key but Enter marks the edit as typed in, also one that leaves its text
+// as it was: leaving the edit then converts that text and writes it under Auto
+// Write. Enter converts only what was marked, so Enter alone writes nothing,
+// and after Enter has written, leaving writes nothing more.
+TEST_F(Lm75FamilyTest, AnyKeyButEnterMarksTheEditEvenWhenTheTextStays) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    ASSERT_TRUE(child<QCheckBox>(frmPCT2075, "chbAutoWrite")->isChecked());
+    const struct {
+        const char* edit;
+        const char* shown;
+        Frame written;
+    } edits[] = {
+        {"edtThyst", "75.0", f(regio::writeWordFrame(0x50, 2, 0x4B, 0x00))},
+        {"edtTOS", "80.0", f(regio::writeWordFrame(0x50, 3, 0x50, 0x00))},
+        {"edtTidle", "100", f(regio::writeByteFrame(0x50, 4, 0x01))},
+    };
+    ASSERT_EQ(edits[0].written, (Frame{0x01, 0x00, 0x00, 0x03, 0x50, 0x02, 0x4B, 0x00}));
+    const struct {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        bool writtenByKeys;
+        bool writtenOnLeaving;
+    } presses[] = {
+        {"Backspace at the start", {Qt::Key_Home, Qt::Key_Backspace}, false, true},
+        {"a refused letter", {Qt::Key_X}, false, true},
+        {"Enter alone", {Qt::Key_Return}, false, false},
+        {"Backspace at the start, then Enter",
+         {Qt::Key_Home, Qt::Key_Backspace, Qt::Key_Return},
+         true,
+         false},
+    };
+    for (const auto& e : edits) {
+        auto* edt = child<QLineEdit>(frmPCT2075, e.edit);
+        ASSERT_NE(edt, nullptr) << e.edit;
+        for (const auto& p : presses) {
+            SCOPED_TRACE(std::string(e.edit) + ", " + p.what);
+            QApplication::setActiveWindow(edt->window());
+            edt->setFocus(Qt::OtherFocusReason);
+            adapter->clearLog();
+            for (const Qt::Key key : p.keys)
+                QTest::keyClick(edt, key);
+            EXPECT_EQ(edt->text(), QLatin1String(e.shown));
+            EXPECT_EQ(frames(),
+                      p.writtenByKeys ? std::vector<Frame>{e.written} : std::vector<Frame>{});
+            adapter->clearLog();
+            leave(edt);
+            EXPECT_NE(QApplication::focusWidget(), edt);
+            EXPECT_EQ(frames(),
+                      p.writtenOnLeaving ? std::vector<Frame>{e.written} : std::vector<Frame>{});
+            EXPECT_EQ(edt->text(), QLatin1String(e.shown));
+        }
+    }
+    EXPECT_EQ(chip->value(2), 0x4B00);
+    EXPECT_EQ(responder.messageTexts(), QStringList{});
 }
 
 TEST_F(Lm75FamilyTest, TypedLimitThatIsNoNumberShowsTheConversionError) {

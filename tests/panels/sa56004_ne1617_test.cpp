@@ -101,6 +101,41 @@ TEST_F(SensorPanelTest, Sa56004RateBeyondTheListIsNeverSentAsFF) {
     EXPECT_EQ(writes().back(), (std::pair<uint8_t, uint8_t>{0x0A, 3}));
 }
 
+// The rate read selects the item of its low four bits, the list's last one
+// included; a rate past the list selects none, and Write then sends nothing.
+// Each read changes the selection, so a read that selected nothing shows.
+TEST_F(SensorPanelTest, Sa56004RateReadSelectsItsItemUpToTheLast) {
+    auto chip = attach(emu::makeSa56004(), 0x98);
+    clickMenu("mnuSA56004");
+    ASSERT_NE(frmSA56004, nullptr);
+    auto* rate = child<QComboBox>(frmSA56004, "cmbCR");
+    const struct {
+        uint8_t read;
+        int item; // -1: none
+        const char* shown;
+    } cases[] = {
+        {0x09, 9, "32 Hz"}, {0x00, 0, "0.06 Hz"}, {0x0A, -1, ""},
+        {0x19, 9, "32 Hz"}, {0x0F, -1, ""},       {0x07, 7, "8 Hz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("0x%1 read").arg(c.read, 2, 16, QLatin1Char('0')).toStdString());
+        chip->set(0x04, c.read);
+        adapter->clearLog();
+        click(child<QPushButton>(frmSA56004, "btnReadCR"));
+        EXPECT_EQ(frames(), std::vector<Frame>{f(frames::i2cReadArray(0x98, 0x04, 1))});
+        EXPECT_EQ(rate->currentIndex(), c.item);
+        EXPECT_EQ(rate->currentText(), QLatin1String(c.shown));
+        adapter->clearLog();
+        click(child<QPushButton>(frmSA56004, "btnWriteCR"));
+        if (c.item < 0)
+            EXPECT_TRUE(frames().empty());
+        else
+            EXPECT_EQ(frames(),
+                      std::vector<Frame>{f(regio::writeByteFrame(0x98, 0x0A, uint8_t(c.item)))});
+    }
+}
+
 TEST_F(SensorPanelTest, Sa56004StoppedWriteAllRestoresAutoWriteWithItsCaption) {
     attach(emu::makeSa56004(), 0x98);
     clickMenu("mnuSA56004");

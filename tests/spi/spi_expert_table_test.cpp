@@ -1,12 +1,14 @@
 // The SPI expert mode's table commands, its message editor and its file
 // commands, as a user drives them.
 #include "common/expert/message_table.h"
+#include "common/expert/text_file.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/sequence.h"
 #include "spi/tools/spi_message.h"
 #include "spi/tools/universal_iii.h"
 #include "tests/spi/spi_expert_fixture.h"
+#include "tests/support/notes_edit_cases.h"
 
 #include <QAction>
 #include <QFile>
@@ -516,6 +518,47 @@ TEST_F(SpiExpertFixture, TheNotesTakeOnlyWhatTheFileCanHold) {
     responder.queueFile(file);
     click(form->btnOpen);
     EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
+}
+
+TEST_F(SpiExpertFixture, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    checkNotesEditing(serevo::frmEditor->edtComments);
+}
+
+TEST_F(SpiExpertFixture, TheLongestNotesTheEditTakesAreSavedAndReopen) {
+    editMessage(1, QStringLiteral("06"));
+    selectRow(1);
+    doubleClickRow(1);
+    QLineEdit* notes = serevo::frmEditor->edtComments;
+    const QString body = QStringLiteral("Gr\u00FC\u00DFe \u20AC ").repeated(31).left(243);
+    const QString longest = body + "Z";
+    // The breaks cost none of the characters that fit; what does not fit is
+    // dropped, pasted or typed.
+    paste(notes, body.left(200) + "\r\n" + body.mid(200) + "Z\r\nq");
+    EXPECT_EQ(notes->text(), longest);
+    typeChars(notes, QStringLiteral("Y"));
+    EXPECT_EQ(notes->text(), longest);
+    click(serevo::frmEditor->btnClose);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
+
+    const QString file = path(QStringLiteral("longest.txt"));
+    responder.queueFile(file);
+    click(form->btnSave);
+    const QByteArray line =
+        "0,06,Comments: " + QByteArray::fromStdString(expert::utf8ToAnsi(longest.toStdString())) +
+        "\r\n";
+    EXPECT_TRUE(readFile(file).contains(line));
+    click(form->btnNew);
+    responder.queueFile(file);
+    click(form->btnOpen);
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
+    EXPECT_EQ(text(1, MessageGrid::colData), "06");
+    selectRow(1);
+    doubleClickRow(1);
+    EXPECT_EQ(serevo::frmEditor->edtComments->text(), longest);
 }
 
 TEST_F(SpiExpertFixture, WhichRowCommandsCountAsAChange) {

@@ -10,6 +10,7 @@
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/sequence.h"
 #include "i2c/tools/universal_iii.h"
+#include "tests/support/notes_edit_cases.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -599,6 +600,43 @@ TEST_F(ExpertTableTest, TheNotesTakeOnlyWhatTheFileCanHold) {
     responder.queueFile(path("code.txt"));
     click(form->btnOpen);
     EXPECT_EQ(text(1, MessageGrid::colNotes), kept);
+}
+
+TEST_F(ExpertTableTest, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(frmEditor, nullptr);
+    checkNotesEditing(frmEditor->edtNotes);
+}
+
+TEST_F(ExpertTableTest, TheLongestNotesTheEditTakesAreSavedAndReopen) {
+    selectRow(1);
+    doubleClickRow(1);
+    QLineEdit* notes = frmEditor->edtNotes;
+    const QString body = QStringLiteral("Gr\u00FC\u00DFe \u20AC ").repeated(31).left(243);
+    const QString longest = body + "Z";
+    // The breaks cost none of the characters that fit; what does not fit is
+    // dropped, pasted or typed.
+    paste(notes, body.left(200) + "\r\n" + body.mid(200) + "Z\r\nq");
+    EXPECT_EQ(notes->text(), longest);
+    typeChars(notes, QStringLiteral("Y"));
+    EXPECT_EQ(notes->text(), longest);
+    click(frmEditor->btnClose);
+    EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
+
+    responder.queueFile(path("longest.txt"));
+    click(form->btnSave);
+    EXPECT_NE(readFile(path("longest.txt"))
+                  .find(",Comments: " + expert::utf8ToAnsi(longest.toStdString()) + "\r\n"),
+              std::string::npos);
+    click(form->btnNew);
+    responder.queueFile(path("longest.txt"));
+    click(form->btnOpen);
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
+    selectRow(1);
+    doubleClickRow(1);
+    EXPECT_EQ(frmEditor->edtNotes->text(), longest);
 }
 
 TEST_F(ExpertTableTest, SixtyBytesAreTwoPacketsForAWriteAndOneForARead) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -103,4 +105,35 @@ TEST_F(RunnerTest, ContinuousEndsAtOnceWhenAPassStops) {
     EXPECT_EQ(checks, 0);
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.status, 4);
+}
+
+// The pause on the real clock, from the moment one message's send returned to
+// the moment the next one starts: never shorter than its Delay asks. Pauses
+// of 1 and 2 ms end on the watched clock alone, so one cut short shows.
+TEST_F(RunnerTest, ThePauseBetweenMessagesLastsAtLeastItsDelay) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<int> items(10);
+    std::iota(items.begin(), items.end(), 1);
+    const auto asked = [](int item) { return static_cast<uint32_t>(item % 2 + 1); };
+    std::vector<Clock::time_point> sent; // each send starts and returns at once
+    expert::RunSteps steps = script.steps();
+    steps.send = [&](int) {
+        sent.push_back(Clock::now());
+        return uint8_t{0};
+    };
+    steps.pauseMs = asked;
+    {
+        const ui::DelayScope realPause{ui::DelayHandler{}};
+        EXPECT_TRUE(expert::runPass(items, steps).completed);
+    }
+    for (const std::string& line : script.log)
+        EXPECT_EQ(line.rfind("wait", 0), std::string::npos) << "a virtual pause: " << line;
+    ASSERT_EQ(sent.size(), items.size());
+    for (std::size_t k = 0; k + 1 < items.size(); ++k) {
+        const Clock::duration pause = sent[k + 1] - sent[k];
+        EXPECT_GE(pause, std::chrono::milliseconds(asked(items[k])))
+            << "after message " << items[k] << ": "
+            << std::chrono::duration_cast<std::chrono::microseconds>(pause).count() << " us";
+        EXPECT_LT(pause, std::chrono::seconds(2)) << "after message " << items[k];
+    }
 }
