@@ -281,6 +281,54 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.item) + (info.param.maximised ? "Maximised" : "Normal");
     });
 
+struct CopyEditCase {
+    const char* item;
+    const char* shown; // a typed 5 after leaving the edit, in each copy edit
+};
+
+void PrintTo(const CopyEditCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
+class CopyEdits : public SpiMemoryFixture, public ::testing::WithParamInterface<CopyEditCase> {};
+
+// The two-byte panels show a copy edit's number with at least 4 digits once
+// the user leaves it, also where the preset gave the edit 3 characters; the
+// small panel pads to 2 digits as far as its edits go.
+TEST_P(CopyEdits, ShowATypedNumberWithThePanelsDigitsOnLeaving) {
+    const CopyEditCase& c = GetParam();
+    window->show();
+    window->activateWindow();
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    for (QLineEdit* edit : {panel->edtCopyStart, panel->edtCopyEnd, panel->edtTargetStart}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        // The user opens the section that holds the edit and types into it.
+        for (int i = 0; i < panel->navBar->count(); ++i)
+            if (panel->navBar->widget(i)->isAncestorOf(edit)) panel->navBar->setCurrentIndex(i);
+        QApplication::processEvents();
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, "5");
+        ASSERT_EQ(edit->text(), "5");
+        // Leaving for another control of the panel.
+        panel->btnCopy->setFocus();
+        ASSERT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QLatin1String(c.shown));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, CopyEdits,
+                         ::testing::Values(CopyEditCase{"mnu16B", "5"}, CopyEditCase{"mnu4K", "05"},
+                                           CopyEditCase{"mnu8K", "0005"},
+                                           CopyEditCase{"mnu16K", "0005"},
+                                           CopyEditCase{"mnu4Kx8", "0005"},
+                                           CopyEditCase{"mnu8Kx8", "0005"}),
+                         [](const auto& info) { return std::string(info.param.item); });
+
 class PanelView : public SpiMemoryFixture {};
 
 TEST_F(PanelView, BothAddressLabelsFollowTheGrids) {
