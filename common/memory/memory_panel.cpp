@@ -325,9 +325,12 @@ void MemoryPanel::buildGrids() {
     // Each grid's first cell is its current one from the start, as a grid's
     // is, so that a grid taking the focus (the panel opening, maximised or
     // laid out anew) is no click and leaves the label as the panel set it.
+    // The ASCII cell is current without being selected: a highlight there
+    // is one the user chose, not a second cell beside the hex grid's.
     placing_ = true;
     stgMemory->setCurrentAddress(0);
-    stgText->setCurrentAddress(0);
+    stgText->selectionModel()->setCurrentIndex(textModel_->indexOf(0),
+                                               QItemSelectionModel::NoUpdate);
     placing_ = false;
 }
 

@@ -1,9 +1,9 @@
 // The SPI EEPROM panels as a user sees them: the navigation bar's sections in
 // each panel's order, every section and the hex grid whole in a 1024 x 700
 // main window, the splitter that brings every ASCII column into view there,
-// the address shown in both sections and kept until a cell is clicked, the
-// small panel maximised from its first opening, and the texts the panels
-// leave.
+// the address shown in both sections and kept until a cell is clicked, no
+// ASCII cell highlighted but the one the user clicked, the small panel
+// maximised from its first opening, and the texts the panels leave.
 
 #include "tests/spi/memory_fixture.h"
 
@@ -13,6 +13,7 @@
 #include "spi/panels/eeprom.h"
 #include "spi/panels/sa3_eeprom.h"
 #include "spi/panels/small_ee.h"
+#include "tests/support/grid_look.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -280,6 +281,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(info.param.item) + (info.param.maximised ? "Maximised" : "Normal");
     });
+
+class AsciiHighlight : public SpiMemoryFixture,
+                       public ::testing::WithParamInterface<const char*> {};
+
+// The ASCII grid's first cell is its current one from the start, yet drawn
+// as any other: a click in the hex grid selects nothing there, so no second
+// cell at another address looks selected. A click in the ASCII grid
+// highlights the cell clicked.
+TEST_P(AsciiHighlight, OnlyTheCellTheUserClicked) {
+    window->resize(1024, 700);
+    window->show();
+    window->activateWindow();
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(GetParam()));
+    ASSERT_NE(panel, nullptr);
+    subOf(panel)->showMaximized();
+    QApplication::processEvents();
+    MemoryGridView* text = panel->stgText;
+    ASSERT_TRUE(text->isVisible());
+    EXPECT_EQ(text->currentIndex(), text->gridModel()->indexOf(0)) << "current from the start";
+    EXPECT_FALSE(grid_look::selected(text, 0));
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0, 2)) << "highlighted as the panel opens";
+
+    grid_look::clickCell(panel->stgMemory, 0x2C);
+    EXPECT_EQ(MemoryGridModel::address(panel->stgMemory->currentIndex()), 0x2Cu);
+    EXPECT_TRUE(grid_look::selected(panel->stgMemory, 0x2C));
+    EXPECT_FALSE(grid_look::drawnPlain(panel->stgMemory, 0x2C, 2)) << "the hex cell clicked";
+    EXPECT_TRUE(text->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0, 2)) << "the first ASCII cell after a hex click";
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0x2C, 2)) << "the ASCII cell of the hex click";
+
+    grid_look::clickCell(text, 0x21);
+    EXPECT_TRUE(grid_look::selected(text, 0x21));
+    EXPECT_FALSE(grid_look::drawnPlain(text, 0x21, 2)) << "the ASCII cell clicked";
+    EXPECT_FALSE(grid_look::selected(text, 0));
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0, 2)) << "the first ASCII cell after an ASCII click";
+    EXPECT_EQ(MemoryGridModel::address(panel->stgMemory->currentIndex()), 0x21u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AsciiHighlight, ::testing::Values("mnu8K", "mnu64Kx8", "mnu4K"),
+                         [](const auto& info) { return std::string(info.param); });
 
 struct CopyEditCase {
     const char* item;
