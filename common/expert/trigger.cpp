@@ -2,21 +2,18 @@
 
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/frames.h"
+#include "platform/widgets/colours.h"
 
 #include <QLabel>
 
 namespace expert {
 
-namespace {
-
-void colour(QLabel* label, const QColor& background, const QColor& text) {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, background);
-    if (text.isValid()) colours.setColor(QPalette::WindowText, text);
-    label->setPalette(colours);
+void colourTrigger(QLabel* shown, const QColor& background, const QColor& text) {
+    QPalette colours = shown->palette();
+    widgets::setRoleColour(colours, QPalette::Window, background);
+    if (text.isValid()) widgets::setRoleColour(colours, QPalette::WindowText, text);
+    shown->setPalette(colours);
 }
-
-} // namespace
 
 void driveTrigger(bool high, QLabel* shown) {
     shown->setText(high ? QStringLiteral("GPIO High") : QStringLiteral("GPIO Low"));
@@ -31,10 +28,10 @@ void readTrigger(QLabel* shown) {
     if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size())
         received = UsbRead(1, &value);
     if (received != 1) {
-        colour(shown, Qt::yellow, {});
+        colourTrigger(shown, Qt::yellow, {});
         return;
     }
-    colour(shown, QColor(0, 128, 0), Qt::white);
+    colourTrigger(shown, QColor(0, 128, 0), Qt::white);
     if (value == 0) shown->setText(QStringLiteral("Input Low"));
     if (value == 1) shown->setText(QStringLiteral("Input High"));
 }
@@ -42,7 +39,7 @@ void readTrigger(QLabel* shown) {
 void showTriggerUnknown(QLabel* shown) {
     shown->setText(QStringLiteral("Input State unkown"));
     shown->setAutoFillBackground(true);
-    colour(shown, Qt::yellow, {});
+    colourTrigger(shown, Qt::yellow, {});
 }
 
 } // namespace expert

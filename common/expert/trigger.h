@@ -2,6 +2,8 @@
 // The trigger line of the expert modes: drive the adapter's trigger output
 // high or low, and read its input, each shown in the window's label.
 
+#include <QColor>
+
 class QLabel;
 
 namespace expert {
@@ -17,5 +19,9 @@ void readTrigger(QLabel* shown);
 
 // The label's look before the first reading.
 void showTriggerUnknown(QLabel* shown);
+
+// The label's field and, when valid, its text in these colours; dimmed while
+// the label is disabled.
+void colourTrigger(QLabel* shown, const QColor& background, const QColor& text = {});
 
 } // namespace expert

@@ -195,11 +195,13 @@ QLayout* wordAddressRow(QLabel* address) {
 
 // A number into a hex edit with at least `digits` digits, or as many as the
 // edit holds: a QLineEdit cuts a longer text to its length, which would
-// change the number (a 1-character edit would turn "007" into "0").
-void setHexText(QLineEdit* edit, uint32_t value, int digits) {
+// change the number (a 1-character edit would turn "007" into "0"). An edit
+// that must show all the digits grows to hold them.
+void setHexText(QLineEdit* edit, uint32_t value, int digits, bool growToDigits = false) {
     const int own = static_cast<int>(memfile::hexText(value, 1).size());
-    if (own > edit->maxLength()) edit->setMaxLength(own);
-    edit->setText(qs(memfile::hexText(value, std::max(own, std::min(digits, edit->maxLength())))));
+    const int shown = std::max(own, growToDigits ? digits : std::min(digits, edit->maxLength()));
+    if (shown > edit->maxLength()) edit->setMaxLength(shown);
+    edit->setText(qs(memfile::hexText(value, shown)));
 }
 
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
@@ -323,9 +325,12 @@ void MemoryPanel::buildGrids() {
     // Each grid's first cell is its current one from the start, as a grid's
     // is, so that a grid taking the focus (the panel opening, maximised or
     // laid out anew) is no click and leaves the label as the panel set it.
+    // The ASCII cell is current without being selected: a highlight there
+    // is one the user chose, not a second cell beside the hex grid's.
     placing_ = true;
     stgMemory->setCurrentAddress(0);
-    stgText->setCurrentAddress(0);
+    stgText->selectionModel()->setCurrentIndex(textModel_->indexOf(0),
+                                               QItemSelectionModel::NoUpdate);
     placing_ = false;
 }
 
@@ -369,10 +374,7 @@ void MemoryPanel::buildControls() {
     edtTargetStart = hexEdit(this, QString(), 4);
     connect(btnCopy, &QPushButton::clicked, this, &MemoryPanel::btnCopyClick);
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart}) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            if (const auto v = memfile::parseHex(edit->text().toStdString()))
-                setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits);
-        });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { padCopyEdit(edit); });
     }
 
     auto* sizeRow = new QHBoxLayout;
@@ -539,8 +541,12 @@ void MemoryPanel::commitEdits() {
     for (QLineEdit* edit : fillPadded())
         edit->setText(qs(memfile::padHexCell(edit->text().toStdString())));
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart})
-        if (const auto v = memfile::parseHex(edit->text().toStdString()))
-            setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits);
+        padCopyEdit(edit);
+}
+
+void MemoryPanel::padCopyEdit(QLineEdit* edit) {
+    if (const auto v = memfile::parseHex(edit->text().toStdString()))
+        setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits, style_.copyEditsGrow);
 }
 
 std::vector<QLineEdit*> MemoryPanel::fillPadded() const {

@@ -49,6 +49,7 @@ struct MemoryPanelStyle {
     int deviceSize = 4096;
     bool twoByteAddress = true;      // 4-digit address label, .mem layout, guard disables the grid
     int copyEditDigits = 3;          // minimum digits of the copy edits after editing
+    bool copyEditsGrow = false;      // they grow to hold those digits, else stop at their length
     QString hexErrorPrefix;          // put before "Invalid Hex File"
     bool hexErrorWhiteOnRed = false; // the hex reader's failures white on a red field
     enum class FileMessage { Clear, ResetWarning, Keep };
@@ -242,6 +243,8 @@ class MemoryPanel : public QWidget, public GoToTarget, public ui::CloseQuestion 
     bool keyAllowed(QObject* watched, QEvent* event) const;
     // The fill edits padded on leaving them.
     std::vector<QLineEdit*> fillPadded() const;
+    // A copy edit's number with the panel's digits.
+    void padCopyEdit(QLineEdit* edit);
     QString hexErrorHtml(const QString& text) const;
 
     MemoryHost* host_;

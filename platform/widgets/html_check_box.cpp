@@ -1,5 +1,8 @@
 #include "platform/widgets/html_check_box.h"
 
+#include "platform/widgets/colours.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -15,8 +18,16 @@ void HtmlCheckBox::setCaption(const QString& html) {
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = colour.match(html);
     QPalette p = palette();
-    p.setColor(QPalette::WindowText,
-               m.hasMatch() ? QColor(m.captured(1)) : QPalette().color(QPalette::WindowText));
+    if (m.hasMatch()) {
+        setRoleColour(p, QPalette::WindowText, QColor(m.captured(1)));
+    } else {
+        // A plain caption in the text colours of any control, its disabled
+        // one included.
+        const QPalette plain = QApplication::palette(this);
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(group, QPalette::WindowText, plain.color(group, QPalette::WindowText));
+    }
     setPalette(p);
 }
 

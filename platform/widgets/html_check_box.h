@@ -1,7 +1,8 @@
 #pragma once
 // A check box whose caption is a line of HTML (a FONT colour around the text),
 // kept verbatim as its observable caption and drawn as the plain text in that
-// colour. Only a user's click raises `clicked`, as with any QCheckBox.
+// colour, dimmed while the box is disabled. Only a user's click raises
+// `clicked`, as with any QCheckBox.
 
 #include <QCheckBox>
 

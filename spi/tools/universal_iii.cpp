@@ -183,10 +183,7 @@ QWidget* TfrmMessage::buildSendArea() {
     connect(btnRead, &QToolButton::clicked, this, &TfrmMessage::btnReadClick);
     // White on green until the first trigger command.
     lblTriggerOut->setAutoFillBackground(true);
-    QPalette green = lblTriggerOut->palette();
-    green.setColor(QPalette::Window, QColor(0, 128, 0));
-    green.setColor(QPalette::WindowText, Qt::white);
-    lblTriggerOut->setPalette(green);
+    expert::colourTrigger(lblTriggerOut, QColor(0, 128, 0), Qt::white);
     row->addWidget(trigger.box);
     return area;
 }

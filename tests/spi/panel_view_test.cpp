@@ -1,9 +1,9 @@
 // The SPI EEPROM panels as a user sees them: the navigation bar's sections in
 // each panel's order, every section and the hex grid whole in a 1024 x 700
 // main window, the splitter that brings every ASCII column into view there,
-// the address shown in both sections and kept until a cell is clicked, the
-// small panel maximised from its first opening, and the texts the panels
-// leave.
+// the address shown in both sections and kept until a cell is clicked, no
+// ASCII cell highlighted but the one the user clicked, the small panel
+// maximised from its first opening, and the texts the panels leave.
 
 #include "tests/spi/memory_fixture.h"
 
@@ -13,6 +13,7 @@
 #include "spi/panels/eeprom.h"
 #include "spi/panels/sa3_eeprom.h"
 #include "spi/panels/small_ee.h"
+#include "tests/support/grid_look.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -280,6 +281,94 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(info.param.item) + (info.param.maximised ? "Maximised" : "Normal");
     });
+
+class AsciiHighlight : public SpiMemoryFixture,
+                       public ::testing::WithParamInterface<const char*> {};
+
+// The ASCII grid's first cell is its current one from the start, yet drawn
+// as any other: a click in the hex grid selects nothing there, so no second
+// cell at another address looks selected. A click in the ASCII grid
+// highlights the cell clicked.
+TEST_P(AsciiHighlight, OnlyTheCellTheUserClicked) {
+    window->resize(1024, 700);
+    window->show();
+    window->activateWindow();
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(GetParam()));
+    ASSERT_NE(panel, nullptr);
+    subOf(panel)->showMaximized();
+    QApplication::processEvents();
+    MemoryGridView* text = panel->stgText;
+    ASSERT_TRUE(text->isVisible());
+    EXPECT_EQ(text->currentIndex(), text->gridModel()->indexOf(0)) << "current from the start";
+    EXPECT_FALSE(grid_look::selected(text, 0));
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0, 2)) << "highlighted as the panel opens";
+
+    grid_look::clickCell(panel->stgMemory, 0x2C);
+    EXPECT_EQ(MemoryGridModel::address(panel->stgMemory->currentIndex()), 0x2Cu);
+    EXPECT_TRUE(grid_look::selected(panel->stgMemory, 0x2C));
+    EXPECT_FALSE(grid_look::drawnPlain(panel->stgMemory, 0x2C, 2)) << "the hex cell clicked";
+    EXPECT_TRUE(text->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0, 2)) << "the first ASCII cell after a hex click";
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0x2C, 2)) << "the ASCII cell of the hex click";
+
+    grid_look::clickCell(text, 0x21);
+    EXPECT_TRUE(grid_look::selected(text, 0x21));
+    EXPECT_FALSE(grid_look::drawnPlain(text, 0x21, 2)) << "the ASCII cell clicked";
+    EXPECT_FALSE(grid_look::selected(text, 0));
+    EXPECT_TRUE(grid_look::drawnPlain(text, 0, 2)) << "the first ASCII cell after an ASCII click";
+    EXPECT_EQ(MemoryGridModel::address(panel->stgMemory->currentIndex()), 0x21u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AsciiHighlight, ::testing::Values("mnu8K", "mnu64Kx8", "mnu4K"),
+                         [](const auto& info) { return std::string(info.param); });
+
+struct CopyEditCase {
+    const char* item;
+    const char* shown; // a typed 5 after leaving the edit, in each copy edit
+};
+
+void PrintTo(const CopyEditCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
+class CopyEdits : public SpiMemoryFixture, public ::testing::WithParamInterface<CopyEditCase> {};
+
+// The two-byte panels show a copy edit's number with at least 4 digits once
+// the user leaves it, also where the preset gave the edit 3 characters; the
+// small panel pads to 2 digits as far as its edits go.
+TEST_P(CopyEdits, ShowATypedNumberWithThePanelsDigitsOnLeaving) {
+    const CopyEditCase& c = GetParam();
+    window->show();
+    window->activateWindow();
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    for (QLineEdit* edit : {panel->edtCopyStart, panel->edtCopyEnd, panel->edtTargetStart}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        // The user opens the section that holds the edit and types into it.
+        for (int i = 0; i < panel->navBar->count(); ++i)
+            if (panel->navBar->widget(i)->isAncestorOf(edit)) panel->navBar->setCurrentIndex(i);
+        QApplication::processEvents();
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, "5");
+        ASSERT_EQ(edit->text(), "5");
+        // Leaving for another control of the panel.
+        panel->btnCopy->setFocus();
+        ASSERT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QLatin1String(c.shown));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, CopyEdits,
+                         ::testing::Values(CopyEditCase{"mnu16B", "5"}, CopyEditCase{"mnu4K", "05"},
+                                           CopyEditCase{"mnu8K", "0005"},
+                                           CopyEditCase{"mnu16K", "0005"},
+                                           CopyEditCase{"mnu4Kx8", "0005"},
+                                           CopyEditCase{"mnu8Kx8", "0005"}),
+                         [](const auto& info) { return std::string(info.param.item); });
 
 class PanelView : public SpiMemoryFixture {};
 

@@ -1,7 +1,10 @@
 // The programs' style: a disabled menu item or control is drawn dimmed, so
-// that it never reads as one a click would act on.
+// that it never reads as one a click would act on; so is a control of ours
+// that colours its caption or field.
 #include "platform/ui/style.h"
 
+#include "common/expert/trigger.h"
+#include "platform/widgets/html_check_box.h"
 #include "tests/support/window_wait.h"
 
 #include <QAction>
@@ -14,10 +17,13 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -114,6 +120,150 @@ TEST_F(StyleTest, ADisabledControlIsDrawnDimmed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         expectDimmed(compareControl(c.make));
+    }
+}
+
+// ---- Controls of ours that colour their caption or field
+
+// Both drawings of a control that are the same but for its enabled state.
+struct Pair {
+    std::unique_ptr<QWidget> on;
+    std::unique_ptr<QWidget> off;
+    QImage onImage;
+    QImage offImage;
+};
+
+Pair drawBoth(const std::function<std::unique_ptr<QWidget>()>& make) {
+    Pair p{make(), make(), {}, {}};
+    p.off->setEnabled(false);
+    for (QWidget* w : {p.on.get(), p.off.get()}) {
+        w->resize(w->sizeHint().expandedTo(QSize(160, 24)));
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, window_wait::kMs));
+    }
+    p.onImage = p.on->grab().toImage();
+    p.offImage = p.off->grab().toImage();
+    return p;
+}
+
+int distance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+// The colour the text is drawn in: the pixel of the area farthest from the
+// field behind it.
+QRgb ink(const QImage& image, const QRect& area, QRgb field) {
+    QRgb most = field;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (distance(image.pixel(x, y), field) > distance(most, field))
+                most = image.pixel(x, y);
+    return most;
+}
+
+int contrast(QRgb a, QRgb b) {
+    return std::abs(qGray(a) - qGray(b));
+}
+
+// Hues in degrees, apart the short way round.
+int hueApart(QRgb a, QRgb b) {
+    const int d = std::abs(QColor(a).hsvHue() - QColor(b).hsvHue());
+    return std::min(d, 360 - d);
+}
+
+std::string rgb(QRgb c) {
+    return QColor(c).name().toStdString();
+}
+
+// The caption's area of a check box.
+QRect captionArea(const QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+}
+
+// The caption is drawn in its colour while the box is enabled; disabled, it is
+// dimmed (less apart from the field) and keeps its hue where it has one.
+TEST_F(StyleTest, ADisabledCaptionBoxIsDrawnDimmed) {
+    const struct {
+        const char* caption;
+        QColor drawn; // enabled; invalid: the text colour of any control
+    } cases[] = {
+        {"Temperature O.K.", {}},
+        {"<FONT color=\"#FF0000\">Error at LED outputs</FONT>", QColor(0xFF, 0x00, 0x00)},
+        {"<FONT color=\"#008040\">No error at LED outputs</FONT>", QColor(0x00, 0x80, 0x40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QString caption = QString::fromLatin1(c.caption);
+        const Pair p = drawBoth([&caption] {
+            auto box = std::make_unique<widgets::HtmlCheckBox>();
+            box->show(false, caption);
+            box->setReadOnly(true);
+            return box;
+        });
+        const auto* on = static_cast<const QCheckBox*>(p.on.get());
+        const QRect area = captionArea(on);
+        ASSERT_EQ(area, captionArea(static_cast<const QCheckBox*>(p.off.get())));
+        ASSERT_FALSE(area.isEmpty());
+        const QRgb field = QApplication::palette().color(QPalette::Window).rgb();
+        const QRgb onInk = ink(p.onImage, area, field);
+        const QRgb offInk = ink(p.offImage, area, field);
+        const QRgb expected =
+            (c.drawn.isValid() ? c.drawn : QApplication::palette().color(QPalette::WindowText))
+                .rgb();
+        EXPECT_LT(distance(onInk, expected), 40) << "enabled caption " << rgb(onInk);
+        EXPECT_GT(distance(offInk, onInk), 60)
+            << "disabled caption " << rgb(offInk) << " as enabled " << rgb(onInk);
+        EXPECT_LT(contrast(offInk, field) * 4, contrast(onInk, field) * 3)
+            << "disabled caption " << rgb(offInk) << " not dimmed from " << rgb(onInk);
+        if (c.drawn.isValid()) {
+            EXPECT_LE(hueApart(offInk, onInk), 20)
+                << "disabled caption " << rgb(offInk) << " lost the hue of " << rgb(onInk);
+        }
+    }
+}
+
+// The expert modes' trigger lines: a coloured field with the text on it.
+TEST_F(StyleTest, ADisabledTriggerLineIsDrawnDimmed) {
+    const struct {
+        const char* kind;
+        std::function<void(QLabel*)> colour;
+        QColor field;
+    } cases[] = {
+        {"input unknown", [](QLabel* l) { expert::showTriggerUnknown(l); }, QColor(Qt::yellow)},
+        {"white on green",
+         [](QLabel* l) {
+             l->setText(QStringLiteral("GPIO4 ?"));
+             l->setAutoFillBackground(true);
+             expert::colourTrigger(l, QColor(0, 128, 0), Qt::white);
+         },
+         QColor(0, 128, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Pair p = drawBoth([&c] {
+            auto label = std::make_unique<QLabel>();
+            c.colour(label.get());
+            return label;
+        });
+        const QRect area = p.onImage.rect();
+        ASSERT_EQ(area, p.offImage.rect());
+        // The field, where no text is.
+        const QRgb onField = p.onImage.pixel(area.right(), area.top());
+        const QRgb offField = p.offImage.pixel(area.right(), area.top());
+        EXPECT_LT(distance(onField, c.field.rgb()), 10) << "enabled field " << rgb(onField);
+        EXPECT_GT(distance(offField, onField), 60)
+            << "disabled field " << rgb(offField) << " as enabled " << rgb(onField);
+        EXPECT_LT(QColor(offField).hsvSaturation(), QColor(onField).hsvSaturation())
+            << "disabled field " << rgb(offField) << " not dimmed";
+        const QRgb onInk = ink(p.onImage, area, onField);
+        const QRgb offInk = ink(p.offImage, area, offField);
+        EXPECT_LT(contrast(offInk, offField) * 4, contrast(onInk, onField) * 3)
+            << "disabled text " << rgb(offInk) << " on " << rgb(offField) << ", enabled "
+            << rgb(onInk) << " on " << rgb(onField);
     }
 }
 
