@@ -335,7 +335,7 @@ class CopyEdits : public SpiMemoryFixture, public ::testing::WithParamInterface<
 
 // The two-byte panels show a copy edit's number with at least 4 digits once
 // the user leaves it, also where the preset gave the edit 3 characters; the
-// small panel pads to 2 digits as far as its edits go.
+// small panel shows at least 2, also in the 16-byte panel's 1-character edits.
 TEST_P(CopyEdits, ShowATypedNumberWithThePanelsDigitsOnLeaving) {
     const CopyEditCase& c = GetParam();
     window->show();
@@ -362,13 +362,12 @@ TEST_P(CopyEdits, ShowATypedNumberWithThePanelsDigitsOnLeaving) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, CopyEdits,
-                         ::testing::Values(CopyEditCase{"mnu16B", "5"}, CopyEditCase{"mnu4K", "05"},
-                                           CopyEditCase{"mnu8K", "0005"},
-                                           CopyEditCase{"mnu16K", "0005"},
-                                           CopyEditCase{"mnu4Kx8", "0005"},
-                                           CopyEditCase{"mnu8Kx8", "0005"}),
-                         [](const auto& info) { return std::string(info.param.item); });
+INSTANTIATE_TEST_SUITE_P(
+    Panels, CopyEdits,
+    ::testing::Values(CopyEditCase{"mnu16B", "05"}, CopyEditCase{"mnu4K", "05"},
+                      CopyEditCase{"mnu8K", "0005"}, CopyEditCase{"mnu16K", "0005"},
+                      CopyEditCase{"mnu4Kx8", "0005"}, CopyEditCase{"mnu8Kx8", "0005"}),
+    [](const auto& info) { return std::string(info.param.item); });
 
 class PanelView : public SpiMemoryFixture {};
 
