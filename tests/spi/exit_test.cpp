@@ -3,6 +3,7 @@
 // asks first, and a Cancel leaves every window open as it was, the windows
 // beside the one that asks too.
 #include "tests/spi/spi_expert_fixture.h"
+#include "tests/support/exit_steps.h"
 
 #include "common/memory/memory_image.h"
 #include "platform/ui/menu_items.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <ostream>
 #include <string>
 
 namespace {
@@ -79,19 +79,10 @@ class SerevoExit : public SpiExpertFixture {
 
 enum class Way { MainExit, MainCloseBox, ExpertExit, MemoryExit, FlashExit };
 
-struct ExitPath {
-    const char* name;
-    Way way;
-};
-
-void PrintTo(const ExitPath& p, std::ostream* os) {
-    *os << p.name;
-}
-
 class SerevoExitPath : public SerevoExit, public ::testing::WithParamInterface<ExitPath> {
   protected:
     void exit() {
-        switch (GetParam().way) {
+        switch (static_cast<Way>(GetParam().way)) {
         case Way::MainExit:
             window->mnuExit->trigger();
             break;
@@ -113,25 +104,14 @@ class SerevoExitPath : public SerevoExit, public ::testing::WithParamInterface<E
 
 TEST_P(SerevoExitPath, ACancelledExitLeavesEveryWindowOpen) {
     openWindows();
-    // Cancel twice in a row: nothing closes either time.
-    for (int round = 1; round <= 2; ++round) {
-        const std::string name = "Cancel " + std::to_string(round);
-        responder.clear();
-        responder.queueAnswer(ui::Answer::Cancel);
+    const auto exitAndSettle = [this] {
         exit();
         flushDeletes();
-        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
-        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
-        expectEveryWindowAsItWas(name);
-        // The next step would reach a window that is gone.
-        if (HasFatalFailure()) return;
-    }
-    // No: every window closes and the program ends.
-    responder.clear();
-    responder.queueAnswer(ui::Answer::No);
-    exit();
-    flushDeletes();
-    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    };
+    if (!cancelTwiceThenNo(responder, exitAndSettle,
+                           [this](const std::string& name) { expectEveryWindowAsItWas(name); }))
+        return;
+    // The No: every window closes and the program ends.
     EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
     EXPECT_EQ(serevo::frmMessage, nullptr);
     EXPECT_TRUE(memory.isNull());
@@ -142,11 +122,11 @@ TEST_P(SerevoExitPath, ACancelledExitLeavesEveryWindowOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SerevoExitPath,
-    ::testing::Values(ExitPath{"the main window's File > Exit", Way::MainExit},
-                      ExitPath{"the main window's close box", Way::MainCloseBox},
-                      ExitPath{"the expert window's File > Exit", Way::ExpertExit},
-                      ExitPath{"the memory panel's File > Exit", Way::MemoryExit},
-                      ExitPath{"the flash panel's File > Exit", Way::FlashExit}),
+    ::testing::Values(ExitPath{"the main window's File > Exit", int(Way::MainExit)},
+                      ExitPath{"the main window's close box", int(Way::MainCloseBox)},
+                      ExitPath{"the expert window's File > Exit", int(Way::ExpertExit)},
+                      ExitPath{"the memory panel's File > Exit", int(Way::MemoryExit)},
+                      ExitPath{"the flash panel's File > Exit", int(Way::FlashExit)}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // A Yes whose save is cancelled keeps every window as well; a Yes that saves

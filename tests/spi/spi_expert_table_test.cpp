@@ -531,15 +531,7 @@ TEST_F(SpiExpertFixture, TheLongestNotesTheEditTakesAreSavedAndReopen) {
     editMessage(1, QStringLiteral("06"));
     selectRow(1);
     doubleClickRow(1);
-    QLineEdit* notes = serevo::frmEditor->edtComments;
-    const QString body = QStringLiteral("Gr\u00FC\u00DFe \u20AC ").repeated(31).left(243);
-    const QString longest = body + "Z";
-    // The breaks cost none of the characters that fit; what does not fit is
-    // dropped, pasted or typed.
-    paste(notes, body.left(200) + "\r\n" + body.mid(200) + "Z\r\nq");
-    EXPECT_EQ(notes->text(), longest);
-    typeChars(notes, QStringLiteral("Y"));
-    EXPECT_EQ(notes->text(), longest);
+    const QString longest = fillTheLongestNotes(serevo::frmEditor->edtComments);
     click(serevo::frmEditor->btnClose);
     EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
 

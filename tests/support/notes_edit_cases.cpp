@@ -77,3 +77,16 @@ void checkNotesEditing(QLineEdit* notes) {
     }
     notes->clear();
 }
+
+QString fillTheLongestNotes(QLineEdit* notes) {
+    Steps steps;
+    const QString body = QStringLiteral("Gr\u00FC\u00DFe \u20AC ").repeated(31).left(kMaxNotes - 1);
+    const QString longest = body + "Z";
+    // The breaks cost none of the characters that fit; what does not fit is
+    // dropped, pasted or typed.
+    steps.paste(notes, body.left(200) + "\r\n" + body.mid(200) + "Z\r\nq");
+    EXPECT_EQ(notes->text(), longest);
+    steps.typeChars(notes, QStringLiteral("Y"));
+    EXPECT_EQ(notes->text(), longest);
+    return longest;
+}

@@ -2,6 +2,7 @@
 // of ending it (the main window's Exit and close box, each window's own Exit)
 // asks first, and a Cancel leaves every window open as it was, the windows
 // beside the one that asks too.
+#include "tests/support/exit_steps.h"
 #include "tests/tools/expert_fixture.h"
 
 #include "common/memory/memory_image.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <ostream>
 #include <string>
 
 namespace {
@@ -70,19 +70,10 @@ class LintaraExit : public ExpertFixture {
 
 enum class Way { MainExit, MainCloseBox, ExpertExit, MemoryExit, LedExit };
 
-struct ExitPath {
-    const char* name;
-    Way way;
-};
-
-void PrintTo(const ExitPath& p, std::ostream* os) {
-    *os << p.name;
-}
-
 class LintaraExitPath : public LintaraExit, public ::testing::WithParamInterface<ExitPath> {
   protected:
     void exit() {
-        switch (GetParam().way) {
+        switch (static_cast<Way>(GetParam().way)) {
         case Way::MainExit:
             window->mnuExit->trigger();
             break;
@@ -104,25 +95,14 @@ class LintaraExitPath : public LintaraExit, public ::testing::WithParamInterface
 
 TEST_P(LintaraExitPath, ACancelledExitLeavesEveryWindowOpen) {
     openWindows();
-    // Cancel twice in a row: nothing closes either time.
-    for (int round = 1; round <= 2; ++round) {
-        const std::string name = "Cancel " + std::to_string(round);
-        responder.clear();
-        responder.queueAnswer(ui::Answer::Cancel);
+    const auto exitAndSettle = [this] {
         exit();
         flushDeletes();
-        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
-        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
-        expectEveryWindowAsItWas(name);
-        // The next step would reach a window that is gone.
-        if (HasFatalFailure()) return;
-    }
-    // No: every window closes and the program ends.
-    responder.clear();
-    responder.queueAnswer(ui::Answer::No);
-    exit();
-    flushDeletes();
-    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    };
+    if (!cancelTwiceThenNo(responder, exitAndSettle,
+                           [this](const std::string& name) { expectEveryWindowAsItWas(name); }))
+        return;
+    // The No: every window closes and the program ends.
     EXPECT_EQ(childCount(), 0);
     EXPECT_EQ(frmMessage, nullptr);
     EXPECT_TRUE(memory.isNull());
@@ -133,11 +113,11 @@ TEST_P(LintaraExitPath, ACancelledExitLeavesEveryWindowOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LintaraExitPath,
-    ::testing::Values(ExitPath{"the main window's File > Exit", Way::MainExit},
-                      ExitPath{"the main window's close box", Way::MainCloseBox},
-                      ExitPath{"the expert window's File > Exit", Way::ExpertExit},
-                      ExitPath{"the memory panel's File > Exit", Way::MemoryExit},
-                      ExitPath{"the LED panel's File > Exit", Way::LedExit}),
+    ::testing::Values(ExitPath{"the main window's File > Exit", int(Way::MainExit)},
+                      ExitPath{"the main window's close box", int(Way::MainCloseBox)},
+                      ExitPath{"the expert window's File > Exit", int(Way::ExpertExit)},
+                      ExitPath{"the memory panel's File > Exit", int(Way::MemoryExit)},
+                      ExitPath{"the LED panel's File > Exit", int(Way::LedExit)}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // Two windows that ask: each is asked once, from the last; a No to the memory

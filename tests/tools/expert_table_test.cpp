@@ -612,15 +612,7 @@ TEST_F(ExpertTableTest, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
 TEST_F(ExpertTableTest, TheLongestNotesTheEditTakesAreSavedAndReopen) {
     selectRow(1);
     doubleClickRow(1);
-    QLineEdit* notes = frmEditor->edtNotes;
-    const QString body = QStringLiteral("Gr\u00FC\u00DFe \u20AC ").repeated(31).left(243);
-    const QString longest = body + "Z";
-    // The breaks cost none of the characters that fit; what does not fit is
-    // dropped, pasted or typed.
-    paste(notes, body.left(200) + "\r\n" + body.mid(200) + "Z\r\nq");
-    EXPECT_EQ(notes->text(), longest);
-    typeChars(notes, QStringLiteral("Y"));
-    EXPECT_EQ(notes->text(), longest);
+    const QString longest = fillTheLongestNotes(frmEditor->edtNotes);
     click(frmEditor->btnClose);
     EXPECT_EQ(text(1, MessageGrid::colNotes), longest);
 
