@@ -776,10 +776,12 @@ bool MemoryPanel::askToClose() {
 }
 
 void MemoryPanel::closeEvent(QCloseEvent* event) {
-    if (busy() || !settledToClose()) {
+    // A transfer running under a repaint keeps its panel, asked or not.
+    if (busy()) {
         event->ignore();
         return;
     }
+    if (!settledToClose(event)) return;
     event->accept();
     host_->memoryResetWarning();
     if (QMdiArea* area = host_->memoryMdiArea(); area && area->subWindowList().size() <= 1)
@@ -795,20 +797,9 @@ void MemoryPanel::mnuCloseClick() {
     closeFromMenu();
 }
 
-bool MemoryPanel::closeAllChildren() {
-    QMdiArea* area = host_->memoryMdiArea();
-    if (!area) return closeFromMenu();
-    const QList<QMdiSubWindow*> children = area->subWindowList();
-    bool all = true;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const QPointer<QMdiSubWindow> child(*it);
-        if (child && !child->close()) all = false;
-    }
-    return all;
-}
-
 void MemoryPanel::mnuCloseAllClick() {
-    const bool all = closeAllChildren();
+    QMdiArea* area = host_->memoryMdiArea();
+    const bool all = area ? ui::closeAll(area) : closeFromMenu();
     if (style_.closeAllMessage.isEmpty())
         host_->memoryResetWarning();
     else

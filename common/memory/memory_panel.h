@@ -234,7 +234,6 @@ class MemoryPanel : public QWidget, public GoToTarget, public ui::CloseQuestion 
     void clearMessageForFile();
     void reportLoadError(const memfile::Error& error, MemFileKind kind);
     bool closeFromMenu();
-    bool closeAllChildren();
     QString fileFilter() const;
     QString extensionOf(int filterIndex) const;
     int indexOfExtension(const QString& ext) const;

@@ -62,9 +62,7 @@ void TPanelForm::closeAllPanels() {
     PanelHost* host = panelHost();
     QMdiArea* area = host ? host->panelArea() : nullptr;
     if (!area) return;
-    const QList<QMdiSubWindow*> windows = area->subWindowList();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        (*it)->close();
+    ui::closeAll(area);
     host->ResetWarning();
     host->DisableMenus();
 }

@@ -478,10 +478,7 @@ bool TfrmLongI2C::askToClose() {
 }
 
 void TfrmLongI2C::closeEvent(QCloseEvent* event) {
-    if (!settledToClose()) {
-        event->ignore();
-        return;
-    }
+    if (!settledToClose(event)) return;
     DeviceChanged = false;
     releaseEditors();
     event->accept();

@@ -93,10 +93,7 @@ void TfrmMessage::mnuExitClick() {
 }
 
 void TfrmMessage::closeEvent(QCloseEvent* event) {
-    if (!settledToClose()) {
-        event->ignore();
-        return;
-    }
+    if (!settledToClose(event)) return;
     // A continuous run ends at its next check.
     closing_ = true;
     TPanelForm::closeEvent(event);

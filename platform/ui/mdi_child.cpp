@@ -1,5 +1,6 @@
 #include "platform/ui/mdi_child.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,20 +51,22 @@ QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* panel, bool maximized) {
     return child;
 }
 
-void minimizeAll(QMdiArea* area) {
-    const QList<QMdiSubWindow*> children = area->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        (*it)->showMinimized();
-}
-
-bool closeAll(QMdiArea* area) {
-    const QList<QMdiSubWindow*> children = area->subWindowList();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        (*it)->close();
-    return area->subWindowList().isEmpty();
-}
-
 namespace {
+
+// The children from the last to the first, each dropped from view once it
+// is gone: a question's message box lets events run meanwhile.
+QList<QPointer<QMdiSubWindow>> lastToFirst(const QMdiArea* area) {
+    QList<QPointer<QMdiSubWindow>> children;
+    const QList<QMdiSubWindow*> list = area->subWindowList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        children.append(*it);
+    return children;
+}
+
+void closeEach(const QList<QPointer<QMdiSubWindow>>& children) {
+    for (const QPointer<QMdiSubWindow>& child : children)
+        if (child) child->close();
+}
 
 // The questions the Exit under way has asked; their windows close without
 // asking again.
@@ -71,31 +74,37 @@ std::vector<const CloseQuestion*> answeredQuestions;
 
 } // namespace
 
-bool CloseQuestion::settledToClose() {
+void minimizeAll(QMdiArea* area) {
+    for (const QPointer<QMdiSubWindow>& child : lastToFirst(area))
+        child->showMinimized();
+}
+
+bool closeAll(QMdiArea* area) {
+    closeEach(lastToFirst(area));
+    return area->subWindowList().isEmpty();
+}
+
+bool CloseQuestion::settledToClose(QCloseEvent* event) {
     const auto& answered = answeredQuestions;
-    if (std::find(answered.begin(), answered.end(), this) != answered.end()) return true;
-    return askToClose();
+    if (std::find(answered.begin(), answered.end(), this) != answered.end() || askToClose())
+        return true;
+    event->ignore();
+    return false;
 }
 
 bool closeAllOrNone(QMdiArea* area) {
-    QList<QPointer<QMdiSubWindow>> children;
-    const QList<QMdiSubWindow*> list = area->subWindowList();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        children.append(*it);
+    const QList<QPointer<QMdiSubWindow>> children = lastToFirst(area);
     std::vector<const CloseQuestion*> asked;
     for (const QPointer<QMdiSubWindow>& child : children) {
-        // A question's message box lets events run: a window may go meanwhile.
-        if (!child) continue;
-        auto* question = dynamic_cast<CloseQuestion*>(child->widget());
+        auto* question = child ? dynamic_cast<CloseQuestion*>(child->widget()) : nullptr;
         if (!question) continue;
         if (!question->askToClose()) return false;
         asked.push_back(question);
     }
-    const std::vector<const CloseQuestion*> before = answeredQuestions;
-    answeredQuestions.insert(answeredQuestions.end(), asked.begin(), asked.end());
-    for (const QPointer<QMdiSubWindow>& child : children)
-        if (child) child->close();
-    answeredQuestions = before;
+    // Closing runs no question, so no other Exit can start meanwhile.
+    answeredQuestions = std::move(asked);
+    closeEach(children);
+    answeredQuestions.clear();
     return area->subWindowList().isEmpty();
 }
 

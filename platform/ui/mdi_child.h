@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCloseEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -33,11 +34,12 @@ bool closeAll(QMdiArea* area);
 // A window whose closing may need the user's word (unsaved data, a transfer
 // under way). askToClose asks it without closing; false keeps the window. The
 // window's close event asks through settledToClose, which does not ask again
-// what the Exit under way has asked already.
+// what the Exit under way has asked already, and ignores the event when the
+// window stays.
 class CloseQuestion {
   public:
     virtual bool askToClose() = 0;
-    bool settledToClose();
+    bool settledToClose(QCloseEvent* event);
 
   protected:
     ~CloseQuestion() = default;

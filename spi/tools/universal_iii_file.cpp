@@ -104,10 +104,7 @@ void TfrmMessage::mnuExitClick() {
 }
 
 void TfrmMessage::closeEvent(QCloseEvent* event) {
-    if (!settledToClose()) {
-        event->ignore();
-        return;
-    }
+    if (!settledToClose(event)) return;
     // A continuous run ends at its next check, before the window goes.
     closing_ = true;
     btnSendContinuous->setText(QString::fromLatin1(expert::kSendContinuously));

@@ -13,6 +13,7 @@
 #include "spi/panels/eeprom.h"
 #include "spi/panels/sa3_eeprom.h"
 #include "spi/panels/small_ee.h"
+#include "tests/support/copy_edit_steps.h"
 #include "tests/support/grid_look.h"
 
 #include <QAction>
@@ -322,44 +323,18 @@ TEST_P(AsciiHighlight, OnlyTheCellTheUserClicked) {
 INSTANTIATE_TEST_SUITE_P(Panels, AsciiHighlight, ::testing::Values("mnu8K", "mnu64Kx8", "mnu4K"),
                          [](const auto& info) { return std::string(info.param); });
 
-struct CopyEditCase {
-    const char* item;
-    const char* shown; // a typed 5 after leaving the edit, in each copy edit
-};
-
-void PrintTo(const CopyEditCase& c, std::ostream* os) {
-    *os << c.item;
-}
-
 class CopyEdits : public SpiMemoryFixture, public ::testing::WithParamInterface<CopyEditCase> {};
 
 // The two-byte panels show a copy edit's number with at least 4 digits once
 // the user leaves it, also where the preset gave the edit 3 characters; the
 // small panel shows at least 2, also in the 16-byte panel's 1-character edits.
 TEST_P(CopyEdits, ShowATypedNumberWithThePanelsDigitsOnLeaving) {
-    const CopyEditCase& c = GetParam();
     window->show();
     window->activateWindow();
-    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(GetParam().item));
     ASSERT_NE(panel, nullptr);
     QApplication::processEvents();
-    for (QLineEdit* edit : {panel->edtCopyStart, panel->edtCopyEnd, panel->edtTargetStart}) {
-        SCOPED_TRACE(edit->objectName().toStdString());
-        // The user opens the section that holds the edit and types into it.
-        for (int i = 0; i < panel->navBar->count(); ++i)
-            if (panel->navBar->widget(i)->isAncestorOf(edit)) panel->navBar->setCurrentIndex(i);
-        QApplication::processEvents();
-        edit->setFocus();
-        ASSERT_TRUE(edit->hasFocus());
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, "5");
-        ASSERT_EQ(edit->text(), "5");
-        // Leaving for another control of the panel.
-        panel->btnCopy->setFocus();
-        ASSERT_FALSE(edit->hasFocus());
-        EXPECT_EQ(edit->text(), QLatin1String(c.shown));
-    }
+    expectTypedFiveShown(panel, GetParam().shown, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(

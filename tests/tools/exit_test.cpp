@@ -29,7 +29,9 @@ class LintaraExit : public ExpertFixture {
     void openWindows() {
         if (!frmMessage) form = openExpert();
         ASSERT_NE(form, nullptr);
-        editRow(1, Edit{.data = QStringLiteral("5A")});
+        Edit edit;
+        edit.data = QStringLiteral("5A");
+        editRow(1, edit);
         ASSERT_TRUE(MessagesChanged);
         // A RAM at A8, the panel's preset address.
         auto chip = emu::MemoryChip::make(emu::smallRam(256));
