@@ -7,7 +7,9 @@
 #include "spi/tools/universal_iii.h"
 #include "tests/emulator/spi_bus.h"
 #include "tests/spi/spi_expert_fixture.h"
+#include "tests/support/drawn_look.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -270,4 +273,44 @@ TEST_F(SpiExpertFixture, TriggerLineFramesAndInput) {
     adapter->setTriggerInputHigh(true);
     click(form->btnRead);
     EXPECT_EQ(form->lblTrigger->text(), "Input High");
+}
+
+// The trigger fields as the window draws them, in the program's style, and
+// dimmed while disabled.
+class SpiTriggerLookTest : public SpiExpertFixture {
+    drawn_look::SlateStyle style_;
+};
+
+TEST_F(SpiTriggerLookTest, TheTriggerFieldsAreDrawnInTheirColours) {
+    const QColor plain = QApplication::palette().color(QPalette::WindowText);
+    const QColor green(0, 128, 0);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QLabel* label;
+        QColor field;
+        QColor text;
+    } steps[] = {
+        {"input at start", [] {}, form->lblTrigger, Qt::yellow, plain},
+        {"output at start", [] {}, form->lblTriggerOut, green, Qt::white},
+        {"output driven", [this] { click(form->btnTriggerHigh); }, form->lblTriggerOut, green,
+         Qt::white},
+        {"input read",
+         [this] {
+             adapter->setTriggerInputHigh(true);
+             click(form->btnRead);
+         },
+         form->lblTrigger, green, Qt::white},
+        {"no reply",
+         [this] {
+             adapter->dropNextReply();
+             click(form->btnRead);
+         },
+         form->lblTrigger, Qt::yellow, Qt::white},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        drawn_look::expectFieldDrawn(form, s.label, s.field, s.text);
+    }
 }

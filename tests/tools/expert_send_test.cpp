@@ -7,7 +7,9 @@
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/universal_iii.h"
 #include "platform/ui/status_bar.h"
+#include "tests/support/drawn_look.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -452,4 +456,40 @@ TEST_F(ExpertSendTest, TheInputLineShowsItsLevel) {
     adapter->replaceNextReply({2});
     click(form->btnRead);
     EXPECT_EQ(form->lblTrigger->text(), "Input High");
+}
+
+// The input line's field as the window draws it, in the program's style, and
+// dimmed while disabled.
+class ExpertTriggerLookTest : public ExpertFixture {
+    drawn_look::SlateStyle style_;
+};
+
+TEST_F(ExpertTriggerLookTest, TheInputFieldIsDrawnInItsColours) {
+    const QColor plain = QApplication::palette().color(QPalette::WindowText);
+    const QColor green(0, 128, 0);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        QColor field;
+        QColor text;
+    } steps[] = {
+        {"at start", [] {}, Qt::yellow, plain},
+        {"input read",
+         [this] {
+             adapter->setTriggerInputHigh(true);
+             click(form->btnRead);
+         },
+         green, Qt::white},
+        {"no reply",
+         [this] {
+             adapter->dropNextReply();
+             click(form->btnRead);
+         },
+         Qt::yellow, Qt::white},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        drawn_look::expectFieldDrawn(form, form->lblTrigger, s.field, s.text);
+    }
 }

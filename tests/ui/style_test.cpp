@@ -5,6 +5,7 @@
 
 #include "common/expert/trigger.h"
 #include "platform/widgets/html_check_box.h"
+#include "tests/support/drawn_look.h"
 #include "tests/support/window_wait.h"
 
 #include <QAction>
@@ -29,22 +30,16 @@
 
 namespace {
 
+using drawn_look::captionArea;
+using drawn_look::contrast;
+using drawn_look::distance;
+using drawn_look::hueApart;
+using drawn_look::ink;
+using drawn_look::rgb;
+
 // The style for the test's length; the application's own afterwards.
 class StyleTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        styleName_ = QApplication::style()->name();
-        palette_ = QApplication::palette();
-        ui::applySlateStyle();
-    }
-    void TearDown() override {
-        QApplication::setStyle(styleName_);
-        QApplication::setPalette(palette_);
-    }
-
-  private:
-    QString styleName_;
-    QPalette palette_;
+    drawn_look::SlateStyle style_;
 };
 
 // The darkest grey level within the area: where the text is drawn.
@@ -144,44 +139,6 @@ Pair drawBoth(const std::function<std::unique_ptr<QWidget>()>& make) {
     p.onImage = p.on->grab().toImage();
     p.offImage = p.off->grab().toImage();
     return p;
-}
-
-int distance(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-           std::abs(qBlue(a) - qBlue(b));
-}
-
-// The colour the text is drawn in: the pixel of the area farthest from the
-// field behind it.
-QRgb ink(const QImage& image, const QRect& area, QRgb field) {
-    QRgb most = field;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (distance(image.pixel(x, y), field) > distance(most, field))
-                most = image.pixel(x, y);
-    return most;
-}
-
-int contrast(QRgb a, QRgb b) {
-    return std::abs(qGray(a) - qGray(b));
-}
-
-// Hues in degrees, apart the short way round.
-int hueApart(QRgb a, QRgb b) {
-    const int d = std::abs(QColor(a).hsvHue() - QColor(b).hsvHue());
-    return std::min(d, 360 - d);
-}
-
-std::string rgb(QRgb c) {
-    return QColor(c).name().toStdString();
-}
-
-// The caption's area of a check box.
-QRect captionArea(const QCheckBox* box) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    option.text = box->text();
-    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
 }
 
 // The caption is drawn in its colour while the box is enabled; disabled, it is
