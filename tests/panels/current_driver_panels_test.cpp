@@ -14,7 +14,9 @@
 #include "platform/widgets/hex_spin_box.h"
 #include "platform/widgets/html_check_box.h"
 #include "tests/emulator/chips/current_led_drivers.h"
+#include "tests/support/drawn_look.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -30,6 +32,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -493,6 +497,61 @@ TEST_F(CurrentPanelTest, ReadMode2ShowsTheStatusBitsAndSendsNothing) {
     EXPECT_EQ(caption(p->chbError), "<FONT color=\"#FF0000\">Error at LED outputs</FONT>");
     EXPECT_EQ(p->grbMode2->title(), "Mode2 = 0xC1");
     EXPECT_EQ(p->registers()[1], 0x01);
+}
+
+// The error box shows a state and takes no click: it is drawn disabled, its
+// caption in the colour its text names, dimmed, or, where the caption names
+// none, in the disabled colour of any caption, whatever it showed before.
+class CurrentPanelLookTest : public CurrentPanelTest {
+    drawn_look::SlateStyle style_; // as the program starts
+};
+
+TEST_F(CurrentPanelLookTest, Pca9955aErrorBoxIsDrawnInTheColourOfEachCaption) {
+    TfrmPCA9955A* p = open55();
+    const QColor plain = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* caption;
+        QColor colour; // invalid: a plain caption
+    } steps[] = {
+        {"at start", [] {}, "No error at LED outputs", QColor(0x00, 0x80, 0x40)},
+        {"Read All", [p] { click(p->btnReadAll); }, "No error", {}},
+        {"Read, an error",
+         [this, p] {
+             chip->setLedError(3, 2);
+             click(p->btnReadMode2);
+         },
+         "Error at LED outputs", QColor(0xFF, 0x00, 0x00)},
+        {"Read All, an error", [p] { click(p->btnReadAll); }, "Open/short detected", {}},
+        {"Read, no error",
+         [this, p] {
+             chip->setLedError(3, 0);
+             click(p->btnReadMode2);
+         },
+         "No error at LED outputs", QColor(0x00, 0x80, 0x40)},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        QCheckBox* box = p->chbError;
+        ASSERT_TRUE(box->isVisible());
+        ASSERT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->text(), s.caption);
+        const QRect area = drawn_look::captionArea(box);
+        const QImage drawn = drawn_look::drawnIn(p, box);
+        const QRgb inked = drawn_look::ink(drawn, area, drawn_look::fieldOf(drawn, area));
+        const std::string shown = drawn_look::rgb(inked);
+        if (!s.colour.isValid()) {
+            EXPECT_LT(drawn_look::distance(inked, plain.rgb()), 40) << "caption drawn " << shown;
+            continue;
+        }
+        EXPECT_LE(drawn_look::hueApart(inked, s.colour.rgb()), 20) << "caption drawn " << shown;
+        EXPECT_GT(drawn_look::distance(inked, s.colour.rgb()), 60)
+            << "caption drawn " << shown << " as if enabled";
+        EXPECT_GT(drawn_look::distance(inked, plain.rgb()), 60)
+            << "caption drawn " << shown << " as a plain one";
+    }
 }
 
 TEST_F(CurrentPanelTest, Pca9955aReadMode2LoadsEachModeBoxWithoutAClickOrAWrite) {
