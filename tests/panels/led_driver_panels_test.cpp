@@ -441,6 +441,42 @@ TEST_F(LedPanelTest, Pca9633LedOutCaptionAndWhichSlidersKeepAutoWriteOn) {
     EXPECT_EQ(panel->cmbOUTNE->currentIndex(), -1);
 }
 
+TEST_F(LedPanelTest, Pca9633LedOutCaptionFollowsEveryChangeOfTheValue) {
+    TLedDriverPanel* panel = open("mnuPCA9633", emu::makePca9633(), p9633);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* caption;
+        int led2; // the item LED2's list shows
+    } steps[] = {
+        {"at start", [] {}, "LED Driver Outputs (LEDOUT) = 0x00", 0},
+        {"LED2 by PWM2", [panel] { pick(panel->ledCombos[2], 2); },
+         "LED Driver Outputs (LEDOUT) = 0x20", 2},
+        {"reset not sent",
+         [this, panel] {
+             adapter->acceptOnlyNextOut(2);
+             click(panel->btnReset);
+         },
+         "LED Driver Outputs (LEDOUT) = 0x20", 2},
+        {"reset", [panel] { click(panel->btnReset); }, "LED Driver Outputs (LEDOUT) = 0x00", 0},
+        {"Read All",
+         [this, panel] {
+             chip->set(0x08, 0x5A);
+             click(panel->btnReadAll);
+         },
+         "LED Driver Outputs (LEDOUT) = 0x5A", 1},
+        {"reset again", [panel] { click(panel->btnReset); }, "LED Driver Outputs (LEDOUT) = 0x00",
+         0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(panel->grbLEDOUT->title(), s.caption);
+        EXPECT_EQ(panel->ledCombos[2]->currentIndex(), s.led2);
+    }
+    EXPECT_EQ(reset->resets(), 2);
+}
+
 // ---- The 16-channel panel
 
 TEST_F(LedPanelTest, Pca9635KeepsAnImageThatWriteAllSendsWhole) {
