@@ -4,6 +4,7 @@
 #include "tests/panels/panel_fixture.h"
 
 #include "common/adapter/frames.h"
+#include "common/memory/memory_panel.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/led/pca9626.h"
 #include "i2c/panels/led/pca9633.h"
@@ -18,7 +19,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -673,5 +677,76 @@ TEST_F(LedPanelTest, Pca9626ExportsTheRegistersItsControlsShow) {
     EXPECT_EQ(lines[1 + 0x19], "Register[0x19] = 0x80\r");
     EXPECT_EQ(lines[1 + 0x1C], "Register[0x1C] = 0x21\r");
 }
+
+// ---- Close All from an LED panel's own File menu
+
+// Every LED panel's Close All: each window closes, from the last to the
+// first, unless its own question was cancelled; a Cancel stops no other.
+class LedPanelCloseAll : public PanelFixture, public ::testing::WithParamInterface<const char*> {
+  protected:
+    QPointer<QWidget> openLast(const char* item) {
+        clickMenu(item);
+        const QList<QMdiSubWindow*> children = window->mdiArea->subWindowList();
+        return children.isEmpty() ? nullptr : children.last()->widget();
+    }
+    void closeAllFrom(QWidget* panel) {
+        QAction* closeAll = panel->findChild<QAction*>(QStringLiteral("mnuCloseAll"));
+        ASSERT_NE(closeAll, nullptr);
+        closeAll->trigger();
+        flushDeletes();
+    }
+};
+
+TEST_P(LedPanelCloseAll, ClosesEachWindowWhoseQuestionWasNotCancelled) {
+    // The LED panel first, two changed RAM panels, an I/O panel last.
+    QPointer<QWidget> led = openLast(GetParam());
+    QPointer<QWidget> kept = openLast("mnuRAM_2K_bit");
+    QPointer<QWidget> answeredNo = openLast("mnuRAM_2K_bit");
+    QPointer<QWidget> io = openLast("mnuPCA9554");
+    ASSERT_EQ(childCount(), 4);
+    for (QWidget* memory : {kept.data(), answeredNo.data()}) {
+        ASSERT_NE(qobject_cast<MemoryPanel*>(memory), nullptr);
+        qobject_cast<MemoryPanel*>(memory)->setChanged(true);
+    }
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueAnswer(ui::Answer::Cancel);
+    closeAllFrom(led);
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(responder.unusedAnswers(), 0);
+    EXPECT_TRUE(io.isNull());
+    EXPECT_TRUE(answeredNo.isNull());
+    EXPECT_TRUE(led.isNull());
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(childCount(), 1);
+    EXPECT_TRUE(qobject_cast<MemoryPanel*>(kept)->changed());
+    EXPECT_TRUE(window->isVisible());
+
+    // Again, with the LED panel last: the Cancel keeps its window once more.
+    responder.clear();
+    led = openLast(GetParam());
+    ASSERT_FALSE(led.isNull());
+    responder.queueAnswer(ui::Answer::Cancel);
+    closeAllFrom(led);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(led.isNull());
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(childCount(), 1);
+
+    // A No closes the last one.
+    responder.clear();
+    led = openLast(GetParam());
+    ASSERT_FALSE(led.isNull());
+    responder.queueAnswer(ui::Answer::No);
+    closeAllFrom(led);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LedPanelCloseAll,
+                         ::testing::Values("mnuPCA9635", "mnuPCA9626", "mnuPCA9685", "mnuPCA9955",
+                                           "mnuPCA9956A", "mnuSAA1064"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
 
 } // namespace
