@@ -56,6 +56,7 @@ class FlashBusyExit : public SpiExpertFixture, public ::testing::WithParamInterf
             openFlash();
         }
         ASSERT_NE(form, nullptr);
+        expert = form;
         ASSERT_FALSE(flashPanel.isNull());
         editMessage(1, QStringLiteral("9F00"));
         ASSERT_TRUE(serevo::DataChanged);
@@ -89,7 +90,7 @@ class FlashBusyExit : public SpiExpertFixture, public ::testing::WithParamInterf
             window->close();
             break;
         case Way::ExpertExit:
-            form->mnuExit->trigger();
+            expert->mnuExit->trigger();
             break;
         case Way::FlashExit:
             flashPanel->mnuExit->trigger();
@@ -101,9 +102,10 @@ class FlashBusyExit : public SpiExpertFixture, public ::testing::WithParamInterf
         EXPECT_TRUE(window->isVisible()) << when;
         ASSERT_FALSE(flashPanel.isNull()) << when;
         EXPECT_TRUE(flashPanel->parentWidget()->isVisible()) << when;
+        // A closed window is gone: nothing of it may be touched.
+        ASSERT_FALSE(expert.isNull()) << when;
         EXPECT_EQ(serevo::frmMessage, form) << when;
-        ASSERT_NE(form, nullptr) << when;
-        EXPECT_TRUE(form->parentWidget()->isVisible()) << when;
+        EXPECT_TRUE(expert->parentWidget()->isVisible()) << when;
         EXPECT_TRUE(serevo::DataChanged) << when;
         EXPECT_EQ(text(1, serevo::MessageGrid::colData), "9F,00") << when;
     }
@@ -111,7 +113,7 @@ class FlashBusyExit : public SpiExpertFixture, public ::testing::WithParamInterf
     // Exit twice while the panel is busy: each time the expert window, when
     // it comes first, asks once (No), and the panel's refusal closes nothing.
     void exitTwiceWhileBusy() {
-        for (int round = 1; round <= 2; ++round) {
+        for (int round = 1; round <= 2 && !HasFatalFailure(); ++round) {
             const std::string name = "Exit " + std::to_string(round) + " while busy";
             ASSERT_TRUE(flashPanel->busy()) << name;
             const qsizetype before = responder.messageTexts().size();
@@ -127,6 +129,7 @@ class FlashBusyExit : public SpiExpertFixture, public ::testing::WithParamInterf
     }
 
     QPointer<serevo::TfrmLargeFlash> flashPanel;
+    QPointer<serevo::TfrmMessage> expert;
     std::vector<uint8_t> bytes;
     int attempts = 0;
 };
@@ -159,7 +162,7 @@ TEST_P(FlashBusyExit, ClosesNothingUntilTheTransferEnds) {
     EXPECT_EQ(attempts, 2);
     flushDeletes();
     expectKept("after the transfer");
-    ASSERT_FALSE(flashPanel.isNull());
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(flashPanel->busy());
 
     // Idle again: Exit asks the expert window once and ends the program.
