@@ -13,9 +13,10 @@
 // Each case runs in a process of its own: a case run after another would be
 // served from heap pages the earlier one freed and still holds, and its
 // growth would read low. A results file asked for (--benchmark_out) holds
-// every case all the same: each process writes its own, and the first one
-// merges them into the file asked for, in its format.
-#include "bench/bench_out.h"
+// every case all the same: each process writes its own, and the one that
+// started them merges them into the file asked for, in its format
+// (bench/case_processes.h).
+#include "bench/case_processes.h"
 #include "common/adapter/refresh_queue.h"
 #include "platform/driverkit/emulated_source.h"
 #include "platform/ui/delay.h"
@@ -41,10 +42,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -55,8 +56,6 @@
 #include <vector>
 
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -236,99 +235,6 @@ void BM_ProgramAndVerify(benchmark::State& state) {
 }
 // The cases: the image in MB and the page entry.
 constexpr std::pair<int64_t, int64_t> kCases[] = {{2, 2}, {4, 2}, {8, 2}, {16, 2}, {16, 0}};
-constexpr std::string_view kCaseFlag = "--case=";
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs this program once for each case, with the same arguments and the
-// case's number; the first failure ends the run. A results file asked for
-// gets every case that ran: each process writes its own, merged here.
-int runEachCaseApart(int argc, char** argv) {
-    const std::vector<std::string> given(argv + 1, argv + argc);
-    const bench::OutRequest out = bench::takeOutRequest(given, std::getenv("BENCHMARK_OUT"),
-                                                        std::getenv("BENCHMARK_OUT_FORMAT"));
-    std::ofstream outFile;
-    std::optional<QTemporaryDir> caseFiles;
-    if (!out.file.empty()) {
-        if (!bench::knownOutFormat(out.format)) {
-            std::fprintf(stderr, "unknown --benchmark_out_format '%s': json, csv or console\n",
-                         out.format.c_str());
-            return 1;
-        }
-        outFile.open(out.file, std::ios::binary | std::ios::trunc);
-        if (!outFile) {
-            std::fprintf(stderr, "invalid file name: '%s'\n", out.file.c_str());
-            return 1;
-        }
-        caseFiles.emplace();
-        if (!caseFiles->isValid()) {
-            std::fprintf(stderr, "no temporary folder for the cases' results: %s\n",
-                         qPrintable(caseFiles->errorString()));
-            return 1;
-        }
-    }
-    std::vector<std::string> results;
-    int status = 0;
-    for (std::size_t c = 0; c < std::size(kCases); ++c) {
-        std::vector<std::string> args{argv[0]};
-        std::string caseFile;
-        if (caseFiles) {
-            caseFile = caseFiles->filePath(QStringLiteral("case-%1").arg(c)).toStdString();
-            args.insert(args.end(), out.arguments.begin(), out.arguments.end());
-            args.push_back("--benchmark_out=" + caseFile);
-            args.push_back("--benchmark_out_format=" + out.format);
-        } else {
-            args.insert(args.end(), given.begin(), given.end());
-        }
-        args.push_back(std::string(kCaseFlag) + std::to_string(c));
-        std::vector<char*> raw;
-        for (std::string& a : args)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid < 0) {
-            status = 1;
-            break;
-        }
-        if (pid == 0) {
-            execv("/proc/self/exe", raw.data());
-            _exit(127);
-        }
-        int wait = 0;
-        if (waitpid(pid, &wait, 0) != pid || !WIFEXITED(wait) || WEXITSTATUS(wait) != 0) {
-            status = 1;
-            break;
-        }
-        if (caseFiles) {
-            std::optional<std::string> written = readFile(caseFile);
-            if (!written) {
-                std::fprintf(stderr, "case %zu wrote no results file\n", c);
-                status = 1;
-                break;
-            }
-            results.push_back(std::move(*written));
-        }
-    }
-    if (!caseFiles) return status;
-    const std::optional<std::string> merged = bench::mergeOutFiles(out.format, results);
-    if (!merged) {
-        std::fprintf(stderr, "the cases' results are not %s: '%s' not written\n",
-                     out.format.c_str(), out.file.c_str());
-        return 1;
-    }
-    outFile << *merged;
-    outFile.close();
-    if (!outFile) {
-        std::fprintf(stderr, "could not write '%s'\n", out.file.c_str());
-        return 1;
-    }
-    return status;
-}
 
 } // namespace
 
@@ -336,15 +242,26 @@ int main(int argc, char** argv) {
     std::optional<std::size_t> only;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.substr(0, kCaseFlag.size()) == kCaseFlag) {
-            only = std::stoul(std::string(arg.substr(kCaseFlag.size())));
+        if (arg.substr(0, bench::kCaseFlag.size()) == bench::kCaseFlag) {
+            only = std::stoul(std::string(arg.substr(bench::kCaseFlag.size())));
             // Google Benchmark must not see it.
             std::copy(argv + i + 1, argv + argc, argv + i);
             --argc;
             break;
         }
     }
-    if (!only) return runEachCaseApart(argc, argv);
+    if (!only) {
+        bench::CaseRun run;
+        run.program = "/proc/self/exe";
+        run.programName = argv[0];
+        run.arguments.assign(argv + 1, argv + argc);
+        for (const auto& [imageMb, pageEntry] : kCases)
+            run.caseNames.push_back("BM_ProgramAndVerify/image_mb:" + std::to_string(imageMb) +
+                                    "/page_entry:" + std::to_string(pageEntry));
+        run.fileFromEnv = std::getenv("BENCHMARK_OUT");
+        run.formatFromEnv = std::getenv("BENCHMARK_OUT_FORMAT");
+        return bench::runCasesApart(run, std::cerr);
+    }
     if (*only >= std::size(kCases)) return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "tests/panels/panel_fixture.h"
 
 #include "common/adapter/frames.h"
+#include "common/memory/memory_panel.h"
 #include "i2c/panels/io/register_io.h"
 #include "i2c/panels/led/pca9626.h"
 #include "i2c/panels/led/pca9633.h"
@@ -18,7 +19,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -27,6 +31,8 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -709,5 +715,112 @@ TEST_F(LedPanelTest, Pca9626ExportsTheRegistersItsControlsShow) {
     EXPECT_EQ(lines[1 + 0x19], "Register[0x19] = 0x80\r");
     EXPECT_EQ(lines[1 + 0x1C], "Register[0x1C] = 0x21\r");
 }
+
+// ---- Close All from an LED panel's own File menu
+
+// Whose File menu's Close All is used.
+enum class CloseAllMenu { Led, Main, Memory };
+
+struct CloseAllCase {
+    const char* name;
+    const char* led; // the LED panel's Device-menu item
+    CloseAllMenu menu;
+    friend void PrintTo(const CloseAllCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Every LED panel's Close All, like the main window's and the memory panels':
+// each window closes, from the last to the first, unless its own question was
+// cancelled; a Cancel stops no other.
+class LedPanelCloseAll : public PanelFixture, public ::testing::WithParamInterface<CloseAllCase> {
+  protected:
+    QPointer<QWidget> openLast(const char* item) {
+        clickMenu(item);
+        const QList<QMdiSubWindow*> children = window->mdiArea->subWindowList();
+        return children.isEmpty() ? nullptr : children.last()->widget();
+    }
+    // Close All from the case's menu: the LED panel's, the main window's or
+    // the memory panel's that stays open throughout.
+    void closeAll() {
+        QAction* item = nullptr;
+        switch (GetParam().menu) {
+        case CloseAllMenu::Led:
+            ASSERT_FALSE(led.isNull());
+            item = led->findChild<QAction*>(QStringLiteral("mnuCloseAll"));
+            break;
+        case CloseAllMenu::Main:
+            item = window->mnuCloseAll;
+            break;
+        case CloseAllMenu::Memory:
+            ASSERT_NE(qobject_cast<MemoryPanel*>(kept), nullptr);
+            item = qobject_cast<MemoryPanel*>(kept)->mnuCloseAll;
+            break;
+        }
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        flushDeletes();
+    }
+
+    QPointer<QWidget> led;
+    QPointer<QWidget> kept;
+};
+
+TEST_P(LedPanelCloseAll, ClosesEachWindowWhoseQuestionWasNotCancelled) {
+    // The LED panel first, two changed RAM panels, an I/O panel last.
+    led = openLast(GetParam().led);
+    kept = openLast("mnuRAM_2K_bit");
+    QPointer<QWidget> answeredNo = openLast("mnuRAM_2K_bit");
+    QPointer<QWidget> io = openLast("mnuPCA9554");
+    ASSERT_EQ(childCount(), 4);
+    for (QWidget* memory : {kept.data(), answeredNo.data()}) {
+        ASSERT_NE(qobject_cast<MemoryPanel*>(memory), nullptr);
+        qobject_cast<MemoryPanel*>(memory)->setChanged(true);
+    }
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueAnswer(ui::Answer::Cancel);
+    closeAll();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(responder.unusedAnswers(), 0);
+    EXPECT_TRUE(io.isNull());
+    EXPECT_TRUE(answeredNo.isNull());
+    EXPECT_TRUE(led.isNull());
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(childCount(), 1);
+    EXPECT_TRUE(qobject_cast<MemoryPanel*>(kept)->changed());
+    EXPECT_TRUE(window->isVisible());
+
+    // Again, with the LED panel last: the Cancel keeps its window once more.
+    responder.clear();
+    led = openLast(GetParam().led);
+    ASSERT_FALSE(led.isNull());
+    responder.queueAnswer(ui::Answer::Cancel);
+    closeAll();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(led.isNull());
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(childCount(), 1);
+
+    // A No closes the last one.
+    responder.clear();
+    led = openLast(GetParam().led);
+    ASSERT_FALSE(led.isNull());
+    responder.queueAnswer(ui::Answer::No);
+    closeAll();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, LedPanelCloseAll,
+    ::testing::Values(CloseAllCase{"PCA9635", "mnuPCA9635", CloseAllMenu::Led},
+                      CloseAllCase{"PCA9626", "mnuPCA9626", CloseAllMenu::Led},
+                      CloseAllCase{"PCA9685", "mnuPCA9685", CloseAllMenu::Led},
+                      CloseAllCase{"PCA9955", "mnuPCA9955", CloseAllMenu::Led},
+                      CloseAllCase{"PCA9956A", "mnuPCA9956A", CloseAllMenu::Led},
+                      CloseAllCase{"SAA1064", "mnuSAA1064", CloseAllMenu::Led},
+                      CloseAllCase{"MainWindow", "mnuPCA9635", CloseAllMenu::Main},
+                      CloseAllCase{"MemoryPanel", "mnuPCA9635", CloseAllMenu::Memory}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

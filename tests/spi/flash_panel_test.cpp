@@ -4,7 +4,9 @@
 
 #include "tests/spi/memory_fixture.h"
 
+#include "platform/ui/delay.h"
 #include "platform/ui/status_bar.h"
+#include "spi/panels/eeprom.h"
 #include "spi/panels/instruction_set.h"
 #include "spi/panels/large_flash.h"
 
@@ -13,6 +15,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -202,6 +207,44 @@ TEST_F(FlashPanel, APageThatDoesNotGoOutStopsWriteAll) {
     EXPECT_EQ(shown(), status("clRed", "Hardware Not Detected"));
     EXPECT_EQ(window->pnlStatusBar->itemWidth(serevo::TfrmMain::sbProgress), 0);
     EXPECT_FALSE(panel->busy());
+}
+
+// ---- Closing while a transfer runs
+
+// The panel's own Close and Close All while it transfers: Close keeps it,
+// Close All closes the other window and keeps it; the transfer runs to its end.
+TEST_F(FlashPanel, CloseAndCloseAllWhileATransferRunsKeepThePanel) {
+    attach(emu::spiFlash(2 * 1024 * 1024));
+    QPointer<serevo::TfrmEEPROM> memory = openPanel<serevo::TfrmEEPROM>("mnu8K");
+    QPointer<TfrmLargeFlash> flash = openFlash();
+    ASSERT_FALSE(memory.isNull());
+    ASSERT_FALSE(flash.isNull());
+    ASSERT_TRUE(flash->openDataFile(writeFile("close.bin", pattern(1000, 4))));
+    flash->cmbPageSize->setCurrentIndex(2);
+    int waited = 0;
+    const ui::DelayScope closeMidway([&](uint32_t ms) {
+        elapseMs(ms);
+        ++waited;
+        if (waited == 1) flash->mnuClose->trigger();
+        if (waited == 2) flash->mnuCloseAll->trigger();
+        if (waited <= 2) {
+            EXPECT_TRUE(flash->parentWidget()->isVisible()) << waited;
+        }
+    });
+    click(flash->btnWrite);
+    flushDeletes();
+    EXPECT_EQ(waited, 4);
+    EXPECT_EQ(framesOf(0x63).size(), 4u);
+    EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+    ASSERT_FALSE(flash.isNull());
+    EXPECT_TRUE(memory.isNull());
+    EXPECT_EQ(window->mdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+
+    // Idle again, Close closes it.
+    flash->mnuClose->trigger();
+    flushDeletes();
+    EXPECT_TRUE(flash.isNull());
 }
 
 } // namespace
