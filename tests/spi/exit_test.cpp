@@ -102,6 +102,25 @@ class SerevoExitPath : public SerevoExit, public ::testing::WithParamInterface<E
     }
 };
 
+// A quit request while the question is open leaves the answer to the user.
+TEST_P(SerevoExitPath, AQuitRequestWhileAskedKeepsEveryWindowAtACancel) {
+    openWindows();
+    const auto exitAndSettle = [this] {
+        exit();
+        flushDeletes();
+    };
+    if (!quitWhileAskedCancelTwiceThenNo(responder, exitAndSettle, [this](const std::string& name) {
+            expectEveryWindowAsItWas(name);
+        }))
+        return;
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    EXPECT_TRUE(memory.isNull());
+    EXPECT_TRUE(flashPanel.isNull());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
 TEST_P(SerevoExitPath, ACancelledExitLeavesEveryWindowOpen) {
     openWindows();
     const auto exitAndSettle = [this] {
