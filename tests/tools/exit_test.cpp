@@ -14,6 +14,7 @@
 #include "tests/emulator/chips/temp_sensors.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -224,6 +225,78 @@ TEST_F(LintaraExit, ACancelAfterAnotherWindowsNoKeepsThatWindowChanged) {
     window->mnuExit->trigger();
     flushDeletes();
     EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+// The two questions read the same; what a Yes saves tells the windows apart.
+// The RAM panel, opened after the expert window, is asked first: its Yes
+// saves the image, and the expert window's Cancel then keeps every window.
+TEST_F(LintaraExit, ExitAsksFromTheLastWindowToTheFirst) {
+    openWindows();
+    memory->setChanged(true);
+    const QString file = path(QStringLiteral("first.bin"));
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(file);
+    responder.queueAnswer(ui::Answer::Cancel);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(responder.unusedAnswers(), 0);
+    expectEveryWindowAsItWas("Yes, then Cancel");
+    ASSERT_FALSE(memory.isNull());
+    EXPECT_FALSE(memory->changed());
+    EXPECT_EQ(QFileInfo(file).size(), 256);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("I²C Expert Mode"));
+}
+
+// The expert window opened after the RAM panel is asked first: its No, in an
+// Exit that the RAM panel's Cancel stops, settles nothing, and the next Exit
+// asks it again.
+TEST_F(LintaraExit, AnExpertTableAnsweredNoIsAskedAgainAfterALaterCancel) {
+    window->mnuCloseAllClick();
+    flushDeletes();
+    ASSERT_EQ(childCount(), 0);
+    memory = lastPanel<TMemoryChipPanel>("mnuRAM_2K_bit");
+    ASSERT_NE(memory, nullptr);
+    memory->setChanged(true);
+    form = openExpert();
+    ASSERT_NE(form, nullptr);
+    Edit edit;
+    edit.data = QStringLiteral("5A");
+    editRow(1, edit);
+    ASSERT_TRUE(MessagesChanged);
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "No, then Cancel " + std::to_string(round);
+        responder.clear();
+        responder.queueAnswer(ui::Answer::No);
+        responder.queueAnswer(ui::Answer::Cancel);
+        window->mnuExit->trigger();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}))
+            << name;
+        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(childCount(), 2) << name;
+        ASSERT_EQ(frmMessage, form) << name;
+        EXPECT_TRUE(MessagesChanged) << name;
+        EXPECT_EQ(text(1, MessageGrid::colData), "5A") << name;
+        ASSERT_FALSE(memory.isNull()) << name;
+        EXPECT_TRUE(memory->changed()) << name;
+    }
+    // Asked again: a Yes now saves the table, then the RAM panel's No ends the
+    // program.
+    const QString table = path(QStringLiteral("table.txt"));
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(table);
+    responder.queueAnswer(ui::Answer::No);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_TRUE(QFileInfo::exists(table));
     EXPECT_EQ(childCount(), 0);
     EXPECT_FALSE(window->isVisible());
     form = nullptr;
