@@ -1,6 +1,7 @@
 #include "platform/ui/mdi_child.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,6 +73,25 @@ void closeEach(const QList<QPointer<QMdiSubWindow>>& children) {
 // asking again.
 std::vector<const CloseQuestion*> answeredQuestions;
 
+// Refuses a quit request (what the desktop sends when the session ends) while
+// a window's question is open. Left to Qt, the quit would pass over the window
+// that is closing and end the program whatever the user answers; refused, the
+// answer decides: a Cancel keeps everything, an Exit that goes on ends the
+// program as it closes the main window.
+class QuitRefusal : public QObject {
+  public:
+    QuitRefusal() {
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
+        event->ignore();
+        return true;
+    }
+};
+
 } // namespace
 
 void minimizeAll(QMdiArea* area) {
@@ -86,13 +106,15 @@ bool closeAll(QMdiArea* area) {
 
 bool CloseQuestion::settledToClose(QCloseEvent* event) {
     const auto& answered = answeredQuestions;
-    if (std::find(answered.begin(), answered.end(), this) != answered.end() || askToClose())
-        return true;
+    if (std::find(answered.begin(), answered.end(), this) != answered.end()) return true;
+    const QuitRefusal whileAsked;
+    if (askToClose()) return true;
     event->ignore();
     return false;
 }
 
 bool closeAllOrNone(QMdiArea* area) {
+    const QuitRefusal whileExiting;
     const QList<QPointer<QMdiSubWindow>> children = lastToFirst(area);
     std::vector<const CloseQuestion*> asked;
     for (const QPointer<QMdiSubWindow>& child : children) {

@@ -32,10 +32,13 @@ void minimizeAll(QMdiArea* area);
 bool closeAll(QMdiArea* area);
 
 // A window whose closing may need the user's word (unsaved data, a transfer
-// under way). askToClose asks it without closing; false keeps the window. The
-// window's close event asks through settledToClose, which does not ask again
-// what the Exit under way has asked already, and ignores the event when the
-// window stays.
+// under way) or that may refuse to close (polling): every child whose close
+// event may refuse is one, so that Exit finds each refusal before it closes
+// anything. askToClose asks it without closing (showing any message of its
+// refusal); false keeps the window. The window's close event asks through
+// settledToClose, which does not ask again what the Exit under way has asked
+// already, and ignores the event when the window stays. A quit request that
+// arrives while the question is open is refused: the answer decides.
 class CloseQuestion {
   public:
     virtual bool askToClose() = 0;
@@ -48,6 +51,7 @@ class CloseQuestion {
 // Exit: asks every child's question first, from the last child to the first,
 // and closes none when one refuses, so that a Cancel leaves every window as it
 // was. Otherwise closes every child, last to first. True when none is left.
+// A quit request that arrives meanwhile is refused: this Exit answers it.
 bool closeAllOrNone(QMdiArea* area);
 // Where a new child of `child` size opens in a viewport of `viewport` size
 // when `open` children are open already: cascaded by `step` from the top-left

@@ -6,6 +6,7 @@
 #include "tests/support/exit_steps.h"
 
 #include "common/memory/memory_image.h"
+#include "platform/ui/mdi_child.h"
 #include "platform/ui/menu_items.h"
 #include "spi/panels/eeprom.h"
 #include "spi/panels/large_flash.h"
@@ -102,6 +103,25 @@ class SerevoExitPath : public SerevoExit, public ::testing::WithParamInterface<E
     }
 };
 
+// A quit request while the question is open leaves the answer to the user.
+TEST_P(SerevoExitPath, AQuitRequestWhileAskedKeepsEveryWindowAtACancel) {
+    openWindows();
+    const auto exitAndSettle = [this] {
+        exit();
+        flushDeletes();
+    };
+    if (!quitWhileAskedCancelTwiceThenNo(responder, exitAndSettle, [this](const std::string& name) {
+            expectEveryWindowAsItWas(name);
+        }))
+        return;
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    EXPECT_TRUE(memory.isNull());
+    EXPECT_TRUE(flashPanel.isNull());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
 TEST_P(SerevoExitPath, ACancelledExitLeavesEveryWindowOpen) {
     openWindows();
     const auto exitAndSettle = [this] {
@@ -128,6 +148,63 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitPath{"the memory panel's File > Exit", int(Way::MemoryExit)},
                       ExitPath{"the flash panel's File > Exit", int(Way::FlashExit)}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// The expert window opened after the flash panel is asked first: its No, in
+// an Exit that the flash panel refuses while it writes, settles nothing, and
+// the next Exit asks it again.
+TEST_F(SerevoExit, AnExpertTableAnsweredNoIsAskedAgainAfterALaterRefusal) {
+    ui::closeAll(window->mdiArea);
+    flushDeletes();
+    ASSERT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    flashPanel = lastPanel<serevo::TfrmLargeFlash>("mnu2M");
+    ASSERT_NE(flashPanel, nullptr);
+    const QString data = path(QStringLiteral("three_pages.bin"));
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3 * 64, char(0x3C)));
+    }
+    ASSERT_TRUE(flashPanel->openDataFile(data));
+    form = openExpert();
+    ASSERT_NE(form, nullptr);
+    editMessage(1, QStringLiteral("9F00"));
+    ASSERT_TRUE(serevo::DataChanged);
+    // An Exit at the pause after each of the first two pages, the flash panel
+    // still writing.
+    int pages = 0;
+    onWait = [&](uint32_t) {
+        const int round = ++pages;
+        if (round > 2 || flashPanel.isNull()) return;
+        const std::string name = "No, then the refusal " + std::to_string(round);
+        responder.clear();
+        responder.queueAnswer(ui::Answer::No);
+        window->mnuExit->trigger();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(window->mdiArea->subWindowList().size(), 2) << name;
+        EXPECT_FALSE(flashPanel.isNull()) << name;
+        ASSERT_EQ(serevo::frmMessage, form) << name;
+        EXPECT_TRUE(serevo::DataChanged) << name;
+        EXPECT_EQ(text(1, serevo::MessageGrid::colData), "9F,00") << name;
+    };
+    click(flashPanel->btnWrite);
+    onWait = nullptr;
+    if (HasFatalFailure()) return;
+    ASSERT_GE(pages, 2);
+    ASSERT_FALSE(flashPanel.isNull());
+
+    // Asked again: its No ends the program.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
 
 // A Yes whose save is cancelled keeps every window as well; a Yes that saves
 // ends the program.

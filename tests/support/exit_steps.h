@@ -5,7 +5,10 @@
 
 #include "platform/ui/scripted_responder.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,64 @@ inline bool cancelTwiceThenNo(ui::ScriptedResponder& responder, const std::funct
     responder.clear();
     responder.queueAnswer(ui::Answer::No);
     exit();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    return true;
+}
+
+// Runs `steps` inside the program's event loop, as a user's Exit runs there.
+// True when the loop goes on after them: a loop told to end returns at once,
+// a nested one too, so the probe below finds a quit honoured meanwhile.
+inline bool loopGoesOnAfter(const std::function<void()>& steps) {
+    bool goesOn = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+        steps();
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+        goesOn = probe.exec() == 1;
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    return goesOn;
+}
+
+// Runs `steps` inside the program's event loop; true when the program then
+// ends by itself. The bound only keeps a loop that never ends from hanging
+// the test.
+inline bool loopEndsAfter(const std::function<void()>& steps) {
+    bool ended = true;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&ended] {
+        ended = false;
+        QCoreApplication::exit(0);
+    });
+    bound.start(120'000);
+    QTimer::singleShot(0, QCoreApplication::instance(), steps);
+    QCoreApplication::exec();
+    return ended;
+}
+
+// cancelTwiceThenNo's rounds with a quit request (what the desktop sends when
+// the session ends) arriving while each question is open, run inside the
+// program's event loop: each Cancel keeps the loop running and every window,
+// and the No ends the program as the Exit would.
+inline bool
+quitWhileAskedCancelTwiceThenNo(ui::ScriptedResponder& responder, const std::function<void()>& exit,
+                                const std::function<void(const std::string&)>& expectKept) {
+    const auto quit = [] { QCoreApplication::quit(); };
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "Cancel " + std::to_string(round) + " with a quit request";
+        responder.clear();
+        responder.queueAnswer(ui::Answer::Cancel, quit);
+        EXPECT_TRUE(loopGoesOnAfter(exit)) << name;
+        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+        expectKept(name);
+        if (::testing::Test::HasFatalFailure()) return false;
+    }
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No, quit);
+    EXPECT_TRUE(loopEndsAfter(exit)) << "No with a quit request";
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     return true;
 }

@@ -8,14 +8,18 @@
 #include "common/memory/memory_image.h"
 #include "i2c/core/main.h"
 #include "i2c/panels/memory_sensor/memory_chip_panel.h"
+#include "i2c/panels/memory_sensor/pct2075.h"
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/universal_iii.h"
+#include "tests/emulator/chips/temp_sensors.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <string>
 
@@ -44,7 +48,7 @@ class LintaraExit : public ExpertFixture {
         ASSERT_EQ(memory->image()->at(7), 0xA2);
         led = lastPanel<QWidget>("mnuPCA9635");
         ASSERT_NE(led, nullptr);
-        ASSERT_EQ(childCount(), 3);
+        ASSERT_EQ(childCount(), children);
     }
 
     template <class T> QPointer<T> lastPanel(const char* item) {
@@ -55,8 +59,8 @@ class LintaraExit : public ExpertFixture {
 
     void expectEveryWindowAsItWas(const std::string& name) {
         EXPECT_TRUE(window->isVisible()) << name;
-        EXPECT_EQ(childCount(), 3) << name;
-        EXPECT_EQ(frmMessage, form) << name;
+        EXPECT_EQ(childCount(), children) << name;
+        ASSERT_EQ(frmMessage, form) << name; // the table is read through it below
         EXPECT_TRUE(MessagesChanged) << name;
         EXPECT_EQ(text(1, MessageGrid::colData), "5A") << name;
         ASSERT_FALSE(memory.isNull()) << name;
@@ -68,6 +72,7 @@ class LintaraExit : public ExpertFixture {
 
     QPointer<TMemoryChipPanel> memory;
     QPointer<QWidget> led;
+    int children = 3; // the windows open
 };
 
 enum class Way { MainExit, MainCloseBox, ExpertExit, MemoryExit, LedExit };
@@ -94,6 +99,81 @@ class LintaraExitPath : public LintaraExit, public ::testing::WithParamInterface
         }
     }
 };
+
+// A quit request while the question is open leaves the answer to the user.
+TEST_P(LintaraExitPath, AQuitRequestWhileAskedKeepsEveryWindowAtACancel) {
+    openWindows();
+    const auto exitAndSettle = [this] {
+        exit();
+        flushDeletes();
+    };
+    if (!quitWhileAskedCancelTwiceThenNo(responder, exitAndSettle, [this](const std::string& name) {
+            expectEveryWindowAsItWas(name);
+        }))
+        return;
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_EQ(frmMessage, nullptr);
+    EXPECT_TRUE(memory.isNull());
+    EXPECT_TRUE(led.isNull());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+// A polling sensor panel between the expert window and the RAM panel refuses
+// to close: found among the questions, it keeps every window, the RAM panel
+// answered No too, and the expert window is not asked. Once the panel stops
+// polling, Exit ends the program.
+TEST_P(LintaraExitPath, APollingPanelRefusesTheWholeExit) {
+    ASSERT_NE(form, nullptr); // opened first by the fixture
+    attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    const QPointer<TfrmPCT2075> sensor = frmPCT2075;
+    ASSERT_NE(sensor, nullptr);
+    children = 4;
+    openWindows();
+    ASSERT_EQ(window->mdiArea->subWindowList().at(1)->widget(), sensor.data());
+    memory->setChanged(true);
+    const QString pollMessage =
+        QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.");
+    QTimer whilePolling;
+    whilePolling.setSingleShot(true);
+    QObject::connect(&whilePolling, &QTimer::timeout, [&] {
+        EXPECT_TRUE(PCT2075Unit.PollActive);
+        for (int round = 1; round <= 2 && !HasFatalFailure() && !sensor.isNull(); ++round) {
+            const std::string name = "Exit " + std::to_string(round) + " while polling";
+            responder.clear();
+            // A No for the expert window too, should it be asked.
+            responder.queueAnswer(ui::Answer::No);
+            responder.queueAnswer(ui::Answer::No);
+            exit();
+            flushDeletes();
+            EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", pollMessage}))
+                << name;
+            expectEveryWindowAsItWas(name);
+            EXPECT_FALSE(sensor.isNull()) << name;
+            EXPECT_TRUE(!memory.isNull() && memory->changed()) << name;
+            EXPECT_TRUE(PCT2075Unit.PollActive) << name;
+        }
+        // Stops polling; a panel gone has ended its loop already.
+        if (!sensor.isNull()) click(sensor->btnPoll);
+    });
+    whilePolling.start();
+    click(sensor->btnPoll);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(sensor.isNull());
+    ASSERT_FALSE(PCT2075Unit.PollActive);
+
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueAnswer(ui::Answer::No);
+    exit();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_TRUE(sensor.isNull());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
 
 TEST_P(LintaraExitPath, ACancelledExitLeavesEveryWindowOpen) {
     openWindows();
@@ -145,6 +225,78 @@ TEST_F(LintaraExit, ACancelAfterAnotherWindowsNoKeepsThatWindowChanged) {
     window->mnuExit->trigger();
     flushDeletes();
     EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+// The two questions read the same; what a Yes saves tells the windows apart.
+// The RAM panel, opened after the expert window, is asked first: its Yes
+// saves the image, and the expert window's Cancel then keeps every window.
+TEST_F(LintaraExit, ExitAsksFromTheLastWindowToTheFirst) {
+    openWindows();
+    memory->setChanged(true);
+    const QString file = path(QStringLiteral("first.bin"));
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(file);
+    responder.queueAnswer(ui::Answer::Cancel);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_EQ(responder.unusedAnswers(), 0);
+    expectEveryWindowAsItWas("Yes, then Cancel");
+    ASSERT_FALSE(memory.isNull());
+    EXPECT_FALSE(memory->changed());
+    EXPECT_EQ(QFileInfo(file).size(), 256);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("I²C Expert Mode"));
+}
+
+// The expert window opened after the RAM panel is asked first: its No, in an
+// Exit that the RAM panel's Cancel stops, settles nothing, and the next Exit
+// asks it again.
+TEST_F(LintaraExit, AnExpertTableAnsweredNoIsAskedAgainAfterALaterCancel) {
+    window->mnuCloseAllClick();
+    flushDeletes();
+    ASSERT_EQ(childCount(), 0);
+    memory = lastPanel<TMemoryChipPanel>("mnuRAM_2K_bit");
+    ASSERT_NE(memory, nullptr);
+    memory->setChanged(true);
+    form = openExpert();
+    ASSERT_NE(form, nullptr);
+    Edit edit;
+    edit.data = QStringLiteral("5A");
+    editRow(1, edit);
+    ASSERT_TRUE(MessagesChanged);
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "No, then Cancel " + std::to_string(round);
+        responder.clear();
+        responder.queueAnswer(ui::Answer::No);
+        responder.queueAnswer(ui::Answer::Cancel);
+        window->mnuExit->trigger();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}))
+            << name;
+        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(childCount(), 2) << name;
+        ASSERT_EQ(frmMessage, form) << name;
+        EXPECT_TRUE(MessagesChanged) << name;
+        EXPECT_EQ(text(1, MessageGrid::colData), "5A") << name;
+        ASSERT_FALSE(memory.isNull()) << name;
+        EXPECT_TRUE(memory->changed()) << name;
+    }
+    // Asked again: a Yes now saves the table, then the RAM panel's No ends the
+    // program.
+    const QString table = path(QStringLiteral("table.txt"));
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(table);
+    responder.queueAnswer(ui::Answer::No);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", "Save changes?"}));
+    EXPECT_TRUE(QFileInfo::exists(table));
     EXPECT_EQ(childCount(), 0);
     EXPECT_FALSE(window->isVisible());
     form = nullptr;

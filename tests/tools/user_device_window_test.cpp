@@ -2,6 +2,7 @@
 // editing, Reset Grid and closing.
 #include "tests/tools/user_device_fixture.h"
 
+#include "i2c/panels/memory_sensor/memory_chip_panel.h"
 #include "i2c/tools/slider.h"
 #include "i2c/tools/spin.h"
 #include "platform/widgets/hex_spin_box.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+
+#include <string>
 
 namespace {
 
@@ -195,6 +198,48 @@ TEST_F(UserDeviceWindowTest, AnExitWhoseSaveDidNotHappenKeepsEveryWindow) {
     EXPECT_EQ(responder.messageTexts(), QStringList{question});
     EXPECT_EQ(childCount(), 0);
     EXPECT_TRUE(other.isNull());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The device opened after a changed RAM panel is asked first: its No, in an
+// Exit that the RAM panel's Cancel stops, settles nothing, and the next Exit
+// asks it again.
+TEST_F(UserDeviceWindowTest, ADeviceAnsweredNoIsAskedAgainAfterALaterCancel) {
+    clickMenu("mnuRAM_2K_bit");
+    ASSERT_EQ(childCount(), 1);
+    const QPointer<TMemoryChipPanel> memory =
+        qobject_cast<TMemoryChipPanel*>(window->mdiArea->subWindowList().last()->widget());
+    ASSERT_NE(memory, nullptr);
+    memory->setChanged(true);
+    openDevice();
+    ASSERT_NE(device, nullptr);
+    DeviceChanged = true;
+    const QStringList questions{QStringLiteral("Would you like to save this device?"),
+                                QStringLiteral("Save changes?")};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("No, then Cancel " + std::to_string(round));
+        responder.clear();
+        responder.queueAnswer(ui::Answer::No);
+        responder.queueAnswer(ui::Answer::Cancel);
+        window->mnuExit->trigger();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), questions);
+        EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(childCount(), 2);
+        ASSERT_EQ(frmLongI2C, device);
+        EXPECT_TRUE(DeviceChanged);
+        ASSERT_FALSE(memory.isNull());
+        EXPECT_TRUE(memory->changed());
+    }
+    // Asked again: No to both ends the program.
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    responder.queueAnswer(ui::Answer::No);
+    window->mnuExit->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), questions);
+    EXPECT_EQ(childCount(), 0);
     EXPECT_FALSE(window->isVisible());
 }
 

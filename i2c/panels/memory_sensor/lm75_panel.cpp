@@ -493,11 +493,13 @@ void TLm75Panel::chbAutoWriteClick() {
                                                     : QStringLiteral("Auto Write Off"));
 }
 
+bool TLm75Panel::askToClose() {
+    if (!def_.poll || !unit_.PollActive) return true;
+    ui::message(kPollMessage);
+    return false;
+}
+
 void TLm75Panel::closeEvent(QCloseEvent* event) {
-    if (def_.poll && unit_.PollActive) {
-        ui::message(kPollMessage);
-        event->ignore();
-        return;
-    }
+    if (!settledToClose(event)) return;
     event->accept();
 }

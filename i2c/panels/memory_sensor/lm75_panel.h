@@ -7,6 +7,7 @@
 
 #include "i2c/core/panel_base.h"
 #include "i2c/panels/memory_sensor/temp_sensor.h"
+#include "platform/ui/mdi_child.h"
 #include "platform/widgets/binding.h"
 
 #include <array>
@@ -77,7 +78,7 @@ struct Lm75PanelDef {
     TempFormat format = TempFormat::Eleven;
 };
 
-class TLm75Panel : public TPanelForm {
+class TLm75Panel : public TPanelForm, public ui::CloseQuestion {
     Q_OBJECT
   public:
     TLm75Panel(const Lm75PanelDef& def, Lm75Unit& unit, QWidget* parent);
@@ -109,6 +110,9 @@ class TLm75Panel : public TPanelForm {
     void btnPollClick();
     void cmbAddressChange();
     void chbAutoWriteClick();
+
+    // Polling refuses, after its message.
+    bool askToClose() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
