@@ -73,9 +73,9 @@ class NodeFile {
     int fd_;
 };
 
-usbdevfs_urb bulkUrb(uint8_t endpoint, void* buffer, int length) {
+usbdevfs_urb makeUrb(unsigned char type, uint8_t endpoint, void* buffer, int length) {
     usbdevfs_urb urb{};
-    urb.type = USBDEVFS_URB_TYPE_BULK;
+    urb.type = type;
     urb.endpoint = endpoint;
     urb.buffer = buffer;
     urb.buffer_length = length;
@@ -102,7 +102,7 @@ class UmockdevUsbfs : public ::testing::Test {
     // Reads the waiting reply through the node, as a program does.
     void expectReplyRead(const NodeFile& file) {
         uint8_t buffer[64] = {};
-        usbdevfs_urb urb = bulkUrb(kIn, buffer, sizeof buffer);
+        usbdevfs_urb urb = makeUrb(USBDEVFS_URB_TYPE_BULK, kIn, buffer, sizeof buffer);
         ASSERT_EQ(file.submit(urb), 0);
         int error = -1;
         ASSERT_EQ(file.reap(&error), &urb) << std::strerror(error);
@@ -152,8 +152,7 @@ TEST_F(UmockdevUsbfs, AUrbUsbfsWouldNotTakeIsRefusedAndNeverReachesTheAdapter) {
         SCOPED_TRACE(c.what);
         uint8_t bytes[64] = {};
         std::copy(c.setup.begin(), c.setup.end(), bytes);
-        usbdevfs_urb urb = bulkUrb(c.endpoint, c.buffer ? bytes : nullptr, c.length);
-        urb.type = c.type;
+        usbdevfs_urb urb = makeUrb(c.type, c.endpoint, c.buffer ? bytes : nullptr, c.length);
         EXPECT_EQ(file.submit(urb), EINVAL);
         EXPECT_EQ(adapter_.pendingReply(), (Bytes{kFirmwareRevision, 0}));
         int error = 0;
@@ -256,9 +255,11 @@ TEST_F(UmockdevUsbfs, AUrbWhoseBufferCannotBeReadIsRefusedAndTheReplyStays) {
     ASSERT_EQ(asked.command, ProgramSocket::kReadMemory);
     ASSERT_EQ(asked.first, kUrbAddress);
     ASSERT_EQ(asked.second, sizeof(usbdevfs_urb));
-    usbdevfs_urb urb = bulkUrb(kIn, reinterpret_cast<void*>(kBufferAddress), 64);
+    usbdevfs_urb urb =
+        makeUrb(USBDEVFS_URB_TYPE_BULK, kIn, reinterpret_cast<void*>(kBufferAddress), 64);
     ASSERT_TRUE(program.send(&urb, sizeof urb));
     // The test bed asks for the buffer; the program is gone before it answers.
+    // (umockdev says so when the bridge lets go of the file.)
     ASSERT_TRUE(program.somethingWaits());
     program.close();
 
@@ -276,7 +277,8 @@ TEST_F(UmockdevUsbfs, AClosedFilesUrbsGoWithIt) {
     NodeFile first(bridge_->deviceNode());
     ASSERT_TRUE(first.isOpen());
     uint8_t buffer[64] = {};
-    usbdevfs_urb waiting = bulkUrb(kIn, buffer, sizeof buffer); // no reply yet
+    usbdevfs_urb waiting =
+        makeUrb(USBDEVFS_URB_TYPE_BULK, kIn, buffer, sizeof buffer); // no reply yet
     ASSERT_EQ(first.submit(waiting), 0);
     ASSERT_TRUE(eventually([&] { return bridge_->unreapedUrbs() == 1; }));
     first.close();
