@@ -49,7 +49,6 @@ struct MemoryPanelStyle {
     int deviceSize = 4096;
     bool twoByteAddress = true;      // 4-digit address label, .mem layout, guard disables the grid
     int copyEditDigits = 3;          // minimum digits of the copy edits after editing
-    bool copyEditsGrow = false;      // they grow to hold those digits, else stop at their length
     QString hexErrorPrefix;          // put before "Invalid Hex File"
     bool hexErrorWhiteOnRed = false; // the hex reader's failures white on a red field
     enum class FileMessage { Clear, ResetWarning, Keep };
@@ -242,7 +241,9 @@ class MemoryPanel : public QWidget, public GoToTarget, public ui::CloseQuestion 
     bool keyAllowed(QObject* watched, QEvent* event) const;
     // The fill edits padded on leaving them.
     std::vector<QLineEdit*> fillPadded() const;
-    // A copy edit's number with the panel's digits.
+    // A fill edit padded as a hex cell is, and a copy edit's number with the
+    // panel's digits; each edit grows to show them whole.
+    void padFillEdit(QLineEdit* edit);
     void padCopyEdit(QLineEdit* edit);
     QString hexErrorHtml(const QString& text) const;
 
