@@ -558,6 +558,12 @@ void MemoryPanel::padCopyEdit(QLineEdit* edit) {
         setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits);
 }
 
+void MemoryPanel::presetEdit(QLineEdit* edit, int length, const char* text) {
+    const QString shown = text ? QString::fromLatin1(text) : edit->text();
+    edit->setMaxLength(length);
+    showWhole(edit, shown);
+}
+
 std::vector<QLineEdit*> MemoryPanel::fillPadded() const {
     if (style_.padFillRange) return {edtFillFrom, edtFillTo, edtFillWith};
     return {edtFillWith};

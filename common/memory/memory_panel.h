@@ -101,6 +101,11 @@ class MemoryPanel : public QWidget, public GoToTarget, public ui::CloseQuestion 
     // Commits the cell being edited and the edits' formatting.
     void commitEdits();
 
+    // Gives a fill or copy edit its length and, where `text` is not null, its
+    // text. The edit holds its whole text all the same, growing where the
+    // text is the longer (a form text of four digits in a 3-character edit).
+    static void presetEdit(QLineEdit* edit, int length, const char* text);
+
     // The changed mark of this panel.
     bool changed() const { return changed_; }
     void setChanged(bool changed) { changed_ = changed; }

@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, FillBuffer,
                                            FillCase{"mnu2K", 256, "00", "FF"},
                                            FillCase{"mnu4K", 512, "000", "1FF"},
                                            FillCase{"mnu8K", 1024, "000", "3FF"},
-                                           FillCase{"mnu4Kx8", 4096, "000", "FFF"},
+                                           FillCase{"mnu4Kx8", 4096, "0000", "FFF"},
                                            FillCase{"mnu8Kx8", 8192, "0000", "1FFF"},
                                            FillCase{"mnu128k", 131072, "0000", "1FFFF"}),
                          [](const auto& info) { return std::string(info.param.item); });
