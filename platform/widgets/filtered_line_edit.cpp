@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <utility>
 
 namespace widgets {
@@ -26,14 +25,6 @@ bool isCtrlY(const QKeyEvent& event) {
 }
 
 } // namespace
-
-bool FilteredLineEdit::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && isCtrlY(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
-}
 
 void FilteredLineEdit::keyPressEvent(QKeyEvent* event) {
     if (isCtrlY(*event)) {
@@ -71,11 +62,7 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* event) {
 
 void FilteredLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    QString kept = filter_(commit);
-    // QLineEdit puts the cursor behind the whole commit string even where its
-    // maximum length cut it, so the cut is made here.
-    const qsizetype stays = text().size() - selectedText().size() - event->replacementLength();
-    kept.truncate(std::max<qsizetype>(0, maxLength() - std::max<qsizetype>(0, stays)));
+    const QString kept = filter_(commit);
     if (kept == commit) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -24,7 +24,6 @@ class FilteredLineEdit : public QLineEdit {
     FilteredLineEdit(Filter filter, QWidget* parent);
 
   protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -147,6 +147,14 @@ void checkNotesEditing(QLineEdit* notes) {
             EXPECT_EQ(notes->cursorPosition(), c.cursorAfter + (full ? 0 : 1));
         }
     }
+    // One key typing several characters (a compose sequence) keeps those of the code page.
+    notes->setText(abcd);
+    notes->setCursorPosition(2);
+    QTest::sendKeyEvent(QTest::Click, notes, Qt::Key_unknown, QStringLiteral("1\u03A92"),
+                        Qt::NoModifier);
+    EXPECT_EQ(notes->text(), "ab12cd");
+    EXPECT_EQ(notes->cursorPosition(), 4);
+
     // A way in that the filter does not see is refused whole: QLineEdit's own paste.
     notes->setText(abcd);
     QApplication::clipboard()->setText(QStringLiteral("1\r\n2"));
