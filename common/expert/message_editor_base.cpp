@@ -4,6 +4,7 @@
 #include "common/expert/editor_rules.h"
 #include "common/expert/message_table.h"
 #include "common/expert/text_file.h"
+#include "platform/widgets/filtered_line_edit.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -11,37 +12,27 @@
 #include <QSpinBox>
 #include <QValidator>
 
-#include <algorithm>
 #include <utility>
 
 namespace expert {
 
 namespace {
 
+QString notesText(const QString& text) {
+    return QString::fromStdString(lineText(text.toStdString()));
+}
+
+// The last guard: the edit filters and cuts what comes in before it takes it,
+// so a text refused here came some way the filter does not see. It is refused
+// whole, never rewritten: a rewrite would clear the edit's Undo.
 class NotesValidator : public QValidator {
   public:
     NotesValidator(QObject* parent, QString refused, qsizetype maxLength)
         : QValidator(parent), refused_(std::move(refused)), maxLength_(maxLength) {}
 
-    State validate(QString& input, int& pos) const override {
-        const auto kept = [](const QString& text) {
-            return QString::fromStdString(lineText(text.toStdString()));
-        };
-        QString text = kept(input);
-        qsizetype cursor = kept(input.left(pos)).size();
-        // What was just typed or pasted ends at the cursor: of it, only what
-        // fits is taken, and the text behind the cursor stays.
-        if (text.size() > maxLength_) {
-            const qsizetype cut = std::min(text.size() - maxLength_, cursor);
-            text.remove(cursor - cut, cut);
-            cursor -= cut;
-            text.truncate(maxLength_);
-        }
-        if (!refused_.isEmpty() && text.contains(refused_)) return Invalid;
-        if (text != input) {
-            pos = static_cast<int>(cursor);
-            input = text;
-        }
+    State validate(QString& input, int&) const override {
+        if (input.size() > maxLength_ || notesText(input) != input) return Invalid;
+        if (!refused_.isEmpty() && input.contains(refused_)) return Invalid;
         return Acceptable;
     }
 
@@ -72,11 +63,11 @@ void MessageEditorBase::makeCloseButton() {
 }
 
 QLineEdit* MessageEditorBase::makeNotes(const char* name, const QString& refused) {
-    auto* notes = new QLineEdit(this);
+    auto* notes = new widgets::FilteredLineEdit(notesText, this);
     notes->setObjectName(QLatin1String(name));
-    // The validator keeps the maximum, not the edit (which keeps Qt's own):
-    // the edit would cut a paste to it before the line breaks are dropped,
-    // losing characters that fit.
+    // The filter drops line breaks and characters without a code before the
+    // edit's maximum cuts, so a dropped character costs none that fits.
+    notes->setMaxLength(static_cast<int>(kMaxNotes));
     notes->setValidator(new NotesValidator(notes, refused, static_cast<qsizetype>(kMaxNotes)));
     return notes;
 }

@@ -38,8 +38,9 @@ class MessageEditorBase : public QDialog {
     void makeCloseButton();
     // The notes edit: what a message line of the file carries back, so at
     // most 244 characters, no line break and only characters of the file's
-    // code page (others are dropped as they are typed or pasted); a text
-    // holding `refused` is not taken at all.
+    // code page (others are dropped as they are typed, pasted or dropped,
+    // and Undo takes back each step); a text holding `refused` is not taken
+    // at all.
     QLineEdit* makeNotes(const char* name, const QString& refused = {});
 
     virtual void FormShow() = 0;

@@ -193,15 +193,21 @@ QLayout* wordAddressRow(QLabel* address) {
     return row;
 }
 
-// A number into a hex edit with at least `digits` digits, or as many as the
-// edit holds: a QLineEdit cuts a longer text to its length, which would
-// change the number (a 1-character edit would turn "007" into "0"). An edit
-// that must show all the digits grows to hold them.
-void setHexText(QLineEdit* edit, uint32_t value, int digits, bool growToDigits = false) {
-    const int own = static_cast<int>(memfile::hexText(value, 1).size());
-    const int shown = std::max(own, growToDigits ? digits : std::min(digits, edit->maxLength()));
-    if (shown > edit->maxLength()) edit->setMaxLength(shown);
-    edit->setText(qs(memfile::hexText(value, shown)));
+// A text into a hex edit, the edit growing to hold it whole: a QLineEdit
+// cuts a longer text to its length, which would change the number ("0F" in a
+// 1-character edit would become "0"). The grown length stays, as shrinking
+// it would cut the text again; what the user then types is checked by the
+// operations' range warnings. A text already shown is left alone, with the
+// cursor and Undo where the user had them.
+void showWhole(QLineEdit* edit, const QString& text) {
+    if (edit->text() == text) return;
+    if (text.size() > edit->maxLength()) edit->setMaxLength(static_cast<int>(text.size()));
+    edit->setText(text);
+}
+
+// A number into a hex edit with at least `digits` digits.
+void setHexText(QLineEdit* edit, uint32_t value, int digits) {
+    showWhole(edit, qs(memfile::hexText(value, digits)));
 }
 
 QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
@@ -365,8 +371,7 @@ void MemoryPanel::buildControls() {
     edtFillWith = hexEdit(this, QStringLiteral("FF"), 2);
     connect(btnFill, &QPushButton::clicked, this, &MemoryPanel::btnFillClick);
     for (QLineEdit* edit : fillPadded())
-        connect(edit, &QLineEdit::editingFinished, this,
-                [edit] { edit->setText(qs(memfile::padHexCell(edit->text().toStdString()))); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { padFillEdit(edit); });
 
     btnCopy = new QPushButton(QStringLiteral("Copy Block"), this);
     edtCopyStart = hexEdit(this, QString(), 4);
@@ -539,14 +544,24 @@ std::size_t MemoryPanel::deviceSize() const {
 void MemoryPanel::commitEdits() {
     stgMemory->commitEdit();
     for (QLineEdit* edit : fillPadded())
-        edit->setText(qs(memfile::padHexCell(edit->text().toStdString())));
+        padFillEdit(edit);
     for (QLineEdit* edit : {edtCopyStart, edtCopyEnd, edtTargetStart})
         padCopyEdit(edit);
 }
 
+void MemoryPanel::padFillEdit(QLineEdit* edit) {
+    showWhole(edit, qs(memfile::padHexCell(edit->text().toStdString())));
+}
+
 void MemoryPanel::padCopyEdit(QLineEdit* edit) {
     if (const auto v = memfile::parseHex(edit->text().toStdString()))
-        setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits, style_.copyEditsGrow);
+        setHexText(edit, static_cast<uint32_t>(*v), style_.copyEditDigits);
+}
+
+void MemoryPanel::presetEdit(QLineEdit* edit, int length, const char* text) {
+    const QString shown = text ? QString::fromLatin1(text) : edit->text();
+    edit->setMaxLength(length);
+    showWhole(edit, shown);
 }
 
 std::vector<QLineEdit*> MemoryPanel::fillPadded() const {

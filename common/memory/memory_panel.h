@@ -49,7 +49,6 @@ struct MemoryPanelStyle {
     int deviceSize = 4096;
     bool twoByteAddress = true;      // 4-digit address label, .mem layout, guard disables the grid
     int copyEditDigits = 3;          // minimum digits of the copy edits after editing
-    bool copyEditsGrow = false;      // they grow to hold those digits, else stop at their length
     QString hexErrorPrefix;          // put before "Invalid Hex File"
     bool hexErrorWhiteOnRed = false; // the hex reader's failures white on a red field
     enum class FileMessage { Clear, ResetWarning, Keep };
@@ -101,6 +100,11 @@ class MemoryPanel : public QWidget, public GoToTarget, public ui::CloseQuestion 
 
     // Commits the cell being edited and the edits' formatting.
     void commitEdits();
+
+    // Gives a fill or copy edit its length and, where `text` is not null, its
+    // text. The edit holds its whole text all the same, growing where the
+    // text is the longer (a form text of four digits in a 3-character edit).
+    static void presetEdit(QLineEdit* edit, int length, const char* text);
 
     // The changed mark of this panel.
     bool changed() const { return changed_; }
@@ -242,7 +246,9 @@ class MemoryPanel : public QWidget, public GoToTarget, public ui::CloseQuestion 
     bool keyAllowed(QObject* watched, QEvent* event) const;
     // The fill edits padded on leaving them.
     std::vector<QLineEdit*> fillPadded() const;
-    // A copy edit's number with the panel's digits.
+    // A fill edit padded as a hex cell is, and a copy edit's number with the
+    // panel's digits; each edit grows to show them whole.
+    void padFillEdit(QLineEdit* edit);
     void padCopyEdit(QLineEdit* edit);
     QString hexErrorHtml(const QString& text) const;
 

@@ -28,8 +28,6 @@ SpiPanelKind kind() {
     k.style = spiPanelStyle();
     k.style.twoByteAddress = true;
     k.style.copyEditDigits = 4;
-    // The 1 KB to 4 KB presets give some copy edits 3 characters.
-    k.style.copyEditsGrow = true;
     k.style.tooLargeMessage = QStringLiteral("Data file too large");
     k.style.hexErrorWhiteOnRed = true;
     k.style.navigation = {Section::DeviceSetup, Section::Edit, Section::ReadWrite};

@@ -40,7 +40,6 @@ SpiPanelKind kind() {
     k.style = spiPanelStyle();
     k.style.twoByteAddress = false;
     k.style.copyEditDigits = 2;
-    k.style.copyEditsGrow = true;
     k.style.padFillRange = true;
     k.style.navigation = {Section::ReadWrite, Section::Edit, Section::DeviceSetup};
     k.pageSizes = {"8", "16", "32", "64"};

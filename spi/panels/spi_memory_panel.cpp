@@ -90,19 +90,11 @@ void TSpiMemoryPanel::applySetup(const SpiPanelSetup& setup) {
     setWindowTitle(QString::fromUtf8(setup.caption));
     lblDeviceSize->setText(QString::number(setup.size));
     if (setup.pageIndex >= 0) cmbPageSize->setCurrentIndex(setup.pageIndex);
-    for (QLineEdit* edit : {edtFillFrom, edtFillTo})
-        edit->setMaxLength(setup.fillLength);
-    for (QLineEdit* edit : {edtCopyStart, edtTargetStart})
-        edit->setMaxLength(setup.copyLength);
-    edtCopyEnd->setMaxLength(setup.copyEndLength);
-    const auto set = [](QLineEdit* edit, const char* text) {
-        if (text) edit->setText(QLatin1String(text));
-    };
-    set(edtFillFrom, setup.fillFrom);
-    set(edtFillTo, setup.fillTo);
-    set(edtCopyStart, setup.copyStart);
-    set(edtCopyEnd, setup.copyEnd);
-    set(edtTargetStart, setup.targetStart);
+    presetEdit(edtFillFrom, setup.fillLength, setup.fillFrom);
+    presetEdit(edtFillTo, setup.fillLength, setup.fillTo);
+    presetEdit(edtCopyStart, setup.copyLength, setup.copyStart);
+    presetEdit(edtCopyEnd, setup.copyEndLength, setup.copyEnd);
+    presetEdit(edtTargetStart, setup.copyLength, setup.targetStart);
     if (setup.wordAddress) setWordAddressText(QLatin1String(setup.wordAddress));
 }
 

@@ -27,7 +27,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace emu {
@@ -109,21 +111,64 @@ std::string hexOf(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-// An URB the client submitted, with our copies of it and its buffer.
+// An URB the client submitted, with our copies of it and its buffer. It holds
+// its client, so that no later file can take the client's place (and its
+// URBs) at the same address.
 struct Urb {
-    UMockdevIoctlClient* client = nullptr;
-    UMockdevIoctlData* urb = nullptr;    // owned reference
-    UMockdevIoctlData* buffer = nullptr; // owned reference, may be null
-    bool retry = false;                  // ask the adapter again at the next reap
+    UMockdevIoctlClient* client = nullptr; // owned reference
+    UMockdevIoctlData* urb = nullptr;      // owned reference
+    UMockdevIoctlData* buffer = nullptr;   // owned reference, null when the length is 0
+    bool retry = false;                    // ask the adapter again at the next reap
+
+    explicit Urb(UMockdevIoctlClient* c)
+        : client(static_cast<UMockdevIoctlClient*>(g_object_ref(c))) {}
+    Urb(Urb&& other) noexcept
+        : client(std::exchange(other.client, nullptr)), urb(std::exchange(other.urb, nullptr)),
+          buffer(std::exchange(other.buffer, nullptr)), retry(other.retry) {}
+    Urb& operator=(Urb&& other) noexcept {
+        if (this != &other) {
+            release();
+            client = std::exchange(other.client, nullptr);
+            urb = std::exchange(other.urb, nullptr);
+            buffer = std::exchange(other.buffer, nullptr);
+            retry = other.retry;
+        }
+        return *this;
+    }
+    Urb(const Urb&) = delete;
+    Urb& operator=(const Urb&) = delete;
+    ~Urb() { release(); }
 
     usbdevfs_urb* fields() const { return reinterpret_cast<usbdevfs_urb*>(urb->data); }
     uint8_t* bytes() const { return buffer ? buffer->data : nullptr; }
+
+  private:
     void release() {
         if (buffer) umockdev_ioctl_data_unref(buffer);
-        umockdev_ioctl_data_unref(urb);
+        if (urb) umockdev_ioctl_data_unref(urb);
+        if (client) g_object_unref(client);
+        client = nullptr;
         urb = buffer = nullptr;
     }
 };
+
+// Why usbfs refuses a URB at its submission, from its fields as the program
+// gave them (its buffer not yet read); 0 when it takes it.
+int refusal(const usbdevfs_urb& fields) {
+    if (fields.type != USBDEVFS_URB_TYPE_BULK && fields.type != USBDEVFS_URB_TYPE_CONTROL)
+        return EINVAL;
+    if (fields.buffer_length < 0) return EINVAL;
+    if (fields.buffer_length > 0 && !fields.buffer) return EINVAL;
+    // A control URB starts with its setup packet.
+    if (fields.type == USBDEVFS_URB_TYPE_CONTROL && fields.buffer_length < 8) return EINVAL;
+    return 0;
+}
+
+// A control URB's data stage must fit its buffer behind the setup packet.
+bool controlFits(const uint8_t* bytes, int length) {
+    const int wLength = bytes[6] | bytes[7] << 8;
+    return wLength <= length - 8;
+}
 
 // The test bed redirects /sys and /dev of the whole process, so every bridge
 // of the process adds its device to the same one.
@@ -238,15 +283,26 @@ struct UmockdevBridge::State {
         return handled;
     }
 
-    // Keeps this bridge's share of unreapedUrbs.
-    int counted = 0;
+    // Keeps this bridge's share of unreaped(); read by other threads.
+    std::atomic<int> counted{0};
     void count() {
         const int now = static_cast<int>(pending.size() + done.size() + discarded.size());
         if (now != counted) unreaped().add(now - counted);
         counted = now;
     }
 
+    // usbfs kills the URBs of a file when it is closed: none of a closed file
+    // waits to be reaped by no one.
+    void forgetClosedFilesUrbs() {
+        const auto closed = [](const Urb& urb) {
+            return !umockdev_ioctl_client_get_connected(urb.client);
+        };
+        for (auto* list : {&pending, &done, &discarded})
+            std::erase_if(*list, closed);
+    }
+
     gboolean handle(UMockdevIoctlClient* client) {
+        forgetClosedFilesUrbs();
         const gulong request = umockdev_ioctl_client_get_request(client);
         UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
         const bool up = alive(client);
@@ -397,9 +453,16 @@ struct UmockdevBridge::State {
         if (!request) return fail(client, EFAULT);
         auto* fields = reinterpret_cast<usbdevfs_ctrltransfer*>(request->data);
         UMockdevIoctlData* data = nullptr;
-        if (fields->wLength > 0)
+        if (fields->wLength > 0) {
             data = umockdev_ioctl_data_resolve(request, offsetof(usbdevfs_ctrltransfer, data),
                                                fields->wLength, nullptr);
+            // Data the program's memory cannot give or take (a null pointer,
+            // a program going away) fails as a copy in usbfs does.
+            if (!data) {
+                umockdev_ioctl_data_unref(request);
+                return fail(client, EFAULT);
+            }
+        }
         const uint8_t setup[8] = {fields->bRequestType, fields->bRequest,   lo(fields->wValue),
                                   hi(fields->wValue),   lo(fields->wIndex), hi(fields->wIndex),
                                   lo(fields->wLength),  hi(fields->wLength)};
@@ -414,6 +477,7 @@ struct UmockdevBridge::State {
     }
 
     // Runs the URB against the adapter. False while it waits (no reply yet).
+    // Only URBs that submit() took: a buffer of their whole length.
     bool run(Urb& urb) {
         usbdevfs_urb* fields = urb.fields();
         uint8_t* bytes = urb.bytes();
@@ -422,12 +486,8 @@ struct UmockdevBridge::State {
         uint32_t status = DK_TRANSFER_FAILED;
         urb.retry = false;
         if (fields->type == USBDEVFS_URB_TYPE_CONTROL) {
-            if (length < 8 || !bytes) {
-                fields->status = -EINVAL;
-                return true;
-            }
             const uint32_t wLength = bytes[6] | bytes[7] << 8;
-            status = adapter.control(bytes, bytes + 8, std::min(wLength, length - 8), &moved);
+            status = adapter.control(bytes, bytes + 8, wLength, &moved);
             urb.retry = status == DK_TIMEOUT;
         } else if (fields->endpoint & 0x80) {
             // The device sends whole packets: a reply longer than the URB's
@@ -453,72 +513,72 @@ struct UmockdevBridge::State {
         return true;
     }
 
+    // A URB is refused, as usbfs does, before it reaches the adapter when its
+    // fields are wrong or its buffer cannot be read from the program (gone,
+    // say, while it is being read): nothing is ever written through a buffer
+    // that is not there.
     gboolean submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool up) {
         if (!up) return fail(client, ENODEV);
-        Urb urb;
-        urb.client = client;
+        Urb urb(client);
         urb.urb = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
         if (!urb.urb) return fail(client, EFAULT);
         usbdevfs_urb* fields = urb.fields();
-        if (fields->buffer_length > 0)
+        if (const int error = refusal(*fields)) return fail(client, error);
+        if (fields->buffer_length > 0) {
             urb.buffer =
                 umockdev_ioctl_data_resolve(urb.urb, offsetof(usbdevfs_urb, buffer),
                                             static_cast<gsize>(fields->buffer_length), nullptr);
-        if (fields->type != USBDEVFS_URB_TYPE_BULK && fields->type != USBDEVFS_URB_TYPE_CONTROL) {
-            urb.release();
-            return fail(client, EINVAL);
+            if (!urb.buffer) return fail(client, EFAULT);
         }
+        if (fields->type == USBDEVFS_URB_TYPE_CONTROL &&
+            !controlFits(urb.bytes(), fields->buffer_length))
+            return fail(client, EINVAL);
         fields->status = 0;
         fields->actual_length = 0;
         if (run(urb))
-            done.push_back(urb);
+            done.push_back(std::move(urb));
         else
-            pending.push_back(urb);
+            pending.push_back(std::move(urb));
         umockdev_ioctl_client_complete(client, 0, 0);
         return TRUE;
     }
 
-    static bool take(std::deque<Urb>& list, UMockdevIoctlClient* client, Urb* out) {
+    static std::optional<Urb> take(std::deque<Urb>& list, UMockdevIoctlClient* client) {
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->client != client) continue;
-            *out = *it;
+            Urb urb = std::move(*it);
             list.erase(it);
-            return true;
+            return urb;
         }
-        return false;
+        return std::nullopt;
     }
 
     gboolean reap(UMockdevIoctlClient* client, UMockdevIoctlData* arg, bool up) {
-        Urb urb;
-        bool found = take(discarded, client, &urb);
-        if (found) urb.fields()->status = -ENOENT;
-        if (!found) found = take(done, client, &urb);
-        if (!found && up) {
+        std::optional<Urb> urb = take(discarded, client);
+        if (urb) urb->fields()->status = -ENOENT;
+        if (!urb) urb = take(done, client);
+        if (!urb && up) {
             for (auto it = pending.begin(); it != pending.end(); ++it) {
                 if (it->client != client || !it->retry || !run(*it)) continue;
-                urb = *it;
+                urb = std::move(*it);
                 pending.erase(it);
-                found = true;
                 break;
             }
         }
-        if (!found && !up && take(pending, client, &urb)) {
+        if (!urb && !up) {
+            urb = take(pending, client);
             // Unplugged with the URB in flight: the kernel kills it.
-            urb.fields()->status = -ENODEV;
-            found = true;
+            if (urb) urb->fields()->status = -ENODEV;
         }
-        if (!found) {
+        if (!urb) {
             if (!pollIsOurs) g_usleep(kEmptyReapPauseUs);
             return fail(client, up ? EAGAIN : ENODEV);
         }
+        // A slot the program's memory cannot take loses the URB, as in usbfs.
         UMockdevIoctlData* slot = umockdev_ioctl_data_resolve(arg, 0, sizeof(gpointer), nullptr);
-        if (!slot) {
-            urb.release();
-            return fail(client, EFAULT);
-        }
-        umockdev_ioctl_data_set_ptr(slot, 0, urb.urb);
+        if (!slot) return fail(client, EFAULT);
+        umockdev_ioctl_data_set_ptr(slot, 0, urb->urb);
         umockdev_ioctl_data_unref(slot);
-        urb.release();
         umockdev_ioctl_client_complete(client, 0, 0);
         return TRUE;
     }
@@ -530,7 +590,7 @@ struct UmockdevBridge::State {
         if (up) {
             for (auto it = pending.begin(); it != pending.end();) {
                 if (it->client == client && it->retry && run(*it)) {
-                    done.push_back(*it);
+                    done.push_back(std::move(*it));
                     it = pending.erase(it);
                 } else {
                     ++it;
@@ -548,7 +608,7 @@ struct UmockdevBridge::State {
         const gulong address = *reinterpret_cast<const gulong*>(arg->data);
         for (auto it = pending.begin(); it != pending.end(); ++it) {
             if (it->client != client || it->urb->client_addr != address) continue;
-            discarded.push_back(*it);
+            discarded.push_back(std::move(*it));
             pending.erase(it);
             umockdev_ioctl_client_complete(client, 0, 0);
             return TRUE;
@@ -558,11 +618,8 @@ struct UmockdevBridge::State {
     }
 
     void releaseAll() {
-        for (auto* list : {&pending, &done, &discarded}) {
-            for (Urb& urb : *list)
-                urb.release();
+        for (auto* list : {&pending, &done, &discarded})
             list->clear();
-        }
         count();
     }
 };
@@ -712,6 +769,10 @@ bool UmockdevBridge::claimed() const {
     const std::lock_guard lock(state_->mutex);
     state_->forgetClosedFiles();
     return !state_->claims.empty();
+}
+
+int UmockdevBridge::unreapedUrbs() const {
+    return state_->counted;
 }
 
 uint8_t UmockdevBridge::nextAddress() const {

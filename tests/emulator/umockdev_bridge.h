@@ -45,6 +45,10 @@ class UmockdevBridge {
     // file releases it.
     int openFiles() const;
     bool claimed() const;
+    // The URBs of this bridge that wait to be reaped (waiting for the
+    // adapter, completed or discarded), as of the last request any file made;
+    // a file seen closed by then has none.
+    int unreapedUrbs() const;
     // The address the next plug() gives the device.
     uint8_t nextAddress() const;
 

@@ -274,9 +274,9 @@ const KindCase kKinds[] = {
     // The one-byte EEPROM panel says so too (an invalid file gets a clear error).
     {"mnu4K", "Open EEPROM File", "hex", true,
      "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "05", "02C", true},
-    // Its copy edits hold 2 characters: the number is padded as far as they go.
+    // Its copy edits hold 2 characters: they grow to show the 3 digits.
     {"mnuRAM_2K_bit", "Open Data File", "mem", false,
-     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "05", "02C", true},
+     "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "005", "02C", true},
     {"mnuRAM_8K_bit", "Open Data File", "mem", false,
      "<P align=\"center\"><FONT color=\"clRed\">Invalid Hex File</FONT>", "005", "02C", true},
 };

@@ -1,6 +1,6 @@
 // The memory panels as a user sees them after clicking and typing: no ASCII
-// cell highlighted but the one the user chose, and the copy edits' numbers
-// after leaving them.
+// cell highlighted but the one the user chose, the copy edits' numbers after
+// leaving them, and the fill To edit after its warning.
 #include "tests/panels_memory/memory_fixture.h"
 
 #include "tests/support/copy_edit_steps.h"
@@ -11,8 +11,10 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,23 +69,89 @@ INSTANTIATE_TEST_SUITE_P(Panels, AsciiHighlight,
 
 class CopyEdits : public MemoryFixture, public ::testing::WithParamInterface<CopyEditCase> {};
 
-// At least 3 digits, as far as the edit's length allows: the one- and
-// two-character edits of the small panels keep their length.
+// At least 3 digits (2 in the one-byte EEPROM panel) at every size: the one-
+// and two-character edits of the small panels grow to show them.
 TEST_P(CopyEdits, ShowATypedNumberWithThePanelsDigitsOnLeaving) {
     window->activateWindow();
     TMemoryChipPanel* panel = open(GetParam().item);
     ASSERT_NE(panel, nullptr);
     QApplication::processEvents();
-    expectTypedFiveShown(panel, GetParam().shown, true);
+    expectTypedFiveShown(panel, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, CopyEdits,
-    ::testing::Values(CopyEditCase{"mnu16Byte", "5"}, CopyEditCase{"mnuRAM_128_bit", "5"},
-                      CopyEditCase{"mnuRAM_1K_bit", "05"}, CopyEditCase{"mnuRAM_2K_bit", "05"},
-                      CopyEditCase{"mnuRAM_4K_bit", "005"}, CopyEditCase{"mnuRAM_8K_bit", "005"},
-                      CopyEditCase{"mnuRAM_16K_bit", "005"}, CopyEditCase{"mnu4Kx8", "005"},
-                      CopyEditCase{"mnu8Kx8", "005"}),
+    ::testing::Values(CopyEditCase{"mnu16Byte", "05"}, CopyEditCase{"mnu1K", "05"},
+                      CopyEditCase{"mnu2K", "05"}, CopyEditCase{"mnu4K", "05"},
+                      CopyEditCase{"mnu8K", "05"}, CopyEditCase{"mnu16K", "05"},
+                      CopyEditCase{"mnuRAM_128_bit", "005"}, CopyEditCase{"mnuRAM_1K_bit", "005"},
+                      CopyEditCase{"mnuRAM_2K_bit", "005"}, CopyEditCase{"mnuRAM_4K_bit", "005"},
+                      CopyEditCase{"mnuRAM_8K_bit", "005"}, CopyEditCase{"mnuRAM_16K_bit", "005"},
+                      CopyEditCase{"mnu4Kx8", "005"}, CopyEditCase{"mnu8Kx8", "005"},
+                      CopyEditCase{"mnu16Kx8", "005"}, CopyEditCase{"mnu32Kx8", "005"},
+                      CopyEditCase{"mnu64Kx8", "005"}, CopyEditCase{"mnuRAM_32K_bit", "005"},
+                      CopyEditCase{"mnuRAM_64K_bit", "005"}, CopyEditCase{"mnuRAM_128K_bit", "005"},
+                      CopyEditCase{"mnuRAM_256K_bit", "005"},
+                      CopyEditCase{"mnuRAM_512K_bit", "005"}),
     [](const auto& info) { return std::string(info.param.item); });
+
+// Selects what an edit holds and types over it.
+void typeOver(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QLatin1String(text));
+}
+
+struct FillWarningCase {
+    const char* item;
+    const char* tooFar;    // typed into the To edit: beyond the chip
+    const char* lastShown; // the To edit after the warning
+};
+
+void PrintTo(const FillWarningCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
+class FillWarning : public MemoryFixture, public ::testing::WithParamInterface<FillWarningCase> {};
+
+// A fill To beyond the chip: the warning, the To edit set to the last address
+// with at least 3 digits (a 2-character edit grows to show them all), the
+// image left as it was; Fill then covers From to that address.
+TEST_P(FillWarning, SetsTheLastAddressWithThreeDigitsAndFillThenCoversIt) {
+    const FillWarningCase& c = GetParam();
+    window->activateWindow();
+    TMemoryChipPanel* panel = open(c.item);
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    const std::size_t size = panel->deviceSize();
+    typeOver(panel->edtFillFrom, "10");
+    typeOver(panel->edtFillWith, "3C");
+    typeOver(panel->edtFillTo, c.tooFar);
+    ASSERT_EQ(panel->edtFillTo->text(), QLatin1String(c.tooFar));
+    responder.clear();
+    click(panel->btnFill);
+    EXPECT_EQ(responder.messageTexts(),
+              QStringList{QStringLiteral("The \"To hex address\" must be less than\r") +
+                          QString::number(size) + QStringLiteral("  (0x") +
+                          QLatin1String(c.lastShown) + QStringLiteral(")")});
+    EXPECT_EQ(panel->edtFillTo->text(), QLatin1String(c.lastShown));
+    EXPECT_EQ(imageOf(panel), std::vector<uint8_t>(size, 0xFF)) << "nothing filled";
+
+    responder.clear();
+    click(panel->btnFill);
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(panel->edtFillTo->text(), QLatin1String(c.lastShown));
+    std::vector<uint8_t> expected(size, 0xFF);
+    std::fill(expected.begin() + 0x10, expected.end(), 0x3C);
+    EXPECT_EQ(imageOf(panel), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, FillWarning,
+                         ::testing::Values(FillWarningCase{"mnu1K", "FF", "07F"},
+                                           FillWarningCase{"mnuRAM_1K_bit", "FF", "07F"},
+                                           FillWarningCase{"mnu4K", "FFF", "1FF"},
+                                           FillWarningCase{"mnuRAM_64K_bit", "FFFF", "1FFF"}),
+                         [](const auto& info) { return std::string(info.param.item); });
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -97,7 +99,7 @@ const SetupCase kCases[] = {
      {"A0"},
      0,
      "000"},
-    {"mnu4Kx8", "TfrmEEPROM", 4096, "4096 Byte (32768 bit) EEPROM", "000", "FFF", "000", "7FF",
+    {"mnu4Kx8", "TfrmEEPROM", 4096, "4096 Byte (32768 bit) EEPROM", "0000", "FFF", "000", "7FF",
      "800", 3, 4, kAll, 0, "000"},
     {"mnu8Kx8", "TfrmEEPROM", 8192, "8192 Byte (64K bit) EEPROM", "0000", "1FFF", "0000", "FFF",
      "1000", 4, 4, kAll, 0, "0000"},
@@ -155,7 +157,7 @@ const SetupCase kCases[] = {
      {"A0"},
      0,
      "000"},
-    {"mnuRAM_32K_bit", "TfrmLargeRAM", 4096, "4096 Byte (32768 bit) RAM / FRAM", "000", "FFF",
+    {"mnuRAM_32K_bit", "TfrmLargeRAM", 4096, "4096 Byte (32768 bit) RAM / FRAM", "0000", "FFF",
      "000", "7FF", "800", 3, 4, kAll, 0, "000"},
     {"mnuRAM_64K_bit", "TfrmLargeRAM", 8192, "8192 Byte (64K bit) RAM / FRAM", "0000", "1FFF",
      "0000", "FFF", "1000", 4, 4, kAll, 0, "0000"},
@@ -199,6 +201,10 @@ TEST_P(MemorySetup, ItemOpensItsPanelSetUpAsTheTablesSay) {
     EXPECT_EQ(panel->edtCopyStart->text(), c.copyStart);
     EXPECT_EQ(panel->edtCopyEnd->text(), c.copyEnd);
     EXPECT_EQ(panel->edtTargetStart->text(), c.target);
+    // The From edit shows its whole text: the 4 KB panels' form text "0000"
+    // has one digit more than their edits' length.
+    EXPECT_EQ(panel->edtFillFrom->maxLength(),
+              std::max(c.length, static_cast<int>(std::strlen(c.fillFrom))));
     EXPECT_EQ(panel->edtFillTo->maxLength(), c.length);
     EXPECT_EQ(panel->edtCopyStart->maxLength(), c.length);
     EXPECT_EQ(panel->edtTargetStart->maxLength(), c.length);

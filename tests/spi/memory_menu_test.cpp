@@ -23,6 +23,8 @@
 namespace {
 
 // An edit's preset: its length and its text (null: left as the panel has it).
+// The From edit keeps the form's "0000" where the item sets no text, whole
+// also where the item gives it 3 characters (the edit grows to hold it).
 struct EditPreset {
     int length;
     const char* text;
@@ -173,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "4096",
                                "8",
                                5,
-                               {3, nullptr},
+                               {4, "0000"},
                                {3, "FFF"},
                                {3, "000"},
                                {4, "7FF"},
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "8192",
                                "8",
                                5,
-                               {4, nullptr},
+                               {4, "0000"},
                                {4, "1FFF"},
                                {4, "0000"},
                                {4, "FFF"},
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "16384",
                                "8",
                                5,
-                               {4, nullptr},
+                               {4, "0000"},
                                {4, "3FFF"},
                                {4, "0000"},
                                {4, "1FFF"},
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "32768",
                                "8",
                                5,
-                               {4, nullptr},
+                               {4, "0000"},
                                {4, "7FFF"},
                                {4, "0000"},
                                {4, "3FFF"},
@@ -225,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "65536",
                                "8",
                                5,
-                               {4, nullptr},
+                               {4, "0000"},
                                {4, "FFFF"},
                                {4, "0000"},
                                {4, "7FFF"},
@@ -238,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "131072",
                                "16",
                                10,
-                               {5, nullptr},
+                               {5, "0000"},
                                {5, "1FFFF"},
                                none,
                                none,
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "262144",
                                "16",
                                10,
-                               {5, nullptr},
+                               {5, "0000"},
                                {5, "3FFFF"},
                                none,
                                none,
@@ -264,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "524288",
                                "16",
                                10,
-                               {5, nullptr},
+                               {5, "0000"},
                                {5, "7FFFF"},
                                none,
                                none,
@@ -277,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "1048576",
                                "16",
                                10,
-                               {5, nullptr},
+                               {5, "0000"},
                                {5, "FFFFF"},
                                none,
                                none,

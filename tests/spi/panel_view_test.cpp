@@ -33,6 +33,11 @@
 #include <QTest>
 #include <QToolBox>
 
+#include <algorithm>
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
 using serevo::TSpiMemoryPanel;
 
 namespace {
@@ -334,14 +339,17 @@ TEST_P(CopyEdits, ShowATypedNumberWithThePanelsDigitsOnLeaving) {
     auto* panel = qobject_cast<TSpiMemoryPanel*>(open(GetParam().item));
     ASSERT_NE(panel, nullptr);
     QApplication::processEvents();
-    expectTypedFiveShown(panel, GetParam().shown, false);
+    expectTypedFiveShown(panel, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, CopyEdits,
-    ::testing::Values(CopyEditCase{"mnu16B", "05"}, CopyEditCase{"mnu4K", "05"},
+    ::testing::Values(CopyEditCase{"mnu16B", "05"}, CopyEditCase{"mnu1K", "05"},
+                      CopyEditCase{"mnu2K", "05"}, CopyEditCase{"mnu4K", "05"},
                       CopyEditCase{"mnu8K", "0005"}, CopyEditCase{"mnu16K", "0005"},
-                      CopyEditCase{"mnu4Kx8", "0005"}, CopyEditCase{"mnu8Kx8", "0005"}),
+                      CopyEditCase{"mnu4Kx8", "0005"}, CopyEditCase{"mnu8Kx8", "0005"},
+                      CopyEditCase{"mnu16Kx8", "0005"}, CopyEditCase{"mnu32Kx8", "0005"},
+                      CopyEditCase{"mnu64Kx8", "0005"}),
     [](const auto& info) { return std::string(info.param.item); });
 
 class PanelView : public SpiMemoryFixture {};
@@ -440,6 +448,180 @@ TEST_F(PanelView, TheSmallPanelPadsItsFillEditsOnLeaving) {
     two->btnFill->setFocus();
     EXPECT_EQ(from->text(), "5");
 }
+
+// The user opens the "Edit" section, where the fill edits are.
+void openEditSection(TSpiMemoryPanel* panel) {
+    for (int i = 0; i < panel->navBar->count(); ++i)
+        if (panel->navBar->widget(i)->isAncestorOf(panel->btnFill))
+            panel->navBar->setCurrentIndex(i);
+    QApplication::processEvents();
+}
+
+// Selects what an edit holds and types over it.
+void typeOver(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QLatin1String(text));
+}
+
+std::vector<uint8_t> filled(std::size_t size, std::size_t from, std::size_t to, uint8_t value) {
+    std::vector<uint8_t> bytes(size, 0xFF);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+              bytes.begin() + static_cast<std::ptrdiff_t>(to) + 1, value);
+    return bytes;
+}
+
+struct FillCase {
+    const char* item;
+    std::size_t size;
+    const char* from; // the range edits after Fill Buffer with their presets
+    const char* to;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
+class FillBuffer : public SpiMemoryFixture, public ::testing::WithParamInterface<FillCase> {};
+
+// Fill Buffer with the range the panel presets: the range edits show the
+// whole range (the small panel pads them, growing a 1-character edit to the
+// two digits), the grid gets the value over all of it, twice in a row alike,
+// and Write All puts it on the chip.
+TEST_P(FillBuffer, CoversTheRangeTheEditsShowAndWriteAllSendsIt) {
+    const FillCase& c = GetParam();
+    const auto chip = attach(emu::spiEeprom(c.size, 8, 5'000'000));
+    window->show();
+    window->activateWindow();
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
+    ASSERT_NE(panel, nullptr);
+    openEditSection(panel);
+    typeOver(panel->edtFillWith, "AB");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click(panel->btnFill);
+        EXPECT_TRUE(responder.messageTexts().isEmpty())
+            << responder.messageTexts().join("|").toStdString();
+        EXPECT_EQ(panel->edtFillFrom->text(), QLatin1String(c.from));
+        EXPECT_EQ(panel->edtFillTo->text(), QLatin1String(c.to));
+        EXPECT_EQ(panel->edtFillWith->text(), "AB");
+        const auto& model = *panel->stgMemory->gridModel();
+        EXPECT_EQ(model.data(model.indexOf(0)).toString(), "AB");
+        EXPECT_EQ(model.data(model.indexOf(c.size - 1)).toString(), "AB");
+        EXPECT_EQ(imageOf(panel), filled(c.size, 0, c.size - 1, 0xAB));
+    }
+    if (c.size > 8192) return;              // the three-byte panels write as the others do
+    panel->cmbPageSize->setCurrentIndex(0); // "8", the chip's page
+    click(panel->btnWrite);
+    EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+    EXPECT_EQ(bytesOf(*chip), filled(c.size, 0, c.size - 1, 0xAB));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, FillBuffer,
+                         ::testing::Values(FillCase{"mnu16B", 16, "00", "0F"},
+                                           FillCase{"mnu1K", 128, "00", "7F"},
+                                           FillCase{"mnu2K", 256, "00", "FF"},
+                                           FillCase{"mnu4K", 512, "000", "1FF"},
+                                           FillCase{"mnu8K", 1024, "000", "3FF"},
+                                           FillCase{"mnu4Kx8", 4096, "0000", "FFF"},
+                                           FillCase{"mnu8Kx8", 8192, "0000", "1FFF"},
+                                           FillCase{"mnu128k", 131072, "0000", "1FFFF"}),
+                         [](const auto& info) { return std::string(info.param.item); });
+
+struct TypedFillCase {
+    const char* item;
+    std::size_t size;
+    const char* tooFar;    // typed into To beyond the chip; null: none fits
+    const char* lastShown; // To after the warning: the last address, 3 digits
+};
+
+void PrintTo(const TypedFillCase& c, std::ostream* os) {
+    *os << c.item;
+}
+
+class TypedFill : public SpiMemoryFixture, public ::testing::WithParamInterface<TypedFillCase> {};
+
+// The small panel's fill edits as a user types into them at each size: each
+// shows the padded digits on leaving (a 1-character edit growing to two),
+// Return pads and keeps the focus with the cursor at the end, Undo keeps the
+// number, a grown edit takes the user's two digits and leaves them with their
+// Undo, and Fill covers the range shown. A To beyond the chip gets the
+// warning and the last address with 3 digits, with which Fill then covers
+// the rest of the chip.
+TEST_P(TypedFill, ShowsThePaddedDigitsAndFillsThatRange) {
+    const TypedFillCase& c = GetParam();
+    window->show();
+    window->activateWindow();
+    auto* panel = qobject_cast<serevo::TfrmSmallEE*>(open(c.item));
+    ASSERT_NE(panel, nullptr);
+    openEditSection(panel);
+    QLineEdit* from = panel->edtFillFrom;
+    QLineEdit* to = panel->edtFillTo;
+    QLineEdit* with = panel->edtFillWith;
+    const int length = to->maxLength();
+
+    typeOver(from, "5");
+    ASSERT_EQ(from->text(), "5");
+    QTest::keyClick(from, Qt::Key_Tab);
+    EXPECT_FALSE(from->hasFocus());
+    EXPECT_EQ(from->text(), "05");
+    EXPECT_EQ(from->maxLength(), std::max(length, 2));
+
+    typeOver(to, "F");
+    ASSERT_EQ(to->text(), "F");
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_EQ(to->text(), "0F");
+    EXPECT_TRUE(to->hasFocus());
+    EXPECT_EQ(to->cursorPosition(), 2);
+    QTest::keyClick(to, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(to->text().toUInt(nullptr, 16), 0xFu) << to->text().toStdString();
+    typeOver(to, "0E");
+    EXPECT_EQ(to->text(), "0E") << "the grown edit takes both digits";
+    // Digits already padded are left as typed, with the user's Undo.
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_EQ(to->text(), "0E");
+    EXPECT_TRUE(to->isUndoAvailable());
+    QTest::keyClick(to, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(to->text(), "0F") << "Undo brings back what the edit showed";
+
+    typeOver(with, "a");
+    panel->btnFill->setFocus();
+    EXPECT_EQ(with->text(), "0A");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        click(panel->btnFill);
+        EXPECT_TRUE(responder.messageTexts().isEmpty())
+            << responder.messageTexts().join("|").toStdString();
+        EXPECT_EQ(from->text(), "05");
+        EXPECT_EQ(to->text(), "0F");
+        EXPECT_EQ(imageOf(panel), filled(c.size, 5, 15, 0x0A));
+    }
+
+    if (!c.tooFar) return;
+    typeOver(to, c.tooFar);
+    ASSERT_EQ(to->text(), QLatin1String(c.tooFar));
+    click(panel->btnFill);
+    EXPECT_EQ(responder.messageTexts(),
+              QStringList{QStringLiteral("The \"To hex address\" must be less than\r") +
+                          QString::number(c.size) + QStringLiteral("  (0x") +
+                          QLatin1String(c.lastShown) + QStringLiteral(")")});
+    EXPECT_EQ(to->text(), QLatin1String(c.lastShown));
+    EXPECT_EQ(imageOf(panel), filled(c.size, 5, 15, 0x0A)) << "nothing filled";
+    responder.clear();
+    click(panel->btnFill);
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    EXPECT_EQ(to->text(), QLatin1String(c.lastShown));
+    EXPECT_EQ(imageOf(panel), filled(c.size, 5, c.size - 1, 0x0A));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, TypedFill,
+                         ::testing::Values(TypedFillCase{"mnu16B", 16, "1F", "00F"},
+                                           TypedFillCase{"mnu1K", 128, "FF", "07F"},
+                                           TypedFillCase{"mnu2K", 256, nullptr, nullptr},
+                                           TypedFillCase{"mnu4K", 512, "FFF", "1FF"}),
+                         [](const auto& info) { return std::string(info.param.item); });
 
 TEST_F(PanelView, CloseAllLeavesEachPanelsLine) {
     const struct {

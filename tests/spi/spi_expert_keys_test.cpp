@@ -1,10 +1,13 @@
 // The SPI expert mode's menu keys once a dialog has been open and closed:
 // each acts while the main window is active, wherever its focus is. On a real
 // X server without a window manager (run under xvfb-run); skipped elsewhere.
+// There too, the notes edit with the keys and the selection clipboard of X11.
 #include "tests/spi/spi_expert_fixture.h"
 
+#include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/universal_iii.h"
+#include "tests/support/notes_edit_cases.h"
 #include "tests/support/shown_dialogs.h"
 #include "tests/support/window_wait.h"
 
@@ -65,6 +68,17 @@ TEST_F(SpiExpertKeys, EveryMenuKeyActsAfterADialogWhereverTheFocusIs) {
     EXPECT_EQ(text(7, MessageGrid::colData), "");
     EXPECT_EQ(text(3, MessageGrid::colData), "03,04");
     EXPECT_TRUE(dialogs.unexpected().isEmpty()) << dialogs.unexpected().join('\n').toStdString();
+}
+
+// X11 binds Redo to Ctrl+Shift+Z only and has a selection clipboard (middle
+// button, Ctrl+Shift+Insert): the notes edit still redoes with Ctrl+Y, and
+// every paste goes through its filter.
+TEST_F(SpiExpertKeys, TheNotesEditFiltersEveryPasteAndUndoesOnX11) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    checkNotesEditing(serevo::frmEditor->edtComments);
+    checkNotesUndo(serevo::frmEditor->edtComments);
 }
 
 } // namespace

@@ -527,6 +527,54 @@ TEST_F(SpiExpertFixture, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
     checkNotesEditing(serevo::frmEditor->edtComments);
 }
 
+TEST_F(SpiExpertFixture, UndoAndRedoTakeBackEachStepInTheNotes) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    checkNotesUndo(serevo::frmEditor->edtComments);
+}
+
+TEST_F(SpiExpertFixture, ANoteBroughtBackWithUndoIsTheOneWritten) {
+    editMessage(1, QStringLiteral("06"), 0, QStringLiteral("first note"));
+    editMessage(3, QStringLiteral("05"), 0, QStringLiteral("second note"));
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    EXPECT_EQ(replaceTheNoteAndUndo(serevo::frmEditor->edtComments), "first note");
+    click(serevo::frmEditor->btnClose);
+    EXPECT_FALSE(serevo::frmEditor->isVisible());
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "first note");
+    // Opened on another message, the editor has nothing of the last one to undo.
+    selectRow(3);
+    doubleClickRow(3);
+    undo(serevo::frmEditor->edtComments);
+    EXPECT_EQ(serevo::frmEditor->edtComments->text(), "second note");
+    click(serevo::frmEditor->btnClose);
+    EXPECT_EQ(text(3, MessageGrid::colNotes), "second note");
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "first note");
+}
+
+TEST_F(SpiExpertFixture, AnotherCommentMarkIsRefusedWholeAndUndoStays) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    QLineEdit* notes = serevo::frmEditor->edtComments;
+    typeChars(notes, QStringLiteral("see /"));
+    for (const QString& input : {QStringLiteral("/x"), QStringLiteral("\r\n/x")}) {
+        SCOPED_TRACE(input.toStdString());
+        paste(notes, input);
+        EXPECT_EQ(notes->text(), "see /");
+        drop(notes, input);
+        EXPECT_EQ(notes->text(), "see /");
+    }
+    typeChars(notes, QStringLiteral("/"));
+    EXPECT_EQ(notes->text(), "see /");
+    undo(notes);
+    EXPECT_EQ(notes->text(), "");
+    redo(notes);
+    EXPECT_EQ(notes->text(), "see /");
+}
+
 TEST_F(SpiExpertFixture, TheLongestNotesTheEditTakesAreSavedAndReopen) {
     editMessage(1, QStringLiteral("06"));
     selectRow(1);

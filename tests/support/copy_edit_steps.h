@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 
 struct CopyEditCase {
@@ -26,8 +28,8 @@ inline void PrintTo(const CopyEditCase& c, std::ostream* os) {
 
 // Types 5 into each copy edit (opening its section of the navigation bar
 // first, where the panel has one), leaves it for the Copy button and checks
-// what it shows; with `lengthKept`, also that the edit kept its length.
-inline void expectTypedFiveShown(MemoryPanel* panel, const char* shown, bool lengthKept) {
+// what it shows: the edit grows to hold those digits, and no further.
+inline void expectTypedFiveShown(MemoryPanel* panel, const char* shown) {
     for (QLineEdit* edit : {panel->edtCopyStart, panel->edtCopyEnd, panel->edtTargetStart}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         const int length = edit->maxLength();
@@ -46,8 +48,6 @@ inline void expectTypedFiveShown(MemoryPanel* panel, const char* shown, bool len
         panel->btnCopy->setFocus();
         ASSERT_FALSE(edit->hasFocus());
         EXPECT_EQ(edit->text(), QLatin1String(shown));
-        if (lengthKept) {
-            EXPECT_EQ(edit->maxLength(), length);
-        }
+        EXPECT_EQ(edit->maxLength(), std::max(length, static_cast<int>(std::strlen(shown))));
     }
 }

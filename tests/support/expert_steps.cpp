@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -21,6 +26,72 @@ void ExpertSteps::typeChars(QWidget* widget, const QString& text) {
 void ExpertSteps::paste(QWidget* widget, const QString& text) {
     QApplication::clipboard()->setText(text);
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+void ExpertSteps::pasteFromMenu(QLineEdit* edit, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+namespace {
+
+// Where the edit's cursor shows; painting first brings its scrolling up to date.
+QPoint cursorPoint(QLineEdit* edit) {
+    edit->repaint();
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+}
+
+} // namespace
+
+void ExpertSteps::middleClickPaste(QLineEdit* edit, const QString& text) {
+    ASSERT_TRUE(QApplication::clipboard()->supportsSelection());
+    QApplication::clipboard()->setText(text, QClipboard::Selection);
+    QTest::mouseClick(edit, Qt::MiddleButton, {}, cursorPoint(edit));
+}
+
+void ExpertSteps::pasteSelection(QWidget* widget, const QString& text) {
+    ASSERT_TRUE(QApplication::clipboard()->supportsSelection());
+    QApplication::clipboard()->setText(text, QClipboard::Selection);
+    QTest::keyClick(widget, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void ExpertSteps::drop(QLineEdit* edit, const QString& text) {
+    const QPoint at = cursorPoint(edit);
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &move);
+    QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &dropped);
+}
+
+void ExpertSteps::commitChars(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+void ExpertSteps::undo(QWidget* widget) {
+    QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+}
+
+void ExpertSteps::redo(QWidget* widget) {
+    QTest::keyClick(widget, Qt::Key_Y, Qt::ControlModifier);
 }
 
 QWidget* ExpertSteps::cellEditor(QTableWidget* grid) {

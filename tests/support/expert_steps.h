@@ -34,6 +34,19 @@ class ExpertSteps {
     static void typeChars(QWidget* widget, const QString& text);
     // Puts text on the clipboard and presses Ctrl+V.
     static void paste(QWidget* widget, const QString& text);
+    // Puts text on the clipboard and clicks Paste in the edit's context menu.
+    static void pasteFromMenu(QLineEdit* edit, const QString& text);
+    // Where the system has a selection clipboard: puts text there and
+    // middle-clicks the edit where its cursor shows, or presses Ctrl+Shift+Insert.
+    static void middleClickPaste(QLineEdit* edit, const QString& text);
+    static void pasteSelection(QWidget* widget, const QString& text);
+    // Drags text from elsewhere onto the edit where its cursor shows and drops it.
+    static void drop(QLineEdit* edit, const QString& text);
+    // An input method commits text, as a compose key or an on-screen keyboard does.
+    static void commitChars(QWidget* widget, const QString& text);
+    // Ctrl+Z and Ctrl+Y.
+    static void undo(QWidget* widget);
+    static void redo(QWidget* widget);
 
     // Clicks a table cell (row from 1), activating its window first as the
     // window manager does, so that keyboard shortcuts then reach the table.

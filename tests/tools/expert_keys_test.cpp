@@ -1,10 +1,13 @@
 // The expert mode's menu keys once a dialog has been open and closed: each
 // acts while the main window is active, wherever its focus is. On a real X
 // server without a window manager (run under xvfb-run); skipped elsewhere.
+// There too, the notes edit with the keys and the selection clipboard of X11.
 #include "tests/tools/expert_fixture.h"
 
+#include "i2c/tools/message_editor.h"
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/universal_iii.h"
+#include "tests/support/notes_edit_cases.h"
 #include "tests/support/shown_dialogs.h"
 #include "tests/support/window_wait.h"
 
@@ -112,6 +115,17 @@ TEST_F(ExpertKeysTest, AnLedPanelsExitKeyActsAfterItsExportDialog) {
     flushDeletes();
     EXPECT_EQ(childCount(), 0);
     EXPECT_FALSE(window->isVisible());
+}
+
+// X11 binds Redo to Ctrl+Shift+Z only and has a selection clipboard (middle
+// button, Ctrl+Shift+Insert): the notes edit still redoes with Ctrl+Y, and
+// every paste goes through its filter.
+TEST_F(ExpertKeysTest, TheNotesEditFiltersEveryPasteAndUndoesOnX11) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(frmEditor, nullptr);
+    checkNotesEditing(frmEditor->edtNotes);
+    checkNotesUndo(frmEditor->edtNotes);
 }
 
 } // namespace

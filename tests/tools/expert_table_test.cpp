@@ -609,6 +609,36 @@ TEST_F(ExpertTableTest, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
     checkNotesEditing(frmEditor->edtNotes);
 }
 
+TEST_F(ExpertTableTest, UndoAndRedoTakeBackEachStepInTheNotes) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(frmEditor, nullptr);
+    checkNotesUndo(frmEditor->edtNotes);
+}
+
+TEST_F(ExpertTableTest, ANoteBroughtBackWithUndoIsTheOneWritten) {
+    Edit first;
+    first.notes = QStringLiteral("first note");
+    editRow(1, first);
+    Edit second;
+    second.notes = QStringLiteral("second note");
+    editRow(2, second);
+    selectRow(1);
+    doubleClickRow(1);
+    EXPECT_EQ(replaceTheNoteAndUndo(frmEditor->edtNotes), "first note");
+    click(frmEditor->btnClose);
+    EXPECT_FALSE(frmEditor->isVisible());
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "first note");
+    // Opened on another message, the editor has nothing of the last one to undo.
+    selectRow(2);
+    doubleClickRow(2);
+    undo(frmEditor->edtNotes);
+    EXPECT_EQ(frmEditor->edtNotes->text(), "second note");
+    click(frmEditor->btnClose);
+    EXPECT_EQ(text(2, MessageGrid::colNotes), "second note");
+    EXPECT_EQ(text(1, MessageGrid::colNotes), "first note");
+}
+
 TEST_F(ExpertTableTest, TheLongestNotesTheEditTakesAreSavedAndReopen) {
     selectRow(1);
     doubleClickRow(1);

@@ -116,14 +116,11 @@ TMemoryChipPanel::TMemoryChipPanel(const MemoryChipKind& kind, const MemoryPanel
 void TMemoryChipPanel::applySetup(const MemoryPanelSetup& setup) {
     setWindowTitle(QString::fromUtf8(setup.caption));
     lblDeviceSize->setText(QString::number(setup.size));
-    for (QLineEdit* edit : {edtFillFrom, edtFillTo, edtCopyStart, edtTargetStart})
-        edit->setMaxLength(setup.editLength);
-    edtCopyEnd->setMaxLength(setup.copyEndLength);
-    if (setup.fillFrom) edtFillFrom->setText(QString::fromLatin1(setup.fillFrom));
-    edtFillTo->setText(QString::fromLatin1(setup.fillTo));
-    edtCopyStart->setText(QString::fromLatin1(setup.copyStart));
-    edtCopyEnd->setText(QString::fromLatin1(setup.copyEnd));
-    edtTargetStart->setText(QString::fromLatin1(setup.targetStart));
+    presetEdit(edtFillFrom, setup.editLength, setup.fillFrom);
+    presetEdit(edtFillTo, setup.editLength, setup.fillTo);
+    presetEdit(edtCopyStart, setup.editLength, setup.copyStart);
+    presetEdit(edtCopyEnd, setup.copyEndLength, setup.copyEnd);
+    presetEdit(edtTargetStart, setup.editLength, setup.targetStart);
     if (!setup.addresses.empty()) {
         cmbAddress->clear();
         for (const char* a : setup.addresses)
