@@ -397,8 +397,8 @@ void TfrmMain::mnuCloseClick() {
 }
 
 void TfrmMain::mnuCloseAllClick() {
-    closeChildren();
-    DisableMenus();
+    // A window that refused keeps its Window items.
+    if (ui::closeAll(mdiArea)) DisableMenus();
 }
 
 void TfrmMain::switchSupply(QAction* item, int statusItem, const QString& name,
@@ -492,10 +492,6 @@ void TfrmMain::mnuDLLUsersManualClick() {
 void TfrmMain::AboutItemClick() {
     TAboutBox about(QStringLiteral("Lintara"), true, this);
     ui::execDialog(&about);
-}
-
-void TfrmMain::closeChildren() {
-    ui::closeAll(mdiArea);
 }
 
 void TfrmMain::ExitClick() {

@@ -150,7 +150,6 @@ class TfrmMain : public QMainWindow,
     void switchSupply(QAction* item, int statusItem, const QString& name,
                       TAdapterCommandPair codes);
     void GetRegistryData();
-    void closeChildren();
     void setWindowItemsEnabled(bool enabled);
     void checkedByHandler(QAction* item, void (TfrmMain::*handler)());
     void openManual(const char* file);

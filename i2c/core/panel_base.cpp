@@ -62,9 +62,10 @@ void TPanelForm::closeAllPanels() {
     PanelHost* host = panelHost();
     QMdiArea* area = host ? host->panelArea() : nullptr;
     if (!area) return;
-    ui::closeAll(area);
+    const bool none = ui::closeAll(area);
     host->ResetWarning();
-    host->DisableMenus();
+    // A window that refused keeps the Window items.
+    if (none) host->DisableMenus();
 }
 
 void TPanelForm::exitProgram() {

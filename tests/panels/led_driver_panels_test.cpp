@@ -10,9 +10,11 @@
 #include "i2c/panels/led/pca9633.h"
 #include "i2c/panels/led/pca9634.h"
 #include "i2c/panels/led/pca9635.h"
+#include "i2c/panels/memory_sensor/pct2075.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/html_check_box.h"
 #include "tests/emulator/chips/pwm_led_drivers.h"
+#include "tests/emulator/chips/temp_sensors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <ostream>
@@ -787,6 +790,16 @@ TEST_P(LedPanelCloseAll, ClosesEachWindowWhoseQuestionWasNotCancelled) {
     EXPECT_EQ(childCount(), 1);
     EXPECT_TRUE(qobject_cast<MemoryPanel*>(kept)->changed());
     EXPECT_TRUE(window->isVisible());
+    // The window that stayed keeps the Window items: the main window's Close
+    // All asks it again.
+    expectWindowItems(true, "after a Cancel");
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Cancel);
+    window->mnuCloseAll->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_EQ(childCount(), 1);
+    expectWindowItems(true, "after a second Cancel");
 
     // Again, with the LED panel last: the Cancel keeps its window once more.
     responder.clear();
@@ -809,6 +822,51 @@ TEST_P(LedPanelCloseAll, ClosesEachWindowWhoseQuestionWasNotCancelled) {
     EXPECT_TRUE(kept.isNull());
     EXPECT_EQ(childCount(), 0);
     EXPECT_TRUE(window->isVisible());
+    expectWindowItems(false, "with no window left");
+}
+
+// A sensor panel that refuses while it polls keeps its window and the Window
+// items; the others close. Once it has stopped, Close All closes it too.
+TEST_P(LedPanelCloseAll, APollingSensorKeepsItsWindowAndTheWindowItems) {
+    attach(emu::makePct2075(), 0x50);
+    QPointer<QWidget> sensor = openLast("mnuPCT2075");
+    led = openLast(GetParam().led);
+    kept = openLast("mnuRAM_2K_bit");
+    ASSERT_EQ(childCount(), 3);
+    ASSERT_EQ(sensor.data(), frmPCT2075);
+    const QString pollMessage =
+        QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.");
+    QTimer whilePolling;
+    whilePolling.setSingleShot(true);
+    QObject::connect(&whilePolling, &QTimer::timeout, [&] {
+        EXPECT_TRUE(PCT2075Unit.PollActive);
+        responder.clear();
+        closeAll();
+        EXPECT_EQ(responder.messageTexts(), QStringList{pollMessage});
+        EXPECT_FALSE(sensor.isNull());
+        EXPECT_TRUE(led.isNull());
+        EXPECT_TRUE(kept.isNull());
+        EXPECT_EQ(childCount(), 1);
+        expectWindowItems(true, "after the refusal");
+        // Twice in a row, from the main window's Close All.
+        responder.clear();
+        window->mnuCloseAll->trigger();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{pollMessage});
+        EXPECT_EQ(childCount(), 1);
+        expectWindowItems(true, "after the second refusal");
+        if (!sensor.isNull()) click(frmPCT2075->btnPoll);
+    });
+    whilePolling.start();
+    click(frmPCT2075->btnPoll);
+    ASSERT_FALSE(PCT2075Unit.PollActive);
+    responder.clear();
+    window->mnuCloseAll->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{});
+    EXPECT_TRUE(sensor.isNull());
+    EXPECT_EQ(childCount(), 0);
+    expectWindowItems(false, "with no window left");
 }
 
 INSTANTIATE_TEST_SUITE_P(

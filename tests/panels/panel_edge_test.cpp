@@ -27,15 +27,6 @@ std::vector<uint8_t> bytes(std::span<const uint8_t> s) {
 
 using PanelEdgeTest = PanelFixture;
 
-QList<QAction*> windowItems(TfrmMain& w) {
-    return {w.WindowCascadeItem, w.WindowTileItem, w.WindowMinimizeItem, w.mnuClose, w.mnuCloseAll};
-}
-
-void expectWindowItems(TfrmMain& w, bool enabled) {
-    for (QAction* a : windowItems(w))
-        EXPECT_EQ(a->isEnabled(), enabled) << a->text().toStdString();
-}
-
 TEST_F(PanelEdgeTest, Pca9539OnTheOpenPanelSelectsE8WithoutASecondPanel) {
     clickMenu("mnuPCA9555");
     TfrmPCA9555* first = frmPCA9555;
@@ -280,29 +271,29 @@ TEST_F(PanelEdgeTest, ItemsWithoutHandlersDoNothing) {
          {"mnuPCA9500", "mnuPCA9501", "mnuGPIO", "mnuSlaveDevice", "I2CMonitor1"}) {
         clickMenu(name);
         EXPECT_EQ(childCount(), 0) << name;
-        expectWindowItems(*window, false);
+        expectWindowItems(false);
     }
 }
 
 TEST_F(PanelEdgeTest, ClosingTheLastPanelSwitchesTheWindowItemsOff) {
-    expectWindowItems(*window, false);
+    expectWindowItems(false);
     clickMenu("mnuPCA9554");
     clickMenu("mnuPCA9555");
     EXPECT_EQ(childCount(), 2);
-    expectWindowItems(*window, true);
+    expectWindowItems(true);
 
     frmPCA9555->subWindow()->close();
     flushDeletes();
     EXPECT_EQ(frmPCA9555, nullptr);
     EXPECT_EQ(childCount(), 1);
-    expectWindowItems(*window, true);
+    expectWindowItems(true);
 
     window->mdiArea->setActiveSubWindow(frmPCA9554->subWindow());
     window->mnuClose->trigger();
     flushDeletes();
     EXPECT_EQ(frmPCA9554, nullptr);
     EXPECT_EQ(childCount(), 0);
-    expectWindowItems(*window, false);
+    expectWindowItems(false);
 }
 
 TEST_F(PanelEdgeTest, CloseAllClosesEveryPanel) {
@@ -316,13 +307,13 @@ TEST_F(PanelEdgeTest, CloseAllClosesEveryPanel) {
     EXPECT_EQ(frmPCA9554, nullptr);
     EXPECT_EQ(frmPCA9536, nullptr);
     EXPECT_EQ(frmPCA9556, nullptr);
-    expectWindowItems(*window, false);
+    expectWindowItems(false);
 
     // A fresh form from the next click, with the form's defaults again.
     clickMenu("mnuPCA9554");
     ASSERT_NE(frmPCA9554, nullptr);
     EXPECT_EQ(frmPCA9554->edtOutput->text(), "FF");
-    expectWindowItems(*window, true);
+    expectWindowItems(true);
 }
 
 TEST_F(PanelEdgeTest, ComingToTheFrontClearsTheMessage) {

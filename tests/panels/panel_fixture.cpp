@@ -39,6 +39,12 @@ void PanelFixture::clickMenu(const char* name) {
     QCoreApplication::processEvents();
 }
 
+void PanelFixture::expectWindowItems(bool enabled, const std::string& when) const {
+    for (const QAction* a : {window->WindowCascadeItem, window->WindowTileItem,
+                             window->WindowMinimizeItem, window->mnuClose, window->mnuCloseAll})
+        EXPECT_EQ(a->isEnabled(), enabled) << a->text().toStdString() << " " << when;
+}
+
 void PanelFixture::flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

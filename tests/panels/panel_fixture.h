@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -48,6 +49,9 @@ class PanelFixture : public LinkFixture {
     }
     std::vector<std::vector<uint8_t>> frames() const { return adapter->frames(); }
     int childCount() const;
+    // Close, Close All, Cascade, Tile and Minimize All: on while a window is
+    // open, off when none is left.
+    void expectWindowItems(bool enabled, const std::string& when = {}) const;
 
     std::shared_ptr<emu::Adapter> adapter;
 };

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -230,5 +231,54 @@ TEST_F(SerevoExit, AYesWhoseSaveDidNotHappenKeepsEveryWindow) {
     EXPECT_TRUE(QFile::exists(file));
     form = nullptr;
 }
+
+// A quit request while the expert window asks its own close question (its
+// close box, Close All): asked once, the Cancel keeps it and the program; a
+// later quit request still ends the program after its question.
+enum class OneWindow { ExpertCloseBox, ExpertCloseAll };
+
+struct OneWindowCase {
+    const char* name;
+    OneWindow way;
+    friend void PrintTo(const OneWindowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SerevoQuitWhileOneWindowAsks : public SerevoExit,
+                                     public ::testing::WithParamInterface<OneWindowCase> {};
+
+TEST_P(SerevoQuitWhileOneWindowAsks, TheAnswerDecides) {
+    openWindows();
+    QAction* expertCloseAll = form->findChild<QAction*>(QStringLiteral("mnuCloseAll"));
+    ASSERT_NE(expertCloseAll, nullptr);
+    const auto ask = [&] {
+        switch (GetParam().way) {
+        case OneWindow::ExpertCloseBox:
+            ASSERT_NE(form->parentWidget(), nullptr);
+            form->parentWidget()->close();
+            break;
+        case OneWindow::ExpertCloseAll:
+            expertCloseAll->trigger();
+            break;
+        }
+        flushDeletes();
+    };
+    const auto expectKept = [&](const std::string& name) {
+        EXPECT_TRUE(window->isVisible()) << name;
+        ASSERT_EQ(serevo::frmMessage, form) << name;
+        EXPECT_TRUE(serevo::DataChanged) << name;
+        EXPECT_EQ(text(1, serevo::MessageGrid::colData), "9F,00") << name;
+    };
+    quitWhileOneWindowAsks(responder, QStringLiteral("Save changes?"), ui::Answer::Cancel, ask,
+                           expectKept, {QStringLiteral("Save changes?")});
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, SerevoQuitWhileOneWindowAsks,
+    ::testing::Values(OneWindowCase{"ExpertCloseBox", OneWindow::ExpertCloseBox},
+                      OneWindowCase{"ExpertCloseAll", OneWindow::ExpertCloseAll}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

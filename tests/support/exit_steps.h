@@ -107,3 +107,31 @@ quitWhileAskedCancelTwiceThenNo(ui::ScriptedResponder& responder, const std::fun
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     return true;
 }
+
+// A quit request while one window asks its own close question (its close box,
+// Close All), run inside the program's event loop: `ask` makes the window ask
+// and `keep` is the answer that keeps it. Twice in a row the question is
+// asked once, the window stays (`expectKept`) and the program goes on. Then a
+// quit request alone still ends the program: its Exit asks what is left, each
+// question answered No (`lastQuestions`).
+inline void quitWhileOneWindowAsks(ui::ScriptedResponder& responder, const QString& question,
+                                   ui::Answer keep, const std::function<void()>& ask,
+                                   const std::function<void(const std::string&)>& expectKept,
+                                   const QStringList& lastQuestions) {
+    const auto quit = [] { QCoreApplication::quit(); };
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "question " + std::to_string(round) + " with a quit request";
+        responder.clear();
+        responder.queueAnswer(keep, quit);
+        EXPECT_TRUE(loopGoesOnAfter(ask)) << name;
+        EXPECT_EQ(responder.messageTexts(), QStringList{question}) << name;
+        EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+        expectKept(name);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    responder.clear();
+    for (qsizetype k = 0; k < lastQuestions.size(); ++k)
+        responder.queueAnswer(ui::Answer::No);
+    EXPECT_TRUE(loopEndsAfter(quit)) << "a quit request after the questions";
+    EXPECT_EQ(responder.messageTexts(), lastQuestions);
+}

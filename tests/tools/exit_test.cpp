@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -119,19 +121,22 @@ TEST_P(LintaraExitPath, AQuitRequestWhileAskedKeepsEveryWindowAtACancel) {
     form = nullptr;
 }
 
-// A polling sensor panel between the expert window and the RAM panel refuses
-// to close: found among the questions, it keeps every window, the RAM panel
-// answered No too, and the expert window is not asked. Once the panel stops
-// polling, Exit ends the program.
+// A polling sensor panel opened first is asked last, after the RAM panel and
+// the expert window have been answered No: its refusal still keeps every
+// window, both of theirs changed. Once the panel stops polling, Exit ends the
+// program.
 TEST_P(LintaraExitPath, APollingPanelRefusesTheWholeExit) {
-    ASSERT_NE(form, nullptr); // opened first by the fixture
+    // The fixture's expert window, unchanged, goes so that the sensor is first.
+    window->mnuCloseAllClick();
+    flushDeletes();
+    ASSERT_EQ(childCount(), 0);
     attach(emu::makePct2075(), 0x50);
     clickMenu("mnuPCT2075");
     const QPointer<TfrmPCT2075> sensor = frmPCT2075;
     ASSERT_NE(sensor, nullptr);
     children = 4;
     openWindows();
-    ASSERT_EQ(window->mdiArea->subWindowList().at(1)->widget(), sensor.data());
+    ASSERT_EQ(window->mdiArea->subWindowList().at(0)->widget(), sensor.data());
     memory->setChanged(true);
     const QString pollMessage =
         QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.");
@@ -142,13 +147,15 @@ TEST_P(LintaraExitPath, APollingPanelRefusesTheWholeExit) {
         for (int round = 1; round <= 2 && !HasFatalFailure() && !sensor.isNull(); ++round) {
             const std::string name = "Exit " + std::to_string(round) + " while polling";
             responder.clear();
-            // A No for the expert window too, should it be asked.
+            // No to the RAM panel, then to the expert window.
             responder.queueAnswer(ui::Answer::No);
             responder.queueAnswer(ui::Answer::No);
             exit();
             flushDeletes();
-            EXPECT_EQ(responder.messageTexts(), (QStringList{"Save changes?", pollMessage}))
+            EXPECT_EQ(responder.messageTexts(),
+                      (QStringList{"Save changes?", "Save changes?", pollMessage}))
                 << name;
+            EXPECT_EQ(responder.unusedAnswers(), 0) << name;
             expectEveryWindowAsItWas(name);
             EXPECT_FALSE(sensor.isNull()) << name;
             EXPECT_TRUE(!memory.isNull() && memory->changed()) << name;
@@ -302,19 +309,119 @@ TEST_F(LintaraExit, AnExpertTableAnsweredNoIsAskedAgainAfterALaterCancel) {
     form = nullptr;
 }
 
-// Close All keeps closing the windows whose own question was not cancelled.
+// Close All keeps closing the windows whose own question was not cancelled;
+// the window that stayed keeps the Window items, and Close All, from the main
+// window or from the expert window that stayed, asks it again.
 TEST_F(LintaraExit, CloseAllClosesTheWindowsThatDidNotRefuse) {
     openWindows();
+    QAction* expertCloseAll = form->findChild<QAction*>(QStringLiteral("mnuCloseAll"));
+    ASSERT_NE(expertCloseAll, nullptr);
+    const std::pair<const char*, QAction*> rounds[] = {{"main window", window->mnuCloseAll},
+                                                       {"main window again", window->mnuCloseAll},
+                                                       {"expert window", expertCloseAll},
+                                                       {"expert window again", expertCloseAll}};
+    for (const auto& [name, item] : rounds) {
+        responder.clear();
+        responder.queueAnswer(ui::Answer::Cancel);
+        item->trigger();
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(childCount(), 1) << name;
+        ASSERT_EQ(frmMessage, form) << name;
+        EXPECT_TRUE(MessagesChanged) << name;
+        EXPECT_TRUE(memory.isNull()) << name;
+        EXPECT_TRUE(led.isNull()) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        expectWindowItems(true, name);
+    }
     responder.clear();
-    responder.queueAnswer(ui::Answer::Cancel);
-    window->mnuCloseAll->trigger();
+    responder.queueAnswer(ui::Answer::No);
+    expertCloseAll->trigger();
     flushDeletes();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_EQ(childCount(), 1);
-    EXPECT_EQ(frmMessage, form);
-    EXPECT_TRUE(memory.isNull());
-    EXPECT_TRUE(led.isNull());
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_EQ(frmMessage, nullptr);
+    expectWindowItems(false, "with no window left");
+    form = nullptr;
 }
+
+// ---- A quit request while one window asks its own close question
+
+enum class OneWindow { ExpertCloseBox, MainCloseAll, ExpertCloseAll, PollingSensorCloseBox };
+
+struct OneWindowCase {
+    const char* name;
+    OneWindow way;
+    friend void PrintTo(const OneWindowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LintaraQuitWhileOneWindowAsks : public LintaraExit,
+                                      public ::testing::WithParamInterface<OneWindowCase> {};
+
+// The question is asked once and its answer keeps the window and the
+// program; a later quit request still ends the program after its question.
+TEST_P(LintaraQuitWhileOneWindowAsks, TheAnswerDecides) {
+    const OneWindow way = GetParam().way;
+    const bool sensorAsks = way == OneWindow::PollingSensorCloseBox;
+    attach(emu::makePct2075(), 0x50);
+    openWindows();
+    clickMenu("mnuPCT2075");
+    const QPointer<TfrmPCT2075> sensor = frmPCT2075;
+    ASSERT_NE(sensor, nullptr);
+    QAction* expertCloseAll = form->findChild<QAction*>(QStringLiteral("mnuCloseAll"));
+    ASSERT_NE(expertCloseAll, nullptr);
+    const auto ask = [&] {
+        switch (way) {
+        case OneWindow::ExpertCloseBox:
+            form->subWindow()->close();
+            break;
+        case OneWindow::MainCloseAll:
+            window->mnuCloseAll->trigger();
+            break;
+        case OneWindow::ExpertCloseAll:
+            expertCloseAll->trigger();
+            break;
+        case OneWindow::PollingSensorCloseBox: {
+            // Its close box while it polls; then polling stops.
+            QTimer::singleShot(0, sensor, [&] {
+                EXPECT_TRUE(PCT2075Unit.PollActive);
+                sensor->subWindow()->close();
+                if (!sensor.isNull()) click(sensor->btnPoll);
+            });
+            click(sensor->btnPoll);
+            break;
+        }
+        }
+        flushDeletes();
+    };
+    const auto expectKept = [&](const std::string& name) {
+        EXPECT_TRUE(window->isVisible()) << name;
+        ASSERT_EQ(frmMessage, form) << name;
+        EXPECT_TRUE(MessagesChanged) << name;
+        EXPECT_EQ(text(1, MessageGrid::colData), "5A") << name;
+        if (sensorAsks) {
+            EXPECT_FALSE(sensor.isNull()) << name;
+            EXPECT_EQ(childCount(), 4) << name;
+        }
+        expectWindowItems(true, name);
+    };
+    const QString question =
+        sensorAsks
+            ? QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.")
+            : QStringLiteral("Save changes?");
+    quitWhileOneWindowAsks(responder, question, sensorAsks ? ui::Answer::Ok : ui::Answer::Cancel,
+                           ask, expectKept, {QStringLiteral("Save changes?")});
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_FALSE(window->isVisible());
+    form = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, LintaraQuitWhileOneWindowAsks,
+    ::testing::Values(OneWindowCase{"ExpertCloseBox", OneWindow::ExpertCloseBox},
+                      OneWindowCase{"MainCloseAll", OneWindow::MainCloseAll},
+                      OneWindowCase{"ExpertCloseAll", OneWindow::ExpertCloseAll},
+                      OneWindowCase{"PollingSensorCloseBox", OneWindow::PollingSensorCloseBox}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
