@@ -93,4 +93,11 @@ void MessageEditorBase::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor) {
+    // A hidden editor wrote its message when it closed and must not write it
+    // again over the table: close() may send a hidden window a close event.
+    if (!editor || editor->parent() != owner || !editor->isVisible()) return true;
+    return editor->close();
+}
+
 } // namespace expert

@@ -49,4 +49,10 @@ class MessageEditorBase : public QDialog {
     virtual bool FormClose() = 0;
 };
 
+// Before a window that owns an editor closes: its open editor closes first as
+// its Close Editor does, so that the window's "Save changes?" and the file it
+// saves cover the editor's message. False when the editor stays open (a cell
+// it cannot write, after its message): the window must stay too.
+bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor);
+
 } // namespace expert

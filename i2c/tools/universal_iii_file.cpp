@@ -4,9 +4,11 @@
 #include "common/adapter/status.h"
 #include "common/expert/document_file.h"
 #include "common/expert/form_parts.h"
+#include "common/expert/message_editor_base.h"
 #include "i2c/core/main.h"
 #include "i2c/tools/expert_file.h"
 #include "i2c/tools/expert_message.h"
+#include "i2c/tools/message_editor.h"
 #include "i2c/tools/message_grid.h"
 #include "platform/ui/status_bar.h"
 
@@ -40,7 +42,8 @@ void TfrmMessage::mnuSaveClick() {
 }
 
 bool TfrmMessage::askToClose() {
-    return settleChanges(true);
+    // The open editor's message goes into the table before the table is asked about.
+    return expert::closeEditorOf(this, frmEditor) && settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {

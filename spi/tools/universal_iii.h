@@ -139,8 +139,9 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     void grdDataDblClick();
     void edtSequenceDblClick();
 
-    // "Save changes?" (Yes, No, Cancel) while the table is changed; false keeps
-    // the window.
+    // An open message editor closes first, as its Close Editor does; then
+    // "Save changes?" (Yes, No, Cancel) while the table is changed. False keeps
+    // the window (the editor refused, or Cancel).
     bool askToClose() override;
 
   protected:

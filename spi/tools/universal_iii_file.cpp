@@ -4,9 +4,11 @@
 #include "common/adapter/status.h"
 #include "common/expert/document_file.h"
 #include "common/expert/form_parts.h"
+#include "common/expert/message_editor_base.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/status_bar.h"
 #include "spi/core/main.h"
+#include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/spi_data_file.h"
 #include "spi/tools/spi_message.h"
@@ -43,7 +45,8 @@ void TfrmMessage::mnuSaveClick() {
 }
 
 bool TfrmMessage::askToClose() {
-    return settleChanges(true);
+    // The open editor's message goes into the table before the table is asked about.
+    return expert::closeEditorOf(this, frmEditor) && settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {
