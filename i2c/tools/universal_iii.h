@@ -159,6 +159,8 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     void markChanged();
     // Save (the File command): true when the file was written.
     bool save();
+    // The table and sequence as the message file holds them.
+    std::string fileText() const;
     // "Save changes?" with these buttons; false when the command must stop
     // (Cancel, or a Yes whose save did not happen).
     bool settleChanges(bool withCancel);

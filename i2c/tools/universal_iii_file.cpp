@@ -26,9 +26,7 @@ void repaintStatusBar() {
 
 bool TfrmMessage::save() {
     const auto chosen = expert::chooseSaveFile(this);
-    const bool saved =
-        chosen && expert::writeDocument(*chosen, i2cexpert::writeExpertFile(
-                                                     grid_->table(), sequenceText().toStdString()));
+    const bool saved = chosen && expert::writeDocument(*chosen, fileText());
     if (saved) {
         MessagesChanged = false;
         setWindowTitle(QFileInfo(*chosen).fileName());
@@ -41,9 +39,17 @@ void TfrmMessage::mnuSaveClick() {
     save();
 }
 
+std::string TfrmMessage::fileText() const {
+    return i2cexpert::writeExpertFile(grid_->table(), sequenceText().toStdString());
+}
+
 bool TfrmMessage::askToClose() {
-    // The open editor's message goes into the table before the table is asked about.
-    return expert::closeEditorOf(this, frmEditor) && settleChanges(true);
+    // The open editor's message goes into the table before the table is asked
+    // about; what it changes there counts as a change even after a Save.
+    const std::string before = fileText();
+    if (!expert::closeEditorOf(this, frmEditor)) return false;
+    if (fileText() != before) markChanged();
+    return settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {

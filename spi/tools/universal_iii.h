@@ -159,6 +159,8 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     void showSending(const QString& text);
     // Save As: true when the file was written.
     bool save();
+    // The table and sequence as the message file holds them.
+    std::string fileText() const;
     // "Save changes?" while the table is changed; false when the command must
     // stop (Cancel, or a Yes whose save did not happen).
     bool settleChanges(bool withCancel);

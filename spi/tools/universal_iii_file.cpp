@@ -31,10 +31,7 @@ void repaintStatusBar() {
 
 bool TfrmMessage::save() {
     const auto chosen = expert::chooseSaveFile(this);
-    if (!chosen ||
-        !expert::writeDocument(
-            *chosen, spiexpert::writeSpiFile(grid_->table(), edtSequence->text().toStdString())))
-        return false;
+    if (!chosen || !expert::writeDocument(*chosen, fileText())) return false;
     DataChanged = false;
     setWindowTitle(QFileInfo(*chosen).fileName());
     return true;
@@ -44,9 +41,17 @@ void TfrmMessage::mnuSaveClick() {
     save();
 }
 
+std::string TfrmMessage::fileText() const {
+    return spiexpert::writeSpiFile(grid_->table(), edtSequence->text().toStdString());
+}
+
 bool TfrmMessage::askToClose() {
-    // The open editor's message goes into the table before the table is asked about.
-    return expert::closeEditorOf(this, frmEditor) && settleChanges(true);
+    // The open editor's message goes into the table before the table is asked
+    // about; what it changes there counts as a change even after a Save.
+    const std::string before = fileText();
+    if (!expert::closeEditorOf(this, frmEditor)) return false;
+    if (fileText() != before) DataChanged = true;
+    return settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {

@@ -185,6 +185,31 @@ TEST_P(SerevoEditorExit, TheOpenEditorsEditIsAskedAboutAndSaved) {
     form = nullptr;
 }
 
+// A Save while the editor is open holds the table without the edit the editor
+// has not taken: closing the window then asks again, and Yes saves the edit.
+TEST_P(SerevoEditorExit, AnEditNotTakenAtASaveIsAskedAbout) {
+    const ClosePath& p = GetParam();
+    typeInEditor({"pending", "5D4", "5D,04"});
+    if (HasFatalFailure()) return;
+    responder.clear();
+    responder.queueFile(path(QStringLiteral("early.txt")));
+    form->mnuSave->trigger();
+    ASSERT_FALSE(serevo::DataChanged);
+    ASSERT_FALSE(readFile(path(QStringLiteral("early.txt"))).contains("pending"));
+
+    const QString file = path(QStringLiteral("late.txt"));
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(file);
+    close();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(readFile(file).contains(savedLine({"pending", "", "5D,04"})))
+        << readFile(file).toStdString();
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    EXPECT_EQ(window->isVisible(), !p.endsProgram);
+    form = nullptr;
+}
+
 // A cell that is not a byte: the editor's message, once, and no window
 // closes, although a question would be answered No. Fixed, the cell is saved.
 TEST_P(SerevoEditorExit, ACellTheEditorRefusesKeepsEveryWindow) {

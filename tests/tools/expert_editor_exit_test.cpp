@@ -204,6 +204,53 @@ TEST_P(LintaraEditorExit, ACellTheEditorRefusesKeepsEveryWindow) {
     form = nullptr;
 }
 
+// A Save while the editor is open holds the table without the edit the editor
+// has not taken: closing the window then asks again, and Yes saves the edit.
+TEST_P(LintaraEditorExit, AnEditNotTakenAtASaveIsAskedAbout) {
+    const ClosePath& p = GetParam();
+    typeInEditor({"pending", "5D4", "5D,04"});
+    if (HasFatalFailure()) return;
+    responder.clear();
+    responder.queueFile(path(QStringLiteral("early.txt")));
+    form->mnuSave->trigger();
+    ASSERT_FALSE(MessagesChanged);
+    ASSERT_EQ(readFile(path(QStringLiteral("early.txt"))).find("pending"), std::string::npos);
+
+    const QString file = path(QStringLiteral("late.txt"));
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFile(file);
+    close();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_NE(readFile(file).find(savedLine({"pending", "", "5D,04"})), std::string::npos)
+        << readFile(file);
+    EXPECT_EQ(frmMessage, nullptr);
+    EXPECT_EQ(window->isVisible(), !p.endsProgram);
+    form = nullptr;
+}
+
+// An editor open on a saved row, with nothing typed, changes nothing: the
+// window closes without a question.
+TEST_P(LintaraEditorExit, AnEditorThatChangesNothingAfterASaveAsksNothing) {
+    const ClosePath& p = GetParam();
+    editRow(2, {QStringLiteral("A0"), false, true, QStringLiteral("5A"), 0, QStringLiteral("old")});
+    selectRow(2);
+    doubleClickRow(2);
+    ASSERT_NE(frmEditor, nullptr);
+    ASSERT_TRUE(frmEditor->isVisible());
+    responder.clear();
+    responder.queueFile(path(QStringLiteral("kept.txt")));
+    form->mnuSave->trigger();
+    ASSERT_FALSE(MessagesChanged);
+    responder.clear();
+    responder.setStrictMessages(true);
+    close();
+    EXPECT_EQ(responder.messageTexts(), QStringList{});
+    EXPECT_EQ(frmMessage, nullptr);
+    EXPECT_EQ(window->isVisible(), !p.endsProgram);
+    form = nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, LintaraEditorExit,
     ::testing::Values(ClosePath{"the main window's File > Exit", Way::MainExit, true, true},
