@@ -1,6 +1,7 @@
 #include "common/dialogs/goto.h"
 
 #include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/drop_answer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +46,8 @@ TfrmGoTo::TfrmGoTo(QWidget* parent) : QDialog(parent) {
     edtDecimal->setMaxLength(5);
     edtDecimal->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtDecimal));
+    widgets::answerDropsByTake(edtHex);
+    widgets::answerDropsByTake(edtDecimal);
     edtNote = new QLabel(this);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setDefault(true);

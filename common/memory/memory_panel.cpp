@@ -17,6 +17,7 @@
 #include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
+#include "platform/widgets/drop_answer.h"
 #include "platform/widgets/key_filter.h"
 
 #include <QApplication>
@@ -215,6 +216,7 @@ QLineEdit* hexEdit(QWidget* parent, const QString& text, int maxLength) {
     edit->setMaxLength(maxLength);
     // A paste is held to the hex keys as typing is.
     edit->setValidator(new widgets::KeyValidator(widgets::KeySet::Hex, true, edit));
+    widgets::answerDropsByTake(edit);
     return edit;
 }
 
@@ -350,6 +352,7 @@ void MemoryPanel::buildControls() {
     cmbAddress->lineEdit()->setMaxLength(2);
     // Upper case comes when the editing ends.
     cmbAddress->setValidator(new widgets::KeyValidator(widgets::KeySet::Hex, false, cmbAddress));
+    widgets::answerDropsByTake(cmbAddress->lineEdit());
     cmbAddress->setCurrentIndex(0);
     connect(cmbAddress->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { cmbAddress->setEditText(cmbAddress->currentText().toUpper()); });

@@ -2,6 +2,7 @@
 
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_model.h"
+#include "platform/widgets/drop_answer.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@ QWidget* HexCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     editor->setFrame(false);
     editor->setAlignment(Qt::AlignCenter);
     editor->setValidator(new HexCellValidator(editor));
+    widgets::answerDropsByTake(editor);
     auto* self = const_cast<HexCellDelegate*>(this);
     const QPersistentModelIndex cell(index);
     connect(editor, &QLineEdit::textEdited, self, [self, cell](const QString& text) {

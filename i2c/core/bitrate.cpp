@@ -6,6 +6,7 @@
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
+#include "platform/widgets/drop_answer.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -51,6 +52,7 @@ TfrmBitrate::TfrmBitrate(QWidget* parent) : QDialog(parent) {
     edtFrequency->setMaxLength(4);
     edtFrequency->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), this));
+    widgets::answerDropsByTake(edtFrequency);
     auto makeSpin = [this] {
         auto* spin = new QSpinBox(this);
         spin->setRange(bitrate::kMinCount, bitrate::kMaxCount);

@@ -3,6 +3,7 @@
 #include "i2c/tools/long_i2c.h"
 #include "i2c/tools/register_cell.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/drop_answer.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
 
@@ -59,6 +60,7 @@ TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setMaxLength(20);
+    widgets::answerDropsByTake(edtName);
     edtAddress = new widgets::HexEdit(this);
     edtAddress->setObjectName(QStringLiteral("edtAddress"));
     edtAddress->setMaxLength(2);
@@ -66,6 +68,7 @@ TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     edtSpin = new QLineEdit(QStringLiteral("256"), this);
     edtSpin->setObjectName(QStringLiteral("edtSpin"));
     edtSpin->setMaxLength(3);
+    widgets::answerDropsByTake(edtSpin);
     spnRegisters = new TSpinButton(this);
     spnRegisters->setObjectName(QStringLiteral("spnRegisters"));
     edtFill = new widgets::HexEdit(this);

@@ -2,6 +2,7 @@
 
 #include "i2c/tools/long_i2c.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/drop_answer.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
 
@@ -30,6 +31,7 @@ TfrmEditCell::TfrmEditCell(int reg, QWidget* parent)
     edtDescription = new QLineEdit(this);
     edtDescription->setObjectName(QStringLiteral("edtDescription"));
     edtDescription->setMaxLength(40);
+    widgets::answerDropsByTake(edtDescription);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);

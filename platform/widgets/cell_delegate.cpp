@@ -1,5 +1,6 @@
 #include "platform/widgets/cell_delegate.h"
 
+#include "platform/widgets/drop_answer.h"
 #include "platform/widgets/hex_edit.h"
 
 #include <QAbstractItemView>
@@ -59,6 +60,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         // A paste is held to the keys as well.
         edit = new QLineEdit(parent);
         edit->setValidator(new KeyValidator(editing_.keys, false, edit));
+        answerDropsByTake(edit);
     }
     edit->setMaxLength(editing_.maxLength);
     keys_->watch(edit);

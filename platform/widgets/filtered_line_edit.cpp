@@ -15,7 +15,9 @@
 namespace widgets {
 
 FilteredLineEdit::FilteredLineEdit(Filter filter, QWidget* parent)
-    : QLineEdit(parent), filter_(std::move(filter)) {}
+    : QLineEdit(parent), filter_(std::move(filter)) {
+    answerDropsByTake(this, filter_);
+}
 
 namespace {
 

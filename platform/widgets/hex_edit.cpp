@@ -1,5 +1,7 @@
 #include "platform/widgets/hex_edit.h"
 
+#include "platform/widgets/drop_answer.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiSubWindow>
@@ -9,6 +11,7 @@ namespace widgets {
 
 HexEdit::HexEdit(QWidget* parent, KeySet keys) : QLineEdit(parent) {
     setKeys(keys);
+    answerDropsByTake(this);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == last_) return;
         last_ = text;

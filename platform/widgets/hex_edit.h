@@ -4,7 +4,9 @@
 // text really changes (also when set from code), `entered` when it takes the
 // focus and `exited` when the focus moves on to another control of its panel.
 // A paste or drop is taken only when all of it is what the edit's keys type
-// (hex digits, unless told otherwise); otherwise it is refused as a whole.
+// (hex digits, unless told otherwise); otherwise it is refused as a whole. A
+// drop is answered by what the edit takes of it (drop_answer.h), so a drag
+// source does not delete a moved text the edit refused or cut.
 
 #include "platform/widgets/key_filter.h"
 

@@ -9,6 +9,7 @@
 #include "i2c/core/device_menu.h"
 #include "i2c/panels/io/pca9554.h"
 #include "platform/widgets/hex_edit.h"
+#include "tests/support/drop_steps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,26 +109,32 @@ const Edit kEdits[] = {
     {"registerEdit", nullptr},
 };
 
-class EditingKeys : public MemoryFixture, public ::testing::WithParamInterface<Edit> {};
+class EditingKeys : public MemoryFixture, public ::testing::WithParamInterface<Edit> {
+  protected:
+    // The edit in two memory panels, or in the register panel with Auto Write off.
+    void openEdits(std::vector<QLineEdit*>& lines) {
+        const Edit& edit = GetParam();
+        if (edit.get) {
+            for (const char* item : {"mnu8Kx8", "mnu2K"}) {
+                TMemoryChipPanel* panel = open(item);
+                ASSERT_NE(panel, nullptr);
+                lines.push_back(edit.get(panel));
+            }
+        } else {
+            QAction* action = device_menu::action(window->mnuDeviceMenu, "mnuPCA9554");
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+            ASSERT_NE(frmPCA9554, nullptr);
+            click(frmPCA9554->autoWrite()); // off
+            lines.push_back(frmPCA9554->edtOutput);
+        }
+        adapter->clearLog();
+    }
+};
 
 TEST_P(EditingKeys, DoTheirWorkInTheEdit) {
-    const Edit& edit = GetParam();
     std::vector<QLineEdit*> lines;
-    if (edit.get) {
-        for (const char* item : {"mnu8Kx8", "mnu2K"}) {
-            TMemoryChipPanel* panel = open(item);
-            ASSERT_NE(panel, nullptr);
-            lines.push_back(edit.get(panel));
-        }
-    } else {
-        QAction* action = device_menu::action(window->mnuDeviceMenu, "mnuPCA9554");
-        ASSERT_NE(action, nullptr);
-        action->trigger();
-        ASSERT_NE(frmPCA9554, nullptr);
-        click(frmPCA9554->autoWrite()); // off
-        lines.push_back(frmPCA9554->edtOutput);
-    }
-    adapter->clearLog();
+    ASSERT_NO_FATAL_FAILURE(openEdits(lines));
     for (QLineEdit* line : lines)
         for (const EditScript& script : kEditScripts) {
             SCOPED_TRACE(script.name);
@@ -142,6 +149,42 @@ TEST_P(EditingKeys, DoTheirWorkInTheEdit) {
             }
         }
     // Nothing went to the adapter: no edit writes while Auto Write is off.
+    EXPECT_TRUE(frames().empty());
+}
+
+// Hex digits moved onto the edit from elsewhere: a drop it takes nothing of
+// (a full edit, no hex digit) is refused, one cut at its length is answered
+// as a copy, so that the source keeps its text.
+TEST_P(EditingKeys, AnswerADropByWhatTheyTake) {
+    std::vector<QLineEdit*> lines;
+    ASSERT_NO_FATAL_FAILURE(openEdits(lines));
+    const QString digits = QStringLiteral("0123456789ABCDEF");
+    for (QLineEdit* line : lines) {
+        const int length = line->maxLength();
+        ASSERT_LT(length, digits.size());
+        const QString full(length, QLatin1Char('1'));
+        const struct {
+            QString start;
+            QString offered;
+            Qt::DropAction answer; // Qt::IgnoreAction: refused
+            QString text;
+        } cases[] = {
+            {full, "2", Qt::IgnoreAction, full},
+            {"1", "G", Qt::IgnoreAction, "1"},
+            {"", digits, Qt::CopyAction, digits.left(length)},
+            {"", "2", Qt::MoveAction, "2"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.start.toStdString() + " + " + c.offered.toStdString());
+            line->setText(c.start);
+            const DropAnswer answer =
+                dragAndDrop(line, line->rect().center(), c.offered, Qt::CopyAction | Qt::MoveAction,
+                            Qt::ShiftModifier);
+            EXPECT_EQ(answer.accepted, c.answer != Qt::IgnoreAction);
+            EXPECT_EQ(answer.action, c.answer);
+            EXPECT_EQ(line->text(), c.text);
+        }
+    }
     EXPECT_TRUE(frames().empty());
 }
 

@@ -527,6 +527,13 @@ TEST_F(SpiExpertFixture, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
     checkNotesEditing(serevo::frmEditor->edtComments);
 }
 
+TEST_F(SpiExpertFixture, ADropOntoTheNotesIsAnsweredByWhatTheyTake) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(serevo::frmEditor, nullptr);
+    checkNotesDrops(serevo::frmEditor->edtComments);
+}
+
 TEST_F(SpiExpertFixture, UndoAndRedoTakeBackEachStepInTheNotes) {
     selectRow(1);
     doubleClickRow(1);

@@ -5,11 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -67,17 +65,12 @@ void ExpertSteps::pasteSelection(QWidget* widget, const QString& text) {
 }
 
 void ExpertSteps::drop(QLineEdit* edit, const QString& text) {
-    const QPoint at = cursorPoint(edit);
-    QMimeData data;
-    data.setText(text);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit, &move);
-    QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit, &dropped);
+    dragAndDrop(edit, cursorPoint(edit), text);
+}
+
+DropAnswer ExpertSteps::moveDrop(QLineEdit* edit, const QString& text) {
+    return dragAndDrop(edit, cursorPoint(edit), text, Qt::CopyAction | Qt::MoveAction,
+                       Qt::ShiftModifier);
 }
 
 void ExpertSteps::commitChars(QWidget* widget, const QString& text) {

@@ -3,6 +3,8 @@
 // row, type into a string grid's cells as their editors open, fill in the
 // sequence editor.
 
+#include "tests/support/drop_steps.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,8 +42,11 @@ class ExpertSteps {
     // middle-clicks the edit where its cursor shows, or presses Ctrl+Shift+Insert.
     static void middleClickPaste(QLineEdit* edit, const QString& text);
     static void pasteSelection(QWidget* widget, const QString& text);
-    // Drags text from elsewhere onto the edit where its cursor shows and drops it.
+    // Drags text from elsewhere onto the edit where its cursor shows and drops
+    // it; the source offers a copy or a move and proposes a copy, or with
+    // moveDrop a move. The drag shows the answer the drop gets.
     static void drop(QLineEdit* edit, const QString& text);
+    static DropAnswer moveDrop(QLineEdit* edit, const QString& text);
     // An input method commits text, as a compose key or an on-screen keyboard does.
     static void commitChars(QWidget* widget, const QString& text);
     // Ctrl+Z and Ctrl+Y.

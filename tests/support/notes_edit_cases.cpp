@@ -65,6 +65,7 @@ struct Steps : ExpertSteps {
         }
     }
     using ExpertSteps::commitChars;
+    using ExpertSteps::moveDrop;
     using ExpertSteps::paste;
     using ExpertSteps::redo;
     using ExpertSteps::typeChars;
@@ -261,6 +262,41 @@ void checkNotesUndo(QLineEdit* notes) {
             EXPECT_EQ(notes->text().toStdString(), states.back().toStdString());
         }
     }
+    notes->clear();
+}
+
+void checkNotesDrops(QLineEdit* notes) {
+    ASSERT_NE(notes, nullptr);
+    notes->setText(filler(kMaxNotes));
+    notes->setCursorPosition(100);
+    DropAnswer answer = Steps::moveDrop(notes, QStringLiteral("ab"));
+    EXPECT_FALSE(answer.accepted);
+    EXPECT_EQ(answer.action, Qt::IgnoreAction);
+    EXPECT_EQ(notes->text(), filler(kMaxNotes));
+    EXPECT_EQ(notes->cursorPosition(), 100);
+    EXPECT_FALSE(notes->isUndoAvailable());
+
+    notes->setText(filler(kMaxNotes - 1));
+    notes->setCursorPosition(kMaxNotes - 1);
+    answer = Steps::moveDrop(notes, QStringLiteral("ab"));
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.action, Qt::CopyAction);
+    EXPECT_EQ(notes->text(), filler(kMaxNotes - 1) + "a");
+
+    notes->setText(QString());
+    Steps::typeChars(notes, QStringLiteral("ab"));
+    answer = Steps::moveDrop(notes, QStringLiteral("X"));
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.action, Qt::MoveAction);
+    EXPECT_EQ(notes->text(), "abX");
+    Steps::undo(notes);
+    EXPECT_EQ(notes->text(), "ab");
+    Steps::undo(notes);
+    EXPECT_EQ(notes->text(), "");
+    Steps::redo(notes);
+    EXPECT_EQ(notes->text(), "ab");
+    Steps::redo(notes);
+    EXPECT_EQ(notes->text(), "abX");
     notes->clear();
 }
 

@@ -20,6 +20,12 @@ void checkNotesEditing(QLineEdit* notes);
 // empty.
 void checkNotesUndo(QLineEdit* notes);
 
+// Drags text onto the edit from a source that offers a copy or a move and
+// proposes a move: onto a full edit it is refused and changes nothing, cut by
+// the maximum it is answered as a copy, taken whole as a move. A drop is one
+// undo step of its own between typing. The edit is left empty.
+void checkNotesDrops(QLineEdit* notes);
+
 // Selects the note the edit holds with Ctrl+A, pastes an over-long text with a
 // line break over it and presses Ctrl+Z: checks that the note is back exactly
 // and returns it.

@@ -609,6 +609,13 @@ TEST_F(ExpertTableTest, TheNotesEditKeepsTheCursorAfterWhatItTakes) {
     checkNotesEditing(frmEditor->edtNotes);
 }
 
+TEST_F(ExpertTableTest, ADropOntoTheNotesIsAnsweredByWhatTheyTake) {
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_NE(frmEditor, nullptr);
+    checkNotesDrops(frmEditor->edtNotes);
+}
+
 TEST_F(ExpertTableTest, UndoAndRedoTakeBackEachStepInTheNotes) {
     selectRow(1);
     doubleClickRow(1);
