@@ -3,6 +3,7 @@
 // Editor does, so that "Save changes?" and the file saved cover the edit; an
 // editor that cannot take a cell keeps every window open.
 #include "tests/spi/spi_expert_fixture.h"
+#include "tests/support/editor_exit_paths.h"
 #include "tests/support/exit_steps.h"
 
 #include "platform/ui/menu_items.h"
@@ -30,39 +31,8 @@ using serevo::MessageGrid;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-enum class Way {
-    MainExit,
-    MainCloseBox,
-    ExpertExit,
-    FlashExit,
-    ExpertCloseBox,
-    ExpertClose,
-    ExpertCloseAll
-};
-
-struct ClosePath {
-    const char* name;
-    Way way;
-    bool endsProgram; // else the program goes on without the expert window
-    bool flashStays;  // the flash panel is still open when the expert window refuses
-};
-
-void PrintTo(const ClosePath& p, std::ostream* os) {
-    *os << p.name;
-}
-
-// What the user types into the editor: the notes, then digits into the byte
-// cells from the first; what message 2's MOSI row then reads.
-struct EditorEdit {
-    const char* notes;
-    const char* digits;
-    const char* data;
-};
+using Way = EditorExitWay;
+using ClosePath = EditorExitPath;
 
 // Message 2's MOSI row in the grid.
 constexpr int kRow = 3;
@@ -111,7 +81,7 @@ class SerevoEditorExit : public SpiExpertFixture, public ::testing::WithParamInt
         case Way::ExpertExit:
             form->mnuExit->trigger();
             break;
-        case Way::FlashExit:
+        case Way::PanelExit:
             flashPanel->mnuExit->trigger();
             break;
         case Way::ExpertCloseBox:
@@ -166,7 +136,7 @@ TEST_P(SerevoEditorExit, TheOpenEditorsEditIsAskedAboutAndSaved) {
         EXPECT_TRUE(serevo::DataChanged) << name;
         ASSERT_NE(serevo::frmEditor, nullptr) << name;
         EXPECT_FALSE(serevo::frmEditor->isVisible()) << name;
-        EXPECT_EQ(flashPanel.isNull(), !p.flashStays) << name;
+        EXPECT_EQ(flashPanel.isNull(), !p.panelStays) << name;
     }
 
     typeInEditor(edits[2]);
@@ -178,7 +148,7 @@ TEST_P(SerevoEditorExit, TheOpenEditorsEditIsAskedAboutAndSaved) {
     close();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     EXPECT_EQ(responder.unusedAnswers(), 0);
-    EXPECT_TRUE(readFile(file).contains(savedLine(edits[2]))) << readFile(file).toStdString();
+    EXPECT_TRUE(fileBytes(file).contains(savedLine(edits[2]))) << fileBytes(file).toStdString();
     EXPECT_EQ(serevo::frmMessage, nullptr);
     EXPECT_EQ(serevo::frmEditor, nullptr);
     EXPECT_EQ(window->isVisible(), !p.endsProgram);
@@ -195,7 +165,7 @@ TEST_P(SerevoEditorExit, AnEditNotTakenAtASaveIsAskedAbout) {
     responder.queueFile(path(QStringLiteral("early.txt")));
     form->mnuSave->trigger();
     ASSERT_FALSE(serevo::DataChanged);
-    ASSERT_FALSE(readFile(path(QStringLiteral("early.txt"))).contains("pending"));
+    ASSERT_FALSE(fileBytes(path(QStringLiteral("early.txt"))).contains("pending"));
 
     const QString file = path(QStringLiteral("late.txt"));
     responder.clear();
@@ -203,8 +173,8 @@ TEST_P(SerevoEditorExit, AnEditNotTakenAtASaveIsAskedAbout) {
     responder.queueFile(file);
     close();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_TRUE(readFile(file).contains(savedLine({"pending", "", "5D,04"})))
-        << readFile(file).toStdString();
+    EXPECT_TRUE(fileBytes(file).contains(savedLine({"pending", "", "5D,04"})))
+        << fileBytes(file).toStdString();
     EXPECT_EQ(serevo::frmMessage, nullptr);
     EXPECT_EQ(window->isVisible(), !p.endsProgram);
     form = nullptr;
@@ -229,8 +199,8 @@ TEST_P(SerevoEditorExit, ACellTheEditorRefusesKeepsEveryWindow) {
     EXPECT_TRUE(serevo::frmEditor->isVisible());
     EXPECT_EQ(serevo::frmEditor->edtComments->text(), "kept");
     EXPECT_EQ(row(), " | ");
-    EXPECT_EQ(flashPanel.isNull(), !p.flashStays);
-    EXPECT_EQ(children(), p.flashStays ? 2 : 1);
+    EXPECT_EQ(flashPanel.isNull(), !p.panelStays);
+    EXPECT_EQ(children(), p.panelStays ? 2 : 1);
 
     typeCells(serevo::frmEditor->grdWrite, 0, QStringLiteral("221"));
     const QString file = path(QStringLiteral("fixed.txt"));
@@ -239,25 +209,15 @@ TEST_P(SerevoEditorExit, ACellTheEditorRefusesKeepsEveryWindow) {
     responder.queueFile(file);
     close();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_TRUE(readFile(file).contains(savedLine({"kept", "", "22,01"})))
-        << readFile(file).toStdString();
+    EXPECT_TRUE(fileBytes(file).contains(savedLine({"kept", "", "22,01"})))
+        << fileBytes(file).toStdString();
     EXPECT_EQ(serevo::frmMessage, nullptr);
     EXPECT_EQ(window->isVisible(), !p.endsProgram);
     form = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, SerevoEditorExit,
-    ::testing::Values(ClosePath{"the main window's File > Exit", Way::MainExit, true, true},
-                      ClosePath{"the main window's close box", Way::MainCloseBox, true, true},
-                      ClosePath{"the expert window's File > Exit", Way::ExpertExit, true, true},
-                      ClosePath{"the flash panel's File > Exit", Way::FlashExit, true, true},
-                      ClosePath{"the expert window's close box", Way::ExpertCloseBox, false, true},
-                      ClosePath{"the expert window's File > Close", Way::ExpertClose, false, true},
-                      // Close All closes the flash panel, opened last, before it asks.
-                      ClosePath{"the expert window's File > Close All", Way::ExpertCloseAll, false,
-                                false}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Ways, SerevoEditorExit, editorExitPaths(),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 class SerevoClosedEditorExit : public SpiExpertFixture {};
 
@@ -279,7 +239,7 @@ TEST_F(SerevoClosedEditorExit, AClosedEditorWritesNothingAtExit) {
     flushDeletes();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_FALSE(readFile(file).contains("5A")) << readFile(file).toStdString();
+    EXPECT_FALSE(fileBytes(file).contains("5A")) << fileBytes(file).toStdString();
     EXPECT_FALSE(window->isVisible());
     form = nullptr;
 }

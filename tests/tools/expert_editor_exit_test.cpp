@@ -2,6 +2,7 @@
 // open on an edit it has not taken: the editor closes first, as its Close
 // Editor does, so that "Save changes?" and the file saved cover the edit; an
 // editor that cannot take a cell keeps every window open.
+#include "tests/support/editor_exit_paths.h"
 #include "tests/support/exit_steps.h"
 #include "tests/tools/expert_fixture.h"
 
@@ -26,40 +27,12 @@
 
 namespace {
 
-std::string readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
+std::string fileText(const QString& path) {
+    return fileBytes(path).toStdString();
 }
 
-enum class Way {
-    MainExit,
-    MainCloseBox,
-    ExpertExit,
-    LedExit,
-    ExpertCloseBox,
-    ExpertClose,
-    ExpertCloseAll
-};
-
-struct ClosePath {
-    const char* name;
-    Way way;
-    bool endsProgram; // else the program goes on without the expert window
-    bool ledStays;    // the LED panel is still open when the expert window refuses
-};
-
-void PrintTo(const ClosePath& p, std::ostream* os) {
-    *os << p.name;
-}
-
-// What the user types into the editor: the notes, then digits into the byte
-// cells from the first; what row 2 then reads.
-struct EditorEdit {
-    const char* notes;
-    const char* digits;
-    const char* data;
-};
+using Way = EditorExitWay;
+using ClosePath = EditorExitPath;
 
 class LintaraEditorExit : public ExpertFixture, public ::testing::WithParamInterface<ClosePath> {
   protected:
@@ -97,7 +70,7 @@ class LintaraEditorExit : public ExpertFixture, public ::testing::WithParamInter
         case Way::ExpertExit:
             form->mnuExit->trigger();
             break;
-        case Way::LedExit:
+        case Way::PanelExit:
             led->findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
             break;
         case Way::ExpertCloseBox:
@@ -152,7 +125,7 @@ TEST_P(LintaraEditorExit, TheOpenEditorsEditIsAskedAboutAndSaved) {
         EXPECT_TRUE(MessagesChanged) << name;
         ASSERT_NE(frmEditor, nullptr) << name;
         EXPECT_FALSE(frmEditor->isVisible()) << name;
-        EXPECT_EQ(led.isNull(), !p.ledStays) << name;
+        EXPECT_EQ(led.isNull(), !p.panelStays) << name;
     }
 
     typeInEditor(edits[2]);
@@ -164,7 +137,7 @@ TEST_P(LintaraEditorExit, TheOpenEditorsEditIsAskedAboutAndSaved) {
     close();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     EXPECT_EQ(responder.unusedAnswers(), 0);
-    EXPECT_NE(readFile(file).find(savedLine(edits[2])), std::string::npos) << readFile(file);
+    EXPECT_NE(fileText(file).find(savedLine(edits[2])), std::string::npos) << fileText(file);
     EXPECT_EQ(frmMessage, nullptr);
     EXPECT_EQ(frmEditor, nullptr);
     EXPECT_EQ(window->isVisible(), !p.endsProgram);
@@ -187,8 +160,8 @@ TEST_P(LintaraEditorExit, ACellTheEditorRefusesKeepsEveryWindow) {
     EXPECT_TRUE(frmEditor->isVisible());
     EXPECT_EQ(frmEditor->edtNotes->text(), "kept");
     EXPECT_EQ(row2(), " | ");
-    EXPECT_EQ(led.isNull(), !p.ledStays);
-    EXPECT_EQ(childCount(), p.ledStays ? 2 : 1);
+    EXPECT_EQ(led.isNull(), !p.panelStays);
+    EXPECT_EQ(childCount(), p.panelStays ? 2 : 1);
 
     typeCells(frmEditor->grdWrite, 0, QStringLiteral("221"));
     const QString file = path(QStringLiteral("fixed.txt"));
@@ -197,8 +170,8 @@ TEST_P(LintaraEditorExit, ACellTheEditorRefusesKeepsEveryWindow) {
     responder.queueFile(file);
     close();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_NE(readFile(file).find(savedLine({"kept", "", "22,01"})), std::string::npos)
-        << readFile(file);
+    EXPECT_NE(fileText(file).find(savedLine({"kept", "", "22,01"})), std::string::npos)
+        << fileText(file);
     EXPECT_EQ(frmMessage, nullptr);
     EXPECT_EQ(window->isVisible(), !p.endsProgram);
     form = nullptr;
@@ -214,7 +187,7 @@ TEST_P(LintaraEditorExit, AnEditNotTakenAtASaveIsAskedAbout) {
     responder.queueFile(path(QStringLiteral("early.txt")));
     form->mnuSave->trigger();
     ASSERT_FALSE(MessagesChanged);
-    ASSERT_EQ(readFile(path(QStringLiteral("early.txt"))).find("pending"), std::string::npos);
+    ASSERT_EQ(fileText(path(QStringLiteral("early.txt"))).find("pending"), std::string::npos);
 
     const QString file = path(QStringLiteral("late.txt"));
     responder.clear();
@@ -222,8 +195,8 @@ TEST_P(LintaraEditorExit, AnEditNotTakenAtASaveIsAskedAbout) {
     responder.queueFile(file);
     close();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_NE(readFile(file).find(savedLine({"pending", "", "5D,04"})), std::string::npos)
-        << readFile(file);
+    EXPECT_NE(fileText(file).find(savedLine({"pending", "", "5D,04"})), std::string::npos)
+        << fileText(file);
     EXPECT_EQ(frmMessage, nullptr);
     EXPECT_EQ(window->isVisible(), !p.endsProgram);
     form = nullptr;
@@ -251,18 +224,8 @@ TEST_P(LintaraEditorExit, AnEditorThatChangesNothingAfterASaveAsksNothing) {
     form = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, LintaraEditorExit,
-    ::testing::Values(ClosePath{"the main window's File > Exit", Way::MainExit, true, true},
-                      ClosePath{"the main window's close box", Way::MainCloseBox, true, true},
-                      ClosePath{"the expert window's File > Exit", Way::ExpertExit, true, true},
-                      ClosePath{"the LED panel's File > Exit", Way::LedExit, true, true},
-                      ClosePath{"the expert window's close box", Way::ExpertCloseBox, false, true},
-                      ClosePath{"the expert window's File > Close", Way::ExpertClose, false, true},
-                      // Close All closes the LED panel, opened last, before it asks.
-                      ClosePath{"the expert window's File > Close All", Way::ExpertCloseAll, false,
-                                false}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Ways, LintaraEditorExit, editorExitPaths(),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 class LintaraClosedEditorExit : public ExpertFixture {};
 
@@ -283,7 +246,7 @@ TEST_F(LintaraClosedEditorExit, AClosedEditorWritesNothingAtExit) {
     flushDeletes();
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(readFile(file).find("5A"), std::string::npos) << readFile(file);
+    EXPECT_EQ(fileText(file).find("5A"), std::string::npos) << fileText(file);
     EXPECT_FALSE(window->isVisible());
     form = nullptr;
 }
