@@ -93,11 +93,15 @@ void MessageEditorBase::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor) {
+bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor,
+                   const std::function<std::string()>& document, bool& changed) {
     // A hidden editor wrote its message when it closed and must not write it
     // again over the table: close() may send a hidden window a close event.
     if (!editor || editor->parent() != owner || !editor->isVisible()) return true;
-    return editor->close();
+    const std::string before = document();
+    if (!editor->close()) return false;
+    if (document() != before) changed = true;
+    return true;
 }
 
 } // namespace expert

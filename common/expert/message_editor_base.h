@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <string>
+
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -51,8 +54,11 @@ class MessageEditorBase : public QDialog {
 
 // Before a window that owns an editor closes: its open editor closes first as
 // its Close Editor does, so that the window's "Save changes?" and the file it
-// saves cover the editor's message. False when the editor stays open (a cell
-// it cannot write, after its message): the window must stay too.
-bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor);
+// saves cover the editor's message; a message that changes the window's
+// `document` (its file text) sets `changed`, also after a Save made while the
+// editor was open. False when the editor stays open (a cell it cannot write,
+// after its message): the window must stay too.
+bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor,
+                   const std::function<std::string()>& document, bool& changed);
 
 } // namespace expert

@@ -44,12 +44,10 @@ std::string TfrmMessage::fileText() const {
 }
 
 bool TfrmMessage::askToClose() {
-    // The open editor's message goes into the table before the table is asked
-    // about; what it changes there counts as a change even after a Save.
-    const std::string before = fileText();
-    if (!expert::closeEditorOf(this, frmEditor)) return false;
-    if (fileText() != before) markChanged();
-    return settleChanges(true);
+    // The open editor's message goes into the table before the table is asked about.
+    return expert::closeEditorOf(
+               this, frmEditor, [this] { return fileText(); }, MessagesChanged) &&
+           settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {

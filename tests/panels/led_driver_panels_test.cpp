@@ -31,7 +31,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <ostream>
@@ -834,15 +833,11 @@ TEST_P(LedPanelCloseAll, APollingSensorKeepsItsWindowAndTheWindowItems) {
     kept = openLast("mnuRAM_2K_bit");
     ASSERT_EQ(childCount(), 3);
     ASSERT_EQ(sensor.data(), frmPCT2075);
-    const QString pollMessage =
-        QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.");
-    QTimer whilePolling;
-    whilePolling.setSingleShot(true);
-    QObject::connect(&whilePolling, &QTimer::timeout, [&] {
+    whilePolling(frmPCT2075, [&] {
         EXPECT_TRUE(PCT2075Unit.PollActive);
         responder.clear();
         closeAll();
-        EXPECT_EQ(responder.messageTexts(), QStringList{pollMessage});
+        EXPECT_EQ(responder.messageTexts(), QStringList{pollMessage()});
         EXPECT_FALSE(sensor.isNull());
         EXPECT_TRUE(led.isNull());
         EXPECT_TRUE(kept.isNull());
@@ -852,13 +847,10 @@ TEST_P(LedPanelCloseAll, APollingSensorKeepsItsWindowAndTheWindowItems) {
         responder.clear();
         window->mnuCloseAll->trigger();
         flushDeletes();
-        EXPECT_EQ(responder.messageTexts(), QStringList{pollMessage});
+        EXPECT_EQ(responder.messageTexts(), QStringList{pollMessage()});
         EXPECT_EQ(childCount(), 1);
         expectWindowItems(true, "after the second refusal");
-        if (!sensor.isNull()) click(frmPCT2075->btnPoll);
     });
-    whilePolling.start();
-    click(frmPCT2075->btnPoll);
     ASSERT_FALSE(PCT2075Unit.PollActive);
     responder.clear();
     window->mnuCloseAll->trigger();

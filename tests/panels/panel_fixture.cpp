@@ -3,6 +3,7 @@
 #include "common/adapter/status.h"
 #include "i2c/core/device_menu.h"
 #include "i2c/core/menu_registry.h"
+#include "i2c/panels/memory_sensor/lm75_panel.h"
 #include "platform/ui/status_html.h"
 
 #include <QAbstractItemView>
@@ -12,7 +13,10 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 void PanelFixture::SetUp() {
     LinkFixture::SetUp();
@@ -43,6 +47,23 @@ void PanelFixture::expectWindowItems(bool enabled, const std::string& when) cons
     for (const QAction* a : {window->WindowCascadeItem, window->WindowTileItem,
                              window->WindowMinimizeItem, window->mnuClose, window->mnuCloseAll})
         EXPECT_EQ(a->isEnabled(), enabled) << a->text().toStdString() << " " << when;
+}
+
+QString PanelFixture::pollMessage() {
+    return QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.");
+}
+
+void PanelFixture::whilePolling(TLm75Panel* sensor, const std::function<void()>& steps) {
+    const QPointer<TLm75Panel> panel(sensor);
+    // Goes with this call, should polling end before it fires.
+    QTimer inLoop;
+    inLoop.setSingleShot(true);
+    QObject::connect(&inLoop, &QTimer::timeout, [&] {
+        steps();
+        if (!panel.isNull()) click(panel->btnPoll);
+    });
+    inLoop.start();
+    click(sensor->btnPoll);
 }
 
 void PanelFixture::flushDeletes() {

@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QComboBox;
+class TLm75Panel;
 class QWidget;
 
 class PanelFixture : public LinkFixture {
@@ -52,6 +54,13 @@ class PanelFixture : public LinkFixture {
     // Close, Close All, Cascade, Tile and Minimize All: on while a window is
     // open, off when none is left.
     void expectWindowItems(bool enabled, const std::string& when = {}) const;
+
+    // What a sensor panel that polls says when it is asked to close.
+    static QString pollMessage();
+    // Runs `steps` inside the sensor panel's polling loop, started with its
+    // Poll button; then stops polling, unless `steps` closed the panel (its
+    // loop ends with it).
+    static void whilePolling(TLm75Panel* sensor, const std::function<void()>& steps);
 
     std::shared_ptr<emu::Adapter> adapter;
 };

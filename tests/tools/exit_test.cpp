@@ -19,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <ostream>
 #include <string>
@@ -138,11 +137,7 @@ TEST_P(LintaraExitPath, APollingPanelRefusesTheWholeExit) {
     openWindows();
     ASSERT_EQ(window->mdiArea->subWindowList().at(0)->widget(), sensor.data());
     memory->setChanged(true);
-    const QString pollMessage =
-        QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.");
-    QTimer whilePolling;
-    whilePolling.setSingleShot(true);
-    QObject::connect(&whilePolling, &QTimer::timeout, [&] {
+    whilePolling(sensor, [&] {
         EXPECT_TRUE(PCT2075Unit.PollActive);
         for (int round = 1; round <= 2 && !HasFatalFailure() && !sensor.isNull(); ++round) {
             const std::string name = "Exit " + std::to_string(round) + " while polling";
@@ -153,7 +148,7 @@ TEST_P(LintaraExitPath, APollingPanelRefusesTheWholeExit) {
             exit();
             flushDeletes();
             EXPECT_EQ(responder.messageTexts(),
-                      (QStringList{"Save changes?", "Save changes?", pollMessage}))
+                      (QStringList{"Save changes?", "Save changes?", pollMessage()}))
                 << name;
             EXPECT_EQ(responder.unusedAnswers(), 0) << name;
             expectEveryWindowAsItWas(name);
@@ -161,11 +156,7 @@ TEST_P(LintaraExitPath, APollingPanelRefusesTheWholeExit) {
             EXPECT_TRUE(!memory.isNull() && memory->changed()) << name;
             EXPECT_TRUE(PCT2075Unit.PollActive) << name;
         }
-        // Stops polling; a panel gone has ended its loop already.
-        if (!sensor.isNull()) click(sensor->btnPoll);
     });
-    whilePolling.start();
-    click(sensor->btnPoll);
     if (HasFatalFailure()) return;
     ASSERT_FALSE(sensor.isNull());
     ASSERT_FALSE(PCT2075Unit.PollActive);
@@ -381,16 +372,13 @@ TEST_P(LintaraQuitWhileOneWindowAsks, TheAnswerDecides) {
         case OneWindow::ExpertCloseAll:
             expertCloseAll->trigger();
             break;
-        case OneWindow::PollingSensorCloseBox: {
-            // Its close box while it polls; then polling stops.
-            QTimer::singleShot(0, sensor, [&] {
+        case OneWindow::PollingSensorCloseBox:
+            // Its close box while it polls.
+            whilePolling(sensor, [&] {
                 EXPECT_TRUE(PCT2075Unit.PollActive);
                 sensor->subWindow()->close();
-                if (!sensor.isNull()) click(sensor->btnPoll);
             });
-            click(sensor->btnPoll);
             break;
-        }
         }
         flushDeletes();
     };
@@ -405,10 +393,7 @@ TEST_P(LintaraQuitWhileOneWindowAsks, TheAnswerDecides) {
         }
         expectWindowItems(true, name);
     };
-    const QString question =
-        sensorAsks
-            ? QStringLiteral("Please stop PCT20xx temperature polling, then try closing again.")
-            : QStringLiteral("Save changes?");
+    const QString question = sensorAsks ? pollMessage() : QStringLiteral("Save changes?");
     quitWhileOneWindowAsks(responder, question, sensorAsks ? ui::Answer::Ok : ui::Answer::Cancel,
                            ask, expectKept, {QStringLiteral("Save changes?")});
     EXPECT_EQ(childCount(), 0);
