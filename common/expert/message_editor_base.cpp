@@ -3,11 +3,14 @@
 #include "common/expert/byte_cells.h"
 #include "common/expert/editor_rules.h"
 #include "common/expert/message_table.h"
+#include "common/expert/table_model.h"
 #include "common/expert/text_file.h"
+#include "platform/ui/quit_refusal.h"
 #include "platform/widgets/filtered_line_edit.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QValidator>
@@ -42,6 +45,9 @@ class NotesValidator : public QValidator {
 };
 
 } // namespace
+
+MessageEditorBase::MessageEditorBase(QWidget* owner, TableModel* messages, bool& changed)
+    : QDialog(owner), messages_(messages), changed_(changed) {}
 
 void MessageEditorBase::makeCountAndDelay() {
     spnBytes = new ArrowSpinBox(this);
@@ -86,22 +92,37 @@ void MessageEditorBase::showEvent(QShowEvent* event) {
 }
 
 void MessageEditorBase::closeEvent(QCloseEvent* event) {
-    // Not QDialog's: that would reject, and reject closes.
-    if (FormClose())
+    // Not QDialog's: that would reject, and reject closes. A close that
+    // refuses asks the user to mend a cell: like a window's close question,
+    // it keeps a quit request from passing over it meanwhile.
+    const ui::QuitRefusal whileAsked;
+    const QPointer<MessageEditorBase> self(this);
+    closing_ = true;
+    const bool written = FormClose();
+    if (!self) return;
+    closing_ = false;
+    if (written)
         event->accept();
     else
         event->ignore();
 }
 
-bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor,
-                   const std::function<std::string()>& document, bool& changed) {
+bool MessageEditorBase::writeMessage(int row, Message message) {
+    if (!messages_->table().validRow(row)) return false;
+    if (messages_->table().message(row) == message) return true;
+    messages_->set(row, std::move(message));
+    changed_ = true;
+    return true;
+}
+
+bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor) {
+    if (!editor || editor->parent() != owner) return true;
+    // Its close reports success while already under way, before it wrote.
+    if (editor->isClosing()) return false;
     // A hidden editor wrote its message when it closed and must not write it
     // again over the table: close() may send a hidden window a close event.
-    if (!editor || editor->parent() != owner || !editor->isVisible()) return true;
-    const std::string before = document();
-    if (!editor->close()) return false;
-    if (document() != before) changed = true;
-    return true;
+    if (!editor->isVisible()) return true;
+    return editor->close();
 }
 
 } // namespace expert

@@ -1,13 +1,12 @@
 #pragma once
 // What both expert modes' message editors do alike as windows: showing one
 // loads its message (FormShow), and every way of closing it (its Close
-// button, the close box, Esc) writes the message back (FormClose); a message
-// that cannot be written keeps the editor open.
+// button, the close box, Esc, its window's close) writes the message back
+// (FormClose); a message that cannot be written keeps the editor open. A
+// message written that differs from what its row held marks the table
+// changed, whichever way the editor closed.
 
 #include <QDialog>
-
-#include <functional>
-#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -16,10 +15,19 @@ class QTableWidget;
 
 namespace expert {
 
+struct Message;
+class TableModel;
+
 class MessageEditorBase : public QDialog {
     Q_OBJECT
   public:
-    using QDialog::QDialog;
+    // `owner` is the window whose table `messages` the editor writes into;
+    // `changed` is that table's mark of changes not saved.
+    MessageEditorBase(QWidget* owner, TableModel* messages, bool& changed);
+
+    // While its close runs (its refusal's message may be up), the editor has
+    // not written its message yet.
+    bool isClosing() const { return closing_; }
 
     // The parts both editors have; each editor makes its own grdWrite.
     QSpinBox* spnBytes = nullptr; // 1 to 129; shows as many byte cells
@@ -50,15 +58,26 @@ class MessageEditorBase : public QDialog {
     // False (after a message box) when the message cannot be written; then
     // nothing of it has changed.
     virtual bool FormClose() = 0;
+
+    // The one way an editor writes: puts the message into its row, texts and
+    // frame together, and marks the table changed when it differs from what
+    // the row held (an unchanged message leaves the mark as it was). False
+    // when the table has no such row.
+    bool writeMessage(int row, Message message);
+
+  private:
+    TableModel* messages_;
+    bool& changed_;
+    bool closing_ = false;
 };
 
-// Before a window that owns an editor closes: its open editor closes first as
-// its Close Editor does, so that the window's "Save changes?" and the file it
-// saves cover the editor's message; a message that changes the window's
-// `document` (its file text) sets `changed`, also after a Save made while the
-// editor was open. False when the editor stays open (a cell it cannot write,
-// after its message): the window must stay too.
-bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor,
-                   const std::function<std::string()>& document, bool& changed);
+// Before a window that owns an editor closes, or changes which message a row
+// holds (rows inserted, deleted, compacted, pasted over or cleared, a new or
+// opened table): its open editor closes first as its Close Editor does, so
+// that the editor writes into the message it was opened on and the window's
+// "Save changes?" covers it. False when the editor stays open (a cell it
+// cannot write, after its message, or its close already under way): the
+// window must stay too, and the command must not act.
+bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor);
 
 } // namespace expert

@@ -24,6 +24,8 @@ using MessageRecord = std::array<uint8_t, kRecordSize>;
 struct Message {
     std::vector<std::string> cells; // the row's texts in column order, UTF-8
     MessageRecord record{};         // all zero for an empty message
+
+    friend bool operator==(const Message&, const Message&) = default;
 };
 
 class MessageTable {

@@ -41,7 +41,8 @@ QString qs(const std::string& s) {
 
 } // namespace
 
-TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), owner_(owner) {
+TfrmEditor::TfrmEditor(TfrmMessage* owner)
+    : expert::MessageEditorBase(owner, owner->grid(), MessagesChanged), owner_(owner) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Expert Mode Editor"));
     auto* keys = new widgets::KeyFilter(this, widgets::KeySet::HexAndS);
@@ -150,7 +151,8 @@ bool TfrmEditor::FormClose() {
     }
     const auto bytes = expert::takeByteCells(grdWrite, spnBytes->value());
     if (!bytes) return false;
-    // The row was deleted meanwhile: there is nothing to write into.
+    // A command that changes which message a row holds closes the editor
+    // first; a row gone all the same has nothing to write into.
     if (!owner_->grid()->table().validRow(EditRow)) return true;
     std::vector<std::string> cells(i2cexpert::kCellCount);
     cells[i2cexpert::cAddress] = address;
@@ -164,6 +166,6 @@ bool TfrmEditor::FormClose() {
         ui::message(qs(built.error), ui::Buttons::Ok, ui::Icon::Error);
         return false;
     }
-    owner_->setMessage(EditRow, std::move(built.message));
+    writeMessage(EditRow, std::move(built.message));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
+#include "common/expert/message_editor_base.h"
 #include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/core/menu_registry.h"
@@ -242,6 +243,10 @@ void TfrmMessage::openEditor() {
     expert::showOnce(frmEditor, this);
 }
 
+bool TfrmMessage::closeEditor() {
+    return expert::closeEditorOf(this, frmEditor);
+}
+
 void TfrmMessage::edtSequenceDblClick() {
     expert::showOnce(frmSequenceEditor, frmMain);
 }
@@ -260,11 +265,13 @@ QString TfrmMessage::sequenceText() const {
 // ---- Row commands
 
 void TfrmMessage::btnAddRowClick() {
+    if (!closeEditor()) return;
     if (!fromCode([&] { return grid_->insertAfter(currentRow()); })) return;
     markChanged();
 }
 
 void TfrmMessage::btnDeleteRowClick() {
+    if (!closeEditor()) return;
     const int row = currentRow();
     if (!fromCode([&] { return grid_->remove(row); })) return;
     setCurrentRow(row);
@@ -272,6 +279,7 @@ void TfrmMessage::btnDeleteRowClick() {
 }
 
 void TfrmMessage::mnuClearClick() {
+    if (!closeEditor()) return;
     grid_->clear(currentRow());
 }
 
@@ -284,6 +292,7 @@ void TfrmMessage::btnCopyClick() {
 }
 
 void TfrmMessage::btnPasteClick() {
+    if (!closeEditor()) return;
     const TGridRecord& c = MessageClipboard;
     std::vector<std::string> cells(i2cexpert::kCellCount);
     cells[i2cexpert::cAddress] = c.Address.toStdString();
@@ -302,6 +311,7 @@ void TfrmMessage::btnPasteClick() {
 }
 
 void TfrmMessage::btnCompressClick() {
+    if (!closeEditor()) return;
     const int row = currentRow();
     fromCode([&] { return grid_->compact(); });
     setCurrentRow(row);

@@ -156,6 +156,10 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     QWidget* buildToolBar();
     QWidget* buildSendArea();
     void openEditor();
+    // Closes an open message editor as its Close Editor does, before a command
+    // changes which message a row holds; false (after its message) when the
+    // editor keeps a cell it cannot write: the command must not act.
+    bool closeEditor();
     void markChanged();
     // Save (the File command): true when the file was written.
     bool save();

@@ -45,9 +45,7 @@ std::string TfrmMessage::fileText() const {
 
 bool TfrmMessage::askToClose() {
     // The open editor's message goes into the table before the table is asked about.
-    return expert::closeEditorOf(
-               this, frmEditor, [this] { return fileText(); }, MessagesChanged) &&
-           settleChanges(true);
+    return closeEditor() && settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {
@@ -55,6 +53,7 @@ bool TfrmMessage::settleChanges(bool withCancel) {
 }
 
 void TfrmMessage::btnNewClick() {
+    if (!closeEditor()) return;
     const bool changed = MessagesChanged;
     if (!settleChanges(true)) return;
     if (!changed) setWindowTitle(QStringLiteral("I²C Expert Mode"));
@@ -64,6 +63,7 @@ void TfrmMessage::btnNewClick() {
 }
 
 void TfrmMessage::mnuOpenClick() {
+    if (!closeEditor()) return;
     if (!settleChanges(false)) return;
     const auto chosen = expert::chooseOpenFile(this);
     if (!chosen) return;

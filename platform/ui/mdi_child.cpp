@@ -1,7 +1,8 @@
 #include "platform/ui/mdi_child.h"
 
+#include "platform/ui/quit_refusal.h"
+
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,25 +73,6 @@ void closeEach(const QList<QPointer<QMdiSubWindow>>& children) {
 // The questions the Exit under way has asked; their windows close without
 // asking again.
 std::vector<const CloseQuestion*> answeredQuestions;
-
-// Refuses a quit request (what the desktop sends when the session ends) while
-// a window's question is open. Left to Qt, the quit would pass over the window
-// that is closing and end the program whatever the user answers; refused, the
-// answer decides: a Cancel keeps everything, an Exit that goes on ends the
-// program as it closes the main window.
-class QuitRefusal : public QObject {
-  public:
-    QuitRefusal() {
-        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
-        event->ignore();
-        return true;
-    }
-};
 
 } // namespace
 

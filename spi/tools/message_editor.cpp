@@ -22,7 +22,8 @@ namespace serevo {
 
 TfrmEditor* frmEditor = nullptr;
 
-TfrmEditor::TfrmEditor(TfrmMessage* owner) : expert::MessageEditorBase(owner), owner_(owner) {
+TfrmEditor::TfrmEditor(TfrmMessage* owner)
+    : expert::MessageEditorBase(owner, owner->grid(), DataChanged), owner_(owner) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Message Editor"));
 
@@ -99,7 +100,8 @@ void TfrmEditor::FormShow() {
 bool TfrmEditor::FormClose() {
     const auto bytes = expert::takeByteCells(grdWrite, spnBytes->value());
     if (!bytes) return false;
-    // The message was deleted meanwhile: there is nothing to write into.
+    // A command that changes which message a row holds closes the editor
+    // first; a message gone all the same has nothing to write into.
     const auto& table = owner_->grid()->table();
     if (!table.validRow(message_)) return true;
     const std::string data = expert::joinCells(*bytes);
@@ -108,7 +110,7 @@ bool TfrmEditor::FormClose() {
     m.cells[spiexpert::cDelay] = std::to_string(edtDelay->value());
     m.cells[spiexpert::cNotes] = edtComments->text().toStdString();
     m.record = spiexpert::recordFromText(data).record;
-    owner_->setMessage(message_, std::move(m));
+    writeMessage(message_, std::move(m));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
+#include "common/expert/message_editor_base.h"
 #include "common/expert/trigger.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
@@ -238,6 +239,10 @@ void TfrmMessage::openEditor() {
     expert::showOnce(frmEditor, this);
 }
 
+bool TfrmMessage::closeEditor() {
+    return expert::closeEditorOf(this, frmEditor);
+}
+
 void TfrmMessage::edtSequenceDblClick() {
     expert::showOnce(frmSequenceEditor, frmMain);
 }
@@ -264,6 +269,7 @@ void TfrmMessage::FormResize() {
 // ---- Row commands
 
 void TfrmMessage::btnAddRowClick() {
+    if (!closeEditor()) return;
     if (grid_->rows() >= expert::kMaxMessages) return;
     if (!fromCode([&] { return grid_->insertAfter(static_cast<int>(RowPointer)); })) return;
     RefreshGrid();
@@ -271,6 +277,7 @@ void TfrmMessage::btnAddRowClick() {
 }
 
 void TfrmMessage::btnDeleteRowClick() {
+    if (!closeEditor()) return;
     const int p = static_cast<int>(RowPointer);
     if (grid_->rows() <= 1) return;
     if (!fromCode([&] { return grid_->remove(p); })) return;
@@ -285,6 +292,7 @@ void TfrmMessage::btnDeleteRowClick() {
 }
 
 void TfrmMessage::mnuClearClick() {
+    if (!closeEditor()) return;
     const int row = selectedRow();
     const int m = MessageGrid::messageOf(row);
     expert::Message message = grid_->table().message(m);
@@ -317,6 +325,7 @@ void TfrmMessage::btnCopyClick() {
 }
 
 void TfrmMessage::btnPasteClick() {
+    if (!closeEditor()) return;
     const int m = MessageGrid::messageOf(selectedRow());
     const std::string data = RowClipboard.DataString.toStdString();
     const spiexpert::Built built = spiexpert::recordFromText(data);
@@ -335,6 +344,7 @@ void TfrmMessage::btnPasteClick() {
 }
 
 void TfrmMessage::btnCompressClick() {
+    if (!closeEditor()) return;
     fromCode([&] { return grid_->compact(spiexpert::mosiRowEmpty); });
     selectRow(1);
     RowPointer = 1;

@@ -155,6 +155,10 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     void FormResize();
     void FormClose();
     void openEditor();
+    // Closes an open message editor as its Close Editor does, before a command
+    // changes which message a row holds; false (after its message) when the
+    // editor keeps a cell it cannot write: the command must not act.
+    bool closeEditor();
     void showActive();
     void showSending(const QString& text);
     // Save As: true when the file was written.

@@ -47,9 +47,7 @@ std::string TfrmMessage::fileText() const {
 
 bool TfrmMessage::askToClose() {
     // The open editor's message goes into the table before the table is asked about.
-    return expert::closeEditorOf(
-               this, frmEditor, [this] { return fileText(); }, DataChanged) &&
-           settleChanges(true);
+    return closeEditor() && settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {
@@ -62,6 +60,7 @@ void TfrmMessage::resetTable() {
 }
 
 void TfrmMessage::btnNewClick() {
+    if (!closeEditor()) return;
     if (!DataChanged) setWindowTitle(QStringLiteral("SPI Expert Mode"));
     const bool changed = DataChanged;
     if (!settleChanges(true)) return;
@@ -72,6 +71,7 @@ void TfrmMessage::btnNewClick() {
 }
 
 void TfrmMessage::mnuOpenClick() {
+    if (!closeEditor()) return;
     if (!settleChanges(false)) return;
     const auto chosen = expert::chooseOpenFile(this);
     if (chosen) {
