@@ -6,12 +6,20 @@
 
 #include "common/dialogs/goto.h"
 #include "common/expert/text_file.h"
+#include "common/memory/memory_image.h"
+#include "common/memory/memory_model.h"
+#include "common/memory/memory_views.h"
+#include "i2c/core/bitrate.h"
+#include "i2c/tools/define.h"
+#include "i2c/tools/edit_cell.h"
 #include "platform/ui/scripted_responder.h"
+#include "platform/widgets/cell_delegate.h"
 #include "platform/widgets/filtered_line_edit.h"
 #include "platform/widgets/hex_edit.h"
 #include "tests/support/drop_steps.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +78,34 @@ template <typename Dialog> Dialog* shownDialog(std::unique_ptr<QWidget>& owner, 
     return dialog;
 }
 
+// The memory panels' hex grid with its cell at 0 opened for editing.
+QLineEdit* memoryCellEditor(std::unique_ptr<QWidget>& owner) {
+    auto* view = new MemoryGridView;
+    owner.reset(view);
+    auto* image = new MemoryImage(MemoryGridModel::kColumns, view);
+    auto* model = new MemoryGridModel(image, MemoryGridModel::Kind::Hex, view);
+    view->setGridModel(model);
+    showWindow(view);
+    view->edit(model->indexOf(0));
+    return view->cellEditor();
+}
+
+// A grid of cells edited in place, as the sequencer's message numbers are,
+// with its first cell opened for editing.
+QLineEdit* tableCellEditor(std::unique_ptr<QWidget>& owner) {
+    widgets::CellEditing numbers;
+    numbers.keys = widgets::KeySet::Digits;
+    QTableWidget* grid = widgets::cellRow(nullptr, QStringLiteral("grdCells"), 1, 30, numbers);
+    owner.reset(grid);
+    showWindow(grid);
+    // Given the focus when shown, the grid opens its current cell itself.
+    if (auto* open = grid->findChild<QLineEdit*>()) return open;
+    grid->edit(grid->model()->index(0, 0));
+    return grid->findChild<QLineEdit*>();
+}
+
+// The memory panels' address and range edits answer the same way; they are
+// tested inside their panels (tests/panels_memory).
 const EditRow kEdits[] = {
     {"notes edit",
      [](std::unique_ptr<QWidget>& owner) -> QLineEdit* {
@@ -122,6 +158,74 @@ const EditRow kEdits[] = {
          {"no hex digit", "12", 2, 0, "G", kCopyOrMove, Qt::IgnoreAction, "12"},
          {"a hex digit and another character", "12", 2, 0, "3-", kCopyOrMove, Qt::IgnoreAction,
           "12"},
+     }},
+    {"Go To dialog's decimal edit",
+     [](std::unique_ptr<QWidget>& owner) -> QLineEdit* {
+         return shownDialog(owner, new TfrmGoTo)->edtDecimal; // 5 digits at most
+     },
+     {
+         {"taken whole", "12", 2, 0, "34", kCopyOrMove, Qt::MoveAction, "3412"},
+         {"cut by the maximum", "123", 3, 0, "456", kCopyOrMove, Qt::CopyAction, "45123"},
+         {"a digit and a letter", "12", 2, 0, "3x", kCopyOrMove, Qt::IgnoreAction, "12"},
+     }},
+    {"memory grid's cell editor",
+     memoryCellEditor, // 2 hex digits at most
+     {
+         {"taken whole", "1", 1, 0, "2", kCopyOrMove, Qt::MoveAction, "21"},
+         {"cut by the maximum", "1", 1, 0, "23", kCopyOrMove, Qt::CopyAction, "21"},
+         {"no hex digit", "1", 1, 0, "G", kCopyOrMove, Qt::IgnoreAction, "1"},
+     }},
+    {"table cells' editor",
+     tableCellEditor, // 2 digits at most
+     {
+         {"taken whole", "1", 1, 0, "2", kCopyOrMove, Qt::MoveAction, "21"},
+         {"cut by the maximum", "1", 1, 0, "23", kCopyOrMove, Qt::CopyAction, "21"},
+         {"no digit", "1", 1, 0, "A", kCopyOrMove, Qt::IgnoreAction, "1"},
+     }},
+    // A minus sign is taken at the start only: what the edit takes depends on
+    // where the text is dropped.
+    {"I2C frequency edit",
+     [](std::unique_ptr<QWidget>& owner) -> QLineEdit* {
+         return shownDialog(owner, new TfrmBitrate)->edtFrequency; // 4 characters at most
+     },
+     {
+         {"a sign at the start", "100", 3, 0, "-", kCopyOrMove, Qt::MoveAction, "-100"},
+         {"a sign at the start, cut by the maximum", "100", 3, 0, "-12", kCopyOrMove,
+          Qt::CopyAction, "-100"},
+         {"a sign at the end", "100", 0, 3, "-", kCopyOrMove, Qt::IgnoreAction, "100"},
+     }},
+    {"Edit Current Device's name",
+     [](std::unique_ptr<QWidget>& owner) -> QLineEdit* {
+         return shownDialog(owner, new TfrmDefine(nullptr))->edtName; // 20 characters at most
+     },
+     {
+         {"taken whole", "abcd", 4, 0, "XY", kCopyOrMove, Qt::MoveAction, "XYabcd"},
+         {"cut by the maximum", filler(18), 18, 0, "XYZ", kCopyOrMove, Qt::CopyAction,
+          "XY" + filler(18)},
+         {"onto a full edit", filler(20), 20, 0, "X", kCopyOrMove, Qt::IgnoreAction, filler(20)},
+     }},
+    // Every text it holds is a count of 1 to 256, as anything else is refused
+    // with a message.
+    {"Edit Current Device's register count",
+     [](std::unique_ptr<QWidget>& owner) -> QLineEdit* {
+         return shownDialog(owner, new TfrmDefine(nullptr))->edtSpin; // 3 characters at most
+     },
+     {
+         {"taken whole", "1", 1, 0, "2", kCopyOrMove, Qt::MoveAction, "21"},
+         {"cut by the maximum", "12", 2, 0, "11", kCopyOrMove, Qt::CopyAction, "112"},
+         {"onto a full edit", "256", 3, 0, "1", kCopyOrMove, Qt::IgnoreAction, "256"},
+     }},
+    {"register description",
+     [](std::unique_ptr<QWidget>& owner) -> QLineEdit* {
+         return shownDialog(owner, new TfrmEditCell(0, nullptr))
+             ->edtDescription; // 40 characters at most
+     },
+     {
+         {"taken whole", "abcd", 4, 0, "XY", kCopyOrMove, Qt::MoveAction, "XYabcd"},
+         // A long text shows scrolled to the cursor at its end.
+         {"cut by the maximum", filler(38), 38, 10, "XYZ", kCopyOrMove, Qt::CopyAction,
+          filler(38).insert(10, "XY")},
+         {"onto a full edit", filler(40), 40, 20, "X", kCopyOrMove, Qt::IgnoreAction, filler(40)},
      }},
 };
 
