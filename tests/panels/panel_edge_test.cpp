@@ -10,6 +10,7 @@
 #include "i2c/panels/io/register_io.h"
 #include "platform/widgets/bit_check_box.h"
 #include "platform/widgets/hex_edit.h"
+#include "tests/support/menu_bar_probe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +19,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -275,25 +279,39 @@ TEST_F(PanelEdgeTest, ItemsWithoutHandlersDoNothing) {
     }
 }
 
+// Closing one of two panels, by its close box or by the main window's File >
+// Close, leaves the Window items on for the other; File > Close on the last
+// one switches them off.
 TEST_F(PanelEdgeTest, ClosingTheLastPanelSwitchesTheWindowItemsOff) {
-    expectWindowItems(false);
-    clickMenu("mnuPCA9554");
-    clickMenu("mnuPCA9555");
-    EXPECT_EQ(childCount(), 2);
-    expectWindowItems(true);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"its close box", [this] { frmPCA9555->subWindow()->close(); }},
+        {"File > Close", [this] { window->mnuClose->trigger(); }}};
+    for (const auto& [way, closeFirst] : ways) {
+        SCOPED_TRACE(way);
+        expectWindowItems(false);
+        clickMenu("mnuPCA9554");
+        clickMenu("mnuPCA9555");
+        EXPECT_EQ(childCount(), 2);
+        expectWindowItems(true);
+        ASSERT_NE(frmPCA9555, nullptr);
+        ASSERT_EQ(window->mdiArea->activeSubWindow(), frmPCA9555->subWindow());
+        // Neither panel has menus of its own: File is the main window's.
+        ASSERT_EQ(menu_probe::firstMenu(*window), window->File1);
 
-    frmPCA9555->subWindow()->close();
-    flushDeletes();
-    EXPECT_EQ(frmPCA9555, nullptr);
-    EXPECT_EQ(childCount(), 1);
-    expectWindowItems(true);
+        closeFirst();
+        flushDeletes();
+        EXPECT_EQ(frmPCA9555, nullptr);
+        EXPECT_EQ(childCount(), 1);
+        expectWindowItems(true);
 
-    window->mdiArea->setActiveSubWindow(frmPCA9554->subWindow());
-    window->mnuClose->trigger();
-    flushDeletes();
-    EXPECT_EQ(frmPCA9554, nullptr);
-    EXPECT_EQ(childCount(), 0);
-    expectWindowItems(false);
+        ASSERT_NE(frmPCA9554, nullptr);
+        window->mdiArea->setActiveSubWindow(frmPCA9554->subWindow());
+        window->mnuClose->trigger();
+        flushDeletes();
+        EXPECT_EQ(frmPCA9554, nullptr);
+        EXPECT_EQ(childCount(), 0);
+        expectWindowItems(false);
+    }
 }
 
 TEST_F(PanelEdgeTest, CloseAllClosesEveryPanel) {

@@ -43,9 +43,13 @@ void PanelFixture::clickMenu(const char* name) {
     QCoreApplication::processEvents();
 }
 
+QList<QAction*> PanelFixture::windowItems() const {
+    return {window->WindowCascadeItem, window->WindowTileItem, window->WindowMinimizeItem,
+            window->mnuClose, window->mnuCloseAll};
+}
+
 void PanelFixture::expectWindowItems(bool enabled, const std::string& when) const {
-    for (const QAction* a : {window->WindowCascadeItem, window->WindowTileItem,
-                             window->WindowMinimizeItem, window->mnuClose, window->mnuCloseAll})
+    for (const QAction* a : windowItems())
         EXPECT_EQ(a->isEnabled(), enabled) << a->text().toStdString() << " " << when;
 }
 

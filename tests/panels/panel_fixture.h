@@ -6,6 +6,7 @@
 #include "tests/emulator/chips/io_expanders.h"
 #include "tests/support/link_fixture.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class TLm75Panel;
 class QWidget;
@@ -53,6 +55,7 @@ class PanelFixture : public LinkFixture {
     int childCount() const;
     // Close, Close All, Cascade, Tile and Minimize All: on while a window is
     // open, off when none is left.
+    QList<QAction*> windowItems() const;
     void expectWindowItems(bool enabled, const std::string& when = {}) const;
 
     // What a sensor panel that polls says when it is asked to close.

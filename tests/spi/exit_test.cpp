@@ -3,6 +3,7 @@
 // asks first, and a Cancel leaves every window open as it was, the windows
 // beside the one that asks too.
 #include "tests/spi/spi_expert_fixture.h"
+#include "tests/support/close_all_steps.h"
 #include "tests/support/exit_steps.h"
 
 #include "common/memory/memory_image.h"
@@ -23,6 +24,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +231,37 @@ TEST_F(SerevoExit, AYesWhoseSaveDidNotHappenKeepsEveryWindow) {
     EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFile::exists(file));
+    form = nullptr;
+}
+
+// Close All from the expert window keeps closing the windows whose own
+// question was not cancelled; the expert window that stayed keeps the Window
+// items, and its Close All asks it again.
+TEST_F(SerevoExit, CloseAllClosesTheWindowsThatDidNotRefuse) {
+    openWindows();
+    const std::vector<CloseAllRound> rounds{{"expert window", form->mnuCloseAll},
+                                            {"expert window again", form->mnuCloseAll}};
+    if (!closeAllRefused(responder, rounds, saveChangesCancelled(), windowItems(),
+                         [this](const std::string& name) {
+                             EXPECT_EQ(window->mdiArea->subWindowList().size(), 1) << name;
+                             ASSERT_EQ(serevo::frmMessage, form) << name;
+                             EXPECT_TRUE(serevo::DataChanged) << name;
+                             EXPECT_EQ(text(1, serevo::MessageGrid::colData), "9F,00") << name;
+                             EXPECT_TRUE(memory.isNull()) << name;
+                             EXPECT_TRUE(flashPanel.isNull()) << name;
+                             EXPECT_TRUE(window->isVisible()) << name;
+                         }))
+        return;
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    form->mnuCloseAll->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(serevo::frmMessage, nullptr);
+    for (const QAction* a : windowItems())
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString() << " with no window left";
+    EXPECT_TRUE(window->isVisible());
     form = nullptr;
 }
 

@@ -51,6 +51,10 @@ QString SerevoFixture::itemText(int item) const {
     return window->pnlStatusBar->itemText(item);
 }
 
+QList<QAction*> SerevoFixture::windowItems() const {
+    return {window->WindowCascadeItem, window->WindowTileItem, window->WindowMinimizeItem};
+}
+
 QStringList SerevoFixture::adapterCaptions() const {
     QStringList captions;
     for (QAction* a : window->adapterItems())

@@ -6,9 +6,12 @@
 #include "tests/support/adapter_bench.h"
 #include "tests/ui/qt_print.h"
 
+#include <QList>
 #include <QSettings>
 
 #include <memory>
+
+class QAction;
 
 class SerevoFixture : public AdapterBench {
   protected:
@@ -23,6 +26,8 @@ class SerevoFixture : public AdapterBench {
     std::shared_ptr<emu::Adapter> openWithAdapter(const std::u16string& serial = u"0001");
 
     QString itemText(int item) const;
+    // Cascade, Tile and Minimize All: on while a window is open.
+    QList<QAction*> windowItems() const;
     QStringList adapterCaptions() const;
     // Runs deferred deletions (released forms).
     static void flushDeletes();

@@ -2,6 +2,7 @@
 // of ending it (the main window's Exit and close box, each window's own Exit)
 // asks first, and a Cancel leaves every window open as it was, the windows
 // beside the one that asks too.
+#include "tests/support/close_all_steps.h"
 #include "tests/support/exit_steps.h"
 #include "tests/tools/expert_fixture.h"
 
@@ -22,7 +23,7 @@
 
 #include <ostream>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -307,24 +308,20 @@ TEST_F(LintaraExit, CloseAllClosesTheWindowsThatDidNotRefuse) {
     openWindows();
     QAction* expertCloseAll = form->findChild<QAction*>(QStringLiteral("mnuCloseAll"));
     ASSERT_NE(expertCloseAll, nullptr);
-    const std::pair<const char*, QAction*> rounds[] = {{"main window", window->mnuCloseAll},
-                                                       {"main window again", window->mnuCloseAll},
-                                                       {"expert window", expertCloseAll},
-                                                       {"expert window again", expertCloseAll}};
-    for (const auto& [name, item] : rounds) {
-        responder.clear();
-        responder.queueAnswer(ui::Answer::Cancel);
-        item->trigger();
-        flushDeletes();
-        EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
-        EXPECT_EQ(childCount(), 1) << name;
-        ASSERT_EQ(frmMessage, form) << name;
-        EXPECT_TRUE(MessagesChanged) << name;
-        EXPECT_TRUE(memory.isNull()) << name;
-        EXPECT_TRUE(led.isNull()) << name;
-        EXPECT_TRUE(window->isVisible()) << name;
-        expectWindowItems(true, name);
-    }
+    const std::vector<CloseAllRound> rounds{{"main window", window->mnuCloseAll},
+                                            {"main window again", window->mnuCloseAll},
+                                            {"expert window", expertCloseAll},
+                                            {"expert window again", expertCloseAll}};
+    if (!closeAllRefused(responder, rounds, saveChangesCancelled(), windowItems(),
+                         [this](const std::string& name) {
+                             EXPECT_EQ(childCount(), 1) << name;
+                             ASSERT_EQ(frmMessage, form) << name;
+                             EXPECT_TRUE(MessagesChanged) << name;
+                             EXPECT_TRUE(memory.isNull()) << name;
+                             EXPECT_TRUE(led.isNull()) << name;
+                             EXPECT_TRUE(window->isVisible()) << name;
+                         }))
+        return;
     responder.clear();
     responder.queueAnswer(ui::Answer::No);
     expertCloseAll->trigger();

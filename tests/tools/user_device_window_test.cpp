@@ -6,6 +6,7 @@
 #include "i2c/tools/slider.h"
 #include "i2c/tools/spin.h"
 #include "platform/widgets/hex_spin_box.h"
+#include "tests/support/close_all_steps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -257,6 +259,44 @@ TEST_F(UserDeviceWindowTest, CloseAllAndExitFromItsOwnMenu) {
     flushDeletes();
     EXPECT_EQ(childCount(), 0);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Its own Close All, refused by the device whose wanted save did not happen:
+// the other panel closes, the device stays and keeps the Window items, and
+// the next Close All asks it again. A No then closes it.
+TEST_F(UserDeviceWindowTest, ACloseAllTheDeviceRefusesKeepsItAndTheWindowItems) {
+    openDevice();
+    typeCell(5, QStringLiteral("7"));
+    ASSERT_TRUE(DeviceChanged);
+    clickMenu("mnuPCA9555");
+    ASSERT_EQ(childCount(), 2);
+    const QPointer<QWidget> other = window->mdiArea->subWindowList().last()->widget();
+    ASSERT_NE(other, device);
+    const QString question = QStringLiteral("Would you like to save this device?");
+    const CloseAllRefusal saveNotDone{{question}, [](ui::ScriptedResponder& r) {
+                                          r.queueAnswer(ui::Answer::Yes);
+                                          r.queueFileCancel();
+                                      }};
+    const std::vector<CloseAllRound> rounds{{"its Close All", device->mnuCloseAll},
+                                            {"its Close All again", device->mnuCloseAll}};
+    if (!closeAllRefused(responder, rounds, saveNotDone, windowItems(),
+                         [&](const std::string& name) {
+                             EXPECT_EQ(childCount(), 1) << name;
+                             ASSERT_EQ(frmLongI2C, device) << name;
+                             EXPECT_TRUE(DeviceChanged) << name;
+                             EXPECT_EQ(device->cellText(5), QStringLiteral("07")) << name;
+                             EXPECT_TRUE(other.isNull()) << name;
+                             EXPECT_TRUE(window->isVisible()) << name;
+                         }))
+        return;
+    responder.clear();
+    responder.queueAnswer(ui::Answer::No);
+    device->mnuCloseAll->trigger();
+    flushDeletes();
+    EXPECT_EQ(responder.messageTexts(), QStringList{question});
+    EXPECT_EQ(childCount(), 0);
+    EXPECT_EQ(frmLongI2C, nullptr);
+    expectWindowItems(false, "with no window left");
 }
 
 // Reset Grid keeps the address the edit shows: what the window then writes
