@@ -252,15 +252,9 @@ TEST_F(SerevoExit, CloseAllClosesTheWindowsThatDidNotRefuse) {
                              EXPECT_TRUE(window->isVisible()) << name;
                          }))
         return;
-    responder.clear();
-    responder.queueAnswer(ui::Answer::No);
-    form->mnuCloseAll->trigger();
-    flushDeletes();
-    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+    closeAllAnsweredNo(responder, form->mnuCloseAll, {"Save changes?"}, window->mdiArea,
+                       windowItems());
     EXPECT_EQ(serevo::frmMessage, nullptr);
-    for (const QAction* a : windowItems())
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString() << " with no window left";
     EXPECT_TRUE(window->isVisible());
     form = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QList>
+#include <QMdiArea>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -58,4 +59,21 @@ inline bool closeAllRefused(ui::ScriptedResponder& responder,
         if (::testing::Test::HasFatalFailure()) return false;
     }
     return true;
+}
+
+// The Close All that ends the rounds, each of the window's questions answered
+// No: asked once, no window left in `area`, and every Window item off.
+inline void closeAllAnsweredNo(ui::ScriptedResponder& responder, QAction* item,
+                               const QStringList& questions, const QMdiArea* area,
+                               const QList<QAction*>& windowItems) {
+    responder.clear();
+    for (qsizetype k = 0; k < questions.size(); ++k)
+        responder.queueAnswer(ui::Answer::No);
+    item->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder.messageTexts(), questions);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    for (const QAction* a : windowItems)
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString() << " with no window left";
 }

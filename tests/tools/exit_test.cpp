@@ -322,14 +322,9 @@ TEST_F(LintaraExit, CloseAllClosesTheWindowsThatDidNotRefuse) {
                              EXPECT_TRUE(window->isVisible()) << name;
                          }))
         return;
-    responder.clear();
-    responder.queueAnswer(ui::Answer::No);
-    expertCloseAll->trigger();
-    flushDeletes();
-    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_EQ(childCount(), 0);
+    closeAllAnsweredNo(responder, expertCloseAll, {"Save changes?"}, window->mdiArea,
+                       windowItems());
     EXPECT_EQ(frmMessage, nullptr);
-    expectWindowItems(false, "with no window left");
     form = nullptr;
 }
 

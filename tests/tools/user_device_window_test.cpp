@@ -289,14 +289,8 @@ TEST_F(UserDeviceWindowTest, ACloseAllTheDeviceRefusesKeepsItAndTheWindowItems) 
                              EXPECT_TRUE(window->isVisible()) << name;
                          }))
         return;
-    responder.clear();
-    responder.queueAnswer(ui::Answer::No);
-    device->mnuCloseAll->trigger();
-    flushDeletes();
-    EXPECT_EQ(responder.messageTexts(), QStringList{question});
-    EXPECT_EQ(childCount(), 0);
+    closeAllAnsweredNo(responder, device->mnuCloseAll, {question}, window->mdiArea, windowItems());
     EXPECT_EQ(frmLongI2C, nullptr);
-    expectWindowItems(false, "with no window left");
 }
 
 // Reset Grid keeps the address the edit shows: what the window then writes
