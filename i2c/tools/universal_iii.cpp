@@ -221,10 +221,6 @@ QString TfrmMessage::cell(int row, int column) const {
     return grid_->cell(row, column);
 }
 
-bool TfrmMessage::setMessage(int row, expert::Message message) {
-    return grid_->set(row, std::move(message));
-}
-
 void TfrmMessage::markChanged() {
     MessagesChanged = true;
 }

@@ -69,8 +69,6 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     int currentRow() const;
     void setCurrentRow(int row);
     QString cell(int row, int column) const;
-    // Puts a message into a row, texts and frame together (the message editor).
-    bool setMessage(int row, expert::Message message);
     // What the sequence editor stores on OK.
     void setSequence(const std::vector<uint32_t>& items) override;
     QString sequenceText() const override;

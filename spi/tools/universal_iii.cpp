@@ -217,10 +217,6 @@ QString TfrmMessage::cell(int gridRow, int column) const {
     return grid_->cell(gridRow, column);
 }
 
-bool TfrmMessage::setMessage(int m, expert::Message message) {
-    return grid_->set(m, std::move(message));
-}
-
 void TfrmMessage::showActive() {
     edtRow->setText(QStringLiteral("Active Msg. = ") + QString::number(RowPointer));
 }

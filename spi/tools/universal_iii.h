@@ -64,8 +64,6 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     int selectedRow() const;
     void selectRow(int gridRow);
     QString cell(int gridRow, int column) const;
-    // The message editor's result: the MOSI row's texts and the frame together.
-    bool setMessage(int m, expert::Message message);
 
     // The sequence editor's view of the sequence.
     QString sequenceText() const override;

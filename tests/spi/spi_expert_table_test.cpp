@@ -640,7 +640,7 @@ TEST_F(SpiExpertFixture, ClearMisoEmptiesTheMisoRowsAndNothingElse) {
     expert::Message first = form->grid()->table().message(1);
     first.cells[spiexpert::cMisoDelay] = "1";
     first.cells[spiexpert::cMisoNotes] = "answer";
-    form->setMessage(1, first);
+    form->grid()->set(1, first);
     const auto frame1 = form->I2C_Message_Data(1);
     const auto frame2 = form->I2C_Message_Data(2);
     const QString sequence = form->edtSequence->text();
