@@ -151,9 +151,6 @@ bool TfrmEditor::FormClose() {
     }
     const auto bytes = expert::takeByteCells(grdWrite, spnBytes->value());
     if (!bytes) return false;
-    // A command that changes which message a row holds closes the editor
-    // first; a row gone all the same has nothing to write into.
-    if (!owner_->grid()->table().validRow(EditRow)) return true;
     std::vector<std::string> cells(i2cexpert::kCellCount);
     cells[i2cexpert::cAddress] = address;
     cells[i2cexpert::cRW] = text(cmbRW->currentText());
@@ -166,6 +163,8 @@ bool TfrmEditor::FormClose() {
         ui::message(qs(built.error), ui::Buttons::Ok, ui::Icon::Error);
         return false;
     }
+    // A row gone all the same (commands that change which message a row
+    // holds close the editor first) has nothing to write into.
     writeMessage(EditRow, std::move(built.message));
     return true;
 }

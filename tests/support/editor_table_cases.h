@@ -106,11 +106,26 @@ template <typename P> class EditorTable : public P {
         ASSERT_EQ(edit->text(), notes);
     }
 
-    // A byte cell the editor cannot write: its close shows kNotHex and stays.
-    void spoilCell() {
+    // The editor open on message 2 with the notes "kept" typed and a byte
+    // cell it cannot write: its close shows kNotHex and stays.
+    void openRefusingEditor() {
+        typeNotesOn(2, QStringLiteral("kept"));
+        if (::testing::Test::HasFatalFailure()) return;
         QTableWidget* cells = this->editor()->grdWrite;
         ASSERT_NE(cells->item(0, 0), nullptr);
         cells->item(0, 0)->setText(QStringLiteral("2G"));
+    }
+
+    // The main window's File > Exit, "Save changes?" answered Yes and the
+    // file named: what the file then holds.
+    QByteArray exitSavingTo(const QString& name) {
+        const QString file = this->path(name);
+        this->responder.clear();
+        this->responder.queueAnswer(ui::Answer::Yes);
+        this->responder.queueFile(file);
+        this->mainExit();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
+        return fileBytes(file);
     }
 
     QStringList notesColumn() {
@@ -136,6 +151,7 @@ template <typename P> class EditorTable : public P {
         this->setNotes(2, QStringLiteral("two"));
         this->setNotes(3, QStringLiteral("three"));
         ASSERT_FALSE(editorShown());
+        ASSERT_EQ(this->messageCount(), 8);
         ASSERT_EQ(notesColumn().mid(0, 4), (QStringList{"", "two", "three", ""}));
     }
 };
@@ -168,13 +184,8 @@ TYPED_TEST_P(EditorTable, TheEditorsOwnCloseAfterASaveIsAskedAbout) {
         ASSERT_TRUE(this->expertOpen()) << name;
         EXPECT_TRUE(this->mainWindow()->isVisible()) << name;
     }
-    const QString file = this->path(QStringLiteral("late.txt"));
-    this->responder.clear();
-    this->responder.queueAnswer(ui::Answer::Yes);
-    this->responder.queueFile(file);
-    this->mainExit();
-    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_TRUE(fileBytes(file).contains("Comments: note 3\r\n")) << fileBytes(file).toStdString();
+    const QByteArray saved = this->exitSavingTo(QStringLiteral("late.txt"));
+    EXPECT_TRUE(saved.contains("Comments: note 3\r\n")) << saved.toStdString();
     EXPECT_FALSE(this->expertOpen());
     EXPECT_FALSE(this->mainWindow()->isVisible());
 }
@@ -223,8 +234,9 @@ TYPED_TEST_P(EditorTable, AnUnchangedEditorLeavesTheMarkAsItWas) {
 struct RowCommand {
     const char* name;
     const char* action;
-    int select; // the message selected before the command
-    QStringList notes;
+    int select;        // the message selected before the command
+    int messages;      // the table then holds, of the 8 it started with
+    QStringList notes; // of its first messages
     QStringList asked;
 };
 
@@ -232,14 +244,14 @@ inline std::vector<RowCommand> rowCommands() {
     const QStringList none;
     const QStringList save{"Save changes?"};
     return {
-        {"Delete Row at the editor's message", "mnuDelete", 2, {"", "three", "", ""}, none},
-        {"Delete Row above it", "mnuDelete", 1, {"edited", "three", "", ""}, none},
-        {"Insert Row above it", "mnuInsert", 1, {"", "", "edited", "three"}, none},
-        {"Insert Row at it", "mnuInsert", 2, {"", "edited", "", "three"}, none},
-        {"Paste Row over it", "mnuPaste", 2, {"", "three", "three", ""}, none},
-        {"Clear current message at it", "mnuClear", 2, {"", "", "three", ""}, none},
-        {"Compact Rows", "mnuCompact", 2, {"edited", "three"}, none},
-        {"New answered No", "mnuNew", 2, {"", "", "", ""}, save},
+        {"Delete Row at the editor's message", "mnuDelete", 2, 7, {"", "three", "", ""}, none},
+        {"Delete Row above it", "mnuDelete", 1, 7, {"edited", "three", "", ""}, none},
+        {"Insert Row above it", "mnuInsert", 1, 9, {"", "", "edited", "three"}, none},
+        {"Insert Row at it", "mnuInsert", 2, 9, {"", "edited", "", "three"}, none},
+        {"Paste Row over it", "mnuPaste", 2, 8, {"", "three", "three", ""}, none},
+        {"Clear current message at it", "mnuClear", 2, 8, {"", "", "three", ""}, none},
+        {"Compact Rows", "mnuCompact", 2, 2, {"edited", "three"}, none},
+        {"New answered No", "mnuNew", 2, 8, {"", "", "", ""}, save},
     };
 }
 
@@ -265,17 +277,12 @@ TYPED_TEST_P(EditorTable, ARowCommandFirstClosesTheEditor) {
             if (this->editorShown()) this->closeEditor(EditorClose::Button);
             EXPECT_EQ(this->notesColumn().mid(0, static_cast<int>(c.notes.size())), c.notes)
                 << name;
-            if (c.notes.size() == 2) EXPECT_EQ(this->messageCount(), 2) << name;
+            EXPECT_EQ(this->messageCount(), c.messages) << name;
             EXPECT_TRUE(this->changedMark()) << name;
         }
     }
-    const QString file = this->path(QStringLiteral("after.txt"));
-    this->responder.clear();
-    this->responder.queueAnswer(ui::Answer::Yes);
-    this->responder.queueFile(file);
-    this->mainExit();
-    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_FALSE(fileBytes(file).contains("edited")) << fileBytes(file).toStdString();
+    const QByteArray saved = this->exitSavingTo(QStringLiteral("after.txt"));
+    EXPECT_FALSE(saved.contains("edited")) << saved.toStdString();
 }
 
 // Open, answered No to the old table, with the editor open: the edit stays in
@@ -316,9 +323,7 @@ TYPED_TEST_P(EditorTable, OpenFirstClosesTheEditor) {
 TYPED_TEST_P(EditorTable, ARefusingEditorStopsTheRowCommand) {
     this->startTable();
     if (this->HasFatalFailure()) return;
-    this->typeNotesOn(2, QStringLiteral("kept"));
-    if (this->HasFatalFailure()) return;
-    this->spoilCell();
+    this->openRefusingEditor();
     if (this->HasFatalFailure()) return;
     const QStringList notes = this->notesColumn();
     const char* const actions[] = {"mnuDelete",  "mnuInsert", "mnuPaste", "mnuClear",
@@ -343,9 +348,7 @@ TYPED_TEST_P(EditorTable, ARefusingEditorStopsTheRowCommand) {
 // editor stays with its text and the program goes on, twice. Mended, a quit
 // request alone ends the program after "Save changes?", the edit in the table.
 TYPED_TEST_P(EditorTable, AQuitDuringTheEditorsRefusalIsRefused) {
-    this->typeNotesOn(2, QStringLiteral("kept"));
-    if (this->HasFatalFailure()) return;
-    this->spoilCell();
+    this->openRefusingEditor();
     if (this->HasFatalFailure()) return;
     const auto quit = [] { QCoreApplication::quit(); };
     expert::MessageEditorBase* e = this->editor();
