@@ -70,8 +70,8 @@ void SequenceEditor::FormShow() {
 void SequenceEditor::follow(SequenceTarget* target) {
     if (!isVisible() || !target) return;
     shownFor_ = windowOf(target);
-    // A cell edit under way belonged to the table before: not taken.
-    grdSequencer->reset();
+    // Emptying the cells also drops a cell edit under way, typed for the
+    // table before: it is not taken.
     showSequence(target->sequenceText());
 }
 
