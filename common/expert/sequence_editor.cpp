@@ -16,7 +16,14 @@
 namespace expert {
 
 namespace {
+
 constexpr int kCells = kMaxSequenceItems;
+
+// Both windows are widgets; the pointer watches for the window's end.
+QObject* windowOf(SequenceTarget* target) {
+    return dynamic_cast<QObject*>(target);
+}
+
 } // namespace
 
 SequenceEditor::SequenceEditor(QWidget* parent, const QString& closeCaption,
@@ -53,10 +60,22 @@ void SequenceEditor::showEvent(QShowEvent* event) {
 }
 
 void SequenceEditor::FormShow() {
+    SequenceTarget* target = target_();
+    shownFor_ = windowOf(target);
     // With no sequence the cells keep what they showed last.
-    const SequenceTarget* target = target_();
     const QString sequence = target ? target->sequenceText() : QString();
-    if (sequence.isEmpty()) return;
+    if (!sequence.isEmpty()) showSequence(sequence);
+}
+
+void SequenceEditor::follow(SequenceTarget* target) {
+    if (!isVisible() || !target) return;
+    shownFor_ = windowOf(target);
+    // Emptying the cells also drops a cell edit under way, typed for the
+    // table before: it is not taken.
+    showSequence(target->sequenceText());
+}
+
+void SequenceEditor::showSequence(const QString& sequence) {
     // A file may bring more items than the 64 cells: every one gets a cell, so
     // that closing the editor keeps what the user did not change.
     const auto count = (sequence.size() + 1) / 3;
@@ -78,8 +97,13 @@ void SequenceEditor::btnCloseClick() {
         ui::message(QString::fromLatin1(kSequenceTooLarge));
         return;
     }
-    // The window it was opened for may have been closed meanwhile.
-    if (SequenceTarget* target = target_()) target->setSequence(*items);
+    // The window it showed may have closed meanwhile; then nothing is stored.
+    SequenceTarget* target = target_();
+    if (target && shownFor_ && windowOf(target) == shownFor_) {
+        const QString before = target->sequenceText();
+        target->setSequence(*items);
+        if (target->sequenceText() != before) target->markChanged();
+    }
     hide();
 }
 

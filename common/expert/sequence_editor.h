@@ -4,10 +4,16 @@
 // file brought, so that none is dropped unseen. Closing drops empty and zero
 // cells, refuses a number above 64 (the editor stays open and nothing
 // changes), writes one-digit numbers with a leading zero and stores the rest
-// in the expert-mode window that is open, if any. It is created once and then hidden and shown; its
-// cells stay between showings.
+// in the expert-mode window whose sequence it showed, marking that window's
+// table changed when the sequence differs. It is created once and then hidden
+// and shown; its cells stay between showings. It never stores into a table
+// other than the one it showed: when the window opens another table or a new
+// window takes the old one's place, an open editor shows that table's
+// sequence instead (cells typed and not stored give way); once its window has
+// closed, OK stores nothing.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -25,6 +31,8 @@ class SequenceTarget {
   public:
     virtual QString sequenceText() const = 0;
     virtual void setSequence(const std::vector<uint32_t>& items) = 0;
+    // The window's table now has changes not saved.
+    virtual void markChanged() = 0;
 
   protected:
     ~SequenceTarget() = default;
@@ -42,6 +50,11 @@ class SequenceEditor : public QDialog {
     QTableWidget* grdSequencer = nullptr;
     QPushButton* btnClose = nullptr;
 
+    // `target` now holds another table (a new window, or New or Open in the
+    // window): an open editor shows its sequence, an empty one as empty
+    // cells. A hidden editor loads the sequence when it is shown.
+    void follow(SequenceTarget* target);
+
   public slots:
     void btnCloseClick();
 
@@ -50,8 +63,11 @@ class SequenceEditor : public QDialog {
 
   private:
     void FormShow();
+    void showSequence(const QString& sequence);
 
     std::function<SequenceTarget*()> target_;
+    // The window whose sequence the cells show; null once it has closed.
+    QPointer<QObject> shownFor_;
 };
 
 } // namespace expert

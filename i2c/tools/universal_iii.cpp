@@ -75,6 +75,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : TPanelForm(parent) {
 
     setCurrentRow(1);
     MessagesChanged = false;
+    showTableInSequenceEditor();
     showAsChild();
 }
 
@@ -245,6 +246,10 @@ bool TfrmMessage::closeEditor() {
 
 void TfrmMessage::edtSequenceDblClick() {
     expert::showOnce(frmSequenceEditor, frmMain);
+}
+
+void TfrmMessage::showTableInSequenceEditor() {
+    if (frmSequenceEditor) frmSequenceEditor->follow(this);
 }
 
 void TfrmMessage::setSequence(const std::vector<uint32_t>& items) {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,7 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     // What the sequence editor stores on OK.
     void setSequence(const std::vector<uint32_t>& items) override;
     QString sequenceText() const override;
+    void markChanged() override;
 
     // Components.
     ui::PanelMenus* mnuExpert = nullptr;
@@ -158,7 +160,13 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     // changes which message a row holds; false (after its message) when the
     // editor keeps a cell it cannot write: the command must not act.
     bool closeEditor();
-    void markChanged();
+    // A read puts its bytes into its row: an editor open on a row the send
+    // reads into closes first, as its Close Editor does, so that its older
+    // copy of the row never goes over them. False when it refused: the send
+    // must not act.
+    bool closeEditorBeforeReading(const std::function<bool(int row)>& reads);
+    // An open sequence editor shows this window's table, now another one.
+    void showTableInSequenceEditor();
     // Save (the File command): true when the file was written.
     bool save();
     // The table and sequence as the message file holds them.
@@ -170,6 +178,8 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     void showFinalStatus(const expert::RunOutcome& outcome);
     // Sends the message of a row or number by its R/W text or stored command.
     uint8_t sendByText(int row);
+    // Send All and Send Message read a row whose R/W text is not "Write".
+    bool readsByText(int row) const;
     uint8_t sendByRecord(int m);
     std::vector<int> sequenceItems() const;
     // The pause after the message of a row; nullopt after the message box when

@@ -60,6 +60,7 @@ void TfrmMessage::btnNewClick() {
     // After No the table still counts as changed: nothing of it was saved.
     grid_->reset(i2cexpert::kInitialRows);
     setCurrentRow(1);
+    showTableInSequenceEditor();
 }
 
 void TfrmMessage::mnuOpenClick() {
@@ -83,6 +84,7 @@ void TfrmMessage::mnuOpenClick() {
         edtSequence->setText(QString::fromStdString(*doc.sequence));
     }
     MessagesChanged = false;
+    showTableInSequenceEditor();
     repaintStatusBar();
 }
 

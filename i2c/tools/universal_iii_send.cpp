@@ -8,6 +8,7 @@
 #include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/tools/expert_message.h"
+#include "i2c/tools/message_editor.h"
 #include "i2c/tools/message_grid.h"
 
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,10 +88,17 @@ void TfrmMessage::updateReadData(int row, const std::vector<uint8_t>& bytes) {
     if (built.error.empty()) grid_->set(row, std::move(built.message));
 }
 
+bool TfrmMessage::closeEditorBeforeReading(const std::function<bool(int row)>& reads) {
+    if (!frmEditor || frmEditor->parent() != this || !frmEditor->isVisible()) return true;
+    return !reads(EditRow) || closeEditor();
+}
+
+bool TfrmMessage::readsByText(int row) const {
+    return cell(row, MessageGrid::colRW) != QLatin1String("Write");
+}
+
 uint8_t TfrmMessage::sendByText(int row) {
-    return cell(row, MessageGrid::colRW) == QLatin1String("Write")
-               ? SendMessage(static_cast<uint32_t>(row))
-               : ReceiveMessage(row);
+    return readsByText(row) ? ReceiveMessage(row) : SendMessage(static_cast<uint32_t>(row));
 }
 
 uint8_t TfrmMessage::sendByRecord(int m) {
@@ -121,19 +131,22 @@ std::optional<uint32_t> TfrmMessage::pauseAfter(int row) {
 void TfrmMessage::btnSendOneClick() {
     const int row = currentRow();
     if (cell(row, MessageGrid::colAddress).isEmpty()) return;
+    if (!closeEditorBeforeReading([&](int r) { return r == row && readsByText(r); })) return;
     sendByText(row);
 }
 
 void TfrmMessage::btnSendAllClick() {
     widgets::Detached guard(sendAllBinding_);
     const QScopedValueRollback running(sendingAll_, true);
+    const auto present = [this](int row) {
+        return grid_->table().validRow(row) && !cell(row, MessageGrid::colData).isEmpty();
+    };
+    if (!closeEditorBeforeReading([&](int r) { return present(r) && readsByText(r); })) return;
     std::vector<int> rows;
     for (int row = 1; row <= grid_->rows(); ++row)
         rows.push_back(row);
     expert::RunSteps steps;
-    steps.present = [this](int row) {
-        return grid_->table().validRow(row) && !cell(row, MessageGrid::colData).isEmpty();
-    };
+    steps.present = present;
     steps.announce = [this](int row) {
         showSending(QStringLiteral("Sending Msg# ") + QString::number(row));
     };
@@ -157,8 +170,16 @@ std::vector<int> TfrmMessage::sequenceItems() const {
 }
 
 expert::RunOutcome TfrmMessage::sequencePass() {
+    const std::vector<int> items = sequenceItems();
+    const auto present = [this](int m) { return I2C_Message_Data(m)[0] != 0; };
+    const auto reads = [&](int m) {
+        return std::find(items.begin(), items.end(), m) != items.end() && present(m) &&
+               i2cexpert::isRead(I2C_Message_Data(m));
+    };
+    // A refusing editor ends the command as a Delay that is no pause does.
+    if (!closeEditorBeforeReading(reads)) return {.refused = true};
     expert::RunSteps steps;
-    steps.present = [this](int m) { return I2C_Message_Data(m)[0] != 0; };
+    steps.present = present;
     steps.announce = [this](int m) {
         showSending(QStringLiteral("Sending Msg # ") + QString::number(m));
     };
@@ -166,7 +187,7 @@ expert::RunOutcome TfrmMessage::sequencePass() {
     steps.send = [this](int m) { return sendByRecord(m); };
     steps.goesOn = goesOn;
     steps.pauseMs = [this](int m) { return pauseAfter(m); };
-    return expert::runPass(sequenceItems(), steps);
+    return expert::runPass(items, steps);
 }
 
 void TfrmMessage::btnSequenceClick() {

@@ -74,6 +74,7 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
     selectRow(1);
     RowPointer = 1;
     DataChanged = false;
+    showTableInSequenceEditor();
     if (frmMain && frmMain->mdiArea) ui::addMdiChild(frmMain->mdiArea, this, true);
 }
 
@@ -249,6 +250,14 @@ QString TfrmMessage::sequenceText() const {
 
 void TfrmMessage::setSequence(const std::vector<uint32_t>& items) {
     edtSequence->setText(QString::fromStdString(expert::sequenceText(items)));
+}
+
+void TfrmMessage::markChanged() {
+    DataChanged = true;
+}
+
+void TfrmMessage::showTableInSequenceEditor() {
+    if (frmSequenceEditor) frmSequenceEditor->follow(this);
 }
 
 void TfrmMessage::resizeEvent(QResizeEvent* event) {

@@ -68,6 +68,7 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     // The sequence editor's view of the sequence.
     QString sequenceText() const override;
     void setSequence(const std::vector<uint32_t>& items) override;
+    void markChanged() override;
 
     // Components.
     ui::PanelMenus* mnuExpert = nullptr;
@@ -157,6 +158,8 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     // changes which message a row holds; false (after its message) when the
     // editor keeps a cell it cannot write: the command must not act.
     bool closeEditor();
+    // An open sequence editor shows this window's table, now another one.
+    void showTableInSequenceEditor();
     void showActive();
     void showSending(const QString& text);
     // Save As: true when the file was written.

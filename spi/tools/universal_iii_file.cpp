@@ -65,6 +65,7 @@ void TfrmMessage::btnNewClick() {
     const bool changed = DataChanged;
     if (!settleChanges(true)) return;
     resetTable();
+    showTableInSequenceEditor();
     // After No the table still counts as changed: nothing of it was saved.
     if (changed && DataChanged) return;
     DataChanged = false;
@@ -84,6 +85,7 @@ void TfrmMessage::mnuOpenClick() {
             if (doc.sequence) edtSequence->setText(QString::fromStdString(*doc.sequence));
             selectRow(2 * static_cast<int>(RowPointer) - 1);
             DataChanged = false;
+            showTableInSequenceEditor();
         }
     }
     RefreshGrid();

@@ -8,10 +8,6 @@
 #include <QFile>
 #include <QString>
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 enum class EditorExitWay {
     MainExit,
     MainCloseBox,
@@ -29,21 +25,20 @@ struct EditorExitPath {
     bool panelStays;  // the other panel is still open when the expert window refuses
 };
 
-inline void PrintTo(const EditorExitPath& p, std::ostream* os) {
-    *os << p.name;
-}
+inline constexpr EditorExitPath kEditorExitPaths[] = {
+    {"the main window's File > Exit", EditorExitWay::MainExit, true, true},
+    {"the main window's close box", EditorExitWay::MainCloseBox, true, true},
+    {"the expert window's File > Exit", EditorExitWay::ExpertExit, true, true},
+    {"the other panel's File > Exit", EditorExitWay::PanelExit, true, true},
+    {"the expert window's close box", EditorExitWay::ExpertCloseBox, false, true},
+    {"the expert window's File > Close", EditorExitWay::ExpertClose, false, true},
+    // Close All closes the other panel, opened last, before it asks.
+    {"the expert window's File > Close All", EditorExitWay::ExpertCloseAll, false, false}};
 
-inline auto editorExitPaths() {
-    using W = EditorExitWay;
-    return ::testing::Values(
-        EditorExitPath{"the main window's File > Exit", W::MainExit, true, true},
-        EditorExitPath{"the main window's close box", W::MainCloseBox, true, true},
-        EditorExitPath{"the expert window's File > Exit", W::ExpertExit, true, true},
-        EditorExitPath{"the other panel's File > Exit", W::PanelExit, true, true},
-        EditorExitPath{"the expert window's close box", W::ExpertCloseBox, false, true},
-        EditorExitPath{"the expert window's File > Close", W::ExpertClose, false, true},
-        // Close All closes the other panel, opened last, before it asks.
-        EditorExitPath{"the expert window's File > Close All", W::ExpertCloseAll, false, false});
+constexpr const EditorExitPath& pathOf(EditorExitWay way) {
+    for (const EditorExitPath& p : kEditorExitPaths)
+        if (p.way == way) return p;
+    return kEditorExitPaths[0];
 }
 
 // What the user types into the editor: the notes, then digits into the byte

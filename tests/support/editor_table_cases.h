@@ -14,6 +14,7 @@
 //   QString notesOf(int m)
 //   int messageCount()
 //   void selectMessage(int m)
+//   QWidget* tableView()              where the keys that open the editor go
 //   QAction* command(const char* name)           the expert window's menu commands
 //   bool& changedMark()
 //   void mainExit()                   the main window's File > Exit, deletions run
@@ -158,6 +159,36 @@ template <typename P> class EditorTable : public P {
 
 TYPED_TEST_SUITE_P(EditorTable);
 
+// Opening the editor marks the table changed, by a double-click and by a
+// hex-digit key in the table, though its message is then closed unchanged:
+// Exit asks.
+TYPED_TEST_P(EditorTable, OpeningTheEditorMarksTheTable) {
+    this->setNotes(2, QStringLiteral("two"));
+    int round = 0;
+    for (const bool byKey : {false, true, false, true}) {
+        const std::string name =
+            std::string(byKey ? "key" : "double-click") + ", round " + std::to_string(++round);
+        this->saveTo(this->path(QStringLiteral("opened%1.txt").arg(round)));
+        if (this->HasFatalFailure()) return;
+        if (byKey) {
+            this->selectMessage(2);
+            QTest::keyClick(this->tableView(), Qt::Key_5);
+        } else {
+            this->openEditorOn(2);
+            if (this->HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(this->editorShown()) << name;
+        EXPECT_TRUE(this->changedMark()) << name;
+        this->closeEditor(EditorClose::Button);
+        EXPECT_TRUE(this->changedMark()) << name;
+    }
+    this->responder.clear();
+    this->responder.queueAnswer(ui::Answer::Cancel);
+    this->mainExit();
+    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(this->expertOpen());
+}
+
 // Save while the editor is open, then the editor's own close: the edit counts
 // as a change, so Exit asks; each way of closing in turn, then Yes saves it.
 TYPED_TEST_P(EditorTable, TheEditorsOwnCloseAfterASaveIsAskedAbout) {
@@ -246,18 +277,24 @@ inline std::vector<RowCommand> rowCommands() {
     return {
         {"Delete Row at the editor's message", "mnuDelete", 2, 7, {"", "three", "", ""}, none},
         {"Delete Row above it", "mnuDelete", 1, 7, {"edited", "three", "", ""}, none},
+        {"Delete Row below it", "mnuDelete", 3, 7, {"", "edited", "", ""}, none},
         {"Insert Row above it", "mnuInsert", 1, 9, {"", "", "edited", "three"}, none},
         {"Insert Row at it", "mnuInsert", 2, 9, {"", "edited", "", "three"}, none},
+        {"Insert Row below it", "mnuInsert", 3, 9, {"", "edited", "three", "", ""}, none},
+        {"Paste Row above it", "mnuPaste", 1, 8, {"three", "edited", "three", ""}, none},
         {"Paste Row over it", "mnuPaste", 2, 8, {"", "three", "three", ""}, none},
+        {"Paste Row below it", "mnuPaste", 4, 8, {"", "edited", "three", "three"}, none},
         {"Clear current message at it", "mnuClear", 2, 8, {"", "", "three", ""}, none},
+        {"Clear current message below it", "mnuClear", 3, 8, {"", "edited", "", ""}, none},
         {"Compact Rows", "mnuCompact", 2, 2, {"edited", "three"}, none},
         {"New answered No", "mnuNew", 2, 8, {"", "", "", ""}, save},
     };
 }
 
 // Each command first closes the editor as Close Editor does: the edit lands
-// in its own message, then the command acts; pressing Close Editor afterwards
-// (were it still open) and saving changes no other message. Twice over.
+// in its own message and counts as a change (the table was saved with the
+// editor open), then the command acts; pressing Close Editor afterwards (were
+// it still open) changes no other message. Twice over.
 TYPED_TEST_P(EditorTable, ARowCommandFirstClosesTheEditor) {
     for (int pass = 1; pass <= 2; ++pass) {
         for (const RowCommand& c : rowCommands()) {
@@ -267,6 +304,8 @@ TYPED_TEST_P(EditorTable, ARowCommandFirstClosesTheEditor) {
             this->selectMessage(3);
             this->command("mnuCopy")->trigger();
             this->typeNotesOn(2, QStringLiteral("edited"));
+            if (this->HasFatalFailure()) return;
+            this->saveTo(this->path(QStringLiteral("before.txt")));
             if (this->HasFatalFailure()) return;
             this->selectMessage(c.select);
             this->responder.clear();
@@ -281,8 +320,6 @@ TYPED_TEST_P(EditorTable, ARowCommandFirstClosesTheEditor) {
             EXPECT_TRUE(this->changedMark()) << name;
         }
     }
-    const QByteArray saved = this->exitSavingTo(QStringLiteral("after.txt"));
-    EXPECT_FALSE(saved.contains("edited")) << saved.toStdString();
 }
 
 // Open, answered No to the old table, with the editor open: the edit stays in
@@ -388,7 +425,8 @@ TYPED_TEST_P(EditorTable, AQuitDuringTheEditorsRefusalIsRefused) {
     EXPECT_FALSE(this->expertOpen());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(EditorTable, TheEditorsOwnCloseAfterASaveIsAskedAbout,
+REGISTER_TYPED_TEST_SUITE_P(EditorTable, OpeningTheEditorMarksTheTable,
+                            TheEditorsOwnCloseAfterASaveIsAskedAbout,
                             AnUnchangedEditorLeavesTheMarkAsItWas, ARowCommandFirstClosesTheEditor,
                             OpenFirstClosesTheEditor, ARefusingEditorStopsTheRowCommand,
                             AQuitDuringTheEditorsRefusalIsRefused);

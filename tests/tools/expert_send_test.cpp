@@ -493,3 +493,107 @@ TEST_F(ExpertTriggerLookTest, TheInputFieldIsDrawnInItsColours) {
         drawn_look::expectFieldDrawn(form, form->lblTrigger, s.field, s.text);
     }
 }
+
+// ---- A read into the row the open message editor holds
+
+class ReadUnderEditorTest : public ExpertFixture {
+  protected:
+    void SetUp() override {
+        ExpertFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // Every read of two bytes from an even address gives 12,34.
+        for (int i = 0; i < 256; ++i)
+            ram->set(static_cast<std::size_t>(i), i % 2 ? 0x34 : 0x12);
+        typeSequence({"1"});
+        ASSERT_EQ(form->edtSequence->text(), "01");
+    }
+
+    // Row 1 a read of two bytes with a pause, shown as FF,FF; the editor
+    // open on it, nothing typed.
+    void openEditorOnTheRead() {
+        editRow(1, {QStringLiteral("A0"), true, true, QStringLiteral("FFFF"), 5, {}});
+        ASSERT_EQ(text(1, MessageGrid::colData), "FF,FF");
+        selectRow(1);
+        doubleClickRow(1);
+        ASSERT_TRUE(frmEditor->isVisible());
+        ASSERT_EQ(EditRow, 1);
+        adapter->clearLog();
+    }
+
+    struct Send {
+        const char* name;
+        QPushButton* TfrmMessage::*button;
+    };
+    static constexpr Send kSends[] = {{"Send Message", &TfrmMessage::btnSendOne},
+                                      {"Send All", &TfrmMessage::btnSendAll},
+                                      {"Send Sequence", &TfrmMessage::btnSequence},
+                                      {"Send Continuously", &TfrmMessage::btnSendContinuous}};
+
+    void press(const Send& send) {
+        // A continuous run stops after its first pass.
+        onWait = [this](uint32_t) {
+            QTimer::singleShot(0, form, [this] {
+                if (form->btnSendContinuous->text() != "Send Continuously")
+                    click(form->btnSendContinuous);
+            });
+        };
+        click(form->*send.button);
+        onWait = nullptr;
+    }
+};
+
+// The send closes the editor first, as Close Editor does; the bytes read stay
+// in the row, and Close Editor afterwards (were it open) keeps them.
+TEST_F(ReadUnderEditorTest, TheBytesReadSurviveTheEditorsClose) {
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const Send& send : kSends) {
+            const std::string name = std::string(send.name) + ", pass " + std::to_string(pass);
+            openEditorOnTheRead();
+            if (HasFatalFailure()) return;
+            press(send);
+            ASSERT_FALSE(frames().empty()) << name;
+            EXPECT_EQ(frames()[0], Bytes({1, 0x20, 0, 2, 0xA1})) << name;
+            EXPECT_EQ(text(1, MessageGrid::colData), "12,34") << name;
+            EXPECT_FALSE(frmEditor->isVisible()) << name;
+            if (frmEditor->isVisible()) click(frmEditor->btnClose);
+            EXPECT_EQ(text(1, MessageGrid::colData), "12,34") << name;
+        }
+    }
+}
+
+// An editor on the row whose cell it cannot write stops the send: its
+// message once, nothing goes to the adapter, the editor stays with its text.
+TEST_F(ReadUnderEditorTest, ARefusingEditorStopsTheSend) {
+    openEditorOnTheRead();
+    if (HasFatalFailure()) return;
+    typeCells(frmEditor->grdWrite, 0, QStringLiteral("2S"));
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const Send& send : kSends) {
+            const std::string name = std::string(send.name) + ", pass " + std::to_string(pass);
+            responder.clear();
+            press(send);
+            EXPECT_EQ(responder.messageTexts(),
+                      QStringList{"'2S' is not a valid hexadecimal number."})
+                << name;
+            EXPECT_TRUE(frames().empty()) << name;
+            EXPECT_TRUE(frmEditor->isVisible()) << name;
+            EXPECT_EQ(text(1, MessageGrid::colData), "FF,FF") << name;
+            EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously") << name;
+        }
+    }
+}
+
+// An editor on a row the send writes, not reads, stays open: the sends
+// change no row under it.
+TEST_F(ReadUnderEditorTest, AnEditorOnAWrittenRowStaysOpen) {
+    editRow(1, {QStringLiteral("A0"), false, true, QStringLiteral("0010"), 5, {}});
+    selectRow(1);
+    doubleClickRow(1);
+    ASSERT_TRUE(frmEditor->isVisible());
+    for (const Send& send : kSends) {
+        adapter->clearLog();
+        press(send);
+        EXPECT_FALSE(frames().empty()) << send.name;
+        EXPECT_TRUE(frmEditor->isVisible()) << send.name;
+    }
+}

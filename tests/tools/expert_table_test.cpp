@@ -741,7 +741,10 @@ TEST_F(ExpertTableTest, SequenceEditorWithoutAWindowStoresNothing) {
     QTest::mouseDClick(form->edtSequence, Qt::LeftButton);
     TfrmSequenceEditor* editor = frmSequenceEditor;
     ASSERT_TRUE(editor->isVisible());
+    // The sequence stored counts as a change.
+    responder.setDefaultAnswer(ui::Answer::No);
     click(form->btnClose);
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"});
     flushDeletes();
     ASSERT_EQ(frmMessage, nullptr);
     form = nullptr;

@@ -1,0 +1,254 @@
+#pragma once
+// The sequence editor beside the expert window, the same in both programs: an
+// OK that stores a sequence other than the window's marks the table changed,
+// so Exit asks and Yes saves it; an OK that stores the same sequence leaves
+// the mark as it was; the editor never stores into a table other than the one
+// it showed (a file opened, a new table, a new window after the old closed).
+// Written once; each program instantiates the cases with its fixture P, which
+// gives what editor_table_cases.h lists and also:
+//   expert::SequenceEditor* sequenceEditor()
+//   QLineEdit* sequenceField()        the window's sequence text
+//   void afterClose()                 deletions run, a closed window forgotten
+//   void reopenExpert()               the Device menu's expert mode again
+// and the fixtures' responder, path(), typeCell(), openCell() and cellEditor().
+
+#include "common/expert/sequence_editor.h"
+#include "tests/support/editor_exit_paths.h"
+#include "tests/ui/qt_print.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+template <typename P> class SequenceEditorTable : public P {
+  protected:
+    expert::SequenceEditor* seq() { return this->sequenceEditor(); }
+    bool seqShown() { return seq() && seq()->isVisible(); }
+    QString sequence() { return this->sequenceField()->text(); }
+
+    void openSequenceEditor() {
+        QTest::mouseDClick(this->sequenceField(), Qt::LeftButton);
+        ASSERT_NE(seq(), nullptr);
+        ASSERT_TRUE(seq()->isVisible());
+    }
+
+    // Types the cells from the first into the open editor, each taken with
+    // Return, then `pending` into the next cell, its editor left open.
+    void typeSequenceCells(const QStringList& cells, const QString& pending = {}) {
+        QTableWidget* grid = seq()->grdSequencer;
+        for (int c = 0; c < cells.size(); ++c)
+            this->typeCell(grid, c, cells[c]);
+        if (pending.isEmpty()) return;
+        this->openCell(grid, static_cast<int>(cells.size()));
+        QWidget* editor = this->cellEditor(grid);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, pending);
+    }
+
+    void pressOk() { QTest::mouseClick(seq()->btnClose, Qt::LeftButton); }
+
+    // Opens the editor, types the cells, empties those after them that show
+    // an item and presses OK: the sequence is these items alone.
+    void storeSequence(const QStringList& cells) {
+        openSequenceEditor();
+        if (::testing::Test::HasFatalFailure()) return;
+        typeSequenceCells(cells);
+        QTableWidget* grid = seq()->grdSequencer;
+        for (int c = static_cast<int>(cells.size()); c < grid->columnCount(); ++c)
+            if (grid->item(0, c) && !grid->item(0, c)->text().isEmpty())
+                this->typeCell(grid, c, QString());
+        pressOk();
+        EXPECT_FALSE(seqShown());
+    }
+
+    // Opens the editor and presses OK, nothing typed.
+    void storeUnchanged() {
+        openSequenceEditor();
+        if (::testing::Test::HasFatalFailure()) return;
+        pressOk();
+        EXPECT_FALSE(seqShown());
+    }
+
+    QStringList shownCells(int count) {
+        QStringList cells;
+        for (int c = 0; c < count; ++c) {
+            const QTableWidgetItem* item = seq()->grdSequencer->item(0, c);
+            cells << (item ? item->text() : QString());
+        }
+        return cells;
+    }
+
+    void saveTo(const QString& file) {
+        this->responder.clear();
+        this->responder.queueFile(file);
+        this->command("mnuSave")->trigger();
+        ASSERT_EQ(this->responder.unusedAnswers(), 0);
+        ASSERT_FALSE(this->changedMark());
+    }
+
+    void exitAskingNothing() {
+        this->responder.clear();
+        this->responder.setStrictMessages(true);
+        this->mainExit();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{});
+        EXPECT_FALSE(this->expertOpen());
+    }
+};
+
+TYPED_TEST_SUITE_P(SequenceEditorTable);
+
+// A sequence changed after a Save: Exit asks, Cancel keeps every window, and
+// Yes saves the sequence last stored. Twice over before the Yes.
+TYPED_TEST_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved) {
+    const QString first = this->path(QStringLiteral("first.txt"));
+    this->storeSequence({"1", "2"});
+    ASSERT_EQ(this->sequence(), "01,02");
+    this->saveTo(first);
+    if (this->HasFatalFailure()) return;
+    for (const char* item : {"3", "4"}) {
+        const std::string name = std::string("first item ") + item;
+        this->storeSequence({QString::fromLatin1(item), "2"});
+        EXPECT_EQ(this->sequence(), QStringLiteral("0%1,02").arg(QLatin1String(item))) << name;
+        EXPECT_TRUE(this->changedMark()) << name;
+        this->responder.clear();
+        this->responder.queueAnswer(ui::Answer::Cancel);
+        this->mainExit();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        ASSERT_TRUE(this->expertOpen()) << name;
+        EXPECT_TRUE(this->mainWindow()->isVisible()) << name;
+    }
+    const QString last = this->path(QStringLiteral("last.txt"));
+    this->responder.clear();
+    this->responder.queueAnswer(ui::Answer::Yes);
+    this->responder.queueFile(last);
+    this->mainExit();
+    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(fileBytes(last).endsWith("Sequence:04,02\r\n")) << fileBytes(last).toStdString();
+    EXPECT_TRUE(fileBytes(first).endsWith("Sequence:01,02\r\n")) << fileBytes(first).toStdString();
+    EXPECT_FALSE(this->expertOpen());
+}
+
+// An OK that stores the sequence the window holds (nothing typed, or the same
+// items typed anew) neither marks the table nor clears a mark.
+TYPED_TEST_P(SequenceEditorTable, AnUnchangedSequenceLeavesTheMarkAsItWas) {
+    this->storeSequence({"1", "2"});
+    this->saveTo(this->path(QStringLiteral("saved.txt")));
+    if (this->HasFatalFailure()) return;
+    // Nothing typed, or the same items typed anew.
+    const auto store = [this](const QStringList& cells) {
+        if (cells.isEmpty())
+            this->storeUnchanged();
+        else
+            this->storeSequence(cells);
+        return cells.join(',').toStdString();
+    };
+    for (const QStringList& cells : {QStringList{}, QStringList{"01", "2"}, QStringList{}}) {
+        const std::string name = store(cells);
+        EXPECT_EQ(this->sequence(), "01,02") << name;
+        EXPECT_FALSE(this->changedMark()) << name;
+    }
+    this->setNotes(1, QStringLiteral("changed"));
+    ASSERT_TRUE(this->changedMark());
+    for (const QStringList& cells : {QStringList{}, QStringList{"1", "02"}}) {
+        const std::string name = store(cells);
+        EXPECT_EQ(this->sequence(), "01,02") << name;
+        EXPECT_TRUE(this->changedMark()) << name << " cleared the mark";
+    }
+}
+
+// File > Open and New while the editor is open with cells typed and not
+// stored (the last still in its cell editor): the editor shows the table's
+// sequence then, and its OK leaves that sequence and the mark as they were,
+// so Exit asks nothing. Each twice over.
+TYPED_TEST_P(SequenceEditorTable, ANewTableUnderTheEditorIsNotWrittenByItsCells) {
+    const QString file = this->path(QStringLiteral("five.txt"));
+    this->storeSequence({"5", "6"});
+    this->saveTo(file);
+    if (this->HasFatalFailure()) return;
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const char* action : {"mnuOpen", "mnuNew"}) {
+            const std::string name = std::string(action) + ", pass " + std::to_string(pass);
+            // The window's sequence differs from the file's, unchanged since saved.
+            this->storeSequence({"9"});
+            this->saveTo(this->path(QStringLiteral("nine.txt")));
+            if (this->HasFatalFailure()) return;
+            const QString kept = this->sequence();
+            ASSERT_EQ(kept, "09") << name;
+
+            this->openSequenceEditor();
+            if (this->HasFatalFailure()) return;
+            this->typeSequenceCells({"1", "2"}, QStringLiteral("7"));
+            if (this->HasFatalFailure()) return;
+            const bool opened = std::string(action) == "mnuOpen";
+            this->responder.clear();
+            if (opened) this->responder.queueFile(file);
+            this->command(action)->trigger();
+            EXPECT_EQ(this->responder.messageTexts(), QStringList{}) << name;
+            EXPECT_EQ(this->responder.unusedAnswers(), 0) << name;
+            const QString now = opened ? QStringLiteral("05,06") : kept;
+            EXPECT_EQ(this->sequence(), now) << name;
+            ASSERT_TRUE(this->seqShown()) << name;
+            EXPECT_EQ(this->shownCells(3), (QStringList{now.left(2), now.mid(3, 2), ""})) << name;
+            EXPECT_EQ(this->cellEditor(this->seq()->grdSequencer), nullptr) << name;
+            this->pressOk();
+            EXPECT_FALSE(this->seqShown()) << name;
+            EXPECT_EQ(this->sequence(), now) << name;
+            EXPECT_FALSE(this->changedMark()) << name;
+        }
+    }
+    this->exitAskingNothing();
+}
+
+// The editor left open with a cell typed while its window closes: it stays,
+// and OK then stores nothing. Opened again, the expert window's sequence shows
+// in the open editor, and its OK leaves the new window's sequence and mark as
+// they were. Twice over.
+TYPED_TEST_P(SequenceEditorTable, ANewWindowIsNotWrittenByTheOldWindowsCells) {
+    const QString initial = this->sequence();
+    for (int pass = 1; pass <= 2; ++pass) {
+        const std::string name = "pass " + std::to_string(pass);
+        this->openSequenceEditor();
+        if (this->HasFatalFailure()) return;
+        this->typeSequenceCells({"9"});
+        this->command("mnuClose")->trigger();
+        this->afterClose();
+        ASSERT_FALSE(this->expertOpen()) << name;
+        EXPECT_TRUE(this->seqShown()) << name;
+
+        this->reopenExpert();
+        ASSERT_TRUE(this->expertOpen()) << name;
+        EXPECT_EQ(this->sequence(), initial) << name;
+        ASSERT_TRUE(this->seqShown()) << name;
+        EXPECT_EQ(this->shownCells(1), QStringList{initial.left(2)}) << name;
+        this->pressOk();
+        EXPECT_FALSE(this->seqShown()) << name;
+        EXPECT_EQ(this->sequence(), initial) << name;
+        EXPECT_FALSE(this->changedMark()) << name;
+    }
+    // Its OK while no expert window is open stores nothing anywhere.
+    this->openSequenceEditor();
+    if (this->HasFatalFailure()) return;
+    this->typeSequenceCells({"8"});
+    this->command("mnuClose")->trigger();
+    this->afterClose();
+    ASSERT_FALSE(this->expertOpen());
+    this->pressOk();
+    EXPECT_FALSE(this->seqShown());
+    this->reopenExpert();
+    ASSERT_TRUE(this->expertOpen());
+    EXPECT_EQ(this->sequence(), initial);
+    EXPECT_FALSE(this->changedMark());
+    this->exitAskingNothing();
+}
+
+REGISTER_TYPED_TEST_SUITE_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved,
+                            AnUnchangedSequenceLeavesTheMarkAsItWas,
+                            ANewTableUnderTheEditorIsNotWrittenByItsCells,
+                            ANewWindowIsNotWrittenByTheOldWindowsCells);
