@@ -414,8 +414,8 @@ void TfrmMain::switchSupply(QAction* item, int statusItem, const QString& name,
         }
     }
     const auto frame = frames::simple(on ? codes.on : codes.off);
-    // A switch-on that did not go out shows the supply off; a switch-off that
-    // did not go out leaves it on, as it may well still be.
+    // A command that did not go out leaves the item and the supply as they
+    // were shown: the adapter may well still be so.
     const bool sent = UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size();
     showSupply(item, statusItem, name, sent ? on : item->isChecked());
     pnlStatusBar->refresh();
