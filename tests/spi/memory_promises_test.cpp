@@ -1,8 +1,9 @@
 // Promises of the SPI memory panels over all of them: a Verify whose block
 // read fails never reports success, Read All reports a failed block with its
 // panel's status, Write All and Program whose last acknowledgement never came
-// report a failed transfer, and the 16-, 128- and 256-byte chips of the small
-// panel read, write and verify in the blocks and pages their size gives.
+// report a failed transfer, bulk erase waits for its write enable's answer,
+// and the 16-, 128- and 256-byte chips of the small panel read, write and
+// verify in the blocks and pages their size gives.
 
 #include "tests/spi/memory_fixture.h"
 
@@ -252,6 +253,57 @@ INSTANTIATE_TEST_SUITE_P(Panels, LostLastAcknowledgement,
                                            LateUnplug{"ThreeByteEeprom", "mnu128k", 131072, 4},
                                            LateUnplug{"SmallEeprom", "mnu4K", 512, -1},
                                            LateUnplug{"FlashProgram", "mnu2M", 2 * 1024 * 1024, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EraseFault {
+    const char* name;
+    const char* item;
+    bool unplug; // the adapter goes after the write enable, else its reply is lost
+};
+
+void PrintTo(const EraseFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnansweredWriteEnable : public SpiMemoryFixture,
+                              public ::testing::WithParamInterface<EraseFault> {};
+
+// Bulk erase sends the erase only after the write enable was answered: one
+// message for the failure, and the same click erases once all is well.
+TEST_P(UnansweredWriteEnable, StopsBulkErase) {
+    const EraseFault& c = GetParam();
+    attach(std::string_view(c.item) == "mnu2M" ? emu::spiFlash(2 * 1024 * 1024)
+                                               : emu::spiEeprom(131072, 256));
+    QWidget* panel = open(c.item);
+    ASSERT_NE(panel, nullptr);
+    auto* erase = panel->findChild<QPushButton*>("btnWriteBE");
+    ASSERT_NE(erase, nullptr);
+    const Bytes writeEnable{0x01, 0x60, 0x00, 0x01, 0x06};
+    if (c.unplug)
+        adapter->detachAfterNextFrame();
+    else
+        adapter->dropNextReply();
+    click(erase);
+    EXPECT_EQ(adapter->frames(), std::vector<Bytes>{writeEnable});
+    EXPECT_EQ(responder.messageTexts().size(), 1);
+    if (c.unplug) {
+        settle();
+        emu::plug(adapter);
+        settle();
+    }
+
+    adapter->clearLog();
+    responder.clear();
+    click(erase);
+    EXPECT_EQ(adapter->frames(), (std::vector<Bytes>{writeEnable, {0x01, 0x60, 0x00, 0x01, 0xC7}}));
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, UnansweredWriteEnable,
+                         ::testing::Values(EraseFault{"ThreeByteReplyLost", "mnu128k", false},
+                                           EraseFault{"ThreeByteUnplugged", "mnu128k", true},
+                                           EraseFault{"FlashReplyLost", "mnu2M", false},
+                                           EraseFault{"FlashUnplugged", "mnu2M", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SmallSize {
