@@ -177,12 +177,15 @@ void TfrmMain::FormCreate() {
     ICFrequency1 =
         mnuPopUpOptions->addAction(QStringLiteral("I²C Frequency"), this, &TfrmMain::BitRateClick);
     mnuPopUpOptions->addSeparator();
-    Enable33VOutputPower1 = mnuPopUpOptions->addAction(QStringLiteral("Enable 3.3V Output Power"),
-                                                       this, &TfrmMain::mnu3VPowerClick);
+    // A pop-up item does what its own mark showed (the click's toggle is the
+    // state asked for), even when an adapter change moved the Options items
+    // while the pop-up was open.
+    Enable33VOutputPower1 = mnuPopUpOptions->addAction(QStringLiteral("Enable 3.3V Output Power"));
     Enable33VOutputPower1->setCheckable(true);
-    Enable5VOutputPower1 = mnuPopUpOptions->addAction(QStringLiteral("Enable 5V Output Power"),
-                                                      this, &TfrmMain::mnu5VPowerClick);
+    connect(Enable33VOutputPower1, &QAction::triggered, this, &TfrmMain::switch3V);
+    Enable5VOutputPower1 = mnuPopUpOptions->addAction(QStringLiteral("Enable 5V Output Power"));
     Enable5VOutputPower1->setCheckable(true);
+    connect(Enable5VOutputPower1, &QAction::triggered, this, &TfrmMain::switch5V);
     connect(mnuPopUpOptions, &QMenu::aboutToShow, this, &TfrmMain::mnuPopUpOptionsPopup);
 
     pnlStatusBar = new ui::StatusBar(this);
@@ -402,29 +405,36 @@ void TfrmMain::mnuCloseAllClick() {
 }
 
 void TfrmMain::switchSupply(QAction* item, int statusItem, const QString& name,
-                            TAdapterCommandPair codes) {
-    if (ShowWarning && !item->isChecked()) {
+                            TAdapterCommandPair codes, bool on) {
+    if (ShowWarning && on) {
         TdlgWarning warning(&ShowWarning, true, this);
         if (ui::execDialog(&warning) != 1) {
             pnlStatusBar->refresh();
             return;
         }
     }
-    const bool on = !item->isChecked();
     const auto frame = frames::simple(on ? codes.on : codes.off);
-    // A switch-on that did not go out shows the supply off; a switch-off that
-    // did not go out leaves it on, as it may well still be.
+    // A command that did not go out leaves the item and the supply as they
+    // were shown: the adapter may well still be so.
     const bool sent = UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size();
     showSupply(item, statusItem, name, sent ? on : item->isChecked());
     pnlStatusBar->refresh();
 }
 
+void TfrmMain::switch3V(bool on) {
+    switchSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), {cmd3VPowerOn, cmd3VPowerOff}, on);
+}
+
+void TfrmMain::switch5V(bool on) {
+    switchSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), {cmd5VPowerOn, cmd5VPowerOff}, on);
+}
+
 void TfrmMain::mnu3VPowerClick() {
-    switchSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), {cmd3VPowerOn, cmd3VPowerOff});
+    switch3V(!mnu3VPower->isChecked());
 }
 
 void TfrmMain::mnu5VPowerClick() {
-    switchSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), {cmd5VPowerOn, cmd5VPowerOff});
+    switch5V(!mnu5VPower->isChecked());
 }
 
 void TfrmMain::mnuIgnoreAckClick() {

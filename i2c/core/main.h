@@ -147,8 +147,11 @@ class TfrmMain : public QMainWindow,
     void FormDestroy();
     void setStatusItem(int item, const char* colour, const QString& text);
     void showSupply(QAction* item, int statusItem, const QString& name, bool on);
-    void switchSupply(QAction* item, int statusItem, const QString& name,
-                      TAdapterCommandPair codes);
+    // on: the state the user asked for, as the item picked showed it.
+    void switchSupply(QAction* item, int statusItem, const QString& name, TAdapterCommandPair codes,
+                      bool on);
+    void switch3V(bool on);
+    void switch5V(bool on);
     void GetRegistryData();
     void setWindowItemsEnabled(bool enabled);
     void checkedByHandler(QAction* item, void (TfrmMain::*handler)());

@@ -19,6 +19,12 @@ bool sendWhole(std::span<const uint8_t> frame);
 // Sends the frame and reads up to reply.size() bytes into reply: the bytes
 // received, or nullopt when the frame did not go out whole (the IN pipe is
 // then left unread).
+// An engaged result may hold 0: the frame went out and nothing came back.
 std::optional<uint32_t> exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply);
+
+// A write and its acknowledgement (up to ack.size() bytes, their value means
+// nothing): true only when the frame went out whole and the adapter answered
+// with at least one byte. A write nobody acknowledged is not known to be done.
+bool acknowledged(std::span<const uint8_t> frame, std::span<uint8_t> ack);
 
 } // namespace serevo

@@ -132,7 +132,9 @@ void InstructionSet::btnWriteBEClick() {
     if (!wren) return;
     const auto erase = opcode(edtBE);
     if (!erase) return;
-    frmMain->SPI_Write(1, std::array<uint8_t, 1>{*wren});
+    // The erase goes out only after the adapter answered the write enable: a
+    // write enable nobody acknowledged may not have reached the chip.
+    if (frmMain->SPI_Write(1, std::array<uint8_t, 1>{*wren}) != 1) return;
     frmMain->SPI_Write(1, std::array<uint8_t, 1>{*erase});
 }
 

@@ -234,7 +234,7 @@ uint8_t TfrmLargeFlash::writeAll() {
         const auto frame =
             pageFrame(*wren, *write, static_cast<uint32_t>(c * page), 3,
                       std::span<const uint8_t>(data).first(static_cast<std::size_t>(n)));
-        if (!serevo::exchange(frame, acknowledgement)) {
+        if (!serevo::acknowledged(frame, acknowledgement)) {
             status = stHardwareNotDetected;
             break;
         }

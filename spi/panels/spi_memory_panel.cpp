@@ -149,7 +149,7 @@ uint8_t TSpiMemoryPanel::writePages(const WriteSettings& w, std::size_t addressB
         const std::size_t a = p * w.page;
         const auto frame = pageFrame(w.wren, w.write, static_cast<uint32_t>(a), addressBytes,
                                      image.subspan(a, w.page));
-        if (!serevo::exchange(frame, acknowledgement)) return stHardwareNotDetected;
+        if (!serevo::acknowledged(frame, acknowledgement)) return stHardwareNotDetected;
         bar.position(pages > 1 ? static_cast<int>(p * 100 / (pages - 1)) : 100);
         ui::delayMs(w.timeMs);
     }

@@ -91,8 +91,10 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
         }
 
         setReply(frame.size() > 1 ? frame[1] : 0, run(frame));
+        // Taken before the held faults come back: a delayed unplug waits too.
+        const bool unplugNow = std::exchange(faults_.detachAfterFrame, false);
         restore();
-        if (std::exchange(faults_.detachAfterFrame, false)) {
+        if (unplugNow) {
             present_ = false;
             reply_.reset();
             unplug = unplugHook_;

@@ -1,7 +1,9 @@
 // Promises of the SPI memory panels over all of them: a Verify whose block
 // read fails never reports success, Read All reports a failed block with its
-// panel's status, and the 16-, 128- and 256-byte chips of the small panel
-// read, write and verify in the blocks and pages their size gives.
+// panel's status, Write All and Program whose last acknowledgement never came
+// report a failed transfer, bulk erase waits for its write enable's answer,
+// and the 16-, 128- and 256-byte chips of the small panel read, write and
+// verify in the blocks and pages their size gives.
 
 #include "tests/spi/memory_fixture.h"
 
@@ -10,6 +12,7 @@
 #include "spi/panels/large_flash.h"
 #include "spi/panels/small_ee.h"
 #include "spi/panels/spi_memory_panel.h"
+#include "tests/emulator/emulated_device.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +23,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 using serevo::TSpiMemoryPanel;
 
@@ -159,6 +163,147 @@ INSTANTIATE_TEST_SUITE_P(Panels, FailedReadAll,
                                                      Fault::FrameCut, "Hardware Not Detected"},
                                            ReadFault{"ThreeByteReplyEmpty", "mnu128k", 131072, 0x62,
                                                      Fault::ReplyEmpty, "Hardware Not Detected"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LateUnplug {
+    const char* name;
+    const char* item;
+    std::size_t chipSize;
+    int pageIndex; // -1: the panel's own page size
+};
+
+void PrintTo(const LateUnplug& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LostLastAcknowledgement : public SpiMemoryFixture,
+                                public ::testing::WithParamInterface<LateUnplug> {
+  protected:
+    QTemporaryDir dir;
+};
+
+// The adapter takes the last page of Write All and goes before it answers:
+// the write is not known to be done, so no success is shown. Twice, with a
+// replug between, and a whole Write All afterwards.
+TEST_P(LostLastAcknowledgement, EndsWriteAllAsAFailedTransfer) {
+    const LateUnplug& c = GetParam();
+    QWidget* panel = nullptr;
+    if (std::string_view(c.item) == "mnu2M") {
+        attach(emu::spiFlash(c.chipSize));
+        auto* flash = openPanel<serevo::TfrmLargeFlash>(c.item);
+        ASSERT_NE(flash, nullptr);
+        const QString path = dir.filePath("program.bin");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const auto bytes = pattern(512, 7);
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        file.close();
+        ASSERT_TRUE(flash->openDataFile(path));
+        panel = flash;
+    } else {
+        attach(emu::spiEeprom(c.chipSize, 256));
+        auto* memory = openPanel<TSpiMemoryPanel>(c.item);
+        ASSERT_NE(memory, nullptr);
+        setImage(memory, pattern(c.chipSize, 5));
+        panel = memory;
+    }
+    auto* pageSize = panel->findChild<QComboBox*>("cmbPageSize");
+    ASSERT_NE(pageSize, nullptr);
+    if (c.pageIndex >= 0) pageSize->setCurrentIndex(c.pageIndex);
+    auto* write = panel->findChild<QPushButton*>("btnWrite");
+    ASSERT_NE(write, nullptr);
+
+    // A whole Write All first, for the frames it takes.
+    adapter->clearLog();
+    click(write);
+    ASSERT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+    const std::size_t frames = adapter->frames().size();
+    const std::size_t pages = framesOf(0x63).size();
+    ASSERT_GE(pages, 2u);
+    ASSERT_EQ(lastFrame(*adapter)[1], 0x63);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        adapter->clearLog();
+        responder.clear();
+        adapter->detachAfterNextFrame();
+        adapter->delayFaults(static_cast<uint32_t>(frames - 1));
+        click(write);
+        EXPECT_EQ(framesOf(0x63).size(), pages) << "the last page went out";
+        EXPECT_FALSE(adapter->present());
+        EXPECT_EQ(shown(), status("clRed", "Hardware Not Detected"));
+        EXPECT_EQ(responder.messageTexts().size(), 1) << "the lost read's message only";
+        EXPECT_EQ(window->pnlStatusBar->itemWidth(serevo::TfrmMain::sbProgress), 0);
+        settle();
+        EXPECT_EQ(itemText(serevo::TfrmMain::sbHardware), status("clRed", "Hardware Not Detected"));
+        emu::plug(adapter);
+        settle();
+    }
+
+    adapter->clearLog();
+    responder.clear();
+    click(write);
+    EXPECT_EQ(framesOf(0x63).size(), pages);
+    EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LostLastAcknowledgement,
+                         ::testing::Values(LateUnplug{"TwoByteEeprom", "mnu8K", 1024, -1},
+                                           LateUnplug{"ThreeByteEeprom", "mnu128k", 131072, 4},
+                                           LateUnplug{"SmallEeprom", "mnu4K", 512, -1},
+                                           LateUnplug{"FlashProgram", "mnu2M", 2 * 1024 * 1024, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EraseFault {
+    const char* name;
+    const char* item;
+    bool unplug; // the adapter goes after the write enable, else its reply is lost
+};
+
+void PrintTo(const EraseFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnansweredWriteEnable : public SpiMemoryFixture,
+                              public ::testing::WithParamInterface<EraseFault> {};
+
+// Bulk erase sends the erase only after the write enable was answered: one
+// message for the failure, and the same click erases once all is well.
+TEST_P(UnansweredWriteEnable, StopsBulkErase) {
+    const EraseFault& c = GetParam();
+    attach(std::string_view(c.item) == "mnu2M" ? emu::spiFlash(2 * 1024 * 1024)
+                                               : emu::spiEeprom(131072, 256));
+    QWidget* panel = open(c.item);
+    ASSERT_NE(panel, nullptr);
+    auto* erase = panel->findChild<QPushButton*>("btnWriteBE");
+    ASSERT_NE(erase, nullptr);
+    const Bytes writeEnable{0x01, 0x60, 0x00, 0x01, 0x06};
+    if (c.unplug)
+        adapter->detachAfterNextFrame();
+    else
+        adapter->dropNextReply();
+    click(erase);
+    EXPECT_EQ(adapter->frames(), std::vector<Bytes>{writeEnable});
+    EXPECT_EQ(responder.messageTexts().size(), 1);
+    if (c.unplug) {
+        settle();
+        emu::plug(adapter);
+        settle();
+    }
+
+    adapter->clearLog();
+    responder.clear();
+    click(erase);
+    EXPECT_EQ(adapter->frames(), (std::vector<Bytes>{writeEnable, {0x01, 0x60, 0x00, 0x01, 0xC7}}));
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, UnansweredWriteEnable,
+                         ::testing::Values(EraseFault{"ThreeByteReplyLost", "mnu128k", false},
+                                           EraseFault{"ThreeByteUnplugged", "mnu128k", true},
+                                           EraseFault{"FlashReplyLost", "mnu2M", false},
+                                           EraseFault{"FlashUnplugged", "mnu2M", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SmallSize {

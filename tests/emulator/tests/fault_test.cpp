@@ -213,6 +213,30 @@ TEST_F(EmuFaultTest, DetachedFrameStillReachedTheChip) {
     EXPECT_EQ(receive(adapter).status, DK_DEVICE_GONE);
 }
 
+TEST_F(EmuFaultTest, ADelayedDetachWaitsForItsFrame) {
+    int unplugs = 0;
+    adapter.setUnplugHook([&] { ++unplugs; });
+    for (const uint32_t delay : {1u, 3u}) {
+        SCOPED_TRACE(delay);
+        adapter.reattach();
+        unplugs = 0;
+        adapter.detachAfterNextFrame();
+        adapter.delayFaults(delay);
+        for (uint32_t f = 0; f < delay; ++f) {
+            EXPECT_EQ(transact(adapter, kReadReg2), (Bytes{0, 0x12, 0x13})) << "frame " << f;
+            EXPECT_TRUE(adapter.present()) << "frame " << f;
+        }
+        EXPECT_EQ(unplugs, 0);
+        // The frame after the delay still runs, then the adapter goes.
+        EXPECT_EQ(send(adapter, kWriteReg2).status, DK_OK);
+        EXPECT_EQ(slave->stored(2), 0x55);
+        EXPECT_EQ(unplugs, 1);
+        EXPECT_FALSE(adapter.present());
+        EXPECT_EQ(receive(adapter).status, DK_DEVICE_GONE);
+        slave->set(2, 0x12);
+    }
+}
+
 TEST_F(EmuFaultTest, ClearFaultsDisarmsEverything) {
     adapter.forceNextStatus(2);
     adapter.acceptOnlyNextOut(1);
