@@ -9,7 +9,7 @@
 #include "common/adapter/refresh_queue.h"
 #include "common/adapter/status.h"
 #include "i2c/panels/memory_sensor/pct2075.h"
-#include "platform/driverkit/driverkit.h"
+#include "platform/driverkit/driverkit_source.h"
 #include "platform/ui/timer.h"
 #include "tests/emulator/chips/real_time_clocks.h"
 #include "tests/emulator/chips/temp_sensors.h"
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -40,11 +41,13 @@ class AdapterSwapFixture : public SensorFixture {
         settle();
         return a;
     }
-    // Frames addressed to the chip (the adapter's own queries are shorter).
+    // Frames addressed to the chip (the adapter's own queries are two bytes).
     int chipFrames(const emu::Adapter& a) const {
         const auto frames = a.frames();
         return static_cast<int>(std::count_if(frames.begin(), frames.end(), [this](const auto& f) {
-            return f.size() > 4 && (f[4] & 0xFE) == address8;
+            // A write carries the address in byte 4, a write-read in bytes 6 and 7.
+            return (f.size() > 4 && (f[4] & 0xFE) == address8) ||
+                   (f.size() > 6 && (f[6] & 0xFE) == address8);
         }));
     }
     QWidget* openPanel(const char* menu) {
@@ -66,6 +69,10 @@ struct CyclicCase {
     uint32_t intervalMs;
     const char* idle; // the button's caption while no read runs
 };
+
+void PrintTo(const CyclicCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const CyclicCase kCyclicCases[] = {
     {"PCF8563", "mnuPCF8563", 0xA2,
@@ -129,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Panels, CyclicReadAdapterSwap, ::testing::ValuesIn(kCyc
 
 // The PCT2075's Poll loop, its reads one after another with the events
 // between them: the same end.
-TEST_F(AdapterSwapFixture, PollingEndsWhenAnotherAdapterTakesOverBetweenReads) {
+class PollAdapterSwap : public AdapterSwapFixture {};
+
+TEST_F(PollAdapterSwap, EndsWhenAnotherAdapterTakesOverBetweenReads) {
     address8 = 0x50;
     makeChip = [] { return std::shared_ptr<emu::I2cSlave>(emu::makePct2075()); };
     attach(makeChip(), address8);

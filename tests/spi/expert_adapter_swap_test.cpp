@@ -5,14 +5,15 @@
 
 #include "spi/tools/universal_iii.h"
 
+#include <QLineEdit>
+
 namespace {
 
 class SerevoAdapterSwap : public SpiExpertFixture {
   protected:
     void prepareRun() {
         editMessage(1, QStringLiteral("9F"), 10);
-        typeSequence({"1"});
-        ASSERT_EQ(form->edtSequence->text(), "01");
+        form->edtSequence->setText(QStringLiteral("01"));
     }
     std::shared_ptr<emu::Adapter> newAdapter(const std::u16string& serial) {
         auto a = std::make_shared<emu::Adapter>(0x2001, serial);

@@ -19,7 +19,7 @@
 // settle(), activeAdapter() and click().
 
 #include "common/adapter/adapter_watch.h"
-#include "platform/driverkit/driverkit.h"
+#include "platform/driverkit/driverkit_source.h"
 #include "tests/emulator/emulated_device.h"
 #include "tests/ui/qt_print.h"
 

@@ -5,6 +5,8 @@
 
 #include "i2c/tools/universal_iii.h"
 
+#include <QLineEdit>
+
 namespace {
 
 class LintaraAdapterSwap : public ExpertFixture {
