@@ -40,6 +40,8 @@ class AdapterHost {
     virtual void DeviceAttachMessage(bool Attached) = 0;
     virtual void UpdateMenu(int ConnectedDevices) = 0;
     virtual void UpdateControls() = 0;
+    // Shows a transfer's status in the status bar's message item.
+    virtual void ErrorMessage(uint8_t Acknowledge) = 0;
 };
 
 extern TDriverState DriverState;

@@ -1,5 +1,7 @@
 #include "common/expert/runner.h"
 
+#include "common/adapter/adapter_watch.h"
+#include "common/adapter/status.h"
 #include "platform/ui/delay.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,7 @@ RunOutcome runPass(std::span<const int> items, const RunSteps& steps) {
 
 RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
                            const std::function<bool()>& keepGoing) {
+    const adapter::AdapterWatch watch;
     RunOutcome last;
     for (;;) {
         const RunOutcome outcome = pass();
@@ -43,6 +46,13 @@ RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
         }
         QCoreApplication::processEvents();
         if (!keepGoing()) break;
+        // Its adapter unplugged while events ran and another one now active:
+        // the run ends as if its adapter had failed, before a frame goes out.
+        if (watch.replaced()) {
+            last.status = stHardwareNotDetected;
+            adapter::tellAdapterReplaced();
+            return last;
+        }
     }
     last.completed = true;
     return last;

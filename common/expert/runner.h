@@ -45,7 +45,9 @@ RunOutcome runPass(std::span<const int> items, const RunSteps& steps);
 // Repeats `pass` while it completes; after each pass the pending events run
 // once (a Stop click or the window closing take effect then), and the run goes
 // on only while `keepGoing` says so. keepGoing must not rely on the window
-// still being there.
+// still being there. A run never moves to another adapter: once one other
+// than the adapter it started on is the active one, it ends with status 255,
+// after the failure's message and status.
 RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
                            const std::function<bool()>& keepGoing);
 

@@ -84,7 +84,7 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
                             uint16_t ReadBytes, std::span<uint8_t> ReceiveBuffer);
 
     // Status bar.
-    void ErrorMessage(uint8_t Acknowledge);
+    void ErrorMessage(uint8_t Acknowledge) override;
     void ResetWarning();
     void EnableMenus();
     void DisableMenus();

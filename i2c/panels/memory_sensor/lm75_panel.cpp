@@ -1,5 +1,6 @@
 #include "i2c/panels/memory_sensor/lm75_panel.h"
 
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/status.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/widgets/hex_edit.h"
@@ -474,7 +475,15 @@ void TLm75Panel::btnPollClick() {
     Lm75Unit& unit = unit_;
     btnPoll->setText(QStringLiteral("Stop Poll"));
     unit.PollActive = true;
+    // Polling never goes on with another adapter's chip: the events between
+    // reads may unplug this one and make another the active one.
+    const adapter::AdapterWatch watch;
     while (self && btnPoll->isChecked()) {
+        if (watch.replaced()) {
+            btnPoll->setChecked(false);
+            adapter::tellAdapterReplaced();
+            break;
+        }
         if (ReadTemp() != stTransmissionSuccessful) btnPoll->setChecked(false);
         QCoreApplication::processEvents();
     }

@@ -86,7 +86,12 @@ void showBox(widgets::BitCheckBox* b, bool set, const char* on, const char* off)
 
 TfrmPCF8563::TfrmPCF8563(QWidget* parent)
     : TPanelForm(parent), link_(ClockAddress, ClockReceiveBuffer),
-      Timer(this, 450, [this] { TimerTimer(); }) {
+      Timer(
+          this, 450, [this] { TimerTimer(); },
+          [this] {
+              CyclicReadOn = false;
+              showCyclic(false);
+          }) {
     setWindowTitle(QStringLiteral("PCF8563 Real time clock/calendar"));
     auto* grid = new QGridLayout(this);
     buildGrid();

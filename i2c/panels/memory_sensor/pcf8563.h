@@ -6,8 +6,8 @@
 // the display.
 
 #include "i2c/core/panel_base.h"
+#include "i2c/panels/memory_sensor/cyclic_timer.h"
 #include "i2c/panels/memory_sensor/temp_sensor.h"
-#include "platform/ui/timer.h"
 #include "platform/widgets/binding.h"
 
 #include <array>
@@ -136,6 +136,6 @@ class TfrmPCF8563 : public TPanelForm {
     std::array<widgets::BitCheckBox*, 5> register1Boxes_{};
     widgets::Binding timerEditBinding_;
     bool reading_ = false; // a cyclic read is under way
-    ui::Timer Timer;
+    sensor::CyclicTimer Timer;
 };
 extern TfrmPCF8563* frmPCF8563;

@@ -69,7 +69,8 @@ const device_menu::Registration kMenu{device_menu::once(frmSA56004), {{.item = "
 } // namespace
 
 TfrmSA56004::TfrmSA56004(QWidget* parent)
-    : TPanelForm(parent), Timer(this, 1250, [this] { TimerTimer(); }) {
+    : TPanelForm(parent), Timer(
+                              this, 1250, [this] { TimerTimer(); }, [this] { showCyclic(false); }) {
     setWindowTitle(QStringLiteral("SA56004A Temperature Sensor"));
     auto* grid = new QGridLayout(this);
 

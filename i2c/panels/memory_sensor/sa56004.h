@@ -5,7 +5,7 @@
 // Write, One Shot and a cyclic read every 1250 ms.
 
 #include "i2c/core/panel_base.h"
-#include "platform/ui/timer.h"
+#include "i2c/panels/memory_sensor/cyclic_timer.h"
 #include "platform/widgets/binding.h"
 
 #include <QString>
@@ -107,6 +107,6 @@ class TfrmSA56004 : public TPanelForm {
     QLabel* lblTempRET_ = nullptr;
     QLabel* lblID_ = nullptr;
     QLabel* lblRDR_ = nullptr;
-    ui::Timer Timer;
+    sensor::CyclicTimer Timer;
 };
 extern TfrmSA56004* frmSA56004;

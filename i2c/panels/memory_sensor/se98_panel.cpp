@@ -56,7 +56,8 @@ bool checkedBox(const QCheckBox* box) {
 
 TSe98Panel::TSe98Panel(const Se98PanelDef& def, Se98Unit& unit, QWidget* parent)
     : TPanelForm(parent), def_(def), unit_(unit), link_(unit.Address, unit.ReceiveBuffer),
-      Timer(this, 1000, [this] { TimerTimer(); }) {
+      Timer(
+          this, 1000, [this] { TimerTimer(); }, [this] { showCyclic(false); }) {
     setWindowTitle(QString::fromUtf8(def.caption));
     // FormCreate: the held limits start at 0; address and configuration are
     // the unit's.

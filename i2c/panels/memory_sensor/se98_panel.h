@@ -7,8 +7,8 @@
 // by all its panels.
 
 #include "i2c/core/panel_base.h"
+#include "i2c/panels/memory_sensor/cyclic_timer.h"
 #include "i2c/panels/memory_sensor/temp_sensor.h"
-#include "platform/ui/timer.h"
 
 #include <array>
 #include <cstdint>
@@ -117,5 +117,5 @@ class TSe98Panel : public TPanelForm {
     QLabel* lblID_ = nullptr;
     QLabel* lblDeviceID_ = nullptr;
     Limit ubat_, lbat_, cat_;
-    ui::Timer Timer;
+    sensor::CyclicTimer Timer;
 };

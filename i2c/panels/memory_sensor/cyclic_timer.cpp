@@ -1,0 +1,26 @@
+#include "i2c/panels/memory_sensor/cyclic_timer.h"
+
+namespace sensor {
+
+CyclicTimer::CyclicTimer(QObject* context, int intervalMs, std::function<void()> tick,
+                         std::function<void()> stop)
+    : tick_(std::move(tick)), stop_(std::move(stop)),
+      timer_(context, intervalMs, [this] { fire(); }) {}
+
+void CyclicTimer::setEnabled(bool on) {
+    if (on && !timer_.enabled()) watch_.restart();
+    timer_.setEnabled(on);
+}
+
+void CyclicTimer::fire() {
+    if (!watch_.replaced()) {
+        tick_();
+        return;
+    }
+    // Off before the message: its box lets further ticks fall due.
+    timer_.setEnabled(false);
+    stop_();
+    adapter::tellAdapterReplaced(); // the panel may go in its box: nothing follows
+}
+
+} // namespace sensor

@@ -1,0 +1,36 @@
+#pragma once
+// The timer of a panel's cyclic read. A read that went on with another
+// adapter would show another chip's values as this one's: once the adapter
+// the read started on is no longer the active one (unplugged, and the list
+// refresh chose another between two ticks), the next tick reads nothing and
+// ends the read as a failed read does: `stop` turns the panel's button back,
+// then the failure's message and status are shown.
+
+#include "common/adapter/adapter_watch.h"
+#include "platform/ui/timer.h"
+
+#include <functional>
+
+class QObject;
+
+namespace sensor {
+
+class CyclicTimer {
+  public:
+    CyclicTimer(QObject* context, int intervalMs, std::function<void()> tick,
+                std::function<void()> stop);
+
+    // On: watches the adapter active now.
+    void setEnabled(bool on);
+    bool enabled() const { return timer_.enabled(); }
+
+  private:
+    void fire();
+
+    std::function<void()> tick_;
+    std::function<void()> stop_;
+    adapter::AdapterWatch watch_;
+    ui::Timer timer_;
+};
+
+} // namespace sensor

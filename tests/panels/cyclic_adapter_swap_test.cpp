@@ -1,0 +1,181 @@
+// The panels' repeated reads whose adapter goes while another adapter with
+// the same chip stays plugged in: the detach refresh between two reads makes
+// the other adapter the active one, and the read must end there as a failed
+// read does (one message, the failure status, the button back) instead of
+// showing the other adapter's chip. Each case twice in a row.
+#include "tests/panels/sensor_fixture.h"
+
+#include "common/adapter/adapter_watch.h"
+#include "common/adapter/refresh_queue.h"
+#include "common/adapter/status.h"
+#include "i2c/panels/memory_sensor/pct2075.h"
+#include "platform/driverkit/driverkit_source.h"
+#include "platform/ui/timer.h"
+#include "tests/emulator/chips/real_time_clocks.h"
+#include "tests/emulator/chips/temp_sensors.h"
+#include "tests/emulator/emulated_device.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+class AdapterSwapFixture : public SensorFixture {
+  protected:
+    // Another adapter with its own copy of the chip at the same address.
+    std::shared_ptr<emu::Adapter> plugOther(const std::u16string& serial) {
+        auto a = std::make_shared<emu::Adapter>(0x2004, serial);
+        a->attachSlave(static_cast<uint8_t>(address8 >> 1), makeChip());
+        adapters.push_back(a);
+        emu::plug(a);
+        settle();
+        return a;
+    }
+    // Frames addressed to the chip (the adapter's own queries are two bytes).
+    int chipFrames(const emu::Adapter& a) const {
+        const auto frames = a.frames();
+        return static_cast<int>(std::count_if(frames.begin(), frames.end(), [this](const auto& f) {
+            // A write carries the address in byte 4, a write-read in bytes 6 and 7.
+            return (f.size() > 4 && (f[4] & 0xFE) == address8) ||
+                   (f.size() > 6 && (f[6] & 0xFE) == address8);
+        }));
+    }
+    QWidget* openPanel(const char* menu) {
+        clickMenu(menu);
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    uint8_t address8 = 0;
+    std::function<std::shared_ptr<emu::I2cSlave>()> makeChip;
+};
+
+struct CyclicCase {
+    const char* name;
+    const char* menu;
+    uint8_t address8;
+    std::shared_ptr<emu::I2cSlave> (*make)();
+    const char* button;
+    uint32_t intervalMs;
+    const char* idle; // the button's caption while no read runs
+};
+
+void PrintTo(const CyclicCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CyclicCase kCyclicCases[] = {
+    {"PCF8563", "mnuPCF8563", 0xA2,
+     [] { return std::shared_ptr<emu::I2cSlave>(emu::makePcf8563()); }, "btnCyclic", 450,
+     "Cyclic Read Start"},
+    {"SA56004", "mnuSA56004", 0x98,
+     [] { return std::shared_ptr<emu::I2cSlave>(emu::makeSa56004()); }, "btnCyclicRead", 1250,
+     "Cyclic Read Start"},
+    {"SE98", "mnuSE98", 0x30, [] { return std::shared_ptr<emu::I2cSlave>(emu::makeSe98()); },
+     "btnCyclicRead", 1000, "Cyclic Read"},
+};
+
+class CyclicReadAdapterSwap : public AdapterSwapFixture,
+                              public ::testing::WithParamInterface<CyclicCase> {};
+
+TEST_P(CyclicReadAdapterSwap, EndsWhenAnotherAdapterTakesOverBetweenReads) {
+    const CyclicCase& c = GetParam();
+    ui::VirtualTime time;
+    address8 = c.address8;
+    makeChip = c.make;
+    attach(makeChip(), address8);
+    std::shared_ptr<emu::Adapter> running = adapter;
+    std::shared_ptr<emu::Adapter> other = plugOther(u"0002");
+    QWidget* panel = openPanel(c.menu);
+    ASSERT_NE(panel, nullptr);
+    auto* cyclic = child<QPushButton>(panel, c.button);
+    ASSERT_NE(cyclic, nullptr);
+    const std::u16string nextSerials[] = {u"0003", u"0004"};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first read" : "second read");
+        ASSERT_EQ(activeAdapter(), running);
+        running->clearLog();
+        click(cyclic);
+        ASSERT_NE(cyclic->text(), c.idle);
+        time.advance(c.intervalMs);
+        ASSERT_GT(chipFrames(*running), 0);
+        // Unplugged between two reads; the kit's notice is handled by the
+        // program's events before the next tick.
+        emu::unplug(running);
+        driverkit::waitIdle();
+        QCoreApplication::processEvents();
+        adapter::runRefreshes();
+        other->clearLog();
+        responder.clear();
+        time.advance(3 * c.intervalMs);
+
+        EXPECT_EQ(chipFrames(*other), 0) << "the read went on with the other adapter";
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{QString::fromLatin1(adapter::kAdapterReplaced)});
+        EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
+        EXPECT_EQ(cyclic->text(), c.idle);
+        EXPECT_EQ(activeAdapter(), other);
+
+        running = other;
+        other = plugOther(nextSerials[round]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, CyclicReadAdapterSwap, ::testing::ValuesIn(kCyclicCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The PCT2075's Poll loop, its reads one after another with the events
+// between them: the same end.
+class PollAdapterSwap : public AdapterSwapFixture {};
+
+TEST_F(PollAdapterSwap, EndsWhenAnotherAdapterTakesOverBetweenReads) {
+    address8 = 0x50;
+    makeChip = [] { return std::shared_ptr<emu::I2cSlave>(emu::makePct2075()); };
+    attach(makeChip(), address8);
+    std::shared_ptr<emu::Adapter> running = adapter;
+    std::shared_ptr<emu::Adapter> other = plugOther(u"0002");
+    clickMenu("mnuPCT2075");
+    ASSERT_NE(frmPCT2075, nullptr);
+    const std::u16string nextSerials[] = {u"0003", u"0004"};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first poll" : "second poll");
+        ASSERT_EQ(activeAdapter(), running);
+        running->clearLog();
+        responder.clear();
+        // In the events after a read: unplugged, its notice handled there.
+        QTimer::singleShot(0, [&] {
+            other->clearLog();
+            emu::unplug(running);
+            driverkit::waitIdle();
+            adapter::runRefreshes();
+            // A loop that went on is stopped after its next read.
+            QTimer::singleShot(0, [&] {
+                if (frmPCT2075->btnPoll->isChecked()) click(frmPCT2075->btnPoll);
+            });
+        });
+        click(frmPCT2075->btnPoll);
+        EXPECT_FALSE(frmPCT2075->btnPoll->isChecked());
+        EXPECT_EQ(frmPCT2075->btnPoll->text(), "Poll");
+        EXPECT_GT(chipFrames(*running), 0);
+        EXPECT_EQ(chipFrames(*other), 0) << "polling went on with the other adapter";
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{QString::fromLatin1(adapter::kAdapterReplaced)});
+        EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
+        EXPECT_EQ(activeAdapter(), other);
+
+        running = other;
+        other = plugOther(nextSerials[round]);
+    }
+}
+
+} // namespace
