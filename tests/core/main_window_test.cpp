@@ -12,6 +12,7 @@
 #include "platform/ui/url_opener.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -380,9 +381,18 @@ TEST_F(MainWindow, OkWithoutAnAdapterLeavesTheStatusBar) {
     openWindow();
     const QString before = itemText(TfrmMain::sbFrequency);
     window->BitRateClick();
+    QApplication::setActiveWindow(frmBitrate);
+    frmBitrate->edtFrequency->setFocus();
+    QCoreApplication::processEvents();
+    frmBitrate->edtFrequency->selectAll();
+    QTest::keyClicks(frmBitrate->edtFrequency, "400");
+    EXPECT_EQ(frmBitrate->spnSCLh->value(), 10);
     frmBitrate->btnOK->click();
     EXPECT_EQ(responder.messageTexts(), QStringList{"No Hardware connected"});
     EXPECT_EQ(itemText(TfrmMain::sbFrequency), before);
+    // The rate the adapter was not told is not the program's.
+    EXPECT_EQ(I2CFrequency, 100);
+    EXPECT_EQ(SCLH, 40);
 }
 
 TEST_F(MainWindow, IgnoreAcknowledgeIsSwitchedOnTheAdapter) {
