@@ -3,6 +3,7 @@
 // write into, and a quit request the device refuses leaves them open.
 #include "tests/tools/user_device_fixture.h"
 
+#include "i2c/core/bitrate.h"
 #include "i2c/tools/define.h"
 #include "i2c/tools/edit_cell.h"
 #include "tests/support/exit_steps.h"
@@ -214,8 +215,9 @@ TEST_F(UserDeviceOpenDialogsTest, EditRegisterRefusesARegisterTheDeviceNoLongerH
 
 // The device changed, Edit > Current Device with a name typed; a quit request:
 // the device asks, Yes, Cancel in the save dialog. The program stays, and so
-// does the definition dialog with what was typed, whatever the order Qt keeps
-// its windows in: many rounds, each with a dialog of its own.
+// do the definition dialog and the I2C Frequency dialog with what was typed,
+// whatever the order Qt keeps its windows in: many rounds, each with dialogs
+// of their own.
 TEST_F(UserDeviceOpenDialogsTest, AQuitTheDeviceRefusesKeepsTheDefinitionDialog) {
     const auto quit = [] { QCoreApplication::quit(); };
     for (int round = 1; round <= 20; ++round) {
@@ -225,6 +227,11 @@ TEST_F(UserDeviceOpenDialogsTest, AQuitTheDeviceRefusesKeepsTheDefinitionDialog)
         const QPointer<TfrmDefine> dialog(frmDefine);
         ASSERT_FALSE(dialog.isNull()) << name;
         typeInto(dialog->edtName, QStringLiteral("Typed %1").arg(round));
+        // The I2C Frequency dialog open beside the main window, a rate typed.
+        window->BitRate->trigger();
+        const QPointer<TfrmBitrate> rate(frmBitrate);
+        ASSERT_FALSE(rate.isNull()) << name;
+        rate->edtFrequency->setText(QString::number(100 + round));
         responder.clear();
         responder.queueAnswer(ui::Answer::Yes);
         responder.queueFileCancel();
@@ -240,7 +247,11 @@ TEST_F(UserDeviceOpenDialogsTest, AQuitTheDeviceRefusesKeepsTheDefinitionDialog)
         EXPECT_TRUE(dialog->isVisible()) << name;
         EXPECT_EQ(dialog->edtName->text(), QStringLiteral("Typed %1").arg(round)) << name;
         expectCommandsOff(name);
+        ASSERT_FALSE(rate.isNull()) << name << ": I2C Frequency went";
+        EXPECT_TRUE(rate->isVisible()) << name;
+        EXPECT_EQ(rate->edtFrequency->text(), QString::number(100 + round)) << name;
         click(dialog->btnCancel);
+        delete rate.data();
         flushDeletes();
     }
     DeviceChanged = false;
