@@ -6,6 +6,7 @@
 #include "i2c/core/bitrate.h"
 #include "i2c/tools/define.h"
 #include "i2c/tools/edit_cell.h"
+#include "tests/emulator/emulated_device.h"
 #include "tests/support/exit_steps.h"
 
 #include <QAction>
@@ -255,6 +256,79 @@ TEST_F(UserDeviceOpenDialogsTest, AQuitTheDeviceRefusesKeepsTheDefinitionDialog)
         flushDeletes();
     }
     DeviceChanged = false;
+}
+
+// The dialogs belong to the device window: closed with it however it closes
+// (asked first when the device changed; a save that did not happen keeps both), they write
+// nothing anywhere and the next device window starts with its commands on. An
+// adapter unplugged and plugged back in under an open dialog changes nothing
+// in it. Each way twice.
+TEST_F(UserDeviceOpenDialogsTest, TheDialogsGoWithTheDeviceWindow) {
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"File > Close", [&] { window->mnuClose->trigger(); }},
+        {"File > Close All", [&] { window->mnuCloseAll->trigger(); }},
+        {"the close box", [&] { device->parentWidget()->close(); }},
+    };
+    const struct {
+        const char* name;
+        std::function<QDialog*()> open;
+    } dialogs[] = {
+        {"definition",
+         [&] {
+             device->mnuEditCurrentDevice->trigger();
+             if (frmDefine) typeInto(frmDefine->edtName, QStringLiteral("Typed"));
+             return static_cast<QDialog*>(frmDefine.data());
+         }},
+        {"Edit Register",
+         [&] {
+             clickCell(5);
+             device->mnuEditCurrentCell->trigger();
+             if (frmEditCell) typeInto(frmEditCell->edtDefault, QStringLiteral("77"));
+             return static_cast<QDialog*>(frmEditCell.data());
+         }},
+    };
+    for (const auto& d : dialogs) {
+        for (const auto& way : ways) {
+            for (int pass = 1; pass <= 2; ++pass) {
+                const std::string name =
+                    std::string(d.name) + ", " + way.name + ", pass " + std::to_string(pass);
+                if (!frmLongI2C) ASSERT_NE(openDevice(), nullptr) << name;
+                const QPointer<QDialog> dialog(d.open());
+                ASSERT_FALSE(dialog.isNull()) << name;
+                unplugAdapter(adapter);
+                emu::plug(adapter);
+                settle();
+                ASSERT_FALSE(dialog.isNull()) << name;
+                EXPECT_TRUE(dialog->isVisible()) << name;
+                expectCommandsOff(name);
+
+                DeviceChanged = true;
+                responder.clear();
+                // Yes, then Cancel in the save dialog: the device stays.
+                responder.queueAnswer(ui::Answer::Yes);
+                responder.queueFileCancel();
+                way.close();
+                flushDeletes();
+                ASSERT_NE(frmLongI2C, nullptr) << name << ": a save not done keeps the device";
+                EXPECT_FALSE(dialog.isNull()) << name;
+                responder.queueAnswer(ui::Answer::No);
+                way.close();
+                flushDeletes();
+                EXPECT_EQ(responder.messageTexts(),
+                          QStringList(2, QStringLiteral("Would you like to save this device?")))
+                    << name;
+                EXPECT_EQ(frmLongI2C, nullptr) << name;
+                EXPECT_TRUE(dialog.isNull()) << name;
+                ASSERT_NE(openDevice(), nullptr) << name;
+                expectCommandsOn(name + ": a new device window");
+                EXPECT_EQ(device->windowTitle(), QStringLiteral("User Definable Device")) << name;
+                EXPECT_EQ(device->cellText(5), QStringLiteral("FF")) << name;
+            }
+        }
+    }
 }
 
 } // namespace
