@@ -112,11 +112,9 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     // The definition and Edit Register dialogs: while any of them is open,
     // File, Edit and the grid pop-up's dialog commands are off, so that
     // nothing replaces the device a dialog writes into on OK and no command
-    // fills an open dialog again. Each dialog reports its opening and, as it
-    // goes, its closing; the commands come back when the last one has gone.
-    void dialogOpened(QDialog* dialog);
+    // fills an open dialog again. Each dialog reports here as it goes; the
+    // commands come back when the last one has gone.
     void dialogClosed(const QDialog* dialog);
-    bool dialogOpen() const;
 
     // The device as the window holds it, and the reverse.
     definition::Device device() const;
@@ -193,6 +191,7 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     bool readRegister(int reg, uint8_t& status);
     void showMessageItem(const QString& html);
 
+    void dialogOpened(QDialog* dialog);
     void setFileAndEditEnabled(bool enabled);
     // Brings the open dialog to the front; false when none is open.
     bool raiseOpenDialog();

@@ -20,8 +20,6 @@
 #include <QSettings>
 #include <QTableWidget>
 
-#include <algorithm>
-
 namespace {
 
 const QString kDefinitionFilter =
@@ -270,10 +268,6 @@ void TfrmLongI2C::dialogOpened(QDialog* dialog) {
 void TfrmLongI2C::dialogClosed(const QDialog* dialog) {
     dialogs_.removeIf([dialog](const QPointer<QDialog>& d) { return !d || d == dialog; });
     setFileAndEditEnabled(dialogs_.isEmpty());
-}
-
-bool TfrmLongI2C::dialogOpen() const {
-    return std::any_of(dialogs_.begin(), dialogs_.end(), [](const auto& d) { return !d.isNull(); });
 }
 
 bool TfrmLongI2C::raiseOpenDialog() {
