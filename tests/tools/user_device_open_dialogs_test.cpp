@@ -295,7 +295,9 @@ TEST_F(UserDeviceOpenDialogsTest, TheDialogsGoWithTheDeviceWindow) {
             for (int pass = 1; pass <= 2; ++pass) {
                 const std::string name =
                     std::string(d.name) + ", " + way.name + ", pass " + std::to_string(pass);
-                if (!frmLongI2C) ASSERT_NE(openDevice(), nullptr) << name;
+                if (!frmLongI2C) {
+                    ASSERT_NE(openDevice(), nullptr) << name;
+                }
                 const QPointer<QDialog> dialog(d.open());
                 ASSERT_FALSE(dialog.isNull()) << name;
                 unplugAdapter(adapter);
