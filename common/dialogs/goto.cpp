@@ -81,22 +81,28 @@ TfrmGoTo::~TfrmGoTo() {
 }
 
 void TfrmGoTo::setDeviceSize(int size) {
-    switch (size) {
-    case 4096:
-    case 8192:
-    case 16384:
-    case 32768:
-    case 65536:
-        maxAddress_ = size - 1;
-        break;
-    default:
-        break;
-    }
+    if (size < 1 || size > 0x10000) return;
+    maxAddress_ = size - 1;
+    if (isVisible()) edtNote->setText(note());
+    clampToMaximum();
+}
+
+QString TfrmGoTo::note() const {
+    return QStringLiteral("Note: maximum address = 0x") + hex4(maxAddress_);
+}
+
+bool TfrmGoTo::clampToMaximum() {
+    bool ok = false;
+    if (edtDecimal->text().toInt(&ok) <= maxAddress_ || !ok) return false;
+    ui::message(QStringLiteral("Maximum address = ") + QString::number(maxAddress_));
+    edtDecimal->setText(QString::number(maxAddress_));
+    edtHex->setText(hex4(maxAddress_));
+    return true;
 }
 
 void TfrmGoTo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    edtNote->setText(QStringLiteral("Note: maximum address = 0x") + hex4(maxAddress_));
+    edtNote->setText(note());
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -30,7 +30,9 @@ class TfrmGoTo : public QDialog {
     ~TfrmGoTo() override;
 
     int maxAddress() const { return maxAddress_; }
-    // Sizes of 4096 ... 65536 bytes set the maximum to size - 1; others leave it.
+    // Sizes of 1 ... 65536 bytes set the maximum to size - 1; others leave it.
+    // A new maximum holds at once for what the edits hold, as it does for
+    // typing (its message, the maximum put in), and the note shows it.
     void setDeviceSize(int size);
     // The target, or null when it has gone.
     GoToTarget* owner() const { return ownerWidget_ ? owner_ : nullptr; }
@@ -53,6 +55,11 @@ class TfrmGoTo : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // An address in the edits above the maximum: its message, and the maximum
+    // put in its place; false when there was none.
+    bool clampToMaximum();
+    QString note() const;
+
     int maxAddress_ = 0xFFFF;
     GoToTarget* owner_ = nullptr;
     QPointer<QWidget> ownerWidget_;

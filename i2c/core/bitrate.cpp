@@ -87,9 +87,10 @@ TfrmBitrate::~TfrmBitrate() {
 }
 
 void TfrmBitrate::FormCreate() {
-    edtFrequency->setText(QString::number(I2CFrequency));
-    spnSCLh->setValue(SCLH);
-    spnSCLl->setValue(SCLL);
+    shown_ = {SCLH, SCLL, I2CFrequency};
+    edtFrequency->setText(QString::number(shown_.frequency));
+    spnSCLh->setValue(shown_.high);
+    spnSCLl->setValue(shown_.low);
 }
 
 // The dialog ends with OK only: Esc and the window manager's close do nothing.
@@ -166,29 +167,31 @@ void TfrmBitrate::edtFrequencyChange() {
     if (!ok) return;
     const auto counts = bitrate::fromFrequency(value);
     if (!counts) return;
-    SCLH = counts->high;
-    SCLL = counts->low;
-    I2CFrequency = counts->frequency;
-    spnSCLh->setValue(SCLH);
-    spnSCLl->setValue(SCLL);
+    shown_ = *counts;
+    spnSCLh->setValue(shown_.high);
+    spnSCLl->setValue(shown_.low);
 }
 
 void TfrmBitrate::spnSCLChange() {
     const int32_t f = bitrate::frequencyOf(spnSCLh->value(), spnSCLl->value());
     edtFrequency->setText(QString::number(f));
-    I2CFrequency = f;
-    SCLH = static_cast<uint8_t>(spnSCLh->value());
-    SCLL = static_cast<uint8_t>(spnSCLl->value());
+    shown_ = {static_cast<uint8_t>(spnSCLh->value()), static_cast<uint8_t>(spnSCLl->value()), f};
 }
 
 void TfrmBitrate::btnOKClick() {
-    const auto frame = frames::setI2CFrequency(SCLH, SCLL);
-    // The status bar shows the new rate only when the adapter was told.
-    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size() && frmMain) {
-        frmMain->pnlStatusBar->setItemText(
-            TfrmMain::sbFrequency,
-            ui::statusHtml(QStringLiteral("clBlue"), QString::number(I2CFrequency) + " kHz"));
-        frmMain->pnlStatusBar->refresh();
+    const auto frame = frames::setI2CFrequency(shown_.high, shown_.low);
+    // The program's rate and the status bar change only when the adapter was
+    // told.
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size()) {
+        SCLH = shown_.high;
+        SCLL = shown_.low;
+        I2CFrequency = shown_.frequency;
+        if (frmMain) {
+            frmMain->pnlStatusBar->setItemText(
+                TfrmMain::sbFrequency,
+                ui::statusHtml(QStringLiteral("clBlue"), QString::number(I2CFrequency) + " kHz"));
+            frmMain->pnlStatusBar->refresh();
+        }
     }
     close();
     deleteLater();

@@ -1,6 +1,9 @@
 #pragma once
 // The I2C Frequency dialog: the bus rate as a frequency or as the SCL high and
-// low times, each kept in step with the other.
+// low times, each kept in step with the other. The dialog keeps the counts it
+// shows; OK sends those and only then makes them the program's rate, so that an
+// adapter attached, detached or chosen meanwhile (each rereads the rate) neither
+// changes what OK sends nor shows a rate that was not sent.
 
 #include <QDialog>
 
@@ -60,6 +63,8 @@ class TfrmBitrate : public QDialog {
     void spnSCLEnter(QSpinBox* spin);
     void spnSCLExit(QSpinBox* spin);
 
+    // The counts and rate the dialog shows.
+    bitrate::Counts shown_;
     QMetaObject::Connection frequencyChange_;
     QMetaObject::Connection countChange_;
 };

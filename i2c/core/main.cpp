@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/panel_menus.h"
+#include "platform/ui/quit_refusal.h"
 #include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
@@ -213,6 +214,8 @@ void TfrmMain::FormCreate() {
     SCLH = 40;
     SCLL = 40;
     adapter::setHost(this);
+    // A quit request asks what the main window's close asks, first.
+    new ui::QuitThroughWindow(this);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

@@ -140,7 +140,7 @@ TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
 }
 
 TfrmDefine::~TfrmDefine() {
-    if (frmLongI2C) frmLongI2C->setFileAndEditEnabled(true);
+    if (frmLongI2C) frmLongI2C->dialogClosed(this);
 }
 
 int TfrmDefine::registerCount() const {

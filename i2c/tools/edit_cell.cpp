@@ -59,7 +59,7 @@ TfrmEditCell::TfrmEditCell(int reg, QWidget* parent)
 }
 
 TfrmEditCell::~TfrmEditCell() {
-    if (frmLongI2C) frmLongI2C->setFileAndEditEnabled(true);
+    if (frmLongI2C) frmLongI2C->dialogClosed(this);
 }
 
 void TfrmEditCell::edtDefaultExit() {

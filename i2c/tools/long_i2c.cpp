@@ -132,10 +132,11 @@ void TfrmLongI2C::buildMenus() {
          [this] { mnuBitWiseClick(); });
     item(mnuGridPopup, "mnuSpin", "Increment/Decrement Active Register Spin Control",
          [this] { frmSpinClick(); });
-    item(mnuGridPopup, "mnuEditCurrentDevicePopup", "Edit Current Device Data",
-         [this] { mnuEditCurrentDeviceClick(); });
-    item(mnuGridPopup, "mnuEditCurrentCellPopup", "Edit Current Register",
-         [this] { mnuEditCurrentCellClick(); });
+    mnuEditCurrentDevicePopup =
+        item(mnuGridPopup, "mnuEditCurrentDevicePopup", "Edit Current Device Data",
+             [this] { mnuEditCurrentDeviceClick(); });
+    mnuEditCurrentCellPopup = item(mnuGridPopup, "mnuEditCurrentCellPopup", "Edit Current Register",
+                                   [this] { mnuEditCurrentCellClick(); });
 }
 
 void TfrmLongI2C::buildControls() {
@@ -327,6 +328,8 @@ void TfrmLongI2C::bandCells() {
 void TfrmLongI2C::setFileAndEditEnabled(bool enabled) {
     mnuLongI2C->setEnabled(enabled);
     mnuEdit->setEnabled(enabled);
+    mnuEditCurrentDevicePopup->setEnabled(enabled);
+    mnuEditCurrentCellPopup->setEnabled(enabled);
 }
 
 definition::Device TfrmLongI2C::device() const {

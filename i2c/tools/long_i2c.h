@@ -15,6 +15,8 @@
 #include "platform/ui/transfer_lock.h"
 #include "platform/widgets/binding.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,7 @@
 class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -79,6 +82,8 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     QAction* mnuEditCurrentCell = nullptr;
     QAction* mnuResetGrid = nullptr;
     QMenu* mnuGridPopup = nullptr;
+    QAction* mnuEditCurrentDevicePopup = nullptr;
+    QAction* mnuEditCurrentCellPopup = nullptr;
 
     QTableWidget* stgMemory = nullptr;
     widgets::HexEdit* edtAddress = nullptr;
@@ -104,8 +109,12 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     // the others grey (`above` given) or as given.
     void colourCells(const QColor& inUse, const QColor& above);
     void bandCells();
-    // The dialogs switch File and Edit off while they are open.
-    void setFileAndEditEnabled(bool enabled);
+    // The definition and Edit Register dialogs: while any of them is open,
+    // File, Edit and the grid pop-up's dialog commands are off, so that
+    // nothing replaces the device a dialog writes into on OK and no command
+    // fills an open dialog again. Each dialog reports here as it goes; the
+    // commands come back when the last one has gone.
+    void dialogClosed(const QDialog* dialog);
 
     // The device as the window holds it, and the reverse.
     definition::Device device() const;
@@ -182,7 +191,13 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     bool readRegister(int reg, uint8_t& status);
     void showMessageItem(const QString& html);
 
+    void dialogOpened(QDialog* dialog);
+    void setFileAndEditEnabled(bool enabled);
+    // Brings the open dialog to the front; false when none is open.
+    bool raiseOpenDialog();
+
     widgets::HexKeyFilter* keyFilter_ = nullptr;
+    QList<QPointer<QDialog>> dialogs_;
     widgets::Binding readOneBinding_;
     std::unique_ptr<QSettings> mruSettings_;
     QString openFileName_;

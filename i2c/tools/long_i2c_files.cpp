@@ -260,29 +260,54 @@ void TfrmLongI2C::WriteMRU() {
 
 // ---- The definition and Edit Register dialogs
 
+void TfrmLongI2C::dialogOpened(QDialog* dialog) {
+    dialogs_.append(dialog);
+    setFileAndEditEnabled(false);
+}
+
+void TfrmLongI2C::dialogClosed(const QDialog* dialog) {
+    dialogs_.removeIf([dialog](const QPointer<QDialog>& d) { return !d || d == dialog; });
+    setFileAndEditEnabled(dialogs_.isEmpty());
+}
+
+bool TfrmLongI2C::raiseOpenDialog() {
+    for (const QPointer<QDialog>& d : dialogs_) {
+        if (!d) continue;
+        d->show();
+        d->raise();
+        d->activateWindow();
+        return true;
+    }
+    return false;
+}
+
 void TfrmLongI2C::mnuDefineClick() {
+    if (raiseOpenDialog()) return;
     if (!frmDefine) frmDefine = new TfrmDefine(this);
     frmDefine->defineNewDevice();
     saveAsFileName.clear();
-    setFileAndEditEnabled(false);
+    dialogOpened(frmDefine);
     frmDefine->show();
     frmDefine->raise();
 }
 
 void TfrmLongI2C::mnuEditCurrentDeviceClick() {
+    // An open dialog keeps what the user typed into it.
+    if (raiseOpenDialog()) return;
     if (!frmDefine) frmDefine = new TfrmDefine(this);
     frmDefine->editCurrentDevice();
-    setFileAndEditEnabled(false);
+    dialogOpened(frmDefine);
     frmDefine->show();
     frmDefine->raise();
 }
 
 void TfrmLongI2C::mnuEditCurrentCellClick() {
+    if (raiseOpenDialog()) return;
     if (CurrentRegister > MaxRegister) {
         ui::message(QStringLiteral("Cannot edit an undefined cell"));
         return;
     }
     frmEditCell = new TfrmEditCell(CurrentRegister, this);
-    setFileAndEditEnabled(false);
+    dialogOpened(frmEditCell);
     frmEditCell->show();
 }

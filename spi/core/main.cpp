@@ -9,6 +9,7 @@
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/menu_items.h"
 #include "platform/ui/panel_menus.h"
+#include "platform/ui/quit_refusal.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/style.h"
@@ -84,6 +85,8 @@ void TfrmMain::FormCreate() {
     // The window items follow whether a child is open.
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { FormPaint(); });
     adapter::setHost(this);
+    // A quit request asks what the main window's close asks, first.
+    new ui::QuitThroughWindow(this);
 }
 
 void TfrmMain::buildMenus() {

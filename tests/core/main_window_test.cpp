@@ -12,6 +12,7 @@
 #include "platform/ui/url_opener.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -251,15 +252,18 @@ TEST_F(MainWindow, TypingAFrequencySetsTheCountsAndOkSendsThem) {
     EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("150"));
     EXPECT_EQ(dialog->spnSCLh->value(), 26);
     EXPECT_EQ(dialog->spnSCLl->value(), 27);
-    EXPECT_EQ(I2CFrequency, 150);
+    EXPECT_EQ(I2CFrequency, 100) << "the program's rate changes on OK";
     QTest::keyClick(dialog->edtFrequency, Qt::Key_Backspace);
     QTest::keyClick(dialog->edtFrequency, Qt::Key_Backspace);
     QTest::keyClicks(dialog->edtFrequency, "28");
     EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("128"));
     EXPECT_EQ(dialog->spnSCLh->value(), 31);
-    EXPECT_EQ(I2CFrequency, 129);
+    EXPECT_EQ(SCLH, 40);
     QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x90, 31, 31}));
+    EXPECT_EQ(I2CFrequency, 129);
+    EXPECT_EQ(SCLH, 31);
+    EXPECT_EQ(SCLL, 31);
     EXPECT_EQ(itemText(TfrmMain::sbFrequency), html("clBlue", "129 kHz"));
     EXPECT_EQ(frmBitrate, nullptr);
 }
@@ -276,11 +280,15 @@ TEST_F(MainWindow, TheSpinArrowsSetTheFrequency) {
     QCoreApplication::processEvents();
     dialog->spnSCLl->stepBy(24);
     EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("62"));
-    EXPECT_EQ(I2CFrequency, 62);
-    EXPECT_EQ(SCLH, 64);
-    EXPECT_EQ(SCLL, 64);
+    EXPECT_EQ(I2CFrequency, 100) << "the program's rate changes on OK";
     dialog->spnSCLl->stepBy(-100);
     EXPECT_EQ(dialog->spnSCLl->value(), 3) << "the counts stay within what the adapter takes";
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("119")); // 8000 / 67
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x90, 64, 3}));
+    EXPECT_EQ(I2CFrequency, 119);
+    EXPECT_EQ(SCLH, 64);
+    EXPECT_EQ(SCLL, 3);
 }
 
 TEST_F(MainWindow, TheFrequencyDialogEndsOnlyWithOk) {
@@ -366,16 +374,25 @@ TEST_F(MainWindow, TheSpinEditsChangeOnlyByTheirArrows) {
     QTest::mouseClick(spin, Qt::LeftButton, {}, up.center());
     EXPECT_EQ(spin->value(), 41);
     EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("99")); // 8000 / 81
-    EXPECT_EQ(SCLH, 41);
+    EXPECT_EQ(SCLH, 40) << "the program's rate changes on OK";
 }
 
 TEST_F(MainWindow, OkWithoutAnAdapterLeavesTheStatusBar) {
     openWindow();
     const QString before = itemText(TfrmMain::sbFrequency);
     window->BitRateClick();
+    QApplication::setActiveWindow(frmBitrate);
+    frmBitrate->edtFrequency->setFocus();
+    QCoreApplication::processEvents();
+    frmBitrate->edtFrequency->selectAll();
+    QTest::keyClicks(frmBitrate->edtFrequency, "400");
+    EXPECT_EQ(frmBitrate->spnSCLh->value(), 10);
     frmBitrate->btnOK->click();
     EXPECT_EQ(responder.messageTexts(), QStringList{"No Hardware connected"});
     EXPECT_EQ(itemText(TfrmMain::sbFrequency), before);
+    // The rate the adapter was not told is not the program's.
+    EXPECT_EQ(I2CFrequency, 100);
+    EXPECT_EQ(SCLH, 40);
 }
 
 TEST_F(MainWindow, IgnoreAcknowledgeIsSwitchedOnTheAdapter) {

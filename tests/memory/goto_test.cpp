@@ -3,6 +3,7 @@
 #include "tests/memory/panel_fixture.h"
 
 #include "common/dialogs/goto.h"
+#include "tests/support/goto_steps.h"
 
 class GoToTest : public PanelTest {
   protected:
@@ -29,8 +30,14 @@ TEST_F(GoToTest, OpensOnceModelessWithTheOwnersMaximum) {
     EXPECT_EQ(dialog(), first);
     EXPECT_EQ(first->maxAddress(), 0xFFFF);
     EXPECT_EQ(first->owner(), big);
-    // Showing a visible dialog again leaves its note.
-    EXPECT_EQ(first->edtNote->text(), "Note: maximum address = 0x0FFF");
+    // The note follows the new owner's maximum.
+    EXPECT_EQ(first->edtNote->text(), "Note: maximum address = 0xFFFF");
+}
+
+TEST_F(GoToTest, ANewOwnersMaximumHoldsForWhatIsTyped) {
+    MemoryPanel* larger = open(twoByteStyle(8192));
+    MemoryPanel* smaller = open(twoByteStyle(4096));
+    expectTheNewOwnersMaximumHolds(responder, larger, smaller, 4096);
 }
 
 TEST_F(GoToTest, HexAboveTheMaximumIsClampedWithItsMessage) {

@@ -251,6 +251,16 @@ TEST_F(UserDeviceDialogsTest, HexEditsTakeOnlyHexDigitsFromAnySource) {
         {"definition fill", [&] { return static_cast<QLineEdit*>(frmDefine->edtFill); }},
         {"register value",
          [&] {
+             // One dialog of the device at a time: the definition dialog goes
+             // first.
+             if (frmDefine) {
+                 // No fill: the values are the device's cells still.
+                 EXPECT_EQ(frmDefine->value(0), QStringLiteral("12"));
+                 for (int row = 1; row < 256; ++row)
+                     EXPECT_EQ(frmDefine->value(row), QStringLiteral("FF")) << row;
+                 click(frmDefine->btnCancel);
+                 flushDeletes();
+             }
              if (!frmEditCell) {
                  clickCell(0);
                  device->mnuEditCurrentCell->trigger();
@@ -284,12 +294,7 @@ TEST_F(UserDeviceDialogsTest, HexEditsTakeOnlyHexDigitsFromAnySource) {
         responder.clear();
     }
     EXPECT_EQ(DeviceAddress, 0xC4);
-    // No fill: the values are the device's cells still.
-    EXPECT_EQ(frmDefine->value(0), QStringLiteral("12"));
-    for (int row = 1; row < 256; ++row)
-        ASSERT_EQ(frmDefine->value(row), QStringLiteral("FF"));
     click(frmEditCell->btnOK);
-    click(frmDefine->btnCancel);
     flushDeletes();
     EXPECT_EQ(device->cellText(0), QStringLiteral("C4"));
 }
