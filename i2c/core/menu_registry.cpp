@@ -95,6 +95,13 @@ void resetUnitState() {
         reset();
 }
 
+QStringList registeredItems() {
+    QStringList items;
+    for (const auto& [name, handler] : handlers())
+        items << name;
+    return items;
+}
+
 bool registered(const QString& item) {
     return handlers().count(item) != 0;
 }

@@ -86,6 +86,8 @@ template <typename Form> Opener perClick(Form*& variable) {
 
 // What a registered item opens: form class and creation, for checks.
 const Opener* openerOf(const QString& item);
+// Every item a panel or tool registered, for checks against the menu's table.
+QStringList registeredItems();
 // Runs every registered unit-state reset (tests start each case from the
 // program's start).
 void resetUnitState();

@@ -16,8 +16,10 @@
  * The library's threads run in libdovrel-usb, which stays loaded once loaded.
  *
  * Messages. Problems (no adapter, a failed transfer, a count over a limit) are
- * reported as lines on standard error while the message switch equals 1. The
- * switch is 1 when the library is loaded and set back to 1 when it is unloaded.
+ * reported as lines on standard error while the message switch equals 1 (a
+ * count over a limit takes three lines: the limit, the export, "Transmission
+ * aborted."). The switch is 1 when the library is loaded and set back to 1
+ * when it is unloaded.
  *
  * Results. Exports that return an adapter status give the status byte the
  * adapter sent (0 = success, 1 address not acknowledged, 2 data not

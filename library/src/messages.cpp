@@ -32,7 +32,9 @@ void message(const char* format, ...) {
 }
 
 uint8_t countLimit(uint32_t limit, const char* exportName) {
-    message("Maximum bytes is limited to\r%u in the %s function.\rTransmission aborted.", limit,
+    // Three lines, as the message box breaks them; a carriage return would
+    // make a terminal write each over the one before.
+    message("Maximum bytes is limited to\n%u in the %s function.\nTransmission aborted.", limit,
             exportName);
     return kTooManyBytes;
 }

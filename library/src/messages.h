@@ -9,11 +9,11 @@ namespace dovrel {
 int32_t messageSwitch();
 void setMessageSwitch(int32_t value);
 
-// printf-style; the text goes out as one line.
+// printf-style; the text goes out in one write, ended by a line break.
 void message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The count-limit message of the exports with a byte limit; returns the
-// result those exports give then (10, too many bytes).
+// The count-limit message of the exports with a byte limit, in three lines;
+// returns the result those exports give then (10, too many bytes).
 uint8_t countLimit(uint32_t limit, const char* exportName);
 
 inline constexpr uint8_t kTooManyBytes = 10;

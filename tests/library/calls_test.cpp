@@ -726,85 +726,85 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Limit{"ReadArray257",
               [](const Api& a, Bytes& b) { return a.I2CReadArray(0xA0, 0, 257, b.data()); },
-              "Maximum bytes is limited to\r256 in the I2CReadArray function.\r"
+              "Maximum bytes is limited to\n256 in the I2CReadArray function.\n"
               "Transmission aborted.\n"},
         Limit{"ReadArrayDB257",
               [](const Api& a, Bytes& b) { return a.I2CReadArrayDB(0xA0, 0, 0, 257, b.data()); },
-              "Maximum bytes is limited to\r256 in the I2CReadArrayDB function.\r"
+              "Maximum bytes is limited to\n256 in the I2CReadArrayDB function.\n"
               "Transmission aborted.\n"},
         Limit{"WriteRepReadWrite257",
               [](const Api& a, Bytes& b) {
                   return a.I2CWriteRepRead(0xA0, 257, b.data(), 1, b.data() + 300);
               },
-              "Maximum bytes is limited to\r256 in the I2CWriteRepRead function.\r"
+              "Maximum bytes is limited to\n256 in the I2CWriteRepRead function.\n"
               "Transmission aborted.\n"},
         Limit{"WriteRepReadRead257",
               [](const Api& a, Bytes& b) {
                   return a.I2CWriteRepRead(0xA0, 1, b.data(), 257, b.data() + 300);
               },
-              "Maximum bytes is limited to\r256 in the I2CWriteRepRead function.\r"
+              "Maximum bytes is limited to\n256 in the I2CWriteRepRead function.\n"
               "Transmission aborted.\n"},
         Limit{"Read501", [](const Api& a, Bytes& b) { return a.I2CRead(0xA0, 501, b.data(), 1); },
-              "Maximum bytes is limited to\r500 in the I2CRead function.\r"
+              "Maximum bytes is limited to\n500 in the I2CRead function.\n"
               "Transmission aborted.\n"},
         Limit{"TenBitRead257",
               [](const Api& a, Bytes& b) { return a.I2C10ReadArray(0x2A5, 0, 257, b.data()); },
-              "Maximum bytes is limited to\r256 in the I2C10ReadArray function.\r"
+              "Maximum bytes is limited to\n256 in the I2C10ReadArray function.\n"
               "Transmission aborted.\n"},
         Limit{"TenBitReadNegative",
               [](const Api& a, Bytes& b) { return a.I2C10ReadArray(0x2A5, 0, -1, b.data()); },
-              "Maximum bytes is limited to\r256 in the I2C10ReadArray function.\r"
+              "Maximum bytes is limited to\n256 in the I2C10ReadArray function.\n"
               "Transmission aborted.\n"},
         Limit{"Write501", [](const Api& a, Bytes& b) { return a.I2CWrite(0xA0, 501, b.data(), 1); },
-              "Maximum bytes is limited to\r500 in the I2CWrite function.\r"
+              "Maximum bytes is limited to\n500 in the I2CWrite function.\n"
               "Transmission aborted.\n"},
         Limit{"WriteArray501",
               [](const Api& a, Bytes& b) { return a.I2CWriteArray(0xA0, 0, 501, b.data()); },
-              "Maximum bytes is limited to\r500 in the I2CWriteArray function.\r"
+              "Maximum bytes is limited to\n500 in the I2CWriteArray function.\n"
               "Transmission aborted.\n"},
         Limit{"WriteArrayDB257",
               [](const Api& a, Bytes& b) { return a.I2CWriteArrayDB(0xA0, 0, 0, 257, b.data()); },
-              "Maximum bytes is limited to\r256 in the I2CWriteArrayDB function.\r"
+              "Maximum bytes is limited to\n256 in the I2CWriteArrayDB function.\n"
               "Transmission aborted.\n"},
         Limit{"WriteRepWrite501",
               [](const Api& a, Bytes& b) {
                   return a.I2CWriteRepWrite(0x40, 400, b.data(), 0x42, 101, b.data());
               },
-              "Maximum bytes is limited to\r500 in the I2CWriteRepWrite function.\r"
+              "Maximum bytes is limited to\n500 in the I2CWriteRepWrite function.\n"
               "Transmission aborted.\n"},
         // 65535 + 1 wraps to 0 in 16 bits; the sum must not.
         Limit{"WriteRepWriteWrap",
               [](const Api& a, Bytes& b) {
                   return a.I2CWriteRepWrite(0x40, 65535, b.data(), 0x42, 1, b.data());
               },
-              "Maximum bytes is limited to\r500 in the I2CWriteRepWrite function.\r"
+              "Maximum bytes is limited to\n500 in the I2CWriteRepWrite function.\n"
               "Transmission aborted.\n"},
         Limit{"TenBitWrite257",
               [](const Api& a, Bytes& b) { return a.I2C10WriteArray(0x2A5, 0, 257, b.data()); },
-              "Maximum bytes is limited to\r256 in the I2C10WriteArray function.\r"
+              "Maximum bytes is limited to\n256 in the I2C10WriteArray function.\n"
               "Transmission aborted.\n"},
         Limit{"TenBitWriteNegative",
               [](const Api& a, Bytes& b) { return a.I2C10WriteArray(0x2A5, 0, -5, b.data()); },
-              "Maximum bytes is limited to\r256 in the I2C10WriteArray function.\r"
+              "Maximum bytes is limited to\n256 in the I2C10WriteArray function.\n"
               "Transmission aborted.\n"},
         Limit{"SpiGeneric501",
               [](const Api& a, Bytes& b) { return a.SPI_Generic(501, b.data(), b.data()); },
-              "Maximum bytes is limited to\r500 in the SPI_Generic function.\r"
+              "Maximum bytes is limited to\n500 in the SPI_Generic function.\n"
               "Transmission aborted.\n"},
         Limit{"SpiWrite501", [](const Api& a, Bytes& b) { return a.SPI_Write(501, b.data()); },
-              "Maximum bytes is limited to\r500 in the SPI_Write function.\r"
+              "Maximum bytes is limited to\n500 in the SPI_Write function.\n"
               "Transmission aborted.\n"},
         Limit{"SpiWriteReadRead501",
               [](const Api& a, Bytes& b) { return a.SPI_WriteRead(2, 501, b.data(), b.data()); },
-              "Maximum bytes is limited to\r500 in the SPI_WriteRead function.\r"
+              "Maximum bytes is limited to\n500 in the SPI_WriteRead function.\n"
               "Transmission aborted.\n"},
         Limit{"SpiWriteReadWrite501",
               [](const Api& a, Bytes& b) { return a.SPI_WriteRead(501, 2, b.data(), b.data()); },
-              "Maximum bytes is limited to\r500 in the SPI_WriteRead function.\r"
+              "Maximum bytes is limited to\n500 in the SPI_WriteRead function.\n"
               "Transmission aborted.\n"},
         Limit{"SpiWriteWithOC501",
               [](const Api& a, Bytes& b) { return a.SPI_WriteWithOC(501, b.data()); },
-              "Maximum bytes is limited to\r500 in the SPI_WriteWithOC function.\r"
+              "Maximum bytes is limited to\n500 in the SPI_WriteWithOC function.\n"
               "Transmission aborted.\n"}),
     [](const testing::TestParamInfo<Limit>& info) { return std::string(info.param.name); });
 
@@ -850,8 +850,8 @@ TEST_P(DovrelCountLimits, TheLimitGoesOutAndOneMoreIsRefused) {
     buffer.assign(buffer.size(), 0xEE);
     const std::string text =
         dovrel_test::capturedStderr([&] { result = c.run(api(), c.limit + 1, buffer); });
-    EXPECT_EQ(text, "Maximum bytes is limited to\r" + std::to_string(c.limit) + " in the " +
-                        c.name + " function.\rTransmission aborted.\n");
+    EXPECT_EQ(text, "Maximum bytes is limited to\n" + std::to_string(c.limit) + " in the " +
+                        c.name + " function.\nTransmission aborted.\n");
     EXPECT_EQ(result, 10);
     EXPECT_TRUE(adapter->frames().empty());
     EXPECT_EQ(buffer[0], 0xEE);

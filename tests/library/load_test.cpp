@@ -213,7 +213,7 @@ TEST_F(DovrelLoad, AnotherProgramGetsTheAdapterOnceTheClientLetsItGo) {
 
 const std::string kNoHardware = "Hardware not connected\n";
 const std::string kReadArrayLimit =
-    "Maximum bytes is limited to\r256 in the I2CReadArray function.\rTransmission aborted.\n";
+    "Maximum bytes is limited to\n256 in the I2CReadArray function.\nTransmission aborted.\n";
 
 TEST_F(DovrelLoad, NoAdapterAtLoadThenPlugUnplugShutdownAndReload) {
     ASSERT_TRUE(library.load()); // returns after the 2-second wait

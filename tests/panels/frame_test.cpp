@@ -295,6 +295,17 @@ TEST(DeviceMenuRecords, EveryRegisteredItemOpensTheClassAndCreationTheMenuNames)
     EXPECT_GE(checked, 11);
 }
 
+// A panel whose item has no row in the table never shows in the menu.
+TEST(DeviceMenuRecords, EveryRegisteredItemHasARowInTheTable) {
+    const QStringList items = device_menu::registeredItems();
+    EXPECT_GT(items.size(), 60);
+    for (const QString& item : items) {
+        const device_menu::Entry* row = device_menu::find(item);
+        ASSERT_NE(row, nullptr) << item.toStdString() << " is registered but not in the table";
+        EXPECT_EQ(row->kind, device_menu::Kind::Item) << item.toStdString();
+    }
+}
+
 TEST(DeviceMenuRecords, OnlyItemsOfTheTableAreRegistered) {
     for (const char* name : {"mnuPCA9554", "mnuPCA9537", "mnu16Byte", "mnuRAM_512K_bit"})
         EXPECT_TRUE(device_menu::registered(QLatin1String(name))) << name;

@@ -1,0 +1,2 @@
+// What the page names and the tree holds.
+void presentFunction();
