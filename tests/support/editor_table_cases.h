@@ -25,6 +25,7 @@
 #include "common/expert/message_editor_base.h"
 #include "tests/support/editor_exit_paths.h"
 #include "tests/support/exit_steps.h"
+#include "tests/support/table_save_steps.h"
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ class CloseRequests : public QObject {
     }
 };
 
-template <typename P> class EditorTable : public P {
+template <typename P> class EditorTable : public TableSaveSteps<P> {
   protected:
     void closeEditor(EditorClose way) {
         expert::MessageEditorBase* e = this->editor();
@@ -134,14 +135,6 @@ template <typename P> class EditorTable : public P {
         for (int m = 1; m <= this->messageCount(); ++m)
             notes << this->notesOf(m);
         return notes;
-    }
-
-    void saveTo(const QString& file) {
-        this->responder.clear();
-        this->responder.queueFile(file);
-        this->command("mnuSave")->trigger();
-        ASSERT_EQ(this->responder.unusedAnswers(), 0);
-        ASSERT_FALSE(this->changedMark());
     }
 
     // A new table whose messages 2 and 3 hold the notes "two" and "three".

@@ -14,6 +14,7 @@
 
 #include "common/expert/sequence_editor.h"
 #include "tests/support/editor_exit_paths.h"
+#include "tests/support/table_save_steps.h"
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@
 
 #include <string>
 
-template <typename P> class SequenceEditorTable : public P {
+template <typename P> class SequenceEditorTable : public TableSaveSteps<P> {
   protected:
     expert::SequenceEditor* seq() { return this->sequenceEditor(); }
     bool seqShown() { return seq() && seq()->isVisible(); }
@@ -83,14 +84,6 @@ template <typename P> class SequenceEditorTable : public P {
             cells << (item ? item->text() : QString());
         }
         return cells;
-    }
-
-    void saveTo(const QString& file) {
-        this->responder.clear();
-        this->responder.queueFile(file);
-        this->command("mnuSave")->trigger();
-        ASSERT_EQ(this->responder.unusedAnswers(), 0);
-        ASSERT_FALSE(this->changedMark());
     }
 
     void exitAskingNothing() {
