@@ -91,13 +91,12 @@ QString TfrmGoTo::note() const {
     return QStringLiteral("Note: maximum address = 0x") + hex4(maxAddress_);
 }
 
-bool TfrmGoTo::clampToMaximum() {
+void TfrmGoTo::clampToMaximum() {
     bool ok = false;
-    if (edtDecimal->text().toInt(&ok) <= maxAddress_ || !ok) return false;
+    if (edtDecimal->text().toInt(&ok) <= maxAddress_ || !ok) return;
     ui::message(QStringLiteral("Maximum address = ") + QString::number(maxAddress_));
     edtDecimal->setText(QString::number(maxAddress_));
     edtHex->setText(hex4(maxAddress_));
-    return true;
 }
 
 void TfrmGoTo::showEvent(QShowEvent* event) {

@@ -56,8 +56,8 @@ class TfrmGoTo : public QDialog {
 
   private:
     // An address in the edits above the maximum: its message, and the maximum
-    // put in its place; false when there was none.
-    bool clampToMaximum();
+    // put in its place.
+    void clampToMaximum();
     QString note() const;
 
     int maxAddress_ = 0xFFFF;

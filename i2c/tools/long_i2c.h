@@ -15,7 +15,6 @@
 #include "platform/ui/transfer_lock.h"
 #include "platform/widgets/binding.h"
 
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -112,8 +111,8 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     // The definition and Edit Register dialogs: while any of them is open,
     // File, Edit and the grid pop-up's dialog commands are off, so that
     // nothing replaces the device a dialog writes into on OK and no command
-    // fills an open dialog again. Each dialog reports here as it goes; the
-    // commands come back when the last one has gone.
+    // fills an open dialog again. One is open at a time; it reports here as
+    // it goes, and the commands come back.
     void dialogClosed(const QDialog* dialog);
 
     // The device as the window holds it, and the reverse.
@@ -197,7 +196,8 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     bool raiseOpenDialog();
 
     widgets::HexKeyFilter* keyFilter_ = nullptr;
-    QList<QPointer<QDialog>> dialogs_;
+    // The one dialog of the device open now, if any.
+    QPointer<QDialog> openDialog_;
     widgets::Binding readOneBinding_;
     std::unique_ptr<QSettings> mruSettings_;
     QString openFileName_;

@@ -261,24 +261,22 @@ void TfrmLongI2C::WriteMRU() {
 // ---- The definition and Edit Register dialogs
 
 void TfrmLongI2C::dialogOpened(QDialog* dialog) {
-    dialogs_.append(dialog);
+    openDialog_ = dialog;
     setFileAndEditEnabled(false);
 }
 
 void TfrmLongI2C::dialogClosed(const QDialog* dialog) {
-    dialogs_.removeIf([dialog](const QPointer<QDialog>& d) { return !d || d == dialog; });
-    setFileAndEditEnabled(dialogs_.isEmpty());
+    if (openDialog_ && openDialog_ != dialog) return;
+    openDialog_ = nullptr;
+    setFileAndEditEnabled(true);
 }
 
 bool TfrmLongI2C::raiseOpenDialog() {
-    for (const QPointer<QDialog>& d : dialogs_) {
-        if (!d) continue;
-        d->show();
-        d->raise();
-        d->activateWindow();
-        return true;
-    }
-    return false;
+    if (!openDialog_) return false;
+    openDialog_->show();
+    openDialog_->raise();
+    openDialog_->activateWindow();
+    return true;
 }
 
 void TfrmLongI2C::mnuDefineClick() {
