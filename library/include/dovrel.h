@@ -6,14 +6,20 @@
  * loading (any export but ShutdownProcedure) opens the USB driver kit and
  * returns once every adapter attached by then is listed, the first of the list
  * active. With none attached it waits for a first one until 2 seconds after
- * the load at the latest. Later calls do not wait. Adapters plugged in later
- * are listed as they come (each attach re-reads all serial numbers and leaves
- * the last adapter of the list active); an adapter that is unplugged is
- * dropped, and while the active one is gone the exports fail as with no
- * adapter until another is selected. ShutdownProcedure closes the kit; when
- * the library is unloaded without it, the kit is closed all the same, by a
- * thread of the library's own that ends by itself shortly after the unload.
- * The library's threads run in libdovrel-usb, which stays loaded once loaded.
+ * the load at the latest. Later calls do not wait.
+ *
+ * Adapters plugged in later are listed as they come. An attach leaves the
+ * active adapter (the one selected, or the first at load) active: the calls
+ * keep going to it. Only with none active (none was attached, or the active
+ * one was unplugged) does the adapter just plugged in, the last of the list,
+ * become active. An adapter that is unplugged is dropped from the list; when
+ * it was the active one, the exports fail as with no adapter until another is
+ * selected or plugged in, and never go to another adapter on their own.
+ *
+ * ShutdownProcedure closes the kit; when the library is unloaded without it,
+ * the kit is closed all the same, by a thread of the library's own that ends
+ * by itself shortly after the unload. The library's threads run in
+ * libdovrel-usb, which stays loaded once loaded.
  *
  * Messages. Problems (no adapter, a failed transfer, a count over a limit) are
  * reported as lines on standard error while the message switch equals 1 (a
@@ -21,15 +27,20 @@
  * aborted."). The switch is 1 when the library is loaded and set back to 1
  * when it is unloaded.
  *
- * Results. Exports that return an adapter status give the status byte the
- * adapter sent (0 = success, 1 address not acknowledged, 2 data not
- * acknowledged, ...), 10 when a byte count is over the export's limit (nothing
- * is sent) and 255 when the command frame did not go out whole, or when no
- * reply byte came back. Exports without a status return 1 (or -1) when their
- * frame went out and 0 when it did not, or the value they read. A failure
- * inside the library (memory or a thread that cannot be had) gives the same
- * value as a frame that did not go out, with a message; no C++ exception ever
- * leaves an export.
+ * Results. A call succeeds only when its whole command frame went out and,
+ * when it reads a reply, the whole reply came back: the status byte and all
+ * the data asked for, every byte of a query's answer, a write's
+ * acknowledgement. A reply cut short, none at all or an adapter gone in
+ * between is a failure, never the first bytes that came. Exports that return
+ * an adapter status give the status byte the adapter sent (0 = success,
+ * 1 address not acknowledged, 2 data not acknowledged, ...), 10 when a byte
+ * count is over the export's limit (nothing is sent) and 255 when the frame or
+ * the reply did not go whole. Exports without a reply return 1 (or -1) when
+ * their frame went out and 0 when it did not; the others return the value
+ * they read, or the failure value given with each. A failure inside the
+ * library (memory or a thread that cannot be had) gives the same value as a
+ * frame that did not go out, with a message; no C++ exception ever leaves an
+ * export.
  *
  * Data. Read buffers must hold the number of bytes asked for; they are written
  * only when the whole reply came. Slave addresses are 8-bit (the read/write
@@ -87,8 +98,8 @@ DOVREL_API int32_t ShowDLLErrorMessages(int32_t value);
 DOVREL_API uint8_t I2CWriteByte(uint8_t address, uint8_t subaddress, uint8_t value);
 /* Writes one byte with no register byte. Status. */
 DOVREL_API uint8_t I2CSendByte(uint8_t address, uint8_t value);
-/* Reads one byte with no register byte into *value. Status; *value is written
- * only when status and data both came. */
+/* Reads one byte with no register byte into *value. Status; 255 unless status
+ * and data both came (*value is then not written). */
 DOVREL_API uint8_t I2CReceiveByte(uint8_t address, uint8_t* value);
 /* Reads register subaddress into *value (write, repeated START, read). */
 DOVREL_API uint8_t I2CReadByte(uint8_t address, uint8_t subaddress, uint8_t* value);
@@ -136,10 +147,11 @@ DOVREL_API uint32_t SetI2CFrequency(int32_t kHz);
  * values are raised to 4, larger limited to 255). The clock set in Hz; 0 when
  * not sent. */
 DOVREL_API int32_t SetI2CFrequency_DC(int32_t sclHigh, int32_t sclLow);
-/* The bus clock in kHz as the adapter reports it; 0 when not sent or when the
- * reply is short or holds no clock. */
+/* The bus clock in kHz as the adapter reports it; 0 when not sent, when not
+ * all 4 bytes of the reply came or when it holds no clock. */
 DOVREL_API uint32_t GetI2CFrequency(void);
-/* Sets the ignore-acknowledge mode (value not 0 = on). 0; 255 when not sent. */
+/* Sets the ignore-acknowledge mode (value not 0 = on). 0 once the adapter's
+ * reply came; 255 when not sent or it did not. */
 DOVREL_API uint8_t I2CIgnoreAck(uint8_t value);
 /* The ignore-acknowledge mode byte (not 0 = on); 255 when not sent. */
 DOVREL_API uint8_t I2CGetIgnoreAck(void);
@@ -155,8 +167,9 @@ DOVREL_API uint8_t SPI_Configure(uint8_t mode);
 DOVREL_API uint32_t SPI_SetFrequency(uint32_t kHz);
 /* Full duplex: clocks count bytes (1 to 500) out of writeData and copies the
  * count bytes received to readData when all came. The first byte received;
- * 255 when not sent, when nothing came back or for a count of 0 (nothing is
- * sent). */
+ * 255 when not sent, when fewer than count came back or for a count of 0
+ * (nothing is sent). readData, written only when all came, tells a failure
+ * from a first byte of 0xFF. */
 DOVREL_API uint8_t SPI_Generic(uint16_t count, const uint8_t* writeData, uint8_t* readData);
 /* Sends count bytes (at most 500) in one chip-select frame. The number of
  * reply bytes read (1, or 0 when none came); 255 when not sent. */
@@ -167,8 +180,9 @@ DOVREL_API uint8_t SPI_Write(uint16_t count, const uint8_t* data);
 DOVREL_API uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const uint8_t* writeData,
                                  uint8_t* readData);
 /* data[0] is an opcode sent in a chip-select frame of its own (write enable),
- * then data[1..count-1] in a second one; count 1 to 500. 0 sent, 255 not sent
- * (also for a count of 0: nothing is sent). */
+ * then data[1..count-1] in a second one; count 1 to 500. 0 when the adapter's
+ * acknowledgement came back; 255 when not sent, when it did not, or for a
+ * count of 0 (nothing is sent). */
 DOVREL_API uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data);
 
 /* Switch the adapter's SPI and I2C interfaces off and on. 1 sent, 0 not. */

@@ -13,11 +13,9 @@
 
 namespace {
 
-using dovrel::firstByteOr255;
 using dovrel::guarded;
 using dovrel::kNotSent;
 using dovrel::putCount;
-using dovrel::transact;
 
 constexpr uint8_t kCmdI2CWriteRepWrite = 0x30;
 constexpr uint32_t kMaxArray = 256;
@@ -43,26 +41,19 @@ void append(std::vector<uint8_t>& frame, const uint8_t* data, uint32_t count) {
     if (count) frame.insert(frame.end(), data, data + count);
 }
 
-// A read with a status byte in front of count data bytes: the data reach the
-// caller only when the whole reply came.
+// A read with a status byte in front of count data bytes: the status and the
+// data reach the caller only when the whole reply (count + 1 bytes) came.
 uint8_t readWithStatus(const std::vector<uint8_t>& frame, uint32_t count, uint8_t* buffer) {
     std::vector<uint8_t> reply(count + 1);
-    const auto received = transact(frame, reply.data(), count + 1);
-    if (received && *received == count + 1 && buffer) std::memcpy(buffer, reply.data() + 1, count);
-    return firstByteOr255(received, reply.data());
+    if (!dovrel::exchange(frame, reply.data(), count + 1)) return kNotSent;
+    if (buffer) std::memcpy(buffer, reply.data() + 1, count);
+    return reply[0];
 }
 
 // A write: the status byte of a reply of up to replyLength bytes.
 uint8_t writeWithStatus(const std::vector<uint8_t>& frame, uint32_t replyLength) {
     std::array<uint8_t, 2> reply{};
-    return firstByteOr255(transact(frame, reply.data(), replyLength), reply.data());
-}
-
-uint8_t readOneByte(const std::vector<uint8_t>& frame, uint8_t* value) {
-    std::array<uint8_t, 2> reply{};
-    const auto received = transact(frame, reply.data(), 2);
-    if (received && *received == 2 && value) *value = reply[1];
-    return firstByteOr255(received, reply.data());
+    return dovrel::exchange(frame, reply.data(), replyLength, 1) ? reply[0] : kNotSent;
 }
 
 uint32_t frequencyFrame(uint8_t sclHigh, uint8_t sclLow) {
@@ -88,14 +79,14 @@ uint8_t I2CSendByte(uint8_t address, uint8_t value) {
 
 uint8_t I2CReceiveByte(uint8_t address, uint8_t* value) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
-        return readOneByte({1, cmdI2CRead, 0x00, 0x01, R(address)}, value);
+        return readWithStatus({1, cmdI2CRead, 0x00, 0x01, R(address)}, 1, value);
     });
 }
 
 uint8_t I2CReadByte(uint8_t address, uint8_t subaddress, uint8_t* value) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
-        return readOneByte(
-            {1, cmdI2CWriteRead, 0x00, 0x01, 0x00, 0x01, W(address), R(address), subaddress},
+        return readWithStatus(
+            {1, cmdI2CWriteRead, 0x00, 0x01, 0x00, 0x01, W(address), R(address), subaddress}, 1,
             value);
     });
 }
@@ -266,8 +257,7 @@ int32_t SetI2CFrequency_DC(int32_t sclHigh, int32_t sclLow) {
 uint32_t GetI2CFrequency(void) {
     return guarded(__func__, 0, [&]() -> uint32_t {
         std::array<uint8_t, 4> reply{};
-        const auto received = transact(frames::simple(cmdGetHardwareInfo), reply.data(), 4);
-        if (!received || *received < 2) return 0;
+        if (!dovrel::exchange(frames::simple(cmdGetHardwareInfo), reply.data(), 4)) return 0;
         const uint32_t ticks = uint32_t{reply[0]} + reply[1];
         return ticks == 0 ? 0 : 8000u / ticks;
     });
@@ -277,15 +267,15 @@ uint8_t I2CIgnoreAck(uint8_t value) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
         std::array<uint8_t, 1> reply{};
         const uint8_t frame[] = {1, cmdI2CIgnoreAck, value};
-        return transact(frame, reply.data(), 1) ? 0 : kNotSent;
+        return dovrel::exchange(frame, reply.data(), 1) ? 0 : kNotSent;
     });
 }
 
 uint8_t I2CGetIgnoreAck(void) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
         std::array<uint8_t, 1> reply{};
-        return firstByteOr255(transact(frames::simple(cmdI2CGetIgnoreAck), reply.data(), 1),
-                              reply.data());
+        return dovrel::exchange(frames::simple(cmdI2CGetIgnoreAck), reply.data(), 1) ? reply[0]
+                                                                                     : kNotSent;
     });
 }
 

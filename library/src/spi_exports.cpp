@@ -12,7 +12,6 @@
 
 namespace {
 
-using dovrel::firstByteOr255;
 using dovrel::guarded;
 using dovrel::kNotSent;
 using dovrel::putCount;
@@ -52,11 +51,10 @@ int32_t sentOrNot(std::initializer_list<uint8_t> frame) {
     return sendOnly(std::vector<uint8_t>(frame)) ? 1 : 0;
 }
 
-// The reply byte of a one-byte query; none when nothing came.
+// The reply byte of a one-byte query; none when it did not come.
 std::optional<uint8_t> queryByte(std::initializer_list<uint8_t> frame) {
     std::array<uint8_t, 1> reply{};
-    const auto received = transact(std::vector<uint8_t>(frame), reply.data(), 1);
-    if (!received || *received < 1) return std::nullopt;
+    if (!dovrel::exchange(std::vector<uint8_t>(frame), reply.data(), 1)) return std::nullopt;
     return reply[0];
 }
 
@@ -106,9 +104,9 @@ uint8_t SPI_Generic(uint16_t count, const uint8_t* writeData, uint8_t* readData)
         if (count == 0 || !writeData) return kNotSent;
         const auto frame = countedFrame(cmd::kSpiTransfer, count, writeData, count);
         std::vector<uint8_t> reply(count);
-        const auto received = transact(frame, reply.data(), count);
-        if (received && *received == count && readData) std::memcpy(readData, reply.data(), count);
-        return firstByteOr255(received, reply.data());
+        if (!dovrel::exchange(frame, reply.data(), count)) return kNotSent;
+        if (readData) std::memcpy(readData, reply.data(), count);
+        return reply[0];
     });
 }
 
@@ -135,8 +133,7 @@ uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const uint8_t* wr
         if (writeCount) frame.insert(frame.end(), writeData, writeData + writeCount);
         frame[0] = frames::packetCount(static_cast<uint32_t>(frame.size()));
         std::vector<uint8_t> reply(readCount);
-        const auto received = transact(frame, reply.data(), readCount);
-        if (!received || *received != readCount) return kNotSent;
+        if (!dovrel::exchange(frame, reply.data(), readCount)) return kNotSent;
         if (readCount && readData) std::memcpy(readData, reply.data(), readCount);
         return 0;
     });
@@ -148,8 +145,9 @@ uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data) {
         // The opcode is data[0]: with no bytes there is nothing to send.
         if (count == 0 || !data) return kNotSent;
         const auto frame = countedFrame(cmd::kSpiWriteWithOpcode, count - 1u, data, count);
+        // Sent means acknowledged: the adapter's byte came back.
         std::array<uint8_t, 1> reply{};
-        return transact(frame, reply.data(), 1) ? 0 : kNotSent;
+        return dovrel::exchange(frame, reply.data(), 1) ? 0 : kNotSent;
     });
 }
 
@@ -241,8 +239,7 @@ uint8_t GetHardwareInfo(uint8_t* info) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
         if (!info) return kNotSent;
         std::array<uint8_t, 4> reply{};
-        const auto received = transact(frames::simple(cmdGetHardwareInfo), reply.data(), 4);
-        if (!received || *received < 4) return kNotSent;
+        if (!dovrel::exchange(frames::simple(cmdGetHardwareInfo), reply.data(), 4)) return kNotSent;
         const uint32_t ticks = uint32_t{reply[0]} + reply[1];
         info[0] = ticks == 0 ? 0 : static_cast<uint8_t>(4000u / ticks);
         info[1] = reply[2];

@@ -11,13 +11,15 @@ std::optional<uint32_t> transact(std::span<const uint8_t> frame, uint8_t* reply,
     return exchange.receive(reply, replyLength);
 }
 
+bool exchange(std::span<const uint8_t> frame, uint8_t* reply, uint32_t replyLength,
+              uint32_t needed) {
+    const auto received = transact(frame, reply, replyLength);
+    return received && *received >= (needed ? needed : replyLength);
+}
+
 bool sendOnly(std::span<const uint8_t> frame) {
     Exchange exchange;
     return exchange.send(frame);
-}
-
-uint8_t firstByteOr255(const std::optional<uint32_t>& received, const uint8_t* reply) {
-    return received && *received >= 1 ? reply[0] : 255;
 }
 
 } // namespace dovrel

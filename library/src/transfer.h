@@ -13,12 +13,14 @@ namespace dovrel {
 // frame did not go out whole (the reply is then not read).
 std::optional<uint32_t> transact(std::span<const uint8_t> frame, uint8_t* reply,
                                  uint32_t replyLength);
+// Sends the frame and reads up to replyLength bytes: true only when the whole
+// frame went out and at least `needed` reply bytes (all replyLength of them
+// when 0) came back. Anything less is the export's failure, so a cut reply's
+// first byte or an old buffer content is never taken for a result.
+bool exchange(std::span<const uint8_t> frame, uint8_t* reply, uint32_t replyLength,
+              uint32_t needed = 0);
 // A frame that has no reply: true when it all went out.
 bool sendOnly(std::span<const uint8_t> frame);
-
-// Byte 0 of a reply as the result: 255 when the frame did not go out or no
-// byte came back, so an old buffer content is never taken for a status.
-uint8_t firstByteOr255(const std::optional<uint32_t>& received, const uint8_t* reply);
 
 // Appends a 16-bit count high byte first.
 inline void putCount(std::vector<uint8_t>& frame, uint32_t count) {

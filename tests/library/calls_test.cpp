@@ -597,8 +597,8 @@ INSTANTIATE_TEST_SUITE_P(
              0}),
     [](const testing::TestParamInfo<Call>& info) { return std::string(info.param.name); });
 
-// A reply that did not all come: no stale byte is taken for a status or for
-// data, and the caller's buffer is not written.
+// A reply that did not all come: the failure value, never a stale byte or the
+// first bytes that came, and the caller's buffer is not written.
 INSTANTIATE_TEST_SUITE_P(
     ShortReplies, DovrelCallTable,
     testing::Values(
@@ -611,13 +611,13 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"ReadByteStatusOnly",
              [](const Api& a, Bytes& b) { return a.I2CReadByte(0xA0, 0x05, b.data()); },
              {{1, 0x40, 0x00, 0x01, 0x00, 0x01, 0xA0, 0xA1, 0x05}},
-             0,
+             255,
              {},
              [](emu::Adapter& ad) { ad.cutNextReply(1); }},
         Call{"ReadArrayCut",
              [](const Api& a, Bytes& b) { return a.I2CReadArray(0xA0, 0x10, 4, b.data()); },
              {{1, 0x40, 0x00, 0x01, 0x00, 0x04, 0xA0, 0xA1, 0x10}},
-             0,
+             255,
              {},
              [](emu::Adapter& ad) { ad.cutNextReply(3); }},
         Call{"WriteByteNoReply",

@@ -7,13 +7,12 @@
 #include "tests/emulator/adapter.h"
 #include "tests/emulator/umockdev_bridge.h"
 #include "tests/library/dovrel_client.h"
+#include "tests/library/export_table.h"
 #include "tests/library/failing_resources.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,64 +88,8 @@ TEST_F(DovrelFaults, MemoryThatCannotBeHadAtStartUpLeavesTheLibraryWithNoAdapter
     expectNoAdapterThenRecovery();
 }
 
-// One export with arguments that would send a frame, and its failure value.
-struct Export {
-    const char* name;
-    std::function<int64_t(const Api&, uint8_t* buffer)> call;
-    int64_t failure;
-    friend void PrintTo(const Export& e, std::ostream* os) { *os << e.name; }
-};
-
-#define EXPORT(name, failure, ...)                                                                 \
-    Export {                                                                                       \
-#name, [](const Api& a, uint8_t* b) -> int64_t { return a.name(__VA_ARGS__); }, failure    \
-    }
-
-const uint8_t kData[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-
-const Export kExports[] = {
-    EXPORT(I2CWriteByte, 255, 0xA0, 1, 2),
-    EXPORT(I2CSendByte, 255, 0xA0, 1),
-    EXPORT(I2CReceiveByte, 255, 0xA0, b),
-    EXPORT(I2CReadByte, 255, 0xA0, 1, b),
-    EXPORT(I2CReadArray, 255, 0xA0, 0, 4, b),
-    EXPORT(I2CReadArrayDB, 255, 0xA0, 0, 0, 4, b),
-    EXPORT(I2CWriteRepRead, 255, 0xA0, 1, kData, 4, b),
-    EXPORT(I2CRead, 255, 0xA0, 4, b, 1),
-    EXPORT(I2C10ReadArray, 255, 0x2A5, 0, 4, b),
-    EXPORT(I2CWrite, 255, 0xA0, 4, kData, 1),
-    EXPORT(I2CWriteArray, 255, 0xA0, 0, 4, kData),
-    EXPORT(I2CWriteArrayDB, 255, 0xA0, 0, 0, 4, kData),
-    EXPORT(I2CWriteRepWrite, 255, 0x40, 2, kData, 0x42, 1, kData),
-    EXPORT(I2C10WriteArray, 255, 0x2A5, 0, 4, kData),
-    EXPORT(SetI2CFrequency, 0, 100),
-    EXPORT(SetI2CFrequency_DC, 0, 40, 40),
-    EXPORT(GetI2CFrequency, 0),
-    EXPORT(I2CIgnoreAck, 255, 1),
-    EXPORT(I2CGetIgnoreAck, 255),
-    EXPORT(SPI_Configure, 255, 3),
-    EXPORT(SPI_SetFrequency, 255, 1000),
-    EXPORT(SPI_Generic, 255, 3, kData, b),
-    EXPORT(SPI_Write, 255, 3, kData),
-    EXPORT(SPI_WriteRead, 255, 1, 3, kData, b),
-    EXPORT(SPI_WriteWithOC, 255, 4, kData),
-    EXPORT(Disable_SPI, 0),
-    EXPORT(Enable_SPI, 0),
-    EXPORT(Disable_I2C, 0),
-    EXPORT(Enable_I2C, 0),
-    EXPORT(Configure_SPI_GPIO, 0, 0x0F),
-    EXPORT(GPIO_SPI_Configure, 0, 0x0F),
-    EXPORT(GPIO_SPI_Write, 0, 5),
-    EXPORT(GPIO_SPI_Read, 255),
-    EXPORT(GPIO_I2C_Write, 0, 3),
-    EXPORT(GPIO_I2C_Read, 255),
-    EXPORT(Read_IO, 255),
-    EXPORT(Write_IO, 0, 1),
-    EXPORT(Enable3VOutputPower, 0, 1),
-    EXPORT(Enable5VOutputPower, 0, 1),
-    EXPORT(GetFirmwareRevision, 255),
-    EXPORT(GetHardwareInfo, 255, b),
-};
+using dovrel_test::Export;
+using dovrel_test::kExports;
 
 class DovrelExportFaults : public DovrelFaults, public testing::WithParamInterface<Export> {};
 
@@ -161,7 +104,7 @@ TEST_P(DovrelExportFaults, MemoryThatCannotBeHadIsTheFailureValueAndAMessage) {
         result = e.call(api(), buffer.data());
         dovrel_test::failAllocationsOnThisThread(false);
     });
-    EXPECT_EQ(result, e.failure);
+    EXPECT_EQ(result, e.notSent);
     EXPECT_EQ(printed, std::string(e.name) + ": failed allocating memory\n");
     EXPECT_TRUE(adapter.frames().empty());
     EXPECT_EQ(buffer, std::vector<uint8_t>(16, 0xEE));
