@@ -79,13 +79,13 @@ DeviceEntry* entryAt(uint32_t position) {
 
 // The device-information request around every transfer; false (with its
 // message) when the device cannot be described.
-bool deviceReady() {
-    if (!deviceHandle) {
+bool deviceReady(WDU_DEVICE_HANDLE handle) {
+    if (!handle) {
         message("Hardware not connected");
         return false;
     }
     DkDeviceInfo* info = nullptr;
-    const uint32_t status = WDU_GetDeviceInfo(deviceHandle, &info);
+    const uint32_t status = WDU_GetDeviceInfo(handle, &info);
     if (status != DK_OK) {
         message("ReadWritePipesMenu: WDU_GetDeviceInfo() failed: error 0x%x (%s)", status,
                 Stat2Str(status));
@@ -96,7 +96,7 @@ bool deviceReady() {
 }
 
 uint32_t usbTransfer(bool read, uint8_t* buffer, uint32_t count) {
-    if (!deviceReady()) return 0;
+    if (!deviceReady(deviceHandle)) return 0;
     uint32_t moved = 0;
     const uint32_t status = WDU_TransferBulk(deviceHandle, read ? inPipe : outPipe, read, 0, buffer,
                                              count, &moved, kTransferTimeoutMs);
@@ -105,11 +105,13 @@ uint32_t usbTransfer(bool read, uint8_t* buffer, uint32_t count) {
     return std::min(moved, count);
 }
 
-uint32_t readSerial(uint8_t (&buffer)[10]) {
-    if (!deviceReady()) return 0;
+// Asked on the adapter's own handle: the active adapter stays the target of
+// the exports meanwhile.
+uint32_t readSerial(WDU_DEVICE_HANDLE handle, uint8_t (&buffer)[10]) {
+    if (!deviceReady(handle)) return 0;
     uint32_t moved = 0;
-    const uint32_t status = WDU_TransferDefaultPipe(deviceHandle, true, 0, buffer, sizeof buffer,
-                                                    &moved, kSerialSetup, kSerialTimeoutMs);
+    const uint32_t status = WDU_TransferDefaultPipe(handle, true, 0, buffer, sizeof buffer, &moved,
+                                                    kSerialSetup, kSerialTimeoutMs);
     if (status != DK_OK)
         message("WDU_Transfer() failed: error 0x%x (%s)", status, Stat2Str(status));
     return std::min<uint32_t>(moved, sizeof buffer);
@@ -148,27 +150,41 @@ void rebuildSerialTable() {
         serialTable[i] = state.devices[i].serial;
 }
 
-// Reads the serial numbers on each attach; the last adapter of the list stays
-// active. An adapter's number cannot change while it stays attached, so only
-// those not read yet are asked again: with many adapters plugged at once,
-// reading all of them on every attach would take most of the first-adapter
-// wait.
-void readSerialNumbers() {
-    const uint32_t count = static_cast<uint32_t>(state.devices.size());
-    if (count == 0) deviceHandle = nullptr;
-    for (uint32_t i = 1; i <= count; ++i) {
-        DeviceEntry& entry = state.devices[i - 1];
-        if (entry.serialRead) continue;
-        chooseActiveDevice(i);
-        uint8_t buffer[10] = {};
-        const uint32_t received = readSerial(buffer);
-        entry.serial = serialFromDescriptor(buffer, received);
-        entry.serialRead = received == sizeof buffer;
-    }
-    chooseActiveDevice(count);
-    rebuildSerialTable();
+struct SerialRead {
+    WDU_DEVICE_HANDLE handle;
+    int32_t serial;
+    bool whole;
+};
+
+SerialRead readSerialOf(WDU_DEVICE_HANDLE handle) {
+    uint8_t buffer[10] = {};
+    const uint32_t received = readSerial(handle, buffer);
+    return {handle, serialFromDescriptor(buffer, received), received == sizeof buffer};
 }
 
+// The serial numbers of the new adapter and of those not read whole before.
+// An adapter's number cannot change while it stays attached, so the others
+// are not asked again: with many adapters plugged at once, reading all of
+// them on every attach would take most of the first-adapter wait. Read
+// outside the lock (the kit's thread alone adds and removes adapters), so a
+// client's call meanwhile neither waits behind them nor goes elsewhere.
+std::vector<SerialRead> readSerialNumbers(WDU_DEVICE_HANDLE added) {
+    std::vector<WDU_DEVICE_HANDLE> unread;
+    {
+        const ListLock lock;
+        for (const DeviceEntry& entry : state.devices)
+            if (!entry.serialRead) unread.push_back(entry.handle);
+    }
+    unread.push_back(added);
+    std::vector<SerialRead> reads;
+    for (const WDU_DEVICE_HANDLE handle : unread)
+        reads.push_back(readSerialOf(handle));
+    return reads;
+}
+
+// An attach lists the adapter and leaves the active one active; only with
+// none active (none yet, or the active one was unplugged) does the last of
+// the list, the one just plugged in, become active.
 bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* userData) {
     driverState = static_cast<DriverState*>(userData);
     DeviceEntry entry;
@@ -179,18 +195,24 @@ bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
         if (info->activeInterfaceCount > 0)
             entry.interfaceNumber = info->activeInterfaces[0].interfaceNumber;
     }
-    {
+    try {
+        const std::vector<SerialRead> reads = readSerialNumbers(device);
         const ListLock lock;
-        try {
-            state.devices.push_back(entry);
-        } catch (...) {
-            message("DeviceAttach: failed allocating memory");
-            OsEventSignal(state.attachEvent);
-            return false;
+        state.devices.push_back(entry);
+        for (const SerialRead& read : reads) {
+            const auto it =
+                std::find_if(state.devices.begin(), state.devices.end(),
+                             [&](const DeviceEntry& e) { return e.handle == read.handle; });
+            if (it == state.devices.end()) continue;
+            it->serial = read.serial;
+            it->serialRead = read.whole;
         }
-        if (!state.active) state.active = state.devices.front().handle;
-        readSerialNumbers();
-        setPipes(state.devices.back().productId);
+        rebuildSerialTable();
+        if (!deviceHandle) chooseActiveDevice(static_cast<uint32_t>(state.devices.size()));
+    } catch (...) {
+        message("DeviceAttach: failed allocating memory");
+        OsEventSignal(state.attachEvent);
+        return false;
     }
     OsEventSignal(state.attachEvent);
     return true;

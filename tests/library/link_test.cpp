@@ -7,6 +7,7 @@
 #include "tests/emulator/adapter.h"
 #include "tests/emulator/umockdev_bridge.h"
 #include "tests/library/dovrel_fixture.h"
+#include "tests/library/export_table.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,7 @@ TEST_F(DovrelLink, ASerialNumberThatCannotBeReadIsAMessageAndNoNumber) {
 
 // A number that could not be read is asked again at the next attach (here of
 // another adapter): the table then holds it and it selects its adapter,
-// without the adapter being plugged again. The adapter attached last stays
-// the active one.
+// without the adapter being plugged again. The active adapter stays active.
 TEST_F(DovrelLink, ASerialNumberNotReadIsReadAgainAtTheNextAttach) {
     Fake& first = add(0x2004, u"0017", 0x17);
     Fake& second = add(0x2001, u"0042", 0x42);
@@ -125,7 +125,7 @@ TEST_F(DovrelLink, ASerialNumberNotReadIsReadAgainAtTheNextAttach) {
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
     EXPECT_EQ(first.adapter.controlRequests(), std::vector<std::vector<uint8_t>>{kSerialRequest});
     EXPECT_EQ(serials(), (std::vector<int32_t>{17, 42}));
-    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
     EXPECT_EQ(api().SelectBySerialNumber(17), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
     EXPECT_EQ(api().SelectBySerialNumber(42), 1);
@@ -170,6 +170,67 @@ TEST_F(DovrelLink, TheTableFollowsTheDetachOfTheFirstAdapter) {
     EXPECT_EQ(api().SelectBySerialNumber(17), 0);
     EXPECT_EQ(api().SelectBySerialNumber(42), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// The adapter the client chose stays the target of every export that sends a
+// frame while a second and then a third adapter are plugged in; no call goes
+// elsewhere while the library lists them on the kit's thread, and a failed
+// selection in between changes nothing. Only once the chosen adapter is gone
+// does the one plugged in next become active.
+TEST_F(DovrelLink, AnAdapterPluggedInLeavesTheChosenOneActive) {
+    // Different products: the newcomers' pipes are 2/0x82, the chosen one's 3/0x83.
+    Fake& chosen = add(0x2004, u"0017", 0x17);
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    ASSERT_EQ(api().SelectBySerialNumber(17), 1);
+    api().ShowDLLErrorMessages(0);
+    const std::u16string newcomers[] = {u"0042", u"0099"};
+    for (int32_t listed = 2; listed <= 3; ++listed) {
+        SCOPED_TRACE(listed);
+        Fake& newcomer = add(0x2001, newcomers[listed - 2], 0x42);
+        ASSERT_TRUE(newcomer.bridge.plug());
+        // Calls from the client's thread all the while the kit's thread
+        // lists the newcomer and reads its serial number.
+        int elsewhere = 0;
+        const auto deadline = Clock::now() + 5s;
+        while (api().GetNumberOfDevices() != listed && Clock::now() < deadline)
+            elsewhere += api().GetFirmwareRevision() != 0x17;
+        ASSERT_EQ(api().GetNumberOfDevices(), listed);
+        EXPECT_EQ(elsewhere, 0);
+        EXPECT_EQ(newcomer.adapter.frameCount(), 0u);
+
+        for (const dovrel_test::Export& e : dovrel_test::kExports) {
+            SCOPED_TRACE(e.name);
+            for (const auto& fake : fakes)
+                fake->adapter.clearLog();
+            std::vector<uint8_t> buffer(16, 0xEE);
+            e.call(api(), buffer.data());
+            EXPECT_EQ(chosen.adapter.frames().size(), 1u);
+            for (const auto& fake : fakes) {
+                if (fake.get() != &chosen) {
+                    EXPECT_TRUE(fake->adapter.frames().empty());
+                }
+            }
+        }
+        EXPECT_EQ(api().SelectBySerialNumber(55), 0);
+    }
+
+    chosen.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 255);
+    // Plugged in again with none active, it is the last of the list and active.
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{42, 99, 17}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    for (const auto& fake : fakes) {
+        if (fake.get() != &chosen) {
+            EXPECT_EQ(fake->adapter.frameCount(), 0u);
+        }
+    }
     api().ShutdownProcedure();
     library.unload();
 }

@@ -238,10 +238,12 @@ TEST_F(DovrelLoad, NoAdapterAtLoadThenPlugUnplugShutdownAndReload) {
     EXPECT_EQ(serials(), (std::vector<int32_t>{17}));
     EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
 
-    // The adapter attached last becomes the active one.
+    // One plugged in later leaves the active one active.
     ASSERT_TRUE(a42.bridge.plug());
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
     EXPECT_EQ(serials(), (std::vector<int32_t>{17, 42}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    EXPECT_EQ(api().SelectBySerialNumber(42), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
 
     // The active adapter goes: its handle is dropped and nothing reaches the
@@ -333,10 +335,14 @@ TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
         ASSERT_TRUE(numbered[i]->bridge.plug());
     ASSERT_TRUE(library.load());
     ASSERT_EQ(api().GetNumberOfDevices(), 10);
-    // The eleventh: it becomes active, the table and the client's array of 10
-    // are not overrun.
+    // The eleventh: the table and the client's array of 10 are not overrun,
+    // and the active adapter stays active. With the table full its listing
+    // shows nowhere: this waits for its serial number to be read, which comes
+    // just before; the checks hold either side of it.
+    const int32_t active = api().GetFirmwareRevision();
     ASSERT_TRUE(numbered[10]->bridge.plug());
-    ASSERT_TRUE(eventually([&] { return api().GetFirmwareRevision() == 11; }));
+    ASSERT_TRUE(eventually([&] { return !numbered[10]->adapter.controlRequests().empty(); }));
+    EXPECT_EQ(api().GetFirmwareRevision(), active);
     EXPECT_EQ(api().GetNumberOfDevices(), 10);
     std::vector<int32_t> table(10);
     EXPECT_EQ(api().GetSerialNumbers(table.data()), 10);
