@@ -27,4 +27,18 @@ bool send(std::span<const uint8_t> frame);
 // Reads a reply only, with the rules of exchange (sent is left false).
 Result receive(std::span<uint8_t> reply, uint8_t notSent, size_t needed = 0);
 
+// The outcome of a command of several transfers: the first status that was
+// not a success. A later success never covers an earlier failure, so the
+// status a command shows at its end is this one.
+class FirstFailure {
+  public:
+    void add(uint8_t status) {
+        if (first_ == 0) first_ = status;
+    }
+    uint8_t status() const { return first_; }
+
+  private:
+    uint8_t first_ = 0;
+};
+
 } // namespace transfer

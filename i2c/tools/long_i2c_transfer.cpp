@@ -5,6 +5,7 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/frames.h"
 #include "common/adapter/status.h"
+#include "common/adapter/transfer.h"
 #include "i2c/core/main.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/widgets/hex_edit.h"
@@ -139,11 +140,16 @@ void TfrmLongI2C::ReadOneByteAtATime() {
     DeviceChanged = true;
     if (!CheckAddress()) return;
     const DeviceWindowDisabled off;
-    uint8_t status = stTransmissionSuccessful;
-    // A non-zero status does not end the loop; a frame not sent does.
-    for (int reg = 0; reg <= MaxRegister; ++reg)
-        if (!readRegister(reg, status)) break;
-    showStatus(status);
+    // A non-zero status does not end the loop; a frame not sent does. The
+    // first failure stays shown: later registers read well do not cover it.
+    transfer::FirstFailure shown;
+    for (int reg = 0; reg <= MaxRegister; ++reg) {
+        uint8_t status = stHardwareNotDetected;
+        const bool sent = readRegister(reg, status);
+        shown.add(status);
+        if (!sent) break;
+    }
+    showStatus(shown.status());
 }
 
 void TfrmLongI2C::WriteAllBytes() {
@@ -168,18 +174,25 @@ void TfrmLongI2C::WriteOneByteAtATime() {
     const DeviceWindowDisabled off;
     std::vector<uint8_t> values;
     if (!collectValues(values)) return;
-    uint8_t status = stTransmissionSuccessful;
+    // The first failure stays shown, as in ReadOneByteAtATime.
+    transfer::FirstFailure shown;
     for (int reg = 0; reg <= MaxRegister; ++reg) {
         if (!sendWhole(frames::i2cWriteByte(DeviceAddress, static_cast<uint8_t>(reg),
                                             values[static_cast<std::size_t>(reg)]))) {
-            status = stHardwareNotDetected;
+            shown.add(stHardwareNotDetected);
             break;
         }
         std::array<uint8_t, 2> reply{};
         const uint32_t received = UsbRead(2, reply.data());
-        status = replyStatus(reply.data(), received, 1);
-        // Only a reply of the status alone goes on to the next register.
-        if (received != 1) break;
+        const uint8_t status = replyStatus(reply.data(), received, 1);
+        // Only a reply of the status alone goes on to the next register. One
+        // of another length ends the command short of its registers: no
+        // success, whatever it says.
+        if (received != 1) {
+            shown.add(status == stTransmissionSuccessful ? uint8_t(stHardwareNotDetected) : status);
+            break;
+        }
+        shown.add(status);
     }
-    showStatus(status);
+    showStatus(shown.status());
 }

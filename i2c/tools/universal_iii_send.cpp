@@ -3,6 +3,7 @@
 
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/status.h"
+#include "common/adapter/transfer.h"
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
 #include "common/expert/trigger.h"
@@ -67,11 +68,13 @@ uint8_t TfrmMessage::ReceiveMessage(int32_t Row) {
     const expert::MessageRecord frame = I2C_Message_Data(Row);
     const std::size_t count = frame[3];
     uint8_t status = stNoHardwareConnected;
-    if (UsbWrite(5, frame.data()) == 5) {
+    if (transfer::send(std::span(frame).first(5))) {
         std::vector<uint8_t> reply(count + 1, 0);
-        const uint32_t received = UsbRead(static_cast<int32_t>(reply.size()), reply.data());
-        status = received > 0 ? reply[0] : uint8_t{stHardwareNotDetected};
-        if (received == reply.size())
+        // A success brings every byte asked for: a reply cut short is no
+        // answer, and the Data cell keeps what it showed.
+        const transfer::Result read = transfer::receive(reply, stHardwareNotDetected);
+        status = read.status;
+        if (read.received == reply.size())
             updateReadData(Row, std::vector<uint8_t>(reply.begin() + 1, reply.end()));
     }
     showStatus(status);

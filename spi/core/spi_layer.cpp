@@ -24,20 +24,21 @@ struct WriteOutcome {
     uint32_t result; // the bytes sent, 0 for a frame nothing answered
 };
 
-// A write with opcode and its acknowledgement (at most 2 bytes, copied into
-// the caller's buffer as far as it holds them).
+// A write with opcode and its acknowledgement, copied into the caller's
+// buffer as far as it holds it once the whole of it came.
 WriteOutcome acknowledgedWrite(const std::vector<uint8_t>& frame,
                                std::span<uint8_t> ReceiveBuffer) {
     WriteOutcome outcome{stHardwareNotDetected, send(frame)};
     if (!frame.empty() && outcome.result == frame.size()) {
-        std::array<uint8_t, 2> acknowledgement{};
-        const uint32_t received = UsbRead(2, acknowledgement.data());
-        std::copy_n(acknowledgement.begin(), std::min<std::size_t>(received, ReceiveBuffer.size()),
-                    ReceiveBuffer.begin());
-        if (received > 0)
+        Acknowledgement acknowledgement{};
+        if (readAcknowledgement(acknowledgement)) {
+            std::copy_n(acknowledgement.begin(),
+                        std::min(acknowledgement.size(), ReceiveBuffer.size()),
+                        ReceiveBuffer.begin());
             outcome.status = stSPITransmissionComplete;
-        else
+        } else {
             outcome.result = 0;
+        }
     }
     if (outcome.status != stSPITransmissionComplete && !ReceiveBuffer.empty())
         ReceiveBuffer[0] = stHardwareNotDetected;

@@ -18,9 +18,12 @@ std::optional<uint32_t> exchange(std::span<const uint8_t> frame, std::span<uint8
     return UsbRead(static_cast<int32_t>(reply.size()), reply.data());
 }
 
-bool acknowledged(std::span<const uint8_t> frame, std::span<uint8_t> ack) {
-    const std::optional<uint32_t> received = exchange(frame, ack);
-    return received && *received > 0;
+bool readAcknowledgement(Acknowledgement& ack) {
+    return UsbRead(static_cast<int32_t>(ack.size()), ack.data()) == ack.size();
+}
+
+bool acknowledged(std::span<const uint8_t> frame, Acknowledgement& ack) {
+    return sendWhole(frame) && readAcknowledgement(ack);
 }
 
 } // namespace serevo

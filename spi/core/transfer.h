@@ -3,6 +3,8 @@
 // on the OUT pipe and, only when all of it went out, the reply from the IN
 // pipe.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,9 +24,18 @@ bool sendWhole(std::span<const uint8_t> frame);
 // An engaged result may hold 0: the frame went out and nothing came back.
 std::optional<uint32_t> exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply);
 
-// A write and its acknowledgement (up to ack.size() bytes, their value means
-// nothing): true only when the frame went out whole and the adapter answered
-// with at least one byte. A write nobody acknowledged is not known to be done.
-bool acknowledged(std::span<const uint8_t> frame, std::span<uint8_t> ack);
+// The adapter answers a write with opcode with a two-byte acknowledgement
+// whose value means nothing. Only the whole of it tells that the adapter took
+// the write: none, or a part, and the write is not known to be done.
+inline constexpr std::size_t kAcknowledgementBytes = 2;
+using Acknowledgement = std::array<uint8_t, kAcknowledgementBytes>;
+
+// Reads the acknowledgement of a frame that went out whole: true only when all
+// of it arrived.
+bool readAcknowledgement(Acknowledgement& ack);
+
+// A write and its acknowledgement: true only when the frame went out whole and
+// the whole acknowledgement came back.
+bool acknowledged(std::span<const uint8_t> frame, Acknowledgement& ack);
 
 } // namespace serevo

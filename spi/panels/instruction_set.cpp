@@ -1,6 +1,7 @@
 #include "spi/panels/instruction_set.h"
 
 #include "common/adapter/spi_frames.h"
+#include "common/adapter/status.h"
 #include "common/memory/hex_text.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/widgets/hex_edit.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <span>
 
 namespace serevo {
 namespace {
@@ -30,6 +32,24 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QLatin1String(caption), parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+// SPI_Write's result when the adapter answered the instruction.
+constexpr uint8_t kAnswered = 1;
+
+// The buttons show no status for an instruction the adapter answered, only
+// the failure of one it did not; an answer clears an earlier failure, so the
+// bar never shows one for an instruction that went out well.
+bool shownAnswer(bool answered) {
+    if (answered)
+        frmMain->ResetWarning();
+    else
+        frmMain->ErrorMessage(stHardwareNotDetected);
+    return answered;
+}
+
+bool answered(std::span<const uint8_t> instruction) {
+    return frmMain->SPI_Write(static_cast<uint16_t>(instruction.size()), instruction) == kAnswered;
 }
 
 } // namespace
@@ -96,7 +116,7 @@ std::optional<uint8_t> InstructionSet::opcode(QLineEdit* edit) {
 }
 
 void InstructionSet::sendOne(QLineEdit* edit) {
-    if (const auto op = opcode(edit)) frmMain->SPI_Write(1, std::array<uint8_t, 1>{*op});
+    if (const auto op = opcode(edit)) shownAnswer(answered(std::array<uint8_t, 1>{*op}));
 }
 
 void InstructionSet::btnWriteWRENClick() {
@@ -112,7 +132,7 @@ void InstructionSet::btnWriteWRSRClick() {
     if (!op) return;
     const auto value = opcode(edtWRSRdata);
     if (!value) return;
-    frmMain->SPI_Write(2, std::array<uint8_t, 2>{*op, *value});
+    shownAnswer(answered(std::array<uint8_t, 2>{*op, *value}));
 }
 
 void InstructionSet::btnReadRDSRClick() {
@@ -121,9 +141,9 @@ void InstructionSet::btnReadRDSRClick() {
     const std::array<uint8_t, 2> mosi{*op, 0xFF};
     std::array<uint8_t, 2> reply{};
     // Only a whole reply is the status register; anything less leaves the
-    // last value read in place.
+    // last value read in place and shows the failure.
     const auto received = serevo::exchange(spi_frames::transfer(mosi, 2), reply);
-    if (received && *received == reply.size())
+    if (shownAnswer(received && *received == reply.size()))
         edtRDSR_Data->setText(QString::fromStdString(memfile::hexByte(reply[1])));
 }
 
@@ -134,8 +154,8 @@ void InstructionSet::btnWriteBEClick() {
     if (!erase) return;
     // The erase goes out only after the adapter answered the write enable: a
     // write enable nobody acknowledged may not have reached the chip.
-    if (frmMain->SPI_Write(1, std::array<uint8_t, 1>{*wren}) != 1) return;
-    frmMain->SPI_Write(1, std::array<uint8_t, 1>{*erase});
+    if (!shownAnswer(answered(std::array<uint8_t, 1>{*wren}))) return;
+    shownAnswer(answered(std::array<uint8_t, 1>{*erase}));
 }
 
 } // namespace serevo

@@ -52,7 +52,8 @@ class InstructionSet : public QGroupBox {
     void btnWriteWRDIClick();
     void btnWriteWRSRClick();
     void btnReadRDSRClick();
-    // Write enable, then the bulk-erase opcode; no wait, nothing shown.
+    // Write enable, then the bulk-erase opcode; no wait. Like the other
+    // buttons it shows only an instruction the adapter did not answer.
     void btnWriteBEClick();
 
   private:

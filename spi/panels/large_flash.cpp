@@ -220,7 +220,7 @@ uint8_t TfrmLargeFlash::writeAll() {
     TransferProgress bar(*frmMain, 220);
     const std::size_t pages = (static_cast<std::size_t>(size) + page - 1) / page;
     std::vector<uint8_t> data(page);
-    std::array<uint8_t, 2> acknowledgement{};
+    serevo::Acknowledgement acknowledgement{};
     uint8_t status = stSPITransmissionComplete;
     for (std::size_t c = 0; c < pages; ++c) {
         const qint64 n = file.read(reinterpret_cast<char*>(data.data()), qint64(page));

@@ -144,7 +144,7 @@ uint8_t TSpiMemoryPanel::writePages(const WriteSettings& w, std::size_t addressB
                                     TransferProgress& bar) {
     const std::span<const uint8_t> image = committedImage();
     const std::size_t pages = image.size() / w.page;
-    std::array<uint8_t, 2> acknowledgement{};
+    serevo::Acknowledgement acknowledgement{};
     for (std::size_t p = 0; p < pages; ++p) {
         const std::size_t a = p * w.page;
         const auto frame = pageFrame(w.wren, w.write, static_cast<uint32_t>(a), addressBytes,

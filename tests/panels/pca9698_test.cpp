@@ -364,6 +364,23 @@ TEST_F(Pca9698Test, ReadAllWithAutoWriteOnWritesTheBankOnViewBack) {
     EXPECT_TRUE(panel->btnAutoWrite->isChecked());
 }
 
+// A write-back the adapter did not take ends Read All there with its
+// failure: the reads after it would cover it with their success.
+TEST_F(Pca9698Test, AFailedWriteBackEndsReadAllAndStaysShown) {
+    showTab(Bank0 + 1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        chip->set(0x09, round == 0 ? 0x42 : 0x43);
+        adapter->clearLog();
+        adapter->dropNextReply();
+        adapter->delayFaults(2); // the write-back of OP bank 1
+        click(panel->btnReadAll);
+        ASSERT_EQ(frames().size(), 3u);
+        EXPECT_EQ(frames()[2], writeByte(0x09, round == 0 ? 0x42 : 0x43));
+        EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
+    }
+}
+
 TEST_F(Pca9698Test, ReadAllFromTheConfigurationTabUsesTheBankShownLast) {
     // No bank tab was chosen yet: bank 0 is the one the boxes show.
     click(panel->btnReadAll);

@@ -179,6 +179,34 @@ void PrintTo(const LateUnplug& c, std::ostream* os) {
 class LostLastAcknowledgement : public SpiMemoryFixture,
                                 public ::testing::WithParamInterface<LateUnplug> {
   protected:
+    // The panel with something to write (a 512-byte file for the flash, an
+    // image for the others); its Write All (Program) button.
+    QPushButton* openToWrite(const LateUnplug& c) {
+        QWidget* panel = nullptr;
+        if (std::string_view(c.item) == "mnu2M") {
+            attach(emu::spiFlash(c.chipSize));
+            auto* flash = openPanel<serevo::TfrmLargeFlash>(c.item);
+            if (!flash) return nullptr;
+            const QString path = dir.filePath("program.bin");
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) return nullptr;
+            const auto bytes = pattern(512, 7);
+            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+            file.close();
+            if (!flash->openDataFile(path)) return nullptr;
+            panel = flash;
+        } else {
+            attach(emu::spiEeprom(c.chipSize, 256));
+            auto* memory = openPanel<TSpiMemoryPanel>(c.item);
+            if (!memory) return nullptr;
+            setImage(memory, pattern(c.chipSize, 5));
+            panel = memory;
+        }
+        auto* pageSize = panel->findChild<QComboBox*>("cmbPageSize");
+        if (!pageSize) return nullptr;
+        if (c.pageIndex >= 0) pageSize->setCurrentIndex(c.pageIndex);
+        return panel->findChild<QPushButton*>("btnWrite");
+    }
     QTemporaryDir dir;
 };
 
@@ -187,30 +215,7 @@ class LostLastAcknowledgement : public SpiMemoryFixture,
 // replug between, and a whole Write All afterwards.
 TEST_P(LostLastAcknowledgement, EndsWriteAllAsAFailedTransfer) {
     const LateUnplug& c = GetParam();
-    QWidget* panel = nullptr;
-    if (std::string_view(c.item) == "mnu2M") {
-        attach(emu::spiFlash(c.chipSize));
-        auto* flash = openPanel<serevo::TfrmLargeFlash>(c.item);
-        ASSERT_NE(flash, nullptr);
-        const QString path = dir.filePath("program.bin");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const auto bytes = pattern(512, 7);
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-        file.close();
-        ASSERT_TRUE(flash->openDataFile(path));
-        panel = flash;
-    } else {
-        attach(emu::spiEeprom(c.chipSize, 256));
-        auto* memory = openPanel<TSpiMemoryPanel>(c.item);
-        ASSERT_NE(memory, nullptr);
-        setImage(memory, pattern(c.chipSize, 5));
-        panel = memory;
-    }
-    auto* pageSize = panel->findChild<QComboBox*>("cmbPageSize");
-    ASSERT_NE(pageSize, nullptr);
-    if (c.pageIndex >= 0) pageSize->setCurrentIndex(c.pageIndex);
-    auto* write = panel->findChild<QPushButton*>("btnWrite");
+    QPushButton* write = openToWrite(c);
     ASSERT_NE(write, nullptr);
 
     // A whole Write All first, for the frames it takes.
@@ -246,6 +251,46 @@ TEST_P(LostLastAcknowledgement, EndsWriteAllAsAFailedTransfer) {
     EXPECT_EQ(framesOf(0x63).size(), pages);
     EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
     EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+// A page's two-byte acknowledgement cut short (empty, or one byte) is no
+// acknowledgement: Write All ends at that page, in the middle or at the
+// last, with the failed transfer shown. Twice at each, then a whole one.
+TEST_P(LostLastAcknowledgement, ACutAcknowledgementEndsWriteAllThere) {
+    const LateUnplug& c = GetParam();
+    QPushButton* write = openToWrite(c);
+    ASSERT_NE(write, nullptr);
+    adapter->clearLog();
+    click(write);
+    ASSERT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+    const std::size_t pages = framesOf(0x63).size();
+    ASSERT_EQ(adapter->frames().size(), pages) << "Write All sends pages only";
+    ASSERT_GE(pages, 2u);
+
+    for (const std::size_t page : {pages / 2, pages - 1}) {
+        for (const uint32_t cut : {0u, 1u}) {
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE("page " + std::to_string(page) + " of " + std::to_string(pages) +
+                             ", acknowledgement cut to " + std::to_string(cut) +
+                             (round ? ", again" : ""));
+                adapter->clearLog();
+                responder.clear();
+                adapter->cutNextReplyTo(0x63, cut);
+                adapter->delayFaults(static_cast<uint32_t>(page));
+                click(write);
+                EXPECT_EQ(framesOf(0x63).size(), page + 1) << "no page after the cut one";
+                EXPECT_EQ(shown(), status("clRed", "Hardware Not Detected"));
+                EXPECT_TRUE(responder.messageTexts().isEmpty());
+                EXPECT_EQ(window->pnlStatusBar->itemWidth(serevo::TfrmMain::sbProgress), 0);
+                adapter->clearFaults();
+            }
+        }
+    }
+
+    adapter->clearLog();
+    click(write);
+    EXPECT_EQ(framesOf(0x63).size(), pages);
+    EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LostLastAcknowledgement,

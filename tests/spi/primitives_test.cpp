@@ -200,20 +200,17 @@ TEST_F(FailingPrimitives, AMissingReplyIsAFailureNeverASuccess) {
     }
 }
 
-TEST_F(FailingPrimitives, AShortReadReplyIsAFailure) {
+// A reply one byte short, also the two-byte acknowledgement of a write with
+// opcode cut to its first byte, is no reply: the write is not known to be
+// done.
+TEST_F(FailingPrimitives, AShortReplyIsAFailure) {
     attach(emu::spiEeprom(8192));
     for (const Call& c : calls()) {
         if (std::string_view(c.name) == "SPI_Write") continue; // its one byte is all it reads
         SCOPED_TRACE(c.name);
-        Bytes buffer(32, 0xEE);
         adapter->cutNextReply(1);
-        const uint8_t result = c.run(*window, buffer);
-        if (c.statusShown) {
-            // A write's acknowledgement is short by nature: one byte will do.
-            EXPECT_EQ(result, std::string_view(c.name) == "SPI_WriteByteOC" ? 74 : 11);
-        } else {
-            EXPECT_EQ(result, c.noReply);
-        }
+        EXPECT_EQ(run(c), c.noReply);
+        expectFailureShown(c);
     }
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }

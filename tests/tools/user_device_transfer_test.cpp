@@ -140,7 +140,7 @@ TEST_F(UserDeviceTransferTest, ByteModeReadSendsOneFramePerRegister) {
     for (int reg = 0; reg < 20; ++reg)
         EXPECT_EQ(sent[reg], (Frame{0x01, 0x40, 0x00, 0x01, 0x00, 0x01, 0xA0, 0xA1, uint8_t(reg)}));
     EXPECT_EQ(device->cellText(19), widgets::hex2(19 ^ 0x5A));
-    EXPECT_EQ(message(), statusText(0)); // the last register's
+    EXPECT_EQ(message(), statusText(1)); // the first failure, not the last register's success
 }
 
 TEST_F(UserDeviceTransferTest, ByteModeReadNeverCarriesAValueOn) {
@@ -182,6 +182,21 @@ TEST_F(UserDeviceTransferTest, ByteModeWriteStopsAtAReplyOfAnotherLength) {
     EXPECT_EQ(message(), statusText(255));
 }
 
+// A reply longer than the status ends the loop short of the registers after
+// it: that is no success, whatever its first byte says.
+TEST_F(UserDeviceTransferTest, ByteModeWriteEndedByALongerReplyIsNoSuccess) {
+    defineRegisters(6);
+    byteMode(true);
+    for (int round = 0; round < 2; ++round) {
+        adapter->clearLog();
+        adapter->replaceNextReply({0x00, 0x00});
+        adapter->delayFaults(2);
+        click(device->btnWrite);
+        EXPECT_EQ(frames().size(), 3u);
+        EXPECT_EQ(message(), statusText(255));
+    }
+}
+
 TEST_F(UserDeviceTransferTest, ByteModeWriteGoesOnAfterAnAdapterError) {
     defineRegisters(3);
     byteMode(true);
@@ -189,7 +204,7 @@ TEST_F(UserDeviceTransferTest, ByteModeWriteGoesOnAfterAnAdapterError) {
     adapter->forceNextStatus(2);
     click(device->btnWrite);
     EXPECT_EQ(frames().size(), 3u);
-    EXPECT_EQ(message(), statusText(0));
+    EXPECT_EQ(message(), statusText(2)); // the failure stays shown
 }
 
 TEST_F(UserDeviceTransferTest, FramesNotSentWholeShow255) {

@@ -104,7 +104,7 @@ void TfrmPCA9502::edtRegChange(ListGroup& g, int port) {
 void TfrmPCA9502::btnReadAllClick() {
     // Every register is read once the first answers; the end shows the first
     // failure, so a failed register is never reported as success.
-    regio::FirstFailure shown;
+    transfer::FirstFailure shown;
     withAutoWriteOff([&] {
         for (auto& g : groups_) {
             const uint8_t status = ReadPCA9574Register(static_cast<uint8_t>(g->tag()));

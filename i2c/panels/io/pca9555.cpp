@@ -232,7 +232,7 @@ void TfrmPCA9555::readAllClick() {
 }
 
 void TfrmPCA9555::writeAllClick() {
-    regio::FirstFailure shown;
+    transfer::FirstFailure shown;
     std::array<uint8_t, 2> reply{};
     for (const uint8_t first : {2, 4, 6}) {
         uint8_t value0 = 0;

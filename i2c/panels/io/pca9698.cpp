@@ -369,20 +369,22 @@ uint8_t TfrmPCA9698::shownRegister(const Kind& kind) const {
     return static_cast<uint8_t>(kind.def->first + bank_);
 }
 
-void TfrmPCA9698::kindChange(Kind& kind, widgets::HexEdit* edit) {
+uint8_t TfrmPCA9698::kindChange(Kind& kind, widgets::HexEdit* edit) {
     uint8_t value = 0;
     if (kind.write) {
-        if (!changedValue(edit, value)) return;
+        if (!changedValue(edit, value)) return stTransmissionSuccessful;
     } else {
         // The inputs hold what a read put there.
         uint32_t parsed = 0;
-        if (!widgets::parseHex(edit->text(), parsed)) return;
+        if (!widgets::parseHex(edit->text(), parsed)) return stTransmissionSuccessful;
         value = static_cast<uint8_t>(parsed);
     }
     for (widgets::BitCheckBox* box : kind.boxes)
         box->setChecked((value & box->Tag) != 0);
-    if (kind.write && autoWrite())
-        if (PanelHost* h = panelHost()) h->I2CWriteByte(PCA9698Address, shownRegister(kind), value);
+    if (!kind.write || !autoWrite()) return stTransmissionSuccessful;
+    PanelHost* h = panelHost();
+    return h ? h->I2CWriteByte(PCA9698Address, shownRegister(kind), value)
+             : uint8_t(stHardwareNotDetected);
 }
 
 void TfrmPCA9698::boxClick(Kind& kind, widgets::BitCheckBox* box) {
@@ -423,9 +425,10 @@ uint8_t TfrmPCA9698::readKind(Kind& kind) {
     if (buffer[0] != stTransmissionSuccessful) return buffer[0];
     for (size_t b = 0; b < kind.edits.size(); ++b)
         kind.edits[b]->setText(widgets::hex2(buffer[b + 1]));
-    // The boxes show the bank on view, whichever edit changed last.
-    kindChange(kind, kind.edits[static_cast<size_t>(bank_)]);
-    return stTransmissionSuccessful;
+    // The boxes show the bank on view, whichever edit changed last. A
+    // write-back that failed ends Read All with its status, so no later
+    // read's success covers it.
+    return kindChange(kind, kind.edits[static_cast<size_t>(bank_)]);
 }
 
 // ---- OUTCONF, ALLBNK, MODE

@@ -103,7 +103,8 @@ class TfrmPCA9698 : public TPanelForm {
     // The change handling of a kind on one of its edits: IP shows the value in
     // its boxes; the others, at exactly two characters, show it and with Auto
     // Write on write it to the shown bank's register.
-    void kindChange(Kind& kind, widgets::HexEdit* edit);
+    // The status of the write-back Auto Write sends, 0 when none went.
+    uint8_t kindChange(Kind& kind, widgets::HexEdit* edit);
     void boxClick(Kind& kind, widgets::BitCheckBox* box);
     void editExit(Kind& kind, int bank);
     // Reads all five banks of a kind into its edits; the status.

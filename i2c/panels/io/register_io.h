@@ -41,16 +41,4 @@ std::array<uint8_t, 10> readFrame16(uint8_t address, uint16_t pointer, uint16_t 
 std::vector<uint8_t> writeFrame16(uint8_t address, uint16_t pointer,
                                   std::span<const uint8_t> values);
 
-// The status a sequence of writes shows at its end: the first that was not 0.
-class FirstFailure {
-  public:
-    void add(uint8_t status) {
-        if (first_ == 0) first_ = status;
-    }
-    uint8_t status() const { return first_; }
-
-  private:
-    uint8_t first_ = 0;
-};
-
 } // namespace regio

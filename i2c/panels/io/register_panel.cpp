@@ -470,7 +470,7 @@ void TRegisterPanel::readAllClick() {
 }
 
 void TRegisterPanel::writeAllClick() {
-    regio::FirstFailure shown;
+    transfer::FirstFailure shown;
     for (auto& r : rows_) {
         if (!r->writable()) continue;
         widgets::Detached guard(r->writeBinding);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -400,7 +401,23 @@ void TCurrentDriverPanel::showSecondBlock() {}
 
 uint8_t TCurrentDriverPanel::writeByte(uint8_t reg, uint8_t value) {
     PanelHost* host = panelHost();
-    return host ? host->I2CWriteByte(address_, reg, value) : uint8_t(stHardwareNotDetected);
+    return noted(host ? host->I2CWriteByte(address_, reg, value) : uint8_t(stHardwareNotDetected));
+}
+
+uint8_t TCurrentDriverPanel::noted(uint8_t status) {
+    if (command_) command_->add(status);
+    return status;
+}
+
+void TCurrentDriverPanel::runCommand(const std::function<void()>& transfers) {
+    PanelHost* host = panelHost();
+    if (!host) return;
+    transfer::FirstFailure shown;
+    {
+        const QScopedValueRollback during(command_, &shown);
+        transfers();
+    }
+    host->ErrorMessage(shown.status());
 }
 
 void TCurrentDriverPanel::change(uint8_t reg, uint8_t value, bool turnsOff) {
@@ -547,7 +564,7 @@ QTableWidget* TCurrentDriverPanel::errorList(int led, int& row) const {
 
 void TCurrentDriverPanel::btnErrorFlagsClick() {
     widgets::Detached guard(errorFlagsBinding_);
-    readErrorFlags();
+    runCommand([this] { readErrorFlags(); });
 }
 
 void TCurrentDriverPanel::readErrorFlags() {
@@ -555,7 +572,7 @@ void TCurrentDriverPanel::readErrorFlags() {
     if (!host) return;
     for (int x = 0; x < def_.map.ledoutCount(); ++x) {
         host->I2CReadByte(address_, def_.map.eflag(x), def_.buffer);
-        if (def_.buffer[0] != stTransmissionSuccessful) continue;
+        if (noted(def_.buffer[0]) != stTransmissionSuccessful) continue;
         for (int k = 0; k < 4; ++k) {
             int row = 0;
             QTableWidget* list = errorList(4 * x + k, row);
@@ -689,6 +706,15 @@ void TCurrentDriverPanel::UpdateControls2(std::span<const uint8_t> data) {
 
 void TCurrentDriverPanel::btnReadAllClick() {
     widgets::Detached guard(readAllBinding_);
+    // Each step runs whatever the one before returned; the first failure,
+    // also of a write the loaded controls sent, stays shown.
+    runCommand([this] {
+        readBlocks();
+        readErrorFlags();
+    });
+}
+
+void TCurrentDriverPanel::readBlocks() {
     PanelHost* host = panelHost();
     if (!host) return;
     const cc::CurrentMap& map = def_.map;
@@ -698,7 +724,7 @@ void TCurrentDriverPanel::btnReadAllClick() {
     const bool wasAuto = chbAutoWrite->isChecked();
     for (int block = 0; block < 2; ++block) {
         host->I2CReadArray(address_, kAutoIncrement | firsts[block], counts[block], def_.buffer);
-        if (def_.buffer[0] != stTransmissionSuccessful) continue;
+        if (noted(def_.buffer[0]) != stTransmissionSuccessful) continue;
         // The reply is taken before any write of the block can reuse the buffer.
         const std::vector<uint8_t> data(def_.buffer.begin() + 1,
                                         def_.buffer.begin() + 1 + counts[block]);
@@ -709,7 +735,6 @@ void TCurrentDriverPanel::btnReadAllClick() {
             UpdateControls2(data);
         if (def_.quietApply) chbAutoWrite->setChecked(wasAuto);
     }
-    readErrorFlags();
 }
 
 void TCurrentDriverPanel::btnWriteAllClick() {

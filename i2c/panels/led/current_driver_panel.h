@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,9 @@ class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 
+namespace transfer {
+class FirstFailure;
+}
 namespace widgets {
 class HexEdit;
 class HexSpinBox;
@@ -194,6 +198,11 @@ class TCurrentDriverPanel : public TPanelForm {
     QWidget* otherPage();
 
     uint8_t writeByte(uint8_t reg, uint8_t value);
+    // A transfer's status, kept by the command under way when there is one.
+    uint8_t noted(uint8_t status);
+    // Runs a command of several transfers (Read All, Read Error Flags) and
+    // shows its first failure at the end: a later success never covers it.
+    void runCommand(const std::function<void()>& transfers);
     uint8_t mode2Bit(const widgets::HtmlCheckBox* box) const;
     void showModeCaption(widgets::HtmlCheckBox* box, bool fromRead);
     void showMode1(uint8_t value);
@@ -203,6 +212,7 @@ class TCurrentDriverPanel : public TPanelForm {
     uint8_t ledOut(int group) const;
     QString autoIncrementText(uint8_t mode1) const;
     QTableWidget* errorList(int led, int& row) const;
+    void readBlocks();
     void readErrorFlags();
     // One block of the image to the chip: the frame and a status reply.
     uint8_t writeBlock(uint8_t first, int count);
@@ -214,4 +224,5 @@ class TCurrentDriverPanel : public TPanelForm {
     widgets::Binding writeAllBinding_;
     widgets::Binding readMode2Binding_;
     widgets::Binding errorFlagsBinding_;
+    transfer::FirstFailure* command_ = nullptr;
 };

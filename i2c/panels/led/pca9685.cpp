@@ -526,33 +526,36 @@ void TfrmPCA9685::btnReadAllClick() {
     widgets::Detached guard(readAllBinding_);
     uint8_t address = 0;
     if (!slaveAddress(address)) return;
-    // The chip steps through the block only with MODE1's auto-increment on.
+    // The chip steps through the block only with MODE1's auto-increment on:
+    // without a MODE1 write the adapter answered, the block would not be the
+    // chip's registers, so Read All ends there with the write's failure shown.
     PCA9685Registers[kMode1] |= kAutoIncrement;
-    writeRegister(kMode1, PCA9685Registers[kMode1]);
+    transfer::FirstFailure shown;
+    shown.add(writeRegister(kMode1, PCA9685Registers[kMode1]).value_or(stHardwareNotDetected));
+    if (shown.status() == stTransmissionSuccessful) {
+        std::array<uint8_t, 1 + kImageEnd> reply{};
+        const transfer::Result block = transfer::exchange(
+            regio::readBlockFrame(address, kMode1, kImageEnd), reply, stHardwareNotDetected);
+        // Only a whole reply of a transfer that succeeded is the chip's registers.
+        if (block.status == stTransmissionSuccessful && block.received == reply.size())
+            UpdateControls(std::span<const uint8_t>(reply).subspan(1));
+        shown.add(block.status);
 
-    std::array<uint8_t, 1 + kImageEnd> reply{};
-    const transfer::Result block = transfer::exchange(
-        regio::readBlockFrame(address, kMode1, kImageEnd), reply, stHardwareNotDetected);
-    // Only a whole reply of a transfer that succeeded is the chip's registers.
-    if (block.status == stTransmissionSuccessful && block.received == reply.size())
-        UpdateControls(std::span<const uint8_t>(reply).subspan(1));
-    PCA9685Status = block.status;
-    if (PanelHost* host = panelHost()) host->ErrorMessage(block.status);
-
-    std::array<uint8_t, 2> prescale{};
-    const transfer::Result pre = transfer::exchange(regio::readBlockFrame(address, kPreScale, 1),
-                                                    prescale, stHardwareNotDetected);
-    if (pre.status == stTransmissionSuccessful && pre.received == prescale.size()) {
-        const bool wasAuto = chbAutoWrite->isChecked();
-        setAutoWrite(false);
-        PCA9685Registers[kPreScale] = prescale[1];
-        trbPrescale->setValue(prescale[1]);
-        setAutoWrite(wasAuto);
-    } else if (block.status == stTransmissionSuccessful) {
-        // A failed PRE_SCALE read is not left behind the block's success.
-        PCA9685Status = pre.status;
-        if (PanelHost* host = panelHost()) host->ErrorMessage(pre.status);
+        std::array<uint8_t, 2> prescale{};
+        const transfer::Result pre = transfer::exchange(
+            regio::readBlockFrame(address, kPreScale, 1), prescale, stHardwareNotDetected);
+        if (pre.status == stTransmissionSuccessful && pre.received == prescale.size()) {
+            const bool wasAuto = chbAutoWrite->isChecked();
+            setAutoWrite(false);
+            PCA9685Registers[kPreScale] = prescale[1];
+            trbPrescale->setValue(prescale[1]);
+            setAutoWrite(wasAuto);
+        }
+        shown.add(pre.status);
     }
+    // The first failure stays shown: a later success never covers it.
+    PCA9685Status = shown.status();
+    if (PanelHost* host = panelHost()) host->ErrorMessage(shown.status());
 }
 
 void TfrmPCA9685::btnWriteAllClick() {
