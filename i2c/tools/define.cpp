@@ -51,9 +51,8 @@ TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
     layout->addWidget(down);
 }
 
-TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+TfrmDefine::TfrmDefine(QWidget* parent) : TDeviceDialog(parent) {
     setObjectName(QStringLiteral("frmDefine"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Edit Current Device"));
     keyFilter_ = new widgets::HexKeyFilter(this);
 
@@ -116,8 +115,8 @@ TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     connect(btnReadCAT, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
 
-    for (QLineEdit* shortEdit : {static_cast<QLineEdit*>(edtAddress), edtSpin,
-                                 static_cast<QLineEdit*>(edtFill)})
+    for (QLineEdit* shortEdit :
+         {static_cast<QLineEdit*>(edtAddress), edtSpin, static_cast<QLineEdit*>(edtFill)})
         shortEdit->setMaximumWidth(60);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Device Name:"), edtName);
@@ -137,10 +136,6 @@ TfrmDefine::TfrmDefine(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     top->addWidget(stgDefinition, 1);
     top->addLayout(buttons);
     resize(420, 560);
-}
-
-TfrmDefine::~TfrmDefine() {
-    if (frmLongI2C) frmLongI2C->dialogClosed(this);
 }
 
 int TfrmDefine::registerCount() const {
@@ -185,6 +180,8 @@ void TfrmDefine::defineNewDevice() {
         setDescription(row, undefinedRegister());
         setValue(row, QStringLiteral("FF"));
     }
+    newDevice_ = true;
+    rememberShown();
 }
 
 void TfrmDefine::editCurrentDevice() {
@@ -197,6 +194,33 @@ void TfrmDefine::editCurrentDevice() {
         setValue(row, frmLongI2C->cellText(row));
     }
     setWindowTitle(QStringLiteral("Edit Current Device"));
+    newDevice_ = false;
+    rememberShown();
+}
+
+QString TfrmDefine::address() const {
+    return widgets::padHexText(edtAddress->text(), QStringLiteral("AE"));
+}
+
+void TfrmDefine::rememberShown() {
+    shown_.name = edtName->text();
+    shown_.address = address();
+    shown_.count = edtSpin->text();
+    for (int row = 0; row < kRows; ++row) {
+        shown_.descriptions[std::size_t(row)] = description(row);
+        shown_.values[std::size_t(row)] = value(row);
+    }
+}
+
+bool TfrmDefine::holdsTypedInput() const {
+    if (edtName->text() != shown_.name || address() != shown_.address ||
+        edtSpin->text() != shown_.count)
+        return true;
+    for (int row = 0; row < kRows; ++row)
+        if (description(row) != shown_.descriptions[std::size_t(row)] ||
+            value(row) != shown_.values[std::size_t(row)])
+            return true;
+    return false;
 }
 
 // Rows beyond the count are hidden, so what they held comes back with them.
@@ -270,40 +294,71 @@ void TfrmDefine::edtFillExit() {
     edtFill->setText(widgets::padHexText(edtFill->text(), QStringLiteral("00")));
 }
 
-void TfrmDefine::btnOKClick() {
-    if (!frmLongI2C) {
-        close();
-        return;
-    }
+bool TfrmDefine::takeInput() {
+    if (!frmLongI2C) return true;
     bool ok = false;
     const int count = edtSpin->text().toInt(&ok);
     if (!ok || count < 1 || count > kRows) {
         // A count the edit refused must not become the device's.
         ui::message(QStringLiteral("Please enter an integer between 1 and 256"));
-        return;
+        return false;
     }
     edtAddressExit();
-    frmLongI2C->setWindowTitle(edtName->text());
-    // The device window's address rule makes the address even; it runs
-    // also when the text is the one the window shows already.
-    frmLongI2C->edtAddress->setText(edtAddress->text());
-    frmLongI2C->edtAddressChange();
+    // A new device replaces the device whole, and no register editor window
+    // may write into it. Otherwise what the user left as it was shown stays
+    // as the device holds it now; registers the device did not have take
+    // the dialog's rows.
+    const bool whole = newDevice_;
+    if (whole) TfrmLongI2C::releaseEditors();
+    const int shownCount = whole ? 0 : shown_.count.toInt();
+    const auto typed = [&](const QString& now, const QString& before) {
+        return whole || now != before;
+    };
+    bool changed = false;
+    if (typed(edtName->text(), shown_.name) && frmLongI2C->windowTitle() != edtName->text()) {
+        frmLongI2C->setWindowTitle(edtName->text());
+        changed = true;
+    }
+    if (typed(address(), shown_.address)) {
+        // The device window's address rule makes the address even; it runs
+        // also when the text is the one the window shows already.
+        const uint8_t before = DeviceAddress;
+        frmLongI2C->edtAddress->setText(address());
+        frmLongI2C->edtAddressChange();
+        changed = changed || DeviceAddress != before;
+    }
+    if (MaxRegister != count - 1) changed = true;
     MaxRegister = count - 1;
     frmLongI2C->setRegisterRows(MaxRegister / 16 + 1);
     for (int i = 0; i < kRows; ++i) {
+        QString& held = RegisterDescriptions[std::size_t(i)];
+        QString text = undefinedRegister();
+        QString cell;
         if (i <= MaxRegister) {
             if (description(i).isEmpty()) setDescription(i, undefinedRegister());
-            RegisterDescriptions[std::size_t(i)] = description(i);
-            frmLongI2C->setCellText(i, ValidHexCheck(value(i).leftJustified(2, u' ')));
-        } else {
-            RegisterDescriptions[std::size_t(i)] = undefinedRegister();
-            frmLongI2C->setCellText(i, QString());
+            const bool added = i >= shownCount;
+            text = added || typed(description(i), shown_.descriptions[std::size_t(i)])
+                       ? description(i)
+                       : held;
+            cell = added || typed(value(i), shown_.values[std::size_t(i)])
+                       ? ValidHexCheck(value(i).leftJustified(2, u' '))
+                       : frmLongI2C->cellText(i);
         }
+        if (held != text || frmLongI2C->cellText(i) != cell) changed = true;
+        held = text;
+        frmLongI2C->setCellText(i, cell);
     }
     frmLongI2C->bandCells();
     frmLongI2C->stgMemoryClick();
-    DeviceChanged = true;
-    close();
+    if (changed) DeviceChanged = true;
+    // From now on it edits the device it made.
+    newDevice_ = false;
+    rememberShown();
+    return true;
+}
+
+void TfrmDefine::btnOKClick() {
+    if (takeInput()) close();
 }
 
 void TfrmDefine::btnCancelClick() {

@@ -4,9 +4,12 @@
 // hands it to the device window on OK. One exists at a time; it frees itself
 // on OK, Cancel or close.
 
-#include <QDialog>
+#include "i2c/tools/device_dialog.h"
+
 #include <QPointer>
 #include <QString>
+
+#include <array>
 
 class QLineEdit;
 class QPushButton;
@@ -35,11 +38,10 @@ class TSpinButton : public QWidget {
     QToolButton* down = nullptr;
 };
 
-class TfrmDefine : public QDialog {
+class TfrmDefine : public TDeviceDialog {
     Q_OBJECT
   public:
     explicit TfrmDefine(QWidget* parent);
-    ~TfrmDefine() override;
 
     QLineEdit* edtName = nullptr;
     widgets::HexEdit* edtAddress = nullptr;
@@ -55,7 +57,9 @@ class TfrmDefine : public QDialog {
     static constexpr int kDescription = 0;
     static constexpr int kValue = 1;
 
-    // What the device window's commands set before showing the dialog.
+    // What the device window's commands set before showing the dialog. A
+    // new device replaces the device whole on OK; an edit of the current one
+    // writes only what the user changed.
     void defineNewDevice();
     void editCurrentDevice();
 
@@ -76,8 +80,24 @@ class TfrmDefine : public QDialog {
     void btnOKClick();
     void btnCancelClick();
 
+    bool holdsTypedInput() const override;
+    bool takeInput() override;
+
   private:
     void setRegisterCount(int count);
+    // The address as leaving its edit completes it.
+    QString address() const;
+    void rememberShown();
 
     widgets::HexKeyFilter* keyFilter_ = nullptr;
+    bool newDevice_ = false;
+    // What the dialog showed.
+    struct Shown {
+        QString name;
+        QString address;
+        QString count;
+        std::array<QString, 256> descriptions;
+        std::array<QString, 256> values;
+    };
+    Shown shown_;
 };

@@ -15,10 +15,8 @@
 
 QPointer<TfrmEditCell> frmEditCell;
 
-TfrmEditCell::TfrmEditCell(int reg, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), register_(reg) {
+TfrmEditCell::TfrmEditCell(int reg, QWidget* parent) : TDeviceDialog(parent), register_(reg) {
     setObjectName(QStringLiteral("frmEditCell"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Edit Register"));
     lblRegister = new QLabel(QStringLiteral("Register 0x") + widgets::hex2(uint8_t(reg)), this);
     lblRegister->setObjectName(QStringLiteral("lblRegister"));
@@ -39,6 +37,7 @@ TfrmEditCell::TfrmEditCell(int reg, QWidget* parent)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     if (frmLongI2C) edtDefault->setText(frmLongI2C->cellText(reg));
     edtDescription->setText(RegisterDescriptions[std::size_t(reg)]);
+    rememberShown();
 
     connect(edtDefault, &widgets::HexEdit::exited, this, [this] { edtDefaultExit(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -58,29 +57,50 @@ TfrmEditCell::TfrmEditCell(int reg, QWidget* parent)
     edtDescription->setMinimumWidth(fontMetrics().averageCharWidth() * 42);
 }
 
-TfrmEditCell::~TfrmEditCell() {
-    if (frmLongI2C) frmLongI2C->dialogClosed(this);
+QString TfrmEditCell::value() const {
+    return widgets::padHexText(edtDefault->text(), QStringLiteral("00"));
+}
+
+void TfrmEditCell::rememberShown() {
+    shownValue_ = value();
+    shownDescription_ = edtDescription->text();
 }
 
 void TfrmEditCell::edtDefaultExit() {
-    edtDefault->setText(widgets::padHexText(edtDefault->text(), QStringLiteral("00")));
+    edtDefault->setText(value());
 }
 
-void TfrmEditCell::btnOKClick() {
-    if (!frmLongI2C) {
-        close();
-        return;
-    }
+bool TfrmEditCell::holdsTypedInput() const {
+    return value() != shownValue_ || edtDescription->text() != shownDescription_;
+}
+
+bool TfrmEditCell::takeInput() {
+    if (!frmLongI2C) return true;
     // The register this dialog was opened for, whichever is selected now.
     if (register_ > MaxRegister) {
         ui::message(QStringLiteral("Cannot edit an undefined cell"));
-        close();
-        return;
+        return false;
     }
     edtDefaultExit();
-    frmLongI2C->setCellText(register_, edtDefault->text());
-    RegisterDescriptions[std::size_t(register_)] = edtDescription->text();
+    bool changed = false;
+    if (value() != shownValue_ && frmLongI2C->cellText(register_) != value()) {
+        frmLongI2C->setCellText(register_, value());
+        changed = true;
+    }
+    QString& description = RegisterDescriptions[std::size_t(register_)];
+    if (edtDescription->text() != shownDescription_ && description != edtDescription->text()) {
+        description = edtDescription->text();
+        changed = true;
+    }
     frmLongI2C->stgMemoryClick();
-    DeviceChanged = true;
+    if (changed) DeviceChanged = true;
+    rememberShown();
+    return true;
+}
+
+void TfrmEditCell::btnOKClick() {
+    // A register the device no longer has gets nothing; the dialog goes all
+    // the same.
+    takeInput();
     close();
 }

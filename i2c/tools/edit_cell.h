@@ -2,8 +2,10 @@
 // The Edit Register dialog: the value and description of the register it
 // was opened for. Each command makes a new one; it frees itself when closed.
 
-#include <QDialog>
+#include "i2c/tools/device_dialog.h"
+
 #include <QPointer>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -16,11 +18,10 @@ class TfrmEditCell;
 
 extern QPointer<TfrmEditCell> frmEditCell;
 
-class TfrmEditCell : public QDialog {
+class TfrmEditCell : public TDeviceDialog {
     Q_OBJECT
   public:
     TfrmEditCell(int reg, QWidget* parent);
-    ~TfrmEditCell() override;
 
     QLabel* lblRegister = nullptr;
     widgets::HexEdit* edtDefault = nullptr;
@@ -33,6 +34,15 @@ class TfrmEditCell : public QDialog {
     void edtDefaultExit();
     void btnOKClick();
 
+    bool holdsTypedInput() const override;
+    bool takeInput() override;
+
   private:
+    // The value as leaving its edit completes it.
+    QString value() const;
+    void rememberShown();
+
     const int register_;
+    QString shownValue_;
+    QString shownDescription_;
 };

@@ -472,12 +472,17 @@ void TfrmLongI2C::ResetGridClick() {
 // ---- Life cycle
 
 bool TfrmLongI2C::askToClose() {
-    if (!DeviceChanged) return true;
+    const bool typed = openDialog_ && openDialog_->holdsTypedInput();
+    if (!DeviceChanged && !typed) return true;
     bringToFront();
-    // A save that did not happen keeps the window: the device is nowhere else yet.
-    return ui::message(QStringLiteral("Would you like to save this device?"), ui::Buttons::YesNo,
-                       ui::Icon::Question) != ui::Answer::Yes ||
-           mnuSaveClick();
+    if (ui::message(QStringLiteral("Would you like to save this device?"), ui::Buttons::YesNo,
+                    ui::Icon::Question) != ui::Answer::Yes)
+        return true;
+    // The dialog's input goes into what is saved; the dialog stays open until
+    // the window goes. A save that did not happen keeps the window: the
+    // device is nowhere else yet.
+    if (typed && openDialog_ && !openDialog_->takeInput()) return false;
+    return mnuSaveClick();
 }
 
 void TfrmLongI2C::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 
 #include "i2c/core/panel_base.h"
 #include "i2c/tools/definition_file.h"
+#include "i2c/tools/device_dialog.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/transfer_lock.h"
 #include "platform/widgets/binding.h"
@@ -157,14 +158,17 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     void UpdateMRU(const QString& filename);
     void WriteMRU();
 
-    // Releases every open register editor window.
+    // Releases every open register editor window: run by whatever replaces
+    // the device, so that none writes into the device that follows.
     static void releaseEditors();
 
     // The save dialog's file name, kept between its uses.
     QString saveAsFileName;
 
-    // "Would you like to save this device?" while it is changed; false keeps
-    // the window (a Yes whose save did not happen).
+    // "Would you like to save this device?" while it is changed or its open
+    // dialog holds typed input, which a Yes takes into the device before it
+    // saves; false keeps the window and the dialog (a Yes whose save did not
+    // happen, input the dialog could not take).
     bool askToClose() override;
 
   protected:
@@ -179,6 +183,8 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     // "Save changes?" before another definition replaces this one: false when
     // the user wanted a save that did not happen (the definition stays).
     bool saveChangesFirst();
+    // The file's definition in place of the device; false (after its message)
+    // when the file cannot be read, and the device stays.
     bool readDefinition(const QString& path);
     bool saveDefinition(const QString& path, bool eraseRegisterData);
     // A cell's value for a transfer; shows the conversion error when it is
@@ -190,14 +196,14 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     bool readRegister(int reg, uint8_t& status);
     void showMessageItem(const QString& html);
 
-    void dialogOpened(QDialog* dialog);
+    void dialogOpened(TDeviceDialog* dialog);
     void setFileAndEditEnabled(bool enabled);
     // Brings the open dialog to the front; false when none is open.
     bool raiseOpenDialog();
 
     widgets::HexKeyFilter* keyFilter_ = nullptr;
     // The one dialog of the device open now, if any.
-    QPointer<QDialog> openDialog_;
+    QPointer<TDeviceDialog> openDialog_;
     widgets::Binding readOneBinding_;
     std::unique_ptr<QSettings> mruSettings_;
     QString openFileName_;

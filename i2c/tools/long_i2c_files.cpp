@@ -85,6 +85,8 @@ bool TfrmLongI2C::readDefinition(const QString& path) {
         ui::message(QString::fromStdString(result.error), ui::Buttons::Ok, ui::Icon::Error);
         return false;
     }
+    // No register editor window writes into the device that follows.
+    releaseEditors();
     applyDevice(*result.device);
     return true;
 }
@@ -101,9 +103,7 @@ bool TfrmLongI2C::saveChangesFirst() {
     if (ui::message(QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::Question) !=
         ui::Answer::Yes)
         return true;
-    if (!mnuSaveClick()) return false;
-    releaseEditors();
-    return true;
+    return mnuSaveClick();
 }
 
 void TfrmLongI2C::mnuLoadClick() {
@@ -260,7 +260,7 @@ void TfrmLongI2C::WriteMRU() {
 
 // ---- The definition and Edit Register dialogs
 
-void TfrmLongI2C::dialogOpened(QDialog* dialog) {
+void TfrmLongI2C::dialogOpened(TDeviceDialog* dialog) {
     openDialog_ = dialog;
     setFileAndEditEnabled(false);
 }

@@ -355,9 +355,9 @@ TEST_F(UserDeviceFilesTest, TheSavedAddressIsTheShownOne) {
     EXPECT_EQ(DeviceAddress, 0xC6);
 }
 
-// Yes to "Save changes?" before Open saves and releases every register
-// editor window; No keeps them.
-TEST_F(UserDeviceFilesTest, SavingBeforeOpenReleasesTheRegisterEditors) {
+// Open releases every register editor window, whether "Save changes?" was
+// answered No or Yes (which saves first).
+TEST_F(UserDeviceFilesTest, OpenReleasesTheRegisterEditors) {
     writeAll(file("sensor.def"), kSensorFile);
     const auto editors = [] {
         int n = 0;
@@ -368,19 +368,24 @@ TEST_F(UserDeviceFilesTest, SavingBeforeOpenReleasesTheRegisterEditors) {
         }
         return n;
     };
-    clickCell(1);
-    click(device->btnSlider);
-    click(device->btnSpin);
-    click(device->btnBits);
-    flushDeletes();
+    const auto openEditors = [&] {
+        clickCell(1);
+        click(device->btnSlider);
+        click(device->btnSpin);
+        click(device->btnBits);
+        flushDeletes();
+    };
+    openEditors();
     ASSERT_EQ(editors(), 3);
     DeviceChanged = true;
     responder.queueAnswer(ui::Answer::No);
     openFile(file("sensor.def"));
     flushDeletes();
-    EXPECT_EQ(editors(), 3);
-    EXPECT_NE(frmSlider, nullptr);
+    EXPECT_EQ(editors(), 0);
+    EXPECT_EQ(frmSlider, nullptr);
 
+    openEditors();
+    ASSERT_EQ(editors(), 3);
     DeviceChanged = true;
     responder.queueAnswer(ui::Answer::Yes);
     openFile(file("sensor.def")); // Save writes the file it came from first

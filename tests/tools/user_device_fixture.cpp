@@ -61,6 +61,21 @@ void UserDeviceFixture::typeCell(int reg, const QString& text) {
     QCoreApplication::processEvents();
 }
 
+void UserDeviceFixture::typeDefinitionValue(int row, const QString& text) {
+    flushDeletes();
+    ASSERT_NE(frmDefine, nullptr);
+    QTableWidget* grid = frmDefine->stgDefinition;
+    grid->setCurrentCell(row, TfrmDefine::kValue);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 void UserDeviceFixture::defineRegisters(int count) {
     device->mnuEditCurrentDevice->trigger();
     ASSERT_NE(frmDefine, nullptr);

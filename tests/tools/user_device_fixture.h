@@ -27,6 +27,9 @@ class UserDeviceFixture : public PanelFixture {
     void typeCell(int reg, const QString& text);
     // Sets the register count through Edit > Current Device and OK.
     void defineRegisters(int count);
+    // Types a value into a row of the open definition dialog's grid and
+    // leaves it with Enter.
+    static void typeDefinitionValue(int row, const QString& text);
     // What the message item shows.
     QString message() const { return shownStatus(); }
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
