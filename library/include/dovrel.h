@@ -181,8 +181,8 @@ DOVREL_API uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const 
                                  uint8_t* readData);
 /* data[0] is an opcode sent in a chip-select frame of its own (write enable),
  * then data[1..count-1] in a second one; count 1 to 500. 0 when the adapter's
- * acknowledgement came back; 255 when not sent, when it did not, or for a
- * count of 0 (nothing is sent). */
+ * acknowledgement (two bytes) came back whole; 255 when not sent, when it did
+ * not, or for a count of 0 (nothing is sent). */
 DOVREL_API uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data);
 
 /* Switch the adapter's SPI and I2C interfaces off and on. 1 sent, 0 not. */

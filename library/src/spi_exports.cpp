@@ -145,9 +145,10 @@ uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data) {
         // The opcode is data[0]: with no bytes there is nothing to send.
         if (count == 0 || !data) return kNotSent;
         const auto frame = countedFrame(cmd::kSpiWriteWithOpcode, count - 1u, data, count);
-        // Sent means acknowledged: the adapter's byte came back.
-        std::array<uint8_t, 1> reply{};
-        return dovrel::exchange(frame, reply.data(), 1) ? 0 : kNotSent;
+        // Sent means acknowledged: the adapter answers this write with two
+        // bytes, and only the whole of them tells that it took the write.
+        std::array<uint8_t, 2> reply{};
+        return dovrel::exchange(frame, reply.data(), reply.size()) ? 0 : kNotSent;
     });
 }
 
