@@ -96,10 +96,12 @@ bool TfrmLongI2C::readRegister(int reg, uint8_t& status) {
         return false;
     }
     // A fresh buffer each time: a reply that brings no data byte leaves the
-    // cell as it was, never with an earlier register's value.
+    // cell as it was, never with an earlier register's value; nor does the
+    // byte of a read the chip refused, which is no value of its register.
     std::array<uint8_t, 2> reply{};
     const uint32_t received = UsbRead(2, reply.data());
-    if (received == 2) setCellText(reg, widgets::hex2(reply[1]));
+    if (received == 2 && reply[0] == stTransmissionSuccessful)
+        setCellText(reg, widgets::hex2(reply[1]));
     status = replyStatus(reply.data(), received, 2);
     return true;
 }
@@ -127,7 +129,8 @@ void TfrmLongI2C::ReadAllBytes() {
     if (sendWhole(readAllFrame(DeviceAddress, count))) {
         std::vector<uint8_t> reply(count + 1u, 0);
         const uint32_t received = UsbRead(static_cast<int32_t>(reply.size()), reply.data());
-        if (received == reply.size())
+        // Only a whole reply of a read that succeeded is the chip's registers.
+        if (received == reply.size() && reply[0] == stTransmissionSuccessful)
             for (int reg = 0; reg <= MaxRegister; ++reg)
                 setCellText(reg, widgets::hex2(reply[static_cast<std::size_t>(reg) + 1]));
         status = replyStatus(reply.data(), received, static_cast<uint32_t>(reply.size()));

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -229,12 +230,16 @@ TEST_F(Agile16Test, TheDriveWriteWritesPort1WhateverBecameOfPort0) {
     autoWrite()->setChecked(false);
     typeInto(edit("edtRegister40"), "1234");
     typeInto(edit("edtRegister42"), "5678");
-    const std::pair<const char*, std::function<void()>> faults[] = {
-        {"none", [] {}},
-        {"address NACK", [&] { adapter->forceNextStatus(stAddressNotAcknowledged); }},
-        {"not sent", [&] { adapter->acceptOnlyNextOut(5); }},
+    // The fault hits port 0's write; the command ends on its failure.
+    const std::tuple<const char*, std::function<void()>, uint8_t> faults[] = {
+        {"none", [] {}, stTransmissionSuccessful},
+        {"address NACK", [&] { adapter->forceNextStatus(stAddressNotAcknowledged); },
+         stAddressNotAcknowledged},
+        {"not sent", [&] { adapter->acceptOnlyNextOut(5); }, stHardwareNotDetected},
+        {"address NACK again", [&] { adapter->forceNextStatus(stAddressNotAcknowledged); },
+         stAddressNotAcknowledged},
     };
-    for (const auto& [name, fault] : faults) {
+    for (const auto& [name, fault, shown] : faults) {
         chip->set(0x42, 0x00);
         chip->set(0x43, 0x00);
         adapter->clearLog();
@@ -244,6 +249,7 @@ TEST_F(Agile16Test, TheDriveWriteWritesPort1WhateverBecameOfPort0) {
         EXPECT_EQ(frames().back(), pairWrite(0x42, 0x78, 0x56)) << name;
         EXPECT_EQ(chip->stored(0x42), 0x78) << name;
         EXPECT_EQ(chip->stored(0x43), 0x56) << name;
+        EXPECT_EQ(shownStatus(), statusText(shown)) << name;
         adapter->clearFaults();
     }
 }

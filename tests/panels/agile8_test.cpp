@@ -198,9 +198,15 @@ TEST_F(Agile8Test, WriteAllWritesEachWritableRegisterInOrder) {
 
 TEST_F(Agile8Test, TheDriveWriteWritesItsSecondRegisterAfterAFailedFirst) {
     attach(std::make_shared<FailOnRegister>(chip, 0x40), kAddress);
-    press("btnReg40Write");
-    EXPECT_EQ(frames(), (std::vector<Bytes>{write(0x40, 0xFF), write(0x41, 0xFF)}));
-    EXPECT_FALSE(autoWrite()->isChecked());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        adapter->clearLog();
+        press("btnReg40Write");
+        EXPECT_EQ(frames(), (std::vector<Bytes>{write(0x40, 0xFF), write(0x41, 0xFF)}));
+        EXPECT_FALSE(autoWrite()->isChecked());
+        // The second register's success does not cover the first's failure.
+        EXPECT_EQ(shownStatus(), statusText(stDataNotAcknowledged));
+    }
 }
 
 TEST_F(Agile8Test, LeavingAnEditWithOneDigitCompletesAndWritesIt) {

@@ -73,6 +73,29 @@ TEST_F(UserDeviceTransferTest, ReadByteWithoutDataLeavesTheCell) {
     EXPECT_EQ(message(), statusText(1));
 }
 
+// A read the chip refused brings bytes that are no register's value: every
+// read command leaves the cells the user had, and shows the refusal.
+TEST_F(UserDeviceTransferTest, ARefusedReadLeavesTheCells) {
+    defineRegisters(4);
+    typeCell(0, QStringLiteral("11"));
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"Read Byte", [&] { clickCell(0); click(device->btnReadOne); }},
+        {"Read All", [&] { byteMode(false); click(device->btnRead); }},
+        {"Byte Mode Read All", [&] { byteMode(true); click(device->btnRead); }},
+    };
+    for (const uint8_t refusal : {uint8_t{stAddressNotAcknowledged}, uint8_t{stDataNotAcknowledged}})
+        for (const auto& [name, read] : reads) {
+            SCOPED_TRACE(name);
+            adapter->forceNextStatus(refusal);
+            read();
+            EXPECT_EQ(device->cellText(0), QStringLiteral("11"));
+            EXPECT_EQ(message(), statusText(refusal));
+        }
+    // Answered, the same reads take the chip's value.
+    click(device->btnReadOne);
+    EXPECT_EQ(device->cellText(0), widgets::hex2(0 ^ 0x5A));
+}
+
 TEST_F(UserDeviceTransferTest, ReadAllIsOneBlockWithTheSpareByte) {
     click(device->btnRead);
     EXPECT_EQ(frames(),

@@ -216,12 +216,15 @@ void TfrmPCAL9538A::writeClick(RegisterRow& r) {
         TAgilePanel::writeClick(r);
         return;
     }
-    // Both registers, the second whatever became of the first.
+    // Both registers, the second whatever became of the first; the first
+    // failure stays shown.
     RegisterRow& low = row(kDriveLow);
     widgets::Detached guard(low.writeBinding);
+    transfer::FirstFailure shown;
     uint8_t value = 0;
-    if (rowValue(low, value)) WriteByte(kDriveLow, value);
-    if (rowValue(row(kDriveHigh), value)) WriteByte(kDriveHigh, value);
+    if (rowValue(low, value)) shown.add(WriteByte(kDriveLow, value));
+    if (rowValue(row(kDriveHigh), value)) shown.add(WriteByte(kDriveHigh, value));
+    showOutcome(shown);
 }
 
 void TfrmPCAL9538A::editChange(RegisterRow& r) {

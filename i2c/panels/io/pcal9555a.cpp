@@ -280,9 +280,12 @@ std::optional<uint8_t> TfrmPCAL9555A::writeRegister4F() {
 
 void TfrmPCAL9555A::groupWrite(int tag) {
     if (tag == 0x40) {
-        // Port 1 follows whatever became of port 0.
-        writeDrive(0x40);
-        writeDrive(0x42);
+        // Port 1 follows whatever became of port 0; the first failure stays
+        // shown.
+        transfer::FirstFailure shown;
+        shown.add(writeDrive(0x40).value_or(stTransmissionSuccessful));
+        shown.add(writeDrive(0x42).value_or(stTransmissionSuccessful));
+        showOutcome(shown);
     } else if (tag == 0x4F) {
         writeRegister4F();
     } else {

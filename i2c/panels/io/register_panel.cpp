@@ -483,7 +483,7 @@ void TRegisterPanel::writeAllClick() {
                               : w.status != stTransmissionSuccessful;
         if (stop) break;
     }
-    showStatus(shown.status());
+    showOutcome(shown);
 }
 
 void TRegisterPanel::showRead(RegisterRow& r, uint8_t value) {
@@ -508,6 +508,10 @@ bool TRegisterPanel::rowValue(const RegisterRow& row, uint8_t& value) {
 void TRegisterPanel::showStatus(uint8_t status) {
     if (def_.transfer.route == Route::MainPrimitives) return;
     if (PanelHost* host = panelHost()) host->ErrorMessage(status);
+}
+
+void TRegisterPanel::showOutcome(const transfer::FirstFailure& outcome) {
+    if (PanelHost* host = panelHost()) host->ErrorMessage(outcome.status());
 }
 
 void TRegisterPanel::boxClick(RegisterRow& row, widgets::BitCheckBox* box) {

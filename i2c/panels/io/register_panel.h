@@ -7,6 +7,7 @@
 // rows and its policy and overrides only what its chip does differently.
 
 #include "common/adapter/status.h"
+#include "common/adapter/transfer.h"
 #include "i2c/core/panel_base.h"
 #include "platform/widgets/binding.h"
 
@@ -236,6 +237,10 @@ class TRegisterPanel : public TPanelForm {
     // Shows a status in the message item (nothing on a panel whose
     // primitives show their own).
     void showStatus(uint8_t status);
+    // The end of a command of several transfers: its first failure, shown on
+    // every panel, also where the primitives showed each transfer's own, so
+    // that a later success never covers it.
+    void showOutcome(const transfer::FirstFailure& outcome);
     // Read All loads the rows with Auto Write off, so nothing read is written
     // back; the switch is as it was afterwards.
     void withAutoWriteOff(const std::function<void()>& load);
