@@ -67,7 +67,9 @@ TEST_F(StartUp, AKitThatCannotStartIsToldAndTheWindowStillWorks) {
         const uint8_t query[2] = {1, 0xF0};
         EXPECT_EQ(UsbWrite(2, query), 0u);
         EXPECT_EQ(responder.messageTexts(), QStringList{"No Hardware connected"});
-        device_menu::action(window->mnuDeviceMenu, QStringLiteral("mnuPCA9536"))->trigger();
+        QAction* item = device_menu::action(window->mnuDeviceMenu, QStringLiteral("mnuPCA9536"));
+        ASSERT_NE(item, nullptr) << "mnuPCA9536";
+        item->trigger();
         ASSERT_NE(window->mdiArea->activeSubWindow(), nullptr);
         EXPECT_TRUE(window->mnuCloseAll->isEnabled());
         window->mnuCloseAll->trigger();

@@ -1,18 +1,35 @@
 #!/bin/sh
-# Keeps the README and the pages under docs/ true to the tree they sit in:
-# they lead nowhere outside the repository, every path and file they name in
-# code (`...` or an indented command) exists, every code name they give
-# (camelCase, with an underscore or `::`, or called as `name(...)`) is found
-# in the sources, and every preset, target and install component a command
-# names is defined. Fenced blocks are sketches of new code and are skipped;
-# paths under build/, DIR/ or PREFIX/ are outputs of a build or an install.
+# Keeps the README and the pages under docs/ true to the tree they sit in.
+# A page's text falls into prose, code spans (`...`, also across line
+# breaks), command lines (indented by four blanks after a blank line) and
+# fenced blocks (```, comments in them counting as prose). Then:
+#   - nothing leads outside the repository (no `../`, no absolute path into
+#     another checkout) and every link leads to a page of the tree;
+#   - every path (a/b, but not a word in capitals such as I/O) and file name
+#     (name.ext, name.*) in code exists; in prose, a word is a path when it
+#     starts with a folder or file at the root of the tree or ends in a file
+#     extension, and it exists too;
+#   - every preset, target and install component a command names is defined;
+#   - every word of a code span or a fenced block is found as a whole word
+#     in the sources, outside their comments (C and C++ comments are left
+#     out, so a word only a comment holds counts as missing).
+# Not looked up: paths, file names and options (-x, --x), numbers, patterns
+# (a word with ... in it), the example chip's own names (holding 1234), and
+# the few words of the system and placeholders listed in `given` below.
+# Paths under build/, DIR/ or PREFIX/ are outputs of a build or an install;
+# absolute paths are the system's.
 #
 #   sh check_docs.sh ROOT
 set -u
 ROOT=${1:?usage: check_docs.sh ROOT}
+here=$(cd "$(dirname "$0")" && pwd)
 cd "$ROOT" || exit 2
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
+
+# Words a page may give that no source needs to hold: programs and a group
+# of the system, an environment variable, placeholders for the reader's own.
+given="lsusb udevadm adduser plugdev PATH USER DIR PREFIX FILE"
 
 docs="README.md"
 for page in docs/*.md; do
@@ -20,42 +37,121 @@ for page in docs/*.md; do
 done
 
 failures=0
-find . \( -path ./build -o -path ./.git \) -prune -o -type f -print | sed 's|.*/||' | sort -u >"$work/basenames"
 fail() {
     echo "$1"
     failures=$((failures + 1))
 }
+# The tree a page describes: neither the build, nor this check and its
+# planted tree.
+find . \( -path ./build -o -path ./.git -o -path ./tests/docs/broken \) -prune -o \
+    -type f ! -path ./tests/docs/check_docs.sh -print >"$work/files"
+sed 's|.*/||' "$work/files" | sort -u >"$work/basenames"
+ls -A | grep -vx 'build\|\.git' >"$work/roots"
 
-# The code of a page, one span or command line a line: inline spans (also
-# across line breaks) and indented command lines after a blank line.
-code_of() {
-    sed '/^```/,/^```/d' "$1" | mawk '
-        BEGIN { RS = "\001" }
+# A page split into tagged lines, "KIND<TAB>LINE<TAB>TEXT": P prose, S a code
+# span (at the line it starts on), C a command line, F a fenced line.
+split_page() {
+    mawk '
+        function emit(kind, text) { print kind "\t" at "\t" text }
+        BEGIN { blank = 1 }
         {
-            text = $0
-            # Indented blocks: lines of four blanks after a blank or code line.
-            n = split(text, lines, "\n")
-            previous = ""
-            incode = 0
-            for (i = 1; i <= n; i++) {
-                line = lines[i]
-                if (line ~ /^    / && (previous ~ /^[ \t]*$/ || incode)) {
-                    print substr(line, 5)
-                    incode = 1
-                } else if (line !~ /^[ \t]*$/) {
-                    incode = 0
-                }
-                previous = line
+            at = NR
+            if ($0 ~ /^```/) { fenced = !fenced; command = 0; blank = 0; next }
+            if (fenced) {
+                code = $0
+                c = index(code, "//")
+                if (c) { emit("P", substr(code, c + 2)); code = substr(code, 1, c - 1) }
+                emit("F", code)
+                next
             }
-            gsub(/\n/, " ", text)
-            m = split(text, parts, "`")
-            for (i = 2; i <= m; i += 2) print parts[i]
+            if (!inspan && $0 ~ /^    / && (blank || command)) {
+                emit("C", substr($0, 5))
+                command = 1
+                blank = 0
+                next
+            }
+            if ($0 !~ /^[ \t]*$/) command = 0
+            blank = $0 ~ /^[ \t]*$/
+            n = split($0, parts, "`")
+            for (i = 1; i <= n; i++) {
+                if (i > 1) {
+                    if (inspan) { at = spanline; emit("S", span); at = NR; inspan = 0 }
+                    else { inspan = 1; span = ""; spanline = NR }
+                }
+                if (!inspan) {
+                    # Link targets are checked as links.
+                    text = parts[i]
+                    gsub(/\]\([^)]*\)/, "]", text)
+                    emit("P", text)
+                }
+                else if (i == 1) span = span " " parts[i]
+                else span = parts[i]
+            }
+        }' "$1"
+}
+
+# The words of code: one a line, "LINE<TAB>WORD", with the marks around and
+# after them taken off.
+code_words() {
+    mawk -F '\t' '{
+        n = split($3, words, /[ \t,;"()\[\]{}=]+/)
+        for (i = 1; i <= n; i++) {
+            w = words[i]
+            sub(/^\.\//, "", w)
+            sub(/[.:]+$/, "", w)
+            if (w != "") print $2 "\t" w
+        }
+    }'
+}
+
+# Which words are paths or file names, "LINE<TAB>path|file|files<TAB>WORD".
+# In prose a word is a path only when it starts at the root of the tree or
+# ends in a file extension.
+paths_of() {
+    mawk -F '\t' -v prose="$1" '
+        NR == FNR { root[$0] = 1; next }
+        {
+            w = $2
+            if (prose) {
+                sub(/^[(\["'"'"']+/, "", w)
+                sub(/[)\].,;:!?"'"'"']+$/, "", w)
+                first = w
+                sub(/\/.*/, "", first)
+                if (!(w ~ /\// && first in root) &&
+                    w !~ /^[A-Za-z0-9_-][A-Za-z0-9_.-]*\.(h|cpp|c|md|txt|cmake|sh|rules|desktop|json|map|in)$/)
+                    next
+            }
+            if (w == "" || w ~ /^(build|DIR|PREFIX)\// || w ~ /^\// || w ~ /[<$]/ || w ~ /^-/ ||
+                w ~ /:\/\// || w ~ /\.\.\// || w ~ /1234/ || (w ~ /\// && w !~ /[a-z.]/)) next
+            if (w ~ /^[A-Za-z0-9_.][A-Za-z0-9_.+-]*(\/[A-Za-z0-9_.+*-]*)+$/) print $1 "\t" "path" "\t" w
+            else if (w ~ /^[A-Za-z0-9_-][A-Za-z0-9_.-]*\.(h|cpp|c|md|txt|cmake|sh|rules|desktop|json|map|in)$/)
+                print $1 "\t" "file" "\t" w
+            else if (w ~ /^[A-Za-z0-9_-]+\.\*$/) print $1 "\t" "files" "\t" w
+        }' "$work/roots" -
+}
+
+# The names in code: every word but paths, file names, options, numbers,
+# patterns and the example chip's names, "LINE<TAB>NAME".
+names_of() {
+    mawk -F '\t' -v given="$given" '
+        BEGIN { n = split(given, g, " "); for (i = 1; i <= n; i++) skip[g[i]] = 1 }
+        {
+            w = $2
+            if (w ~ /\// || w ~ /^-/ || w ~ /\.(h|cpp|c|md|txt|cmake|sh|rules|desktop|json|map|in|\*)$/)
+                next
+            gsub(/[A-Za-z0-9_]*\.\.\.[A-Za-z0-9_]*/, " ", w)
+            while (match(w, /[A-Za-z0-9_]+/)) {
+                name = substr(w, RSTART, RLENGTH)
+                w = substr(w, RSTART + RLENGTH)
+                if (name ~ /^[0-9]/ || name ~ /1234/ || name in skip) continue
+                print $1 "\t" name
+            }
         }'
 }
 
-names="$work/names"
-: >"$names"
+: >"$work/names"
 for page in $docs; do
+    split_page "$page" >"$work/split"
     # Nothing leads outside: no parent folders, no absolute paths into a
     # checkout of something else.
     if grep -n '\.\./\|/work/' "$page" >"$work/outside"; then
@@ -70,64 +166,63 @@ for page in $docs; do
     done >"$work/links"
     while IFS= read -r line; do fail "$line"; done <"$work/links"
 
-    code_of "$page" >"$work/code"
-    # Commands: presets, targets, components.
-    grep -o -- '--preset [A-Za-z0-9_-]*' "$work/code" | sed 's/--preset //' | sort -u |
+    # Commands (spans and command lines): presets, targets, components.
+    grep '^[SC]' "$work/split" | cut -f3 >"$work/commands"
+    grep -o -- '--preset [A-Za-z0-9_-]*' "$work/commands" | sed 's/--preset //' | sort -u |
         while IFS= read -r preset; do
             grep -q "\"name\": \"$preset\"" CMakePresets.json ||
                 echo "$page: names the preset $preset, which CMakePresets.json lacks"
         done >"$work/presets"
     while IFS= read -r line; do fail "$line"; done <"$work/presets"
-    grep -o -- '--target [A-Za-z0-9_-]*' "$work/code" | sed 's/--target //' | sort -u |
+    grep -o -- '--target [A-Za-z0-9_-]*' "$work/commands" | sed 's/--target //' | sort -u |
         while IFS= read -r target; do
-            find . -path ./build -prune -o \( -name CMakeLists.txt -o -name '*.cmake' \) -print |
-                xargs grep -qw -- "$target" ||
+            grep -E '(^|/)(CMakeLists\.txt|[^/]*\.cmake)$' "$work/files" | xargs grep -qw -- "$target" ||
                 echo "$page: names the target $target, which no CMakeLists.txt defines"
         done >"$work/targets"
     while IFS= read -r line; do fail "$line"; done <"$work/targets"
-    grep -o -- '--component [A-Za-z0-9_-]*' "$work/code" | sed 's/--component //' | sort -u |
+    grep -o -- '--component [A-Za-z0-9_-]*' "$work/commands" | sed 's/--component //' | sort -u |
         while IFS= read -r component; do
-            find . -path ./build -prune -o -name CMakeLists.txt -print |
-                xargs grep -q "COMPONENT $component" ||
+            grep '/CMakeLists\.txt$' "$work/files" | xargs grep -q "COMPONENT $component" ||
                 echo "$page: names the install component $component, which nothing installs"
         done >"$work/components"
     while IFS= read -r line; do fail "$line"; done <"$work/components"
 
-    # Words of the code: paths, file names and code names.
-    tr ' \t,;"()[]{}=' '\n\n\n\n\n\n\n\n\n\n\n' <"$work/code" | sed 's/[.:]*$//; s/^\.\///' |
-        sort -u >"$work/words"
-    mawk '
-        $0 == "" || $0 ~ /^(build|DIR|PREFIX)\// || $0 ~ /^\// || $0 ~ /[<*$]/ || $0 ~ /^-/ ||
-            $0 ~ /:\/\// { next }
-        /^[A-Za-z0-9_.][A-Za-z0-9_.+-]*(\/[A-Za-z0-9_.+-]*)+$/ { print "path " $0; next }
-        /^[A-Za-z0-9_-][A-Za-z0-9_.-]*\.(h|cpp|c|md|txt|cmake|sh|rules|desktop|json|map|in)$/ {
-            print "file " $0
-        }' "$work/words" >"$work/files"
-    while IFS=' ' read -r kind word; do
-        if [ "$kind" = path ]; then
-            [ -e "$word" ] || fail "$page: names $word, which is not there"
-        else
-            grep -qxF "$word" "$work/basenames" || fail "$page: names the file $word, which is not there"
-        fi
-    done <"$work/files"
-    # Code names, each part of a qualified name on its own.
+    # Paths and file names, in code and in prose.
     {
-        grep -o '[A-Za-z_][A-Za-z0-9_]*\(::[A-Za-z_][A-Za-z0-9_]*\)*' "$work/code" |
-            grep '[a-z][A-Z]\|_\|::'
-        grep -o '[A-Za-z_][A-Za-z0-9_]*(' "$work/code" | sed 's/($//'
-    } | sed 's/::/\n/g' | grep -v '^$' | sort -u | sed "s|^|$page |" >>"$names"
+        grep -v '^P' "$work/split" | code_words | paths_of ""
+        grep '^P' "$work/split" | code_words | paths_of 1
+    } | sort -t '	' -k3,3 -k1,1n | mawk -F '\t' '!seen[$3]++' | sort -t '	' -k1,1n >"$work/paths"
+    mawk -F '\t' -v page="$page" '
+        NR == FNR { base[$0] = 1; n = split($0, parts, "."); if (n > 1) stem[parts[1]] = 1; next }
+        $2 == "path" { print $1 "\t" $3; next }
+        $2 == "file" && !($3 in base) { print page ":" $1 ": names the file " $3 ", which is not there" }
+        $2 == "files" { w = $3; sub(/\.\*$/, "", w)
+                        if (!(w in stem)) print page ":" $1 ": names " $3 ", which no file is" }' \
+        "$work/basenames" "$work/paths" >"$work/checked"
+    while IFS='	' read -r at word; do
+        case "$at" in
+        *:*) fail "$at${word:+	$word}" ;;
+        *) [ -e "$word" ] || [ -n "$(ls -d $word 2>/dev/null)" ] ||
+            fail "$page:$at: names $word, which is not there" ;;
+        esac
+    done <"$work/checked"
+
+    # Names in code spans and fenced blocks.
+    grep '^[SF]' "$work/split" | code_words | names_of | sed "s|^|$page:|" >>"$work/names"
 done
 
-# Every code name is found in the sources (not in the pages themselves).
-cut -d' ' -f2 "$names" | sort -u >"$work/wanted"
-find . \( -path ./build -o -path ./.git -o -path ./docs \) -prune -o -type f \
-    \( -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name '*.cmake' -o -name CMakeLists.txt \
-    -o -name '*.sh' -o -name '*.json' -o -name '*.map' -o -name '*.in' -o -name '*.inc' \
-    -o -name '*.rules' -o -name '*.desktop' -o -path ./.ci/run \) -print >"$work/sources"
-xargs grep -hoFw -f "$work/wanted" <"$work/sources" | sort -u >"$work/found"
-mawk 'NR == FNR { found[$0] = 1; next }
-      !($2 in found) { print $1 ": names " $2 ", which no source holds" }' \
-    "$work/found" "$names" >"$work/unfound"
+# Every name is found in the sources, C and C++ without their comments.
+cut -f2 "$work/names" | sort -u >"$work/wanted"
+grep -E '\.(h|cpp|c|cmake|sh|json|map|in|inc|rules|desktop)$|/CMakeLists\.txt$|^\./\.ci/run$' \
+    "$work/files" >"$work/sources"
+{
+    grep -E '\.(h|cpp|c)$' "$work/sources" | xargs -r mawk -f "$here/strip_comments.awk"
+    grep -vE '\.(h|cpp|c)$' "$work/sources" | xargs -r cat
+} | grep -oFw -f "$work/wanted" | sort -u >"$work/found"
+mawk -F '\t' 'NR == FNR { found[$0] = 1; next }
+      { page = $1; sub(/:[0-9]+$/, "", page) }
+      !($2 in found) && !seen[page, $2]++ { print $1 ": names " $2 ", which no source holds" }' \
+    "$work/found" "$work/names" >"$work/unfound"
 while IFS= read -r line; do fail "$line"; done <"$work/unfound"
 
 if [ "$failures" -gt 0 ]; then

@@ -62,12 +62,14 @@ class RegisterFileSlave : public I2cSlave {
 
     std::size_t size() const { return values_.size(); }
     // What a read of the register returns now (inputs computed from the pins).
-    uint8_t value(std::size_t reg) const;
+    // A chip whose inputs read otherwise overrides this and setPins, so that a
+    // test drives and reads any register file's inputs the same way.
+    virtual uint8_t value(std::size_t reg) const;
     // The stored value, also of read-only registers; tests preset it with set().
     uint8_t stored(std::size_t reg) const;
     void set(std::size_t reg, uint8_t value);
     // The pins behind an input register; ignored for other registers.
-    void setPins(std::size_t reg, uint8_t pins);
+    virtual void setPins(std::size_t reg, uint8_t pins);
     uint8_t pins(std::size_t reg) const;
     std::size_t pointer() const { return pointer_; }
     bool autoIncrement() const { return increment_; }

@@ -77,14 +77,36 @@ TEST_F(DeviceMenuTest, OnlyBuiltPanelsAndDoNothingItemsAreEnabled) {
         enabled += a->isEnabled();
     }
     for (const char* name :
-         {"mnuPCA9534", "mnuPCA9538", "mnuPCA9554", "mnuPCA9554A", "mnuPCA9536", "mnuPCA9537", "mnuPCA9556", "mnuPCA9557", "mnuPCA9535", "mnuPCA9539", "mnuPCA9555", "mnuPCA9500", "mnu16Byte", "mnuRAM_4K_bit", "mnuExpert", "mnuPCA9574", "mnuPCA9502", "mnuPCA9575", "mnuPCA9543", "mnuPCA9549", "mnuPCA9540", "mnuPCA9547", "mnuPCA9541", "mnuPCA8550", "mnuPCA9561", "mnuPCA9670", "mnuPCA9672", "mnuPCA9674", "mnuPCA9674A", "mnuPCF8574", "mnuPCF8574A", "mnuPCA8574", "mnuPCA8574A", "mnuPCA9671", "mnuPCA9673", "mnuPCA9675", "mnuPCF8575", "mnuPCA8575", "mnuPCA9505", "mnuPCA9506", "mnuPCA9698", "mnuPCA9632", "mnuPCA9633", "mnuPCA9624", "mnuPCA9634", "mnuPCA9622", "mnuPCA9635", "mnuPCA9626", "mnuPCA9685", "mnuPCA9955", "mnuPCA9955A", "mnuPCA9956A", "mnuPCA9530", "mnuPCA9531", "mnuPCA9551", "mnuPCA9532", "mnuPCA9533", "mnuPCA9550", "mnuPCA9552", "mnuPCA9553", "mnuPCA6408", "mnuPCAL9538", "mnuPCAL9554", "mnuPCAL6416A", "mnuPCAL9535A", "mnuPCAL9539A", "mnuPCAL9555A", "mnuPCAL6524", "mnuPCF8563", "mnuSAA1064"})
-        EXPECT_TRUE(item(name)->isEnabled()) << name;
+         {"mnuPCA9534",   "mnuPCA9538",   "mnuPCA9554",  "mnuPCA9554A",   "mnuPCA9536",
+          "mnuPCA9537",   "mnuPCA9556",   "mnuPCA9557",  "mnuPCA9535",    "mnuPCA9539",
+          "mnuPCA9555",   "mnuPCA9500",   "mnu16Byte",   "mnuRAM_4K_bit", "mnuExpert",
+          "mnuPCA9574",   "mnuPCA9502",   "mnuPCA9575",  "mnuPCA9543",    "mnuPCA9549",
+          "mnuPCA9540",   "mnuPCA9547",   "mnuPCA9541",  "mnuPCA8550",    "mnuPCA9561",
+          "mnuPCA9670",   "mnuPCA9672",   "mnuPCA9674",  "mnuPCA9674A",   "mnuPCF8574",
+          "mnuPCF8574A",  "mnuPCA8574",   "mnuPCA8574A", "mnuPCA9671",    "mnuPCA9673",
+          "mnuPCA9675",   "mnuPCF8575",   "mnuPCA8575",  "mnuPCA9505",    "mnuPCA9506",
+          "mnuPCA9698",   "mnuPCA9632",   "mnuPCA9633",  "mnuPCA9624",    "mnuPCA9634",
+          "mnuPCA9622",   "mnuPCA9635",   "mnuPCA9626",  "mnuPCA9685",    "mnuPCA9955",
+          "mnuPCA9955A",  "mnuPCA9956A",  "mnuPCA9530",  "mnuPCA9531",    "mnuPCA9551",
+          "mnuPCA9532",   "mnuPCA9533",   "mnuPCA9550",  "mnuPCA9552",    "mnuPCA9553",
+          "mnuPCA6408",   "mnuPCAL9538",  "mnuPCAL9554", "mnuPCAL6416A",  "mnuPCAL9535A",
+          "mnuPCAL9539A", "mnuPCAL9555A", "mnuPCAL6524", "mnuPCF8563",    "mnuSAA1064"}) {
+        // A name without its row in the table fails here, named, rather than
+        // taking the whole test binary down.
+        const QAction* a = item(name);
+        EXPECT_NE(a, nullptr) << name << " has no row in the Device menu's table";
+        EXPECT_TRUE(a && a->isEnabled()) << name;
+    }
     EXPECT_GT(enabled, 12);
 }
 
 TEST_F(DeviceMenuTest, MemorySizesSitInTheirSubMenus) {
-    QMenu* eeprom = item("PCA8581C")->menu();
-    QMenu* ram = item("mnuRAM")->menu();
+    QAction* eepromItem = item("PCA8581C");
+    QAction* ramItem = item("mnuRAM");
+    ASSERT_NE(eepromItem, nullptr) << "PCA8581C";
+    ASSERT_NE(ramItem, nullptr) << "mnuRAM";
+    QMenu* eeprom = eepromItem->menu();
+    QMenu* ram = ramItem->menu();
     ASSERT_NE(eeprom, nullptr);
     ASSERT_NE(ram, nullptr);
     EXPECT_EQ(eeprom->actions().size(), 11);
@@ -100,8 +122,9 @@ TEST_F(DeviceMenuTest, TheTableNamesEachItemOnce) {
     const qsizetype all = names.size();
     names.removeDuplicates();
     EXPECT_EQ(names.size(), all);
-    EXPECT_EQ(device_menu::find(QStringLiteral("mnuPCA9539"))->formClass,
-              std::string_view("TfrmPCA9555"));
+    const device_menu::Entry* row = device_menu::find(QStringLiteral("mnuPCA9539"));
+    ASSERT_NE(row, nullptr) << "mnuPCA9539";
+    EXPECT_EQ(row->formClass, std::string_view("TfrmPCA9555"));
 }
 
 TEST_F(DeviceMenuTest, BindingEnablesAnItem) {

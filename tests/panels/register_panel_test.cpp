@@ -16,39 +16,107 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
+// One row per panel built on the shared register frame (TRegisterPanel),
+// whatever its chip: the model is any register file (emu::RegisterFileSlave,
+// an expander or a RegisterFileLayout of its own), each of its registers has
+// a row with a Read button, and the registers outside `inputs` are writable.
+// The tests drive an input register's pins with setPins and expect its row to
+// show the model's value().
 struct PanelCase {
     const char* name;
     const char* menuItem;
-    std::function<std::shared_ptr<emu::IoExpander>()> make;
+    std::function<std::shared_ptr<emu::RegisterFileSlave>()> make;
     std::function<TRegisterPanel*()> form;
-    uint8_t address;
-    uint8_t outReg;
+    uint8_t address;             // the 8-bit slave address the item selects
+    int registers;               // how many the chip has
+    uint8_t registerMask;        // the register byte's bits that select one
+    std::vector<uint8_t> inputs; // read-only input registers
+    uint8_t outReg;              // a writable row the gestures use
     const char* outEdit;
-    const char* outBox; // box name prefix of the output row
+    const char* outBox; // box name prefix of that row
     int bits;
     const char* readButton;
     const char* writeButton;
-    const char* autoName;
-    uint8_t readNotSent;
-    uint8_t writeNotSent;
-    int registers;     // 4 or 8
-    bool pairs;        // Read All and Write All by pairs
-    bool stopsOnWrite; // Write All stops at the first failed write
+    const char* autoName = "chbAuto";
+    const char* high = "High"; // the row's box captions, checked and not
+    const char* low = "Low";
+    uint8_t readNotSent = 170;
+    uint8_t writeNotSent = 170;
+    bool pairs = false;        // Read All and Write All by pairs
+    bool stopsOnWrite = false; // Write All stops at the first failed write
 };
 
 const PanelCase kCases[] = {
-    {"PCA9554", "mnuPCA9554", emu::makePca9554, [] { return frmPCA9554; }, 0x40, 1, "edtOutput",
-     "chbReg1", 8, "btnReg1Read", "btnReg1Write", "chbAuto", 170, 170, 4, false, false},
-    {"PCA9536", "mnuPCA9536", emu::makePca9536, [] { return frmPCA9536; }, 0x82, 1, "edtOutput",
-     "chbReg1", 4, "btnReg1Read", "btnReg1Write", "chbAuto", 255, 255, 4, false, false},
-    {"PCA9556", "mnuPCA9556", emu::makePca9556, [] { return frmPCA9556; }, 0x30, 1, "edtOutput",
-     "chbReg1", 8, "btnReg1Read", "btnReg1Write", "chbAuto", 255, 255, 4, false, true},
-    {"PCA9555", "mnuPCA9555", emu::makePca9555, [] { return frmPCA9555; }, 0x40, 2, "edtRegister2",
-     "chbReg2", 8, "btnRead2", "btnWrite2", "chbAutoWrite", 170, 255, 8, true, false},
+    {.name = "PCA9554",
+     .menuItem = "mnuPCA9554",
+     .make = emu::makePca9554,
+     .form = [] { return frmPCA9554; },
+     .address = 0x40,
+     .registers = 4,
+     .registerMask = 0x03,
+     .inputs = {0},
+     .outReg = 1,
+     .outEdit = "edtOutput",
+     .outBox = "chbReg1",
+     .bits = 8,
+     .readButton = "btnReg1Read",
+     .writeButton = "btnReg1Write"},
+    {.name = "PCA9536",
+     .menuItem = "mnuPCA9536",
+     .make = emu::makePca9536,
+     .form = [] { return frmPCA9536; },
+     .address = 0x82,
+     .registers = 4,
+     .registerMask = 0x03,
+     .inputs = {0},
+     .outReg = 1,
+     .outEdit = "edtOutput",
+     .outBox = "chbReg1",
+     .bits = 4,
+     .readButton = "btnReg1Read",
+     .writeButton = "btnReg1Write",
+     .readNotSent = 255,
+     .writeNotSent = 255},
+    {.name = "PCA9556",
+     .menuItem = "mnuPCA9556",
+     .make = emu::makePca9556,
+     .form = [] { return frmPCA9556; },
+     .address = 0x30,
+     .registers = 4,
+     .registerMask = 0x03,
+     .inputs = {0},
+     .outReg = 1,
+     .outEdit = "edtOutput",
+     .outBox = "chbReg1",
+     .bits = 8,
+     .readButton = "btnReg1Read",
+     .writeButton = "btnReg1Write",
+     .readNotSent = 255,
+     .writeNotSent = 255,
+     .stopsOnWrite = true},
+    {.name = "PCA9555",
+     .menuItem = "mnuPCA9555",
+     .make = emu::makePca9555,
+     .form = [] { return frmPCA9555; },
+     .address = 0x40,
+     .registers = 8,
+     .registerMask = 0x07,
+     .inputs = {0, 1},
+     .outReg = 2,
+     .outEdit = "edtRegister2",
+     .outBox = "chbReg2",
+     .bits = 8,
+     .readButton = "btnRead2",
+     .writeButton = "btnWrite2",
+     .autoName = "chbAutoWrite",
+     .writeNotSent = 255,
+     .pairs = true},
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -64,6 +132,7 @@ class RegisterPanelTest : public PanelFixture, public ::testing::WithParamInterf
     void SetUp() override {
         PanelFixture::SetUp();
         chip = attach(GetParam().make(), GetParam().address);
+        ASSERT_NE(chip, nullptr);
         clickMenu(GetParam().menuItem);
         panel = GetParam().form();
         ASSERT_NE(panel, nullptr);
@@ -90,7 +159,7 @@ class RegisterPanelTest : public PanelFixture, public ::testing::WithParamInterf
             const bool on = (value >> bit) & 1;
             ASSERT_NE(box(bit), nullptr) << bit;
             EXPECT_EQ(box(bit)->isChecked(), on) << "bit " << bit;
-            EXPECT_EQ(box(bit)->text(), on ? "High" : "Low") << "bit " << bit;
+            EXPECT_EQ(box(bit)->text(), on ? GetParam().high : GetParam().low) << "bit " << bit;
         }
     }
     void autoWriteOff() {
@@ -101,12 +170,18 @@ class RegisterPanelTest : public PanelFixture, public ::testing::WithParamInterf
     // Writable registers in ascending order.
     std::vector<uint8_t> writable() const {
         std::vector<uint8_t> regs;
-        for (uint8_t r = GetParam().pairs ? 2 : 1; r < GetParam().registers; ++r)
-            regs.push_back(r);
+        for (int r = 0; r < GetParam().registers; ++r)
+            if (std::ranges::find(GetParam().inputs, r) == GetParam().inputs.end())
+                regs.push_back(static_cast<uint8_t>(r));
         return regs;
     }
+    // The frames of Read All and of Write All.
+    std::size_t readAllFrames() const {
+        return static_cast<std::size_t>(GetParam().registers / (GetParam().pairs ? 2 : 1));
+    }
+    std::size_t writeAllFrames() const { return writable().size() / (GetParam().pairs ? 2 : 1); }
 
-    std::shared_ptr<emu::IoExpander> chip;
+    std::shared_ptr<emu::RegisterFileSlave> chip;
     TRegisterPanel* panel = nullptr;
     widgets::HexEdit* out = nullptr;
     QCheckBox* autoBox = nullptr;
@@ -145,7 +220,7 @@ TEST_P(RegisterPanelTest, BitClickWritesTheWholeRegisterWhileAutoWriteIsOn) {
     adapter->clearLog();
     click(box(0));
     EXPECT_EQ(out->text(), "FF");
-    EXPECT_EQ(box(0)->text(), "High");
+    EXPECT_EQ(box(0)->text(), GetParam().high);
     ASSERT_EQ(frames().size(), 1u);
     EXPECT_EQ(frames()[0], writeFrame(0xFF));
     EXPECT_EQ(chip->stored(GetParam().outReg), 0xFF);
@@ -154,7 +229,7 @@ TEST_P(RegisterPanelTest, BitClickWritesTheWholeRegisterWhileAutoWriteIsOn) {
     adapter->clearLog();
     click(box(0));
     EXPECT_EQ(out->text(), "FE");
-    EXPECT_EQ(box(0)->text(), "Low");
+    EXPECT_EQ(box(0)->text(), GetParam().low);
     EXPECT_TRUE(frames().empty());
 }
 
@@ -165,7 +240,7 @@ TEST_P(RegisterPanelTest, BitClickAfterOneTypedDigitShowsTheWholeValueInEveryBox
     autoWriteOff();
     typeInto(out, QStringLiteral("FE"));
     typeInto(out, QStringLiteral("5"));
-    EXPECT_EQ(box(1)->text(), "High"); // still FE's
+    EXPECT_EQ(box(1)->text(), GetParam().high); // still FE's
     click(box(1));
     EXPECT_EQ(out->text(), "05");
     expectBoxes(0x05);
@@ -191,21 +266,23 @@ TEST_P(RegisterPanelTest, ReadShowsTheValueAndWritesItBackOnlyWhenItDiffers) {
 }
 
 TEST_P(RegisterPanelTest, ReadAllReadsEveryRegisterAndWritesNothing) {
-    const int n = GetParam().registers;
     for (uint8_t r : writable())
         chip->set(r, static_cast<uint8_t>(0x11 * r));
-    chip->setPortPins(0, 0xA5);
-    chip->setPortPins(1, 0x3C);
+    const uint8_t pins[] = {0xA5, 0x3C};
+    for (std::size_t i = 0; i < GetParam().inputs.size(); ++i) {
+        const uint8_t r = GetParam().inputs[i];
+        const uint8_t before = chip->value(r);
+        chip->setPins(r, pins[i % 2]);
+        ASSERT_NE(chip->value(r), before) << "the pins reach input register " << int(r);
+    }
     click(panel->btnReadAll);
     for (const auto& f : frames())
         EXPECT_EQ(f[1], 0x40) << "only reads";
-    EXPECT_EQ(frames().size(), 4u);
+    EXPECT_EQ(frames().size(), readAllFrames());
     for (uint8_t r : writable())
         EXPECT_EQ(panel->rowText(r), widgets::hex2(chip->stored(r))) << int(r);
-    EXPECT_EQ(panel->rowText(0), widgets::hex2(chip->inputValue(0)));
-    if (n == 8) {
-        EXPECT_EQ(panel->rowText(1), widgets::hex2(chip->inputValue(1)));
-    }
+    for (uint8_t r : GetParam().inputs)
+        EXPECT_EQ(panel->rowText(r), widgets::hex2(chip->value(r))) << int(r);
     EXPECT_TRUE(autoBox->isChecked());
     EXPECT_EQ(autoBox->text(), "Auto Write On");
     EXPECT_EQ(shownStatus(), statusText(0));
@@ -220,13 +297,17 @@ TEST_P(RegisterPanelTest, WriteAllWritesEveryWritableRegister) {
     }
     ASSERT_TRUE(frames().empty());
     click(panel->btnWriteAll);
-    ASSERT_EQ(frames().size(), 3u);
+    ASSERT_EQ(frames().size(), writeAllFrames());
     for (uint8_t r : writable())
         EXPECT_EQ(chip->stored(r), 0x21 + r) << int(r);
+    const uint8_t first = writable()[0];
     if (GetParam().pairs) {
-        EXPECT_EQ(frames()[0], bytes(regio::writeWordFrame(GetParam().address, 2, 0x23, 0x24)));
+        EXPECT_EQ(frames()[0],
+                  bytes(regio::writeWordFrame(GetParam().address, first, uint8_t(0x21 + first),
+                                              uint8_t(0x22 + first))));
     } else {
-        EXPECT_EQ(frames()[0], bytes(regio::writeByteFrame(GetParam().address, 1, 0x22)));
+        EXPECT_EQ(frames()[0],
+                  bytes(regio::writeByteFrame(GetParam().address, first, uint8_t(0x21 + first))));
     }
     EXPECT_EQ(shownStatus(), statusText(0));
 }
@@ -271,12 +352,11 @@ TEST_P(RegisterPanelTest, ReadAllStopsAtTheFirstFailure) {
 
 TEST_P(RegisterPanelTest, WriteAllWithANackInTheMiddleShowsTheFailure) {
     const uint8_t nacked = writable()[GetParam().pairs ? 2 : 1]; // second frame's register
-    const uint8_t mask = GetParam().registers == 8 ? 0x07 : 0x03;
     adapter->attachSlave(GetParam().address >> 1,
-                         std::make_shared<NackOnRegister>(chip, nacked, mask));
+                         std::make_shared<NackOnRegister>(chip, nacked, GetParam().registerMask));
     autoWriteOff();
     click(panel->btnWriteAll);
-    EXPECT_EQ(frames().size(), GetParam().stopsOnWrite ? 2u : 3u);
+    EXPECT_EQ(frames().size(), GetParam().stopsOnWrite ? 2u : writeAllFrames());
     EXPECT_EQ(shownStatus(), statusText(2));
 }
 

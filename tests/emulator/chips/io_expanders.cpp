@@ -23,10 +23,19 @@ uint8_t IoExpander::inputValue(std::size_t port) const {
     return static_cast<uint8_t>((value & pinMask_) | ~pinMask_);
 }
 
-uint8_t IoExpander::readRegister(std::size_t reg) {
-    for (std::size_t port = 0; port < ports_.size(); ++port)
-        if (ports_[port].input == reg) return inputValue(port);
-    return RegisterFileSlave::readRegister(reg);
+const IoExpander::Port* IoExpander::portOf(std::size_t inputReg) const {
+    for (const Port& p : ports_)
+        if (p.input == inputReg) return &p;
+    return nullptr;
+}
+
+void IoExpander::setPins(std::size_t reg, uint8_t pins) {
+    if (const Port* p = portOf(reg)) setPortPins(static_cast<std::size_t>(p - ports_.data()), pins);
+}
+
+uint8_t IoExpander::value(std::size_t reg) const {
+    if (const Port* p = portOf(reg)) return inputValue(static_cast<std::size_t>(p - ports_.data()));
+    return RegisterFileSlave::value(reg);
 }
 
 namespace {

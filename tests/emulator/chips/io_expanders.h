@@ -29,11 +29,13 @@ class IoExpander : public RegisterFileSlave {
     void setPortPins(std::size_t port, uint8_t pins);
     // What the input register of the port reads now.
     uint8_t inputValue(std::size_t port) const;
-
-  protected:
-    uint8_t readRegister(std::size_t reg) override;
+    // An input register's pins are its port's; it reads as inputValue().
+    void setPins(std::size_t reg, uint8_t pins) override;
+    uint8_t value(std::size_t reg) const override;
 
   private:
+    const Port* portOf(std::size_t inputReg) const;
+
     std::vector<Port> ports_;
     std::vector<uint8_t> pins_;
     uint8_t pinMask_;
