@@ -10,6 +10,7 @@
 #include "platform/ui/menu_items.h"
 #include "platform/ui/panel_menus.h"
 #include "platform/ui/quit_refusal.h"
+#include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/style.h"
@@ -75,7 +76,7 @@ QString TfrmMain::updateUrl() {
 void TfrmMain::FormCreate() {
     GetRegistryData();
     setWindowTitle(QStringLiteral("Serevo"));
-    resize(1024, 700);
+    ui::placeWithinScreen(this, QSize(1024, 700));
     mdiArea = new QMdiArea(this);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
