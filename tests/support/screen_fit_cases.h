@@ -2,7 +2,9 @@
 // A main window on a small screen (the test program runs on one of its own,
 // 1024 x 700 or a neighbouring size): the window's frame and its status bar
 // stay within the screen's available area, and every status item shows its
-// text on one line, with an adapter and without, and with a long message.
+// text on one line, with an adapter and without, with a long message, and in
+// a wider font than the program's own (a desktop's larger font, or a system
+// without the narrow face the program asks for).
 // Written once; each program instantiates the cases with its fixture P, which
 // gives:
 //   void openWithAnAdapter()        an adapter plugged in, the window shown
@@ -15,6 +17,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QMainWindow>
 #include <QRect>
@@ -104,4 +107,21 @@ TYPED_TEST_P(WholeOnASmallScreen, TheFrameAndEveryStatusItemAreInViewOnOneLine) 
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(WholeOnASmallScreen, TheFrameAndEveryStatusItemAreInViewOnOneLine);
+TYPED_TEST_P(WholeOnASmallScreen, EveryStatusItemStaysOnOneLineInAWiderFont) {
+    this->openWithAnAdapter();
+    ui::StatusBar* bar = this->statusBar();
+    for (const int points : {10, 11}) {
+        QFont wide(QStringLiteral("DejaVu Sans"), points);
+        wide.setBold(true);
+        bar->setFont(wide);
+        this->expectWhole(points == 10 ? "at 10 points bold" : "at 11 points bold");
+        this->showStatus(64);
+        this->expectWhole("with a long message");
+        this->unplugTheAdapter();
+        this->expectWhole("without an adapter");
+        this->plugAnAdapter();
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(WholeOnASmallScreen, TheFrameAndEveryStatusItemAreInViewOnOneLine,
+                            EveryStatusItemStaysOnOneLineInAWiderFont);
