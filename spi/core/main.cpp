@@ -144,8 +144,8 @@ void TfrmMain::buildMenus() {
 
 void TfrmMain::buildStatusBar() {
     pnlStatusBar = new ui::StatusBar(this);
-    // Bold Tahoma where it is installed, else a narrow face of the same size so
-    // that "3.3V On" fits its 60 pixels.
+    // Bold Tahoma where it is installed, else a narrow face of the same size;
+    // where neither is, the bar widens an item its text does not fit.
     QFont bold = pnlStatusBar->font();
     bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     bold.setBold(true);
