@@ -55,8 +55,11 @@ function(lintara_add_test name)
   if(LINTARA_LINKER_GOLD)
     target_link_options(${name} PRIVATE -fuse-ld=gold)
   endif()
+  # Listing the tests of an ASan build on a busy machine can take longer than
+  # the default five seconds.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0")
 endfunction()
