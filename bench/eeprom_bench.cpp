@@ -22,9 +22,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// With --benchmark_repetitions=N, a "min" row: the fastest repetition, the
+// figure a busy machine disturbs least.
+double fastest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
 
 class Bench {
   public:
@@ -107,19 +115,24 @@ template <typename Op> void run(benchmark::State& state, Op op, int pageIndex = 
 void BM_ReadAll64K(benchmark::State& state) {
     run(state, [](TMemoryChipPanel& p) { p.btnReadClick(); });
 }
-BENCHMARK(BM_ReadAll64K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAll64K)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 
 void BM_WriteAll64K(benchmark::State& state) {
     run(
         state, [](TMemoryChipPanel& p) { p.btnWriteClick(); }, int(state.range(0)));
 }
 // Page sizes 16 (the panel's preset) and 64 (the largest it offers).
-BENCHMARK(BM_WriteAll64K)->Arg(2)->Arg(4)->ArgName("page_entry")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAll64K)
+    ->Arg(2)
+    ->Arg(4)
+    ->ArgName("page_entry")
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Verify64K(benchmark::State& state) {
     run(state, [](TMemoryChipPanel& p) { p.btnVerifyClick(); });
 }
-BENCHMARK(BM_Verify64K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verify64K)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

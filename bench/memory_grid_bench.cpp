@@ -1,5 +1,8 @@
 // Opening a memory image in the grid and painting it once: our model-backed
-// view against a grid holding one item per cell, at the same sizes.
+// view against a grid holding one item per cell, at the same sizes. The table
+// at the end gives the item grid's time over ours at each size, from the CPU
+// time (which a busy machine stretches far less than the wall time) and the
+// fastest of the repetitions (--benchmark_repetitions=N).
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_model.h"
 #include "common/memory/memory_views.h"
@@ -11,7 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -53,6 +61,45 @@ void BM_ItemGridOpenAndPaint(benchmark::State& state) {
     state.counters["rows"] = bytes / 16;
 }
 
+// Keeps each case's fastest repetition, CPU and wall time apart, and prints the
+// ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            Fastest& f = fastest_[{run.run_name.function_name, run.run_name.args}];
+            f.cpu = std::min(f.cpu, run.GetAdjustedCPUTime());
+            f.wall = std::min(f.wall, run.GetAdjustedRealTime());
+            ++f.runs;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nitem grid over model grid, fastest of the repetitions (ms):\n");
+        std::printf("  %-8s %10s %10s %8s %10s %10s %8s %5s\n", "size", "model cpu", "item cpu",
+                    "ratio", "model wall", "item wall", "ratio", "runs");
+        for (const auto& [size, name] : {std::pair{"64 KB", "65536"}, {"1 MB", "1048576"}}) {
+            const auto model = fastest_.find({"BM_ModelGridOpenAndPaint", name});
+            const auto item = fastest_.find({"BM_ItemGridOpenAndPaint", name});
+            if (model == fastest_.end() || item == fastest_.end()) continue;
+            const Fastest& m = model->second;
+            const Fastest& i = item->second;
+            std::printf("  %-8s %10.2f %10.1f %8.0f %10.2f %10.1f %8.0f %5d\n", size, m.cpu, i.cpu,
+                        i.cpu / m.cpu, m.wall, i.wall, i.wall / m.wall, std::min(m.runs, i.runs));
+        }
+    }
+
+  private:
+    struct Fastest {
+        double cpu = 1e300;
+        double wall = 1e300;
+        int runs = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Fastest> fastest_;
+};
+
 } // namespace
 
 BENCHMARK(BM_ModelGridOpenAndPaint)
@@ -70,7 +117,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,8 +3,11 @@
 // a fresh process, on the same files in the same run: one image without gaps
 // and one with every 8th row erased (0xFF, which the HEX text leaves out).
 // Repetitions of all the cases are interleaved so that a change of load on the
-// machine falls on both sides; the table at the end gives objcopy's median time
-// over ours.
+// machine falls on both sides. The table's times are the commands' wall time
+// (its CPU column is this program's own, which only waits). The ratios at the
+// end give objcopy's time over ours twice: from the median wall time, and from
+// the least CPU time (user and system) the command's process took in any
+// repetition, which a busy machine stretches far less.
 #include "common/memory/image_codecs.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +23,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -70,20 +74,36 @@ Files& files() {
     return f;
 }
 
-// Runs a command as a fresh process; its wall time in seconds, or a negative
-// value when it failed.
-double run(const std::vector<std::string>& args) {
+struct Took {
+    double wall = -1; // seconds; negative when the command failed
+    double cpu = 0;   // its process's user and system time, seconds
+};
+
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Runs a command as a fresh process.
+Took run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// The least CPU time of each case over its repetitions, in seconds.
+std::map<std::string, double>& leastCpu() {
+    static std::map<std::string, double> least;
+    return least;
 }
 
 std::vector<std::string> command(bool ours, bool write, const Image& image,
@@ -125,17 +145,26 @@ bool sameWork(bool ours, bool write, const Image& image, const std::string& out)
     return true;
 }
 
-void hexCase(benchmark::State& state, bool ours, bool write, std::size_t which) {
+void hexCase(benchmark::State& state, const std::string& name, bool ours, bool write,
+             std::size_t which) {
     const Image& image = files().images[which];
     const std::string out = files().out(ours ? "ours.out" : "objcopy.out");
     const auto args = command(ours, write, image, out);
+    double cpu = 0;
     for (auto _ : state) {
-        const double seconds = run(args);
-        if (seconds < 0) {
+        const Took took = run(args);
+        if (took.wall < 0) {
             state.SkipWithError("the command failed");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(took.wall);
+        cpu += took.cpu;
+    }
+    if (state.iterations() > 0) {
+        const double each = cpu / static_cast<double>(state.iterations());
+        const auto known = leastCpu().find(name);
+        leastCpu()[name] = known == leastCpu().end() ? each : std::min(known->second, each);
+        state.counters["cpu_ms"] = each * 1e3;
     }
     if (!sameWork(ours, write, image, out)) state.SkipWithError("wrong output");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kSize));
@@ -148,7 +177,7 @@ void registerCases() {
                 const std::string name = std::string(write ? "write " : "read ") +
                                          (which == 0 ? "full " : "gaps ") +
                                          (ours ? "ours" : "objcopy");
-                benchmark::RegisterBenchmark(name.c_str(), hexCase, ours, write, which)
+                benchmark::RegisterBenchmark(name.c_str(), hexCase, name, ours, write, which)
                     ->Iterations(1)
                     ->Repetitions(9)
                     ->ReportAggregatesOnly(true)
@@ -157,7 +186,7 @@ void registerCases() {
             }
 }
 
-// Keeps each case's median and prints objcopy's over ours at the end.
+// Keeps each case's median wall time and prints the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -169,13 +198,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nobjcopy's median time over ours (16 MiB, fresh processes):\n");
+        std::printf("\nobjcopy's time over ours (16 MiB, fresh processes): median wall time,"
+                    " least CPU time\n");
+        std::printf("  %-10s %10s %12s %6s %10s %12s %6s\n", "", "ours wall", "objcopy wall",
+                    "ratio", "ours cpu", "objcopy cpu", "ratio");
         for (const char* what : {"read full", "read gaps", "write full", "write gaps"}) {
-            const auto ours = medians_.find(std::string(what) + " ours");
-            const auto theirs = medians_.find(std::string(what) + " objcopy");
-            if (ours == medians_.end() || theirs == medians_.end()) continue;
-            std::printf("  %-10s  ours %7.1f ms  objcopy %7.1f ms  ratio %.1f\n", what,
-                        ours->second, theirs->second, theirs->second / ours->second);
+            const std::string ours = std::string(what) + " ours";
+            const std::string theirs = std::string(what) + " objcopy";
+            const auto oursWall = medians_.find(ours);
+            const auto theirWall = medians_.find(theirs);
+            const auto oursCpu = leastCpu().find(ours);
+            const auto theirCpu = leastCpu().find(theirs);
+            if (oursWall == medians_.end() || theirWall == medians_.end() ||
+                oursCpu == leastCpu().end() || theirCpu == leastCpu().end())
+                continue;
+            std::printf("  %-10s %7.1f ms %9.1f ms %6.1f %7.1f ms %9.1f ms %6.1f\n", what,
+                        oursWall->second, theirWall->second, theirWall->second / oursWall->second,
+                        oursCpu->second * 1e3, theirCpu->second * 1e3,
+                        theirCpu->second / oursCpu->second);
         }
     }
 

@@ -11,9 +11,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
+
+// With --benchmark_repetitions=N, a "min" row: the fastest repetition, the
+// figure a busy machine disturbs least.
+double fastest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
 
 class Bench {
   public:
@@ -58,7 +66,7 @@ void BM_ReadByteRoundTrip(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ReadByteRoundTrip);
+BENCHMARK(BM_ReadByteRoundTrip)->ComputeStatistics("min", fastest);
 
 void BM_WriteArray257RoundTrip(benchmark::State& state) {
     Bench bench;
@@ -78,7 +86,7 @@ void BM_WriteArray257RoundTrip(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WriteArray257RoundTrip);
+BENCHMARK(BM_WriteArray257RoundTrip)->ComputeStatistics("min", fastest);
 
 } // namespace
 

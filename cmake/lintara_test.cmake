@@ -55,8 +55,11 @@ function(lintara_add_test name)
   if(LINTARA_LINKER_GOLD)
     target_link_options(${name} PRIVATE -fuse-ld=gold)
   endif()
+  # Listing the tests of an ASan build on a busy machine can take longer than
+  # the default five seconds.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0")
 endfunction()
@@ -84,4 +87,33 @@ function(lintara_add_x11_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0")
+endfunction()
+
+# lintara_add_screen_test(name SCREENS WxH... SOURCES ... LIBS ...): a
+# GoogleTest program run whole once on each screen size, on the offscreen
+# platform with one screen of that size (its configuration file is written
+# into the build folder).
+function(lintara_add_screen_test name)
+  if(NOT LINTARA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SCREENS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name})
+  lintara_test_sources(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(LINTARA_LINKER_GOLD)
+    target_link_options(${name} PRIVATE -fuse-ld=gold)
+  endif()
+  foreach(screen ${ARG_SCREENS})
+    string(REPLACE "x" ";" size ${screen})
+    list(GET size 0 width)
+    list(GET size 1 height)
+    set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_${screen}.json)
+    file(WRITE ${config} "{ \"screens\": [ { \"name\": \"screen\", \"x\": 0, \"y\": 0, "
+                         "\"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96 } ] }\n")
+    add_test(NAME ${name}_${screen} COMMAND ${name})
+    set_tests_properties(${name}_${screen} PROPERTIES
+      TIMEOUT 120
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config};ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0")
+  endforeach()
 endfunction()

@@ -105,7 +105,7 @@ QString TfrmMain::updateUrl() {
 void TfrmMain::FormCreate() {
     GetRegistryData();
     setWindowTitle(QStringLiteral("Lintara (64-bit)"));
-    ui::resizeWithinScreen(this, QSize(1100, 760));
+    ui::placeWithinScreen(this, QSize(1100, 760));
     mdiArea = ui::newMdiArea(this);
     setCentralWidget(mdiArea);
 

@@ -9,8 +9,10 @@ class QWidget;
 namespace ui {
 
 // Sizes a window to `wanted`, or smaller where the screen's available area
-// (less room for the window's title bar and frame) is smaller.
-void resizeWithinScreen(QWidget* window, QSize wanted);
+// (less room for the window's title bar and frame) is smaller, and centres it
+// there, so that its frame and everything in it start in view. Call before it
+// is first shown.
+void placeWithinScreen(QWidget* window, QSize wanted);
 
 // Centres a window on the available area of its parent's screen (its own
 // when it has no parent). Call before it is first shown.

@@ -3,12 +3,14 @@
 #include "platform/ui/status_html.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 namespace {
@@ -33,7 +35,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
 }
 
 int StatusBar::addItem(int width, ItemStyle style, const QString& html) {
-    items_.push_back({std::max(width, 0), style, html});
+    items_.push_back({std::max(width, 0), style, html, oneLineWidth(html)});
     updateGeometry();
     update();
     return itemCount() - 1;
@@ -41,8 +43,17 @@ int StatusBar::addItem(int width, ItemStyle style, const QString& html) {
 
 void StatusBar::setItemText(int index, const QString& html) {
     if (!valid(index)) return;
-    items_[index].html = html;
-    update(itemRect(index));
+    Item& item = items_[index];
+    const int before = shownWidth(item);
+    item.html = html;
+    item.textWidth = oneLineWidth(html);
+    if (shownWidth(item) == before) {
+        update(itemRect(index));
+        return;
+    }
+    // The items after it move.
+    updateGeometry();
+    update();
 }
 
 QString StatusBar::itemText(int index) const {
@@ -63,20 +74,51 @@ int StatusBar::itemWidth(int index) const {
 void StatusBar::setItemStyle(int index, ItemStyle style) {
     if (!valid(index)) return;
     items_[index].style = style;
-    update(itemRect(index));
+    updateGeometry();
+    update();
 }
 
 StatusBar::ItemStyle StatusBar::itemStyle(int index) const {
     return valid(index) ? items_[index].style : ItemStyle::Text;
 }
 
+int StatusBar::shownWidth(const Item& item) const {
+    if (item.width == 0 || item.style != ItemStyle::Text) return item.width;
+    return std::max(item.width, item.textWidth);
+}
+
+int StatusBar::oneLineWidth(const QString& html) const {
+    if (html.isEmpty()) return 0;
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(renderableHtml(html));
+    // Without a text width the document does not wrap: its ideal width is the
+    // longest line's.
+    return static_cast<int>(std::ceil(doc.idealWidth())) + 2 * kTextMargin;
+}
+
+void StatusBar::measureTexts() {
+    for (Item& item : items_)
+        item.textWidth = oneLineWidth(item.html);
+    updateGeometry();
+    update();
+}
+
+void StatusBar::changeEvent(QEvent* event) {
+    QStatusBar::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    setMinimumHeight(fontMetrics().height() + 8);
+    measureTexts();
+}
+
 QRect StatusBar::itemRect(int index) const {
     if (!valid(index) || items_[index].width == 0) return {};
     int x = 0;
     for (int i = 0; i < index; ++i) {
-        if (items_[i].width > 0) x += items_[i].width + kItemGap;
+        if (items_[i].width > 0) x += shownWidth(items_[i]) + kItemGap;
     }
-    int w = items_[index].width;
+    int w = shownWidth(items_[index]);
     // The last shown item ends at the bar's edge, so its centred text stays
     // in sight however narrow the window is.
     bool last = true;
@@ -123,10 +165,16 @@ void StatusBar::refresh() {
     repaint();
 }
 
+QRect StatusBar::itemTextRect(int index) const {
+    const QRect item = itemRect(index);
+    if (item.isEmpty()) return {};
+    return item.adjusted(kTextMargin, 0, -kTextMargin, 0);
+}
+
 QSize StatusBar::sizeHint() const {
     int width = 0;
     for (const Item& item : items_) {
-        if (item.width > 0) width += item.width + kItemGap;
+        if (item.width > 0) width += shownWidth(item) + kItemGap;
     }
     return {width, minimumHeight()};
 }

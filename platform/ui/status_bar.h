@@ -1,6 +1,8 @@
 #pragma once
 // The main window's status bar: a row of items, each a fixed width in pixels (0
-// hides it), showing one line of HTML or the progress of a long transfer.
+// hides it), showing one line of HTML or the progress of a long transfer. A
+// text wider than its item widens the item rather than break onto a second
+// line the bar has no room for.
 
 #include <QMenu>
 #include <QPointer>
@@ -32,6 +34,8 @@ class StatusBar : public QStatusBar {
 
     // Where an item is drawn; empty when hidden or out of range.
     QRect itemRect(int index) const;
+    // Where its text is laid out: the item less its margins.
+    QRect itemTextRect(int index) const;
     // The item under a point, or -1.
     int itemAt(const QPoint& pos) const;
 
@@ -62,6 +66,7 @@ class StatusBar : public QStatusBar {
     void panelDblClick(int index);
 
   protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -71,9 +76,13 @@ class StatusBar : public QStatusBar {
         int width = 0;
         ItemStyle style = ItemStyle::Text;
         QString html;
+        int textWidth = 0; // of the text on one line, margins included
     };
 
     bool valid(int index) const { return index >= 0 && index < itemCount(); }
+    int shownWidth(const Item& item) const;
+    int oneLineWidth(const QString& html) const;
+    void measureTexts();
     void paintText(QPainter& painter, const QRect& rect, const QString& html) const;
     void paintProgress(QPainter& painter, const QRect& rect) const;
 

@@ -10,6 +10,7 @@
 #include "platform/ui/menu_items.h"
 #include "platform/ui/panel_menus.h"
 #include "platform/ui/quit_refusal.h"
+#include "platform/ui/screen_fit.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/style.h"
@@ -75,7 +76,7 @@ QString TfrmMain::updateUrl() {
 void TfrmMain::FormCreate() {
     GetRegistryData();
     setWindowTitle(QStringLiteral("Serevo"));
-    resize(1024, 700);
+    ui::placeWithinScreen(this, QSize(1024, 700));
     mdiArea = new QMdiArea(this);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -143,8 +144,8 @@ void TfrmMain::buildMenus() {
 
 void TfrmMain::buildStatusBar() {
     pnlStatusBar = new ui::StatusBar(this);
-    // Bold Tahoma where it is installed, else a narrow face of the same size so
-    // that "3.3V On" fits its 60 pixels.
+    // Bold Tahoma where it is installed, else a narrow face of the same size;
+    // where neither is, the bar widens an item its text does not fit.
     QFont bold = pnlStatusBar->font();
     bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     bold.setBold(true);

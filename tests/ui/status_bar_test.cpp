@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,6 +128,50 @@ TEST_F(StatusBarTest, TheLastItemEndsAtTheBarsEdgeSoItsTextStaysInSight) {
         << "the grey \"100 kHz\" is drawn inside the window";
     bar.resize(1500, bar.height());
     EXPECT_EQ(bar.itemRect(5).width(), 898);
+}
+
+// A text wider than its item widens the item, on a second line there is no
+// room for; the items after it move along, and the asked width stays as set.
+TEST_F(StatusBarTest, ATextWiderThanItsItemWidensItInsteadOfBreaking) {
+    const int hardwareLeft = bar.itemRect(2).left();
+    const int fiveVoltLeft = bar.itemRect(4).left();
+    const QString longer = ui::statusHtml("clRed", "3.3V Off, shorted to ground");
+    for (int pass = 0; pass < 2; ++pass) {
+        bar.setItemText(3, longer);
+        const QRect widened = bar.itemRect(3);
+        EXPECT_GT(widened.width(), 60);
+        EXPECT_EQ(bar.itemWidth(3), 60);
+        EXPECT_EQ(bar.itemRect(2).left(), hardwareLeft);
+        EXPECT_EQ(bar.itemRect(4).left(), fiveVoltLeft + widened.width() - 60);
+        // The text fits its place on one line.
+        QLabel oneLine("3.3V Off, shorted to ground");
+        oneLine.setFont(bar.font());
+        EXPECT_GE(bar.itemTextRect(3).width(), oneLine.sizeHint().width());
+        EXPECT_EQ(bar.itemTextRect(3), widened.adjusted(4, 0, -4, 0));
+        // A short text gives the item its own width back.
+        bar.setItemText(3, ui::statusHtml("clGreen", "3.3V On"));
+        EXPECT_EQ(bar.itemRect(3).width(), 60);
+        EXPECT_EQ(bar.itemRect(4).left(), fiveVoltLeft);
+    }
+    // A hidden item stays hidden whatever its text.
+    bar.setItemWidth(3, 0);
+    bar.setItemText(3, longer);
+    EXPECT_TRUE(bar.itemRect(3).isEmpty());
+    EXPECT_EQ(bar.itemRect(4).left(), bar.itemRect(2).right() + 1 + 2);
+}
+
+// The bar measures its texts again in a new font.
+TEST_F(StatusBarTest, ALargerFontWidensTheItemsItsTextsNeed) {
+    EXPECT_EQ(bar.itemRect(3).width(), 60);
+    QFont large = bar.font();
+    large.setPointSize(large.pointSize() * 2);
+    large.setBold(true);
+    bar.setFont(large);
+    QLabel oneLine("3.3V Off");
+    oneLine.setFont(large);
+    EXPECT_GT(bar.itemRect(3).width(), 60);
+    EXPECT_GE(bar.itemTextRect(3).width(), oneLine.sizeHint().width());
+    EXPECT_GE(bar.sizeHint().height(), QFontMetrics(large).height());
 }
 
 struct ColourCase {
