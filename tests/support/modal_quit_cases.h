@@ -65,6 +65,7 @@ TYPED_TEST_P(ModalQuit, AQuitUnderTheSaveDialogIsRefused) {
         this->flushDeletes();
         EXPECT_TRUE(quit.shown()) << name;
         EXPECT_TRUE(quit.outlivedTheQuit()) << name;
+        EXPECT_FALSE(quit.openedAnother()) << name;
         this->expectStayed(name);
         if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(this->notesOf(2), notes) << name;
@@ -98,6 +99,7 @@ TYPED_TEST_P(ModalQuit, AQuitUnderASendsErrorBoxIsRefused) {
         this->flushDeletes();
         EXPECT_TRUE(quit.shown()) << name;
         EXPECT_TRUE(quit.outlivedTheQuit()) << name;
+        EXPECT_FALSE(quit.openedAnother()) << name;
         EXPECT_FALSE(shownText.isEmpty()) << name;
         this->expectStayed(name);
         if (::testing::Test::HasFatalFailure()) return;

@@ -61,6 +61,8 @@ class QuitUnderBox {
     // windows' loop still running it, when its answer came.
     bool shown() const { return shown_; }
     bool outlivedTheQuit() const { return outlived_; }
+    // Whether another box opened over it meanwhile.
+    bool openedAnother() const { return openedAnother_; }
 
   private:
     void tick() {
@@ -74,6 +76,13 @@ class QuitUnderBox {
             } else if (bound_.elapsed() > window_wait::kMs) {
                 poll_.stop();
             }
+            return;
+        }
+        // A box the quit opened over it (a close question) is cancelled, so
+        // that a quit acted on fails the test instead of hanging it.
+        if (modal != nullptr && modal != box_ && modal->isVisible()) {
+            openedAnother_ = true;
+            if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
             return;
         }
         if (!answered_) outlived_ = box_ && box_->isVisible() && modal == box_;
@@ -93,6 +102,7 @@ class QuitUnderBox {
     QPointer<QWidget> box_;
     bool quitPosted_ = false;
     bool answered_ = false;
+    bool openedAnother_ = false;
     bool shown_ = false;
     bool outlived_ = false;
 };

@@ -215,6 +215,7 @@ TEST_F(UserDeviceDialogsTest, AQuitUnderTheFillQuestionIsRefused) {
         flushDeletes();
         EXPECT_TRUE(quit.shown()) << round.fill;
         EXPECT_TRUE(quit.outlivedTheQuit()) << round.fill;
+        EXPECT_FALSE(quit.openedAnother()) << round.fill;
         EXPECT_TRUE(window->isVisible()) << round.fill;
         ASSERT_NE(frmLongI2C, nullptr) << round.fill;
         EXPECT_TRUE(frmLongI2C->isVisible()) << round.fill;

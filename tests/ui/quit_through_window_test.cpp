@@ -100,6 +100,7 @@ TEST_F(QuitThroughWindowTest, AQuitUnderAModalBoxIsRefusedAndTheBoxDecides) {
             })) << name;
             EXPECT_TRUE(quit.shown()) << name;
             EXPECT_TRUE(quit.outlivedTheQuit()) << name;
+            EXPECT_FALSE(quit.openedAnother()) << name;
             EXPECT_TRUE(answered) << name;
             EXPECT_TRUE(windowOpenAfter) << name;
             EXPECT_EQ(window->closes, 0) << name << ": the quit closed the window";
