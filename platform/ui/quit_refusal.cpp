@@ -1,5 +1,7 @@
 #include "platform/ui/quit_refusal.h"
 
+#include "platform/ui/modal_scope.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -33,8 +35,10 @@ bool QuitThroughWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!isQuitRequest(watched, event)) return false;
     // The main window has gone: the program is ending, Qt closes the rest.
     if (!window_ || !window_->isVisible()) return false;
-    // The main window's close under way answers it.
-    if (closing_) {
+    // The main window's close under way answers it. A modal box open answers
+    // first: closing the windows under it would leave the code that opened it
+    // running on in a window that has gone.
+    if (closing_ || modalDepth() > 0) {
         event->ignore();
         return true;
     }

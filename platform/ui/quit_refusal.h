@@ -27,7 +27,10 @@ class QuitRefusal : public QObject {
 // Runs a quit request as the main window's close: its questions first, and
 // only when the main window has closed does the request go on to close the
 // other windows and end the program. Refused, it leaves every window as it
-// was. Lives as long as the main window it is made for.
+// was. A request that arrives while a modal box is open (modal_scope.h) is
+// refused, as one during a close question is: the box and its answer decide,
+// and the request is not kept for later. Lives as long as the main window it
+// is made for.
 class QuitThroughWindow : public QObject {
   public:
     explicit QuitThroughWindow(QWidget* mainWindow);

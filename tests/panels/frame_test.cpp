@@ -17,10 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <string>
@@ -295,14 +298,49 @@ TEST(DeviceMenuRecords, EveryRegisteredItemOpensTheClassAndCreationTheMenuNames)
     EXPECT_GE(checked, 11);
 }
 
-// A panel whose item has no row in the table never shows in the menu.
+// The item names the panels' and tools' registrations hold, read from their
+// own sources rather than from the registry's list: every quoted name in a
+// unit that holds a registration which the registry knows as registered.
+QStringList itemsTheSourcesRegister() {
+    QStringList found;
+    const QRegularExpression quoted(QStringLiteral(R"re("([A-Za-z_][A-Za-z0-9_]*)")re"));
+    for (const char* folder : {"i2c/panels", "i2c/tools"}) {
+        QDirIterator files(QStringLiteral(LINTARA_SOURCE_DIR "/") + QLatin1String(folder),
+                           {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            if (!text.contains(QLatin1String("device_menu::Registration"))) continue;
+            for (const QRegularExpressionMatch& m : quoted.globalMatch(text)) {
+                const QString name = m.captured(1);
+                if (device_menu::registered(name) && !found.contains(name)) found << name;
+            }
+        }
+    }
+    return found;
+}
+
+// A panel whose item has no row in the table never shows in the menu. The
+// registry's list is checked against the registrations themselves, so that
+// an item it leaves out is no row missed.
 TEST(DeviceMenuRecords, EveryRegisteredItemHasARowInTheTable) {
     const QStringList items = device_menu::registeredItems();
+    const QStringList inSources = itemsTheSourcesRegister();
     EXPECT_GT(items.size(), 60);
-    for (const QString& item : items) {
+    EXPECT_GT(inSources.size(), 60);
+    for (const QString& item : inSources)
+        EXPECT_TRUE(items.contains(item))
+            << item.toStdString() << " is registered but left out of the registry's list";
+    QStringList every = items;
+    for (const QString& item : inSources)
+        if (!every.contains(item)) every << item;
+    for (const QString& item : every) {
         const device_menu::Entry* row = device_menu::find(item);
-        ASSERT_NE(row, nullptr) << item.toStdString() << " is registered but not in the table";
-        EXPECT_EQ(row->kind, device_menu::Kind::Item) << item.toStdString();
+        EXPECT_NE(row, nullptr) << item.toStdString() << " is registered but not in the table";
+        if (row) {
+            EXPECT_EQ(row->kind, device_menu::Kind::Item) << item.toStdString();
+        }
     }
 }
 

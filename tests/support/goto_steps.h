@@ -2,7 +2,9 @@
 // Go To Byte changing owner, the same in both programs: the dialog opened by a
 // larger panel with an address typed, then by a smaller one. The smaller
 // one's maximum holds at once for what was typed (its message, the maximum in
-// the edits, the note), the dialog stays, and OK goes where it shows.
+// the edits, the note), the dialog stays, and OK goes where it shows. An
+// address equal to the smaller one's maximum stays as typed, without a
+// message.
 
 #include "common/dialogs/goto.h"
 #include "common/memory/memory_model.h"
@@ -30,10 +32,14 @@ inline void expectTheNewOwnersMaximumHolds(ui::ScriptedResponder& responder, Mem
     const int maximum = smallerSize - 1;
     const struct {
         const char* edit;
-        const char* typed;
-    } rounds[] = {{"Decimal", "5000"}, {"Hexadecimal", "1F40"}};
+        QString typed;
+        bool over; // past the smaller one's maximum
+    } rounds[] = {{"Decimal", QStringLiteral("5000"), true},
+                  {"Hexadecimal", QStringLiteral("1F40"), true},
+                  {"Decimal", QString::number(maximum), false},
+                  {"Hexadecimal", goToHex4(maximum), false}};
     for (const auto& round : rounds) {
-        const std::string name = std::string(round.edit) + " " + round.typed;
+        const std::string name = std::string(round.edit) + " " + round.typed.toStdString();
         larger->mnuGoTo->trigger();
         TfrmGoTo* dialog = frmGoTo.data();
         ASSERT_NE(dialog, nullptr) << name;
@@ -41,15 +47,16 @@ inline void expectTheNewOwnersMaximumHolds(ui::ScriptedResponder& responder, Mem
                               ? dialog->edtDecimal
                               : dialog->edtHex;
         edit->clear();
-        QTest::keyClicks(edit, QString::fromLatin1(round.typed));
+        QTest::keyClicks(edit, round.typed);
         responder.clear();
 
         smaller->mnuGoTo->trigger();
         ASSERT_EQ(frmGoTo.data(), dialog) << name;
         EXPECT_EQ(dialog->owner(), smaller) << name;
-        EXPECT_EQ(responder.messageTexts(),
-                  QStringList{QStringLiteral("Maximum address = %1").arg(maximum)})
-            << name;
+        const QStringList said =
+            round.over ? QStringList{QStringLiteral("Maximum address = %1").arg(maximum)}
+                       : QStringList{};
+        EXPECT_EQ(responder.messageTexts(), said) << name;
         EXPECT_EQ(dialog->edtDecimal->text(), QString::number(maximum)) << name;
         EXPECT_EQ(dialog->edtHex->text(), goToHex4(maximum)) << name;
         EXPECT_EQ(dialog->edtNote->text(),

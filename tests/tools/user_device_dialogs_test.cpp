@@ -3,6 +3,8 @@
 
 #include "i2c/tools/define.h"
 #include "i2c/tools/edit_cell.h"
+#include "tests/support/exit_steps.h"
+#include "tests/support/quit_under_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -181,6 +185,46 @@ TEST_F(UserDeviceDialogsTest, FillAsksOnceAndSetsEveryValue) {
     leave(frmDefine->edtFill);
     EXPECT_EQ(frmDefine->edtFill->text(), QStringLiteral("00"));
     click(frmDefine->btnCancel);
+}
+
+// A quit request while the Fill question's real box is open: refused under
+// it, the answer decides (Yes fills, No leaves the values), and the dialog,
+// the device window and the program stay. Each answer twice.
+TEST_F(UserDeviceDialogsTest, AQuitUnderTheFillQuestionIsRefused) {
+    device->mnuEditCurrentDevice->trigger();
+    const QPointer<TfrmDefine> dialog(frmDefine);
+    ASSERT_FALSE(dialog.isNull());
+    const QString before = dialog->value(0);
+    ASSERT_NE(before, QStringLiteral("3C"));
+    const RealBoxes real;
+    const struct {
+        const char* fill;
+        QMessageBox::StandardButton answer;
+    } rounds[] = {{"3C", QMessageBox::No},
+                  {"3C", QMessageBox::No},
+                  {"3E", QMessageBox::Yes},
+                  {"3F", QMessageBox::Yes}};
+    QString expected = before;
+    for (const auto& round : rounds) {
+        const QString fill = QLatin1String(round.fill);
+        if (round.answer == QMessageBox::Yes) expected = fill;
+        QuitUnderBox quit([&round](QWidget* box) {
+            qobject_cast<QMessageBox*>(box)->button(round.answer)->click();
+        });
+        EXPECT_TRUE(loopGoesOnAfter([&] { typeInto(dialog->edtFill, fill); })) << round.fill;
+        flushDeletes();
+        EXPECT_TRUE(quit.shown()) << round.fill;
+        EXPECT_TRUE(quit.outlivedTheQuit()) << round.fill;
+        EXPECT_FALSE(quit.openedAnother()) << round.fill;
+        EXPECT_TRUE(window->isVisible()) << round.fill;
+        ASSERT_NE(frmLongI2C, nullptr) << round.fill;
+        EXPECT_TRUE(frmLongI2C->isVisible()) << round.fill;
+        ASSERT_FALSE(dialog.isNull()) << round.fill;
+        EXPECT_TRUE(dialog->isVisible()) << round.fill;
+        EXPECT_EQ(dialog->value(0), expected) << round.fill;
+        EXPECT_EQ(dialog->value(255), expected) << round.fill;
+    }
+    click(dialog->btnCancel);
 }
 
 TEST_F(UserDeviceDialogsTest, AValueCellIsCompletedWhenLeft) {

@@ -1,0 +1,3 @@
+#pragma once
+// The library reaching into a program: the check must refuse it.
+#include "i2c/core/main.h"
