@@ -37,4 +37,8 @@ void settleActiveAdapter() {
         if (l.context) l.changed();
 }
 
+void forgetToldAdapter() {
+    told = nullptr;
+}
+
 } // namespace adapter

@@ -21,4 +21,7 @@ void whenAdapterChanges(QObject* context, std::function<void()> changed);
 // listeners when the active adapter is not the one last told of.
 void settleActiveAdapter();
 
+// The link is closed: a link opened afterwards starts with no adapter told of.
+void forgetToldAdapter();
+
 } // namespace adapter

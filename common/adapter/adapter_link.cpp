@@ -125,6 +125,7 @@ void closeLink() {
     if (DriverState.DeviceUnusedEvent) OsEventClose(DriverState.DeviceUnusedEvent);
     DriverState = TDriverState{};
     hDevice = nullptr;
+    forgetToldAdapter();
 }
 
 void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,

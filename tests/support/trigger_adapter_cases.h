@@ -30,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,13 +92,18 @@ template <typename P> class TriggerAdapter : public P {
         EXPECT_EQ(inText(), startInput_.color(QPalette::WindowText));
     }
 
-    // One message, from the link, for the failed transfer.
-    void expectOneFailure(const char* start) {
+    // One message, from the link, for the failed transfer: it begins with one
+    // of the starts.
+    void expectOneFailure(std::initializer_list<const char*> starts) {
         const QStringList shown = this->responder.messageTexts();
         ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(shown.front().startsWith(QLatin1String(start))) << shown.front().toStdString();
+        EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [&](const char* start) {
+            return shown.front().startsWith(QLatin1String(start));
+        })) << shown.front().toStdString();
         this->responder.clear();
     }
+    static constexpr const char* kTransferFailed = "WDU_Transfer() failed";
+    static constexpr const char* kGoneHandle = "ReadWritePipesMenu: WDU_GetDeviceInfo() failed";
 
   private:
     QPalette startInput_;
@@ -117,7 +124,7 @@ TYPED_TEST_P(TriggerAdapter, OutputKeepsItsLevelWhenTheFrameIsCut) {
         a->acceptOnlyNextOutOf(0x87, 1);
         this->click(this->form->btnTriggerHigh);
         EXPECT_EQ(a->frames(), (std::vector<std::vector<uint8_t>>{{1}}));
-        this->expectOneFailure("WDU_Transfer() failed");
+        this->expectOneFailure({this->kTransferFailed});
         EXPECT_EQ(this->out(), "GPIO Low");
         EXPECT_FALSE(a->triggerOutputHigh());
     }
@@ -142,10 +149,10 @@ TYPED_TEST_P(TriggerAdapter, OnlyAdapterUnplugged) {
     emu::unplug(a);
     driverkit::waitIdle();
     this->click(this->form->btnTriggerHigh);
-    this->expectOneFailure("ReadWritePipesMenu: WDU_GetDeviceInfo() failed");
+    this->expectOneFailure({this->kGoneHandle});
     EXPECT_EQ(this->out(), "GPIO Low");
     this->click(this->form->btnRead);
-    this->expectOneFailure("ReadWritePipesMenu: WDU_GetDeviceInfo() failed");
+    this->expectOneFailure({this->kGoneHandle});
     EXPECT_EQ(this->in(), "Input High");
     EXPECT_EQ(this->inField(), QColor(Qt::yellow));
 
@@ -194,7 +201,8 @@ TYPED_TEST_P(TriggerAdapter, AdapterGoneRightAfterTheFrame) {
     a->detachAfterNextFrame();
     this->click(this->form->btnRead);
     EXPECT_EQ(lastFrame(*a), (std::vector<uint8_t>{1, 0x83}));
-    this->expectOneFailure("WDU_Transfer() failed");
+    // The kit may have dropped the gone adapter before the read.
+    this->expectOneFailure({this->kTransferFailed, this->kGoneHandle});
     EXPECT_EQ(this->in(), "Input High");
     EXPECT_EQ(this->inField(), QColor(Qt::yellow));
     EXPECT_EQ(this->out(), "GPIO Low");
@@ -289,7 +297,19 @@ TYPED_TEST_P(TriggerAdapter, SameAdapterReplugged) {
     }
 }
 
+// An adapter plugged in that the adapter menu's rebuild makes the active one:
+// one with the serial number of the adapter in use matches the remembered
+// choice, and the last match wins. Both fields are back at their start.
+TYPED_TEST_P(TriggerAdapter, AnAttachThatMakesAnotherAdapterActive) {
+    const auto a = this->adapter;
+    this->highAndRead(a, true);
+    const auto twin = this->plugOther(a->serial());
+    ASSERT_EQ(this->activeAdapter(), twin) << "the rebuild keeps the first one active";
+    this->expectStart();
+    EXPECT_EQ(this->responder.messageTexts(), QStringList());
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TriggerAdapter, OutputKeepsItsLevelWhenTheFrameIsCut,
                             OnlyAdapterUnplugged, AdapterGoneRightAfterTheFrame,
                             AnotherAdapterTakesOverAfterAnUnplug, AnotherAdapterChosenInTheMenu,
-                            SameAdapterReplugged);
+                            SameAdapterReplugged, AnAttachThatMakesAnotherAdapterActive);
