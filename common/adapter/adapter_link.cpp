@@ -1,5 +1,6 @@
 #include "common/adapter/adapter_link.h"
 
+#include "common/adapter/adapter_change.h"
 #include "common/adapter/refresh_queue.h"
 #include "common/adapter/refusal.h"
 #include "platform/ui/dialogs_seam.h"
@@ -124,6 +125,7 @@ void closeLink() {
     if (DriverState.DeviceUnusedEvent) OsEventClose(DriverState.DeviceUnusedEvent);
     DriverState = TDriverState{};
     hDevice = nullptr;
+    forgetToldAdapter();
 }
 
 void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,
@@ -212,6 +214,7 @@ bool DeviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
             if (AdapterHost* h = adapter::host()) {
                 h->DeviceAttachMessage(true);
                 h->UpdateMenu(static_cast<int>(adapter::deviceCount()));
+                adapter::settleActiveAdapter();
             }
         });
     }
@@ -245,6 +248,7 @@ void DeviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
         const int count = static_cast<int>(adapter::deviceCount());
         h->UpdateMenu(count);
         if (count == 0) h->UpdateControls();
+        adapter::settleActiveAdapter();
     });
 }
 

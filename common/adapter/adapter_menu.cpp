@@ -1,5 +1,6 @@
 #include "common/adapter/adapter_menu.h"
 
+#include "common/adapter/adapter_change.h"
 #include "common/adapter/refresh_queue.h"
 
 #include <QAction>
@@ -85,4 +86,5 @@ void AdapterMenu::mnuDeviceClick(QAction* item) {
     QString caption = item->text();
     if (const qsizetype amp = caption.indexOf(QLatin1Char('&')); amp >= 0) caption.remove(amp, 1);
     SelectedAdapterCaption = caption;
+    adapter::settleActiveAdapter();
 }

@@ -34,7 +34,8 @@ class AdapterMenu {
     // selected and the first item checked.
     void selectFirstAdapter();
     // An adapter item was clicked: it becomes the active adapter and its
-    // caption (without its first "&") the remembered choice.
+    // caption (without its first "&") the remembered choice; windows showing
+    // the adapter's state hear of it when it is another adapter.
     void mnuDeviceClick(QAction* item);
 
   private:

@@ -181,6 +181,7 @@ TriggerGroup triggerGroup(QWidget* parent, const QString& outText) {
     g.in = new QLabel(g.box);
     g.in->setObjectName(QStringLiteral("lblTrigger"));
     showTriggerUnknown(g.in);
+    forgetTriggerOnAdapterChange(g.out, g.in);
     grid->addWidget(g.high, 0, 0);
     grid->addWidget(g.low, 0, 1);
     grid->addWidget(g.out, 0, 2);

@@ -76,6 +76,7 @@ struct TriggerGroup {
     QToolButton* read;
     QLabel* in;
 };
+// Both labels go back to how they start once the active adapter is another one.
 TriggerGroup triggerGroup(QWidget* parent, const QString& outText);
 
 // The continuous run behind a "Send Continuously" / "Stop Sequencing"

@@ -1,5 +1,6 @@
 #include "common/expert/trigger.h"
 
+#include "common/adapter/adapter_change.h"
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/frames.h"
 #include "platform/widgets/colours.h"
@@ -16,9 +17,10 @@ void colourTrigger(QLabel* shown, const QColor& background, const QColor& text) 
 }
 
 void driveTrigger(bool high, QLabel* shown) {
-    shown->setText(high ? QStringLiteral("GPIO High") : QStringLiteral("GPIO Low"));
     const auto frame = frames::simple(high ? cmdWriteIOHigh : cmdWriteIOLow);
-    UsbWrite(static_cast<int32_t>(frame.size()), frame.data());
+    // The line took the level only if the adapter got the whole command.
+    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) != frame.size()) return;
+    shown->setText(high ? QStringLiteral("GPIO High") : QStringLiteral("GPIO Low"));
 }
 
 void readTrigger(QLabel* shown) {
@@ -39,7 +41,16 @@ void readTrigger(QLabel* shown) {
 void showTriggerUnknown(QLabel* shown) {
     shown->setText(QStringLiteral("Input State unkown"));
     shown->setAutoFillBackground(true);
+    // The inherited colours again: a reading may have turned the text white.
+    shown->setPalette(QPalette());
     colourTrigger(shown, Qt::yellow, {});
+}
+
+void forgetTriggerOnAdapterChange(QLabel* out, QLabel* in) {
+    adapter::whenAdapterChanges(out, [out, in, start = out->text()] {
+        out->setText(start);
+        showTriggerUnknown(in);
+    });
 }
 
 } // namespace expert

@@ -8,8 +8,9 @@ class QLabel;
 
 namespace expert {
 
-// Sets the label to "GPIO High" or "GPIO Low" and then sends the command;
-// what went out is not checked and no reply is read.
+// Sends the command and, once its whole frame went out, sets the label to
+// "GPIO High" or "GPIO Low"; no reply is read. A frame that did not go out
+// whole leaves the label as it was (the link has told why).
 void driveTrigger(bool high, QLabel* shown);
 
 // Reads the input line: the label turns green with white text and reads
@@ -19,6 +20,11 @@ void readTrigger(QLabel* shown);
 
 // The label's look before the first reading.
 void showTriggerUnknown(QLabel* shown);
+
+// Once the active adapter is another one, the output label takes back the
+// text it has now and the input label its look before the first reading:
+// neither shows a level of an adapter the transfers no longer go to.
+void forgetTriggerOnAdapterChange(QLabel* out, QLabel* in);
 
 // The label's field and, when valid, its text in these colours; dimmed while
 // the label is disabled.

@@ -1,7 +1,9 @@
-// A continuous run of the SPI expert mode whose adapter goes between passes
-// while another stays: the cases both programs share, on this program's window.
+// The SPI expert mode against an adapter change: a continuous run whose
+// adapter goes between passes while another stays, and the trigger fields;
+// the cases both programs share, on this program's window.
 #include "tests/spi/spi_expert_fixture.h"
 #include "tests/support/adapter_swap_run_cases.h"
+#include "tests/support/trigger_adapter_cases.h"
 
 #include "spi/tools/universal_iii.h"
 
@@ -28,8 +30,10 @@ class SerevoAdapterSwap : public SpiExpertFixture {
     std::function<void(uint32_t)>& pauseHook() { return onWait; }
     QString shownMessage() const { return shown(); }
     static QString failureShown() { return statusText("clRed", "Hardware Not Detected"); }
+    static QString outStart() { return QStringLiteral("GPIO4 ?"); }
 };
 
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Serevo, ContinuousRunAdapterSwap, SerevoAdapterSwap);
+INSTANTIATE_TYPED_TEST_SUITE_P(Serevo, TriggerAdapter, SerevoAdapterSwap);

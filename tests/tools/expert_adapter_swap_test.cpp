@@ -1,6 +1,8 @@
-// A continuous run of the I2C expert mode whose adapter goes between passes
-// while another stays: the cases both programs share, on this program's window.
+// The I2C expert mode against an adapter change: a continuous run whose
+// adapter goes between passes while another stays, and the trigger fields;
+// the cases both programs share, on this program's window.
 #include "tests/support/adapter_swap_run_cases.h"
+#include "tests/support/trigger_adapter_cases.h"
 #include "tests/tools/expert_fixture.h"
 
 #include "i2c/tools/universal_iii.h"
@@ -29,8 +31,10 @@ class LintaraAdapterSwap : public ExpertFixture {
     std::function<void(uint32_t)>& pauseHook() { return onWait; }
     QString shownMessage() const { return shownStatus(); }
     static QString failureShown() { return statusText(255); }
+    static QString outStart() { return QStringLiteral("GPIO ?"); }
 };
 
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, ContinuousRunAdapterSwap, LintaraAdapterSwap);
+INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, TriggerAdapter, LintaraAdapterSwap);
