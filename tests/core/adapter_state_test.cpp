@@ -104,6 +104,10 @@ TEST_F(AdapterState, IgnoreAcknowledgeOfAnAdapterThatCannotIsGreyAndUnchecked) {
         expectIgnoreAck(true, true, at + ": A chosen again");
         EXPECT_EQ(aboutFirmware(), TAboutBox::firmwareText(0x1A)) << at;
     }
+    // The same adapter no longer able to: grey and unchecked as well.
+    a->setFirmwareRevision(0x18);
+    choose(a);
+    expectIgnoreAck(false, false, "A at 1.8");
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
@@ -313,6 +317,24 @@ TEST_F(AdapterState, AnUntouchedFrequencyDialogFollowsTheRate) {
         adapter->clearLog();
     QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     EXPECT_EQ(a->frames(), (std::vector<Bytes>{{0x01, 0x90, 16, 16}}));
+
+    // A count stepped by its arrow is the user's too.
+    window->BitRate->trigger();
+    dialog = frmBitrate;
+    ASSERT_NE(dialog, nullptr);
+    QApplication::setActiveWindow(dialog);
+    dialog->spnSCLh->setFocus();
+    QCoreApplication::processEvents();
+    dialog->spnSCLh->stepBy(4);
+    ASSERT_EQ(dialog->spnSCLh->value(), 20);
+    choose(b);
+    EXPECT_EQ(dialog->spnSCLh->value(), 20);
+    EXPECT_EQ(dialog->spnSCLl->value(), 16);
+    EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("222")); // 8000 / 36
+    for (const auto& adapter : adapters)
+        adapter->clearLog();
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(b->frames(), (std::vector<Bytes>{{0x01, 0x90, 20, 16}}));
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
