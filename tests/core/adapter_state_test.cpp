@@ -207,6 +207,13 @@ TEST_F(AdapterState, TheRateAndSuppliesShownAreTheActiveAdapters) {
             EXPECT_EQ(itemText(TfrmMain::sb3V), html("clGreen", "3.3V On")) << at;
         }
     }
+    // A itself at counts 0 and 0, asked again: its rate is the default one.
+    auto a = adapters.front();
+    a->setClockCounts(0, 0);
+    choose(a);
+    EXPECT_EQ(itemText(TfrmMain::sbFrequency), html("clBlue", "100 kHz"));
+    EXPECT_EQ(I2CFrequency, 100);
+    EXPECT_EQ(SCLH, 40);
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
