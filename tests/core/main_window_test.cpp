@@ -451,6 +451,8 @@ TEST_F(MainWindow, IgnoreAcknowledgeIsTickedOnlyWhenTheAdapterAnswered) {
     } cases[] = {
         {"dropped", [](emu::Adapter& a) { a.dropNextReply(); }},
         {"empty", [](emu::Adapter& a) { a.cutNextReplyTo(0x43, 0); }},
+        // One byte cut short is none: the reply cut on its way.
+        {"cut", [](emu::Adapter& a) { a.cutNextReply(0); }},
         {"adapter gone after the frame", [](emu::Adapter& a) { a.detachAfterNextFrame(); }},
     };
     openWindow();
