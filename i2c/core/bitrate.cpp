@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <cmath>
@@ -87,10 +88,25 @@ TfrmBitrate::~TfrmBitrate() {
 }
 
 void TfrmBitrate::FormCreate() {
-    shown_ = {SCLH, SCLL, I2CFrequency};
+    showCounts({SCLH, SCLL, I2CFrequency});
+    // Whatever changes the controls from here on, other than the program's
+    // rate followed, is the user's.
+    const auto byUser = [this] { changedByUser_ = true; };
+    connect(edtFrequency, &QLineEdit::textChanged, this, byUser);
+    connect(spnSCLh, &QSpinBox::valueChanged, this, byUser);
+    connect(spnSCLl, &QSpinBox::valueChanged, this, byUser);
+}
+
+void TfrmBitrate::showCounts(const bitrate::Counts& counts) {
+    const QSignalBlocker frequency(edtFrequency), high(spnSCLh), low(spnSCLl);
+    shown_ = counts;
     edtFrequency->setText(QString::number(shown_.frequency));
     spnSCLh->setValue(shown_.high);
     spnSCLl->setValue(shown_.low);
+}
+
+void TfrmBitrate::followProgramRate() {
+    if (!changedByUser_) showCounts({SCLH, SCLL, I2CFrequency});
 }
 
 // The dialog ends with OK only: Esc and the window manager's close do nothing.

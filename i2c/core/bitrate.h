@@ -1,9 +1,10 @@
 #pragma once
 // The I2C Frequency dialog: the bus rate as a frequency or as the SCL high and
-// low times, each kept in step with the other. The dialog keeps the counts it
-// shows; OK sends those and only then makes them the program's rate, so that an
-// adapter attached, detached or chosen meanwhile (each rereads the rate) neither
-// changes what OK sends nor shows a rate that was not sent.
+// low times, each kept in step with the other. OK sends the counts it shows and
+// only then makes them the program's rate. Until the user changes something in
+// it, the dialog follows the program's rate (an adapter attached, detached or
+// chosen rereads it); once the user has, an adapter change neither alters what
+// OK sends nor shows a rate that was not sent.
 
 #include <QDialog>
 
@@ -45,6 +46,9 @@ class TfrmBitrate : public QDialog {
     QSpinBox* spnSCLl = nullptr;
     QPushButton* btnOK = nullptr;
 
+    // The program's rate changed: shown unless the user has changed something.
+    void followProgramRate();
+
   public slots:
     void btnOKClick();
     void edtFrequencyChange();
@@ -58,6 +62,7 @@ class TfrmBitrate : public QDialog {
 
   private:
     void FormCreate();
+    void showCounts(const bitrate::Counts& counts);
     void edtFrequencyEnter();
     void edtFrequencyExit();
     void spnSCLEnter(QSpinBox* spin);
@@ -65,6 +70,8 @@ class TfrmBitrate : public QDialog {
 
     // The counts and rate the dialog shows.
     bitrate::Counts shown_;
+    // The user typed in the edit or stepped a count.
+    bool changedByUser_ = false;
     QMetaObject::Connection frequencyChange_;
     QMetaObject::Connection countChange_;
 };

@@ -266,56 +266,77 @@ void TfrmMain::showSupply(QAction* item, int statusItem, const QString& name, bo
     setStatusItem(statusItem, on ? "clGreen" : "clRed", name + (on ? " On" : " Off"));
 }
 
+void TfrmMain::showAdapterUnknown() {
+    for (QAction* supply : {mnu3VPower, mnu5VPower}) {
+        supply->setChecked(false);
+        supply->setIcon(supplyIcon(false));
+    }
+    setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
+    setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
+    // A greyed item is unchecked: it shows no state of any adapter.
+    mnuIgnoreAck->setChecked(false);
+    mnuIgnoreAck->setEnabled(false);
+    takeRate(40, 40, 100);
+    setStatusItem(sbFrequency, "clGray", frequencyText(I2CFrequency));
+}
+
+void TfrmMain::takeRate(uint8_t high, uint8_t low, int32_t kHz) {
+    SCLH = high;
+    SCLL = low;
+    I2CFrequency = kHz;
+    if (frmBitrate) frmBitrate->followProgramRate();
+}
+
 void TfrmMain::DeviceAttachMessage(bool Attached) {
-    if (Attached) {
-        setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
-        setStatusItem(sbFrequency, "clBlue", frequencyText(I2CFrequency));
-        if (hDevice) {
-            const auto info = frames::simple(cmdGetHardwareInfo);
-            if (UsbWrite(2, info.data()) == 2) {
-                // A query whose reply did not arrive decides nothing.
-                std::array<uint8_t, 5> reply{};
-                if (UsbRead(5, reply.data()) >= 4) {
-                    if (reply[0] + reply[1] > 0) {
-                        SCLH = reply[0];
-                        SCLL = reply[1];
-                        I2CFrequency = static_cast<int32_t>(std::nearbyint(8000.0 / (SCLH + SCLL)));
-                    }
-                    setStatusItem(sbFrequency, "clBlue", frequencyText(I2CFrequency));
-                    showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), reply[2] == 0);
-                    showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), reply[3] == 0);
-                }
-                const auto revision = frames::simple(cmdGetFirmwareRevision);
-                if (UsbWrite(2, revision.data()) == 2 &&
+    // What is shown was read from one adapter: another one (or none) starts
+    // from unknown, so that nothing of a gone adapter stays on show. The same
+    // adapter keeps what it showed where a query of it goes unanswered.
+    const WDU_DEVICE_HANDLE active = Attached ? hDevice : nullptr;
+    if (!active || active != shownAdapter_) showAdapterUnknown();
+    shownAdapter_ = active;
+    if (!Attached) {
+        setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
+        pnlStatusBar->refresh();
+        return;
+    }
+    setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
+    if (hDevice) {
+        const auto info = frames::simple(cmdGetHardwareInfo);
+        if (UsbWrite(2, info.data()) == 2) {
+            // A query whose reply did not arrive decides nothing.
+            std::array<uint8_t, 5> reply{};
+            if (UsbRead(5, reply.data()) >= 4) {
+                // Counts of 0 and 0 give no rate: the adapter's default, 100 kHz.
+                if (reply[0] + reply[1] > 0)
+                    takeRate(reply[0], reply[1],
+                             static_cast<int32_t>(std::nearbyint(8000.0 / (reply[0] + reply[1]))));
+                else
+                    takeRate(40, 40, 100);
+                setStatusItem(sbFrequency, "clBlue", frequencyText(I2CFrequency));
+                showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), reply[2] == 0);
+                showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), reply[3] == 0);
+            }
+            const auto revision = frames::simple(cmdGetFirmwareRevision);
+            if (UsbWrite(2, revision.data()) == 2 &&
+                UsbRead(2, PCA9955AReceiveBuffer.data()) >= 1)
+                mnuIgnoreAck->setEnabled(PCA9955AReceiveBuffer[0] >= 25);
+            if (!mnuIgnoreAck->isEnabled()) mnuIgnoreAck->setChecked(false);
+            if (mnuIgnoreAck->isEnabled()) {
+                const auto query = frames::simple(cmdI2CGetIgnoreAck);
+                if (UsbWrite(2, query.data()) == 2 &&
                     UsbRead(2, PCA9955AReceiveBuffer.data()) >= 1)
-                    mnuIgnoreAck->setEnabled(PCA9955AReceiveBuffer[0] >= 25);
-                if (mnuIgnoreAck->isEnabled()) {
-                    const auto query = frames::simple(cmdI2CGetIgnoreAck);
-                    if (UsbWrite(2, query.data()) == 2 &&
-                        UsbRead(2, PCA9955AReceiveBuffer.data()) >= 1)
-                        mnuIgnoreAck->setChecked(PCA9955AReceiveBuffer[0] != 0);
-                }
+                    mnuIgnoreAck->setChecked(PCA9955AReceiveBuffer[0] != 0);
             }
         }
-    } else {
-        setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
-        setStatusItem(sbFrequency, "clGray", QStringLiteral("100 kHz"));
     }
     pnlStatusBar->refresh();
 }
 
 void TfrmMain::UpdateControls() {
-    mnu3VPower->setChecked(false);
-    mnu5VPower->setChecked(false);
-    mnu3VPower->setIcon(supplyIcon(false));
-    mnu5VPower->setIcon(supplyIcon(false));
+    showAdapterUnknown();
+    shownAdapter_ = nullptr;
     pnlStatusBar->setItemText(sbMessage, QString());
-    setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
-    setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
     pnlStatusBar->refresh();
-    I2CFrequency = 100;
-    SCLH = 40;
-    SCLL = 40;
 }
 
 void TfrmMain::UpdateMenu(int ConnectedDevices) {
@@ -442,13 +463,15 @@ void TfrmMain::mnu5VPowerClick() {
 
 void TfrmMain::mnuIgnoreAckClick() {
     const bool on = !mnuIgnoreAck->isChecked();
-    const auto frame = frames::ignoreAck(on);
-    if (UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size()) {
+    // The adapter's one-byte reply (not looked at) is the sign it took the
+    // switch: without it the mark stays as the adapter may still be.
+    const transfer::Result result =
+        transfer::exchange(frames::ignoreAck(on), std::span(PCA9955AReceiveBuffer).first(1),
+                           stHardwareNotDetected);
+    if (result.sent && result.received == 1)
         mnuIgnoreAck->setChecked(on);
-        UsbRead(1, PCA9955AReceiveBuffer.data());
-    } else {
+    else
         ErrorMessage(stHardwareNotDetected);
-    }
 }
 
 void TfrmMain::BitRateClick() {

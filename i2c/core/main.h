@@ -147,6 +147,10 @@ class TfrmMain : public QMainWindow,
     void FormDestroy();
     void setStatusItem(int item, const char* colour, const QString& text);
     void showSupply(QAction* item, int statusItem, const QString& name, bool on);
+    // What the window shows of an adapter before anything is read from it.
+    void showAdapterUnknown();
+    // Makes the counts the program's rate; an untouched Frequency dialog follows.
+    void takeRate(uint8_t high, uint8_t low, int32_t kHz);
     // on: the state the user asked for, as the item picked showed it.
     void switchSupply(QAction* item, int statusItem, const QString& name, TAdapterCommandPair codes,
                       bool on);
@@ -159,6 +163,9 @@ class TfrmMain : public QMainWindow,
 
     std::unique_ptr<AdapterMenu> adapterMenu_;
     bool shown_ = false;
+    // The adapter whose state the supplies, the rate and Ignore Acknowledge
+    // show (null: none, all unknown).
+    WDU_DEVICE_HANDLE shownAdapter_ = nullptr;
 };
 
 extern TfrmMain* frmMain;

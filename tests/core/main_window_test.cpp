@@ -268,6 +268,37 @@ TEST_F(MainWindow, TypingAFrequencySetsTheCountsAndOkSendsThem) {
     EXPECT_EQ(frmBitrate, nullptr);
 }
 
+// A rate set is what the dialog shows when it opens again, and its OK keeps
+// it: the dialog starts from the program's counts, not from the default ones.
+TEST_F(MainWindow, TheFrequencyDialogOpensOnTheRateLastSet) {
+    auto a = openWithAdapter();
+    for (const auto& [typed, count] : {std::pair{"400", 10}, std::pair{"250", 16}}) {
+        window->BitRate->trigger();
+        TfrmBitrate* dialog = frmBitrate;
+        ASSERT_NE(dialog, nullptr);
+        QApplication::setActiveWindow(dialog);
+        dialog->edtFrequency->setFocus();
+        QCoreApplication::processEvents();
+        dialog->edtFrequency->selectAll();
+        QTest::keyClicks(dialog->edtFrequency, typed);
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        ASSERT_EQ(frmBitrate, nullptr) << typed;
+
+        window->BitRate->trigger();
+        dialog = frmBitrate;
+        ASSERT_NE(dialog, nullptr) << typed;
+        EXPECT_EQ(dialog->edtFrequency->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(dialog->spnSCLh->value(), count) << typed;
+        EXPECT_EQ(dialog->spnSCLl->value(), count) << typed;
+        a->clearLog();
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        EXPECT_EQ(lastFrame(*a), (Bytes{0x01, 0x90, uint8_t(count), uint8_t(count)})) << typed;
+        EXPECT_EQ(a->sclHigh(), count) << typed;
+        EXPECT_EQ(itemText(TfrmMain::sbFrequency),
+                  html("clBlue", (std::string(typed) + " kHz").c_str()));
+    }
+}
+
 TEST_F(MainWindow, TheSpinArrowsSetTheFrequency) {
     auto a = openWithAdapter();
     window->BitRateClick();
@@ -408,6 +439,62 @@ TEST_F(MainWindow, IgnoreAcknowledgeIsSwitchedOnTheAdapter) {
     window->mnuIgnoreAck->trigger();
     EXPECT_TRUE(window->mnuIgnoreAck->isChecked()) << "not switched when the frame did not go out";
     EXPECT_EQ(itemText(TfrmMain::sbMessage), html("clRed", "Hardware Not Detected"));
+}
+
+// The switch counts only once the adapter answered it whole: a reply dropped,
+// empty, or lost with the adapter gone after the frame shows the failure and
+// leaves the mark as it was, switching on and off, twice in a row.
+TEST_F(MainWindow, IgnoreAcknowledgeIsTickedOnlyWhenTheAdapterAnswered) {
+    const struct {
+        const char* name;
+        void (*fault)(emu::Adapter&);
+    } cases[] = {
+        {"dropped", [](emu::Adapter& a) { a.dropNextReply(); }},
+        {"empty", [](emu::Adapter& a) { a.cutNextReplyTo(0x43, 0); }},
+        // One byte cut short is none: the reply cut on its way.
+        {"cut", [](emu::Adapter& a) { a.cutNextReply(0); }},
+        {"adapter gone after the frame", [](emu::Adapter& a) { a.detachAfterNextFrame(); }},
+    };
+    openWindow();
+    auto a = plugAdapter(u"0001");
+    for (const auto& c : cases) {
+        for (const bool on : {true, false}) {
+            for (int round = 1; round <= 2; ++round) {
+                const std::string at = std::string(c.name) + (on ? ", on" : ", off") +
+                                       ", round " + std::to_string(round);
+                if (!a->present()) {
+                    emu::plug(a);
+                    settle();
+                }
+                a->setIgnoreAck(!on);
+                window->ChooseActiveDevice(1);
+                ASSERT_TRUE(window->mnuIgnoreAck->isEnabled()) << at;
+                ASSERT_EQ(window->mnuIgnoreAck->isChecked(), !on) << at;
+                window->ResetWarning();
+                a->clearLog();
+                c.fault(*a);
+                window->mnuIgnoreAck->trigger();
+                EXPECT_EQ(a->frames(), (std::vector<Bytes>{{0x01, 0x43, uint8_t(on ? 1 : 0)}}))
+                    << at;
+                EXPECT_EQ(window->mnuIgnoreAck->isChecked(), !on) << at;
+                EXPECT_EQ(itemText(TfrmMain::sbMessage), html("clRed", "Hardware Not Detected"))
+                    << at;
+                settle();
+            }
+        }
+    }
+    // Answered: switched, twice over.
+    if (!a->present()) emu::plug(a);
+    settle();
+    for (const bool on : {true, false, true}) {
+        a->setIgnoreAck(!on);
+        window->ChooseActiveDevice(1);
+        window->ResetWarning();
+        window->mnuIgnoreAck->trigger();
+        EXPECT_EQ(window->mnuIgnoreAck->isChecked(), on);
+        EXPECT_EQ(a->ignoreAck(), on);
+        EXPECT_EQ(itemText(TfrmMain::sbMessage), QString());
+    }
 }
 
 TEST_F(MainWindow, DoubleClicksOnTheStatusBar) {
