@@ -125,4 +125,10 @@ bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor) {
     return editor->close();
 }
 
+bool closeEditorBeforeSending(const QWidget* owner, MessageEditorBase* editor,
+                              const std::function<bool(int message)>& sends) {
+    if (!editor || editor->parent() != owner || !editor->isVisible()) return true;
+    return !sends(editor->editedMessage()) || closeEditorOf(owner, editor);
+}
+
 } // namespace expert

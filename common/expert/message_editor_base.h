@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -28,6 +30,9 @@ class MessageEditorBase : public QDialog {
     // While its close runs (its refusal's message may be up), the editor has
     // not written its message yet.
     bool isClosing() const { return closing_; }
+
+    // The message the editor edits, taken when it was shown.
+    virtual int editedMessage() const = 0;
 
     // The parts both editors have; each editor makes its own grdWrite.
     QSpinBox* spnBytes = nullptr; // 1 to 129; shows as many byte cells
@@ -79,5 +84,13 @@ class MessageEditorBase : public QDialog {
 // cannot write, after its message, or its close already under way): the
 // window must stay too, and the command must not act.
 bool closeEditorOf(const QWidget* owner, MessageEditorBase* editor);
+
+// Before a send: an open editor on a message the send includes (`sends` says
+// which) closes first, as its Close Editor does, so that a written message
+// goes out as the editor shows it and a read's bytes are never overwritten by
+// the editor's older copy. An editor on a message the send leaves out stays
+// open. False when it refused to close: the send must not act.
+bool closeEditorBeforeSending(const QWidget* owner, MessageEditorBase* editor,
+                              const std::function<bool(int message)>& sends);
 
 } // namespace expert

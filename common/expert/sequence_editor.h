@@ -10,7 +10,8 @@
 // other than the one it showed: when the window opens another table or a new
 // window takes the old one's place, an open editor shows that table's
 // sequence instead (cells typed and not stored give way); once its window has
-// closed, OK stores nothing.
+// closed, OK stores nothing. New keeps the window's sequence, and so the
+// cells typed for it.
 
 #include <QDialog>
 #include <QPointer>
@@ -50,9 +51,10 @@ class SequenceEditor : public QDialog {
     QTableWidget* grdSequencer = nullptr;
     QPushButton* btnClose = nullptr;
 
-    // `target` now holds another table (a new window, or New or Open in the
-    // window): an open editor shows its sequence, an empty one as empty
-    // cells. A hidden editor loads the sequence when it is shown.
+    // `target` now holds another table and sequence (a new window, or a file
+    // opened in the window): an open editor shows its sequence, an empty one
+    // as empty cells, and stores into it. A hidden editor loads the sequence
+    // when it is shown.
     void follow(SequenceTarget* target);
 
   public slots:

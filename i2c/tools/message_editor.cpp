@@ -108,6 +108,10 @@ TfrmEditor::~TfrmEditor() {
     if (frmEditor == this) frmEditor = nullptr;
 }
 
+int TfrmEditor::editedMessage() const {
+    return EditRow;
+}
+
 void TfrmEditor::setByteCount(int count) {
     expert::setByteCount(grdWrite, count);
 }

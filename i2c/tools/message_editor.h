@@ -22,6 +22,9 @@ class TfrmEditor : public expert::MessageEditorBase {
     QComboBox* cmbStop = nullptr;
     QLineEdit* edtNotes = nullptr;
 
+    // EditRow: a row of the table is its message.
+    int editedMessage() const override;
+
   protected:
     void FormShow() override;
     // Writes the row; false (after a message) when a text is not hexadecimal,

@@ -160,11 +160,9 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     // changes which message a row holds; false (after its message) when the
     // editor keeps a cell it cannot write: the command must not act.
     bool closeEditor();
-    // A read puts its bytes into its row: an editor open on a row the send
-    // reads into closes first, as its Close Editor does, so that its older
-    // copy of the row never goes over them. False when it refused: the send
-    // must not act.
-    bool closeEditorBeforeReading(const std::function<bool(int row)>& reads);
+    // An editor open on a row the send includes closes first, as its Close
+    // Editor does; false when it refused: the send must not act.
+    bool closeEditorBeforeSending(const std::function<bool(int row)>& sends);
     // An open sequence editor shows this window's table, now another one.
     void showTableInSequenceEditor();
     // Save (the File command): true when the file was written.

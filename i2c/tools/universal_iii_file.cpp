@@ -58,9 +58,9 @@ void TfrmMessage::btnNewClick() {
     if (!settleChanges(true)) return;
     if (!changed) setWindowTitle(QStringLiteral("I²C Expert Mode"));
     // After No the table still counts as changed: nothing of it was saved.
+    // The sequence stays, and with it what an open sequence editor shows.
     grid_->reset(i2cexpert::kInitialRows);
     setCurrentRow(1);
-    showTableInSequenceEditor();
 }
 
 void TfrmMessage::mnuOpenClick() {

@@ -6,6 +6,7 @@
 #include "common/adapter/transfer.h"
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
+#include "common/expert/message_editor_base.h"
 #include "common/expert/trigger.h"
 #include "i2c/core/main.h"
 #include "i2c/tools/expert_message.h"
@@ -91,9 +92,8 @@ void TfrmMessage::updateReadData(int row, const std::vector<uint8_t>& bytes) {
     if (built.error.empty()) grid_->set(row, std::move(built.message));
 }
 
-bool TfrmMessage::closeEditorBeforeReading(const std::function<bool(int row)>& reads) {
-    if (!frmEditor || frmEditor->parent() != this || !frmEditor->isVisible()) return true;
-    return !reads(EditRow) || closeEditor();
+bool TfrmMessage::closeEditorBeforeSending(const std::function<bool(int row)>& sends) {
+    return expert::closeEditorBeforeSending(this, frmEditor, sends);
 }
 
 bool TfrmMessage::readsByText(int row) const {
@@ -134,7 +134,7 @@ std::optional<uint32_t> TfrmMessage::pauseAfter(int row) {
 void TfrmMessage::btnSendOneClick() {
     const int row = currentRow();
     if (cell(row, MessageGrid::colAddress).isEmpty()) return;
-    if (!closeEditorBeforeReading([&](int r) { return r == row && readsByText(r); })) return;
+    if (!closeEditorBeforeSending([&](int r) { return r == row; })) return;
     sendByText(row);
 }
 
@@ -144,7 +144,7 @@ void TfrmMessage::btnSendAllClick() {
     const auto present = [this](int row) {
         return grid_->table().validRow(row) && !cell(row, MessageGrid::colData).isEmpty();
     };
-    if (!closeEditorBeforeReading([&](int r) { return present(r) && readsByText(r); })) return;
+    if (!closeEditorBeforeSending(present)) return;
     std::vector<int> rows;
     for (int row = 1; row <= grid_->rows(); ++row)
         rows.push_back(row);
@@ -175,12 +175,11 @@ std::vector<int> TfrmMessage::sequenceItems() const {
 expert::RunOutcome TfrmMessage::sequencePass() {
     const std::vector<int> items = sequenceItems();
     const auto present = [this](int m) { return I2C_Message_Data(m)[0] != 0; };
-    const auto reads = [&](int m) {
-        return std::find(items.begin(), items.end(), m) != items.end() && present(m) &&
-               i2cexpert::isRead(I2C_Message_Data(m));
+    const auto sends = [&](int m) {
+        return std::find(items.begin(), items.end(), m) != items.end() && present(m);
     };
     // A refusing editor ends the command as a Delay that is no pause does.
-    if (!closeEditorBeforeReading(reads)) return {.refused = true};
+    if (!closeEditorBeforeSending(sends)) return {.refused = true};
     expert::RunSteps steps;
     steps.present = present;
     steps.announce = [this](int m) {

@@ -23,6 +23,7 @@ class TfrmEditor : public expert::MessageEditorBase {
 
     // The message being edited, taken when the editor is shown.
     int message() const { return message_; }
+    int editedMessage() const override { return message_; }
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -158,6 +159,9 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     // changes which message a row holds; false (after its message) when the
     // editor keeps a cell it cannot write: the command must not act.
     bool closeEditor();
+    // An editor open on a message the send includes closes first, as its
+    // Close Editor does; false when it refused: the send must not act.
+    bool closeEditorBeforeSending(const std::function<bool(int m)>& sends);
     // An open sequence editor shows this window's table, now another one.
     void showTableInSequenceEditor();
     void showActive();

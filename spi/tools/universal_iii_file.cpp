@@ -64,8 +64,8 @@ void TfrmMessage::btnNewClick() {
     if (!DataChanged) setWindowTitle(QStringLiteral("SPI Expert Mode"));
     const bool changed = DataChanged;
     if (!settleChanges(true)) return;
+    // The sequence stays, and with it what an open sequence editor shows.
     resetTable();
-    showTableInSequenceEditor();
     // After No the table still counts as changed: nothing of it was saved.
     if (changed && DataChanged) return;
     DataChanged = false;

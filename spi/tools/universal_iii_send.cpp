@@ -5,8 +5,10 @@
 #include "common/adapter/status.h"
 #include "common/expert/editor_rules.h"
 #include "common/expert/form_parts.h"
+#include "common/expert/message_editor_base.h"
 #include "common/expert/trigger.h"
 #include "spi/core/main.h"
+#include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/spi_data_file.h"
 #include "spi/tools/spi_message.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 namespace serevo {
@@ -57,17 +60,25 @@ std::optional<uint32_t> TfrmMessage::pauseAfter(int m) {
     return ms;
 }
 
+bool TfrmMessage::closeEditorBeforeSending(const std::function<bool(int m)>& sends) {
+    return expert::closeEditorBeforeSending(this, frmEditor, sends);
+}
+
 void TfrmMessage::btnSendOneClick() {
     const int m = static_cast<int>(RowPointer);
-    if (I2C_Message_Data(m)[3] > 0) ReceiveMessage(m);
+    if (I2C_Message_Data(m)[3] == 0) return;
+    if (!closeEditorBeforeSending([m](int edited) { return edited == m; })) return;
+    ReceiveMessage(m);
 }
 
 void TfrmMessage::btnSendAllClick() {
     std::vector<int> messages;
     for (int m = 1; m <= grid_->rows(); ++m)
         messages.push_back(m);
+    const auto present = [this](int m) { return I2C_Message_Data(m)[3] > 0; };
+    if (!closeEditorBeforeSending(present)) return;
     expert::RunSteps steps;
-    steps.present = [this](int m) { return I2C_Message_Data(m)[3] > 0; };
+    steps.present = present;
     steps.send = [this](int m) { return ReceiveMessage(m); };
     steps.goesOn = goesOn;
     steps.pauseMs = [this](int m) { return pauseAfter(m); };
@@ -96,8 +107,13 @@ expert::RunOutcome TfrmMessage::sequencePass() {
     }
     // Items 00 and 65 to 99 name no message and are skipped like empty ones.
     const std::vector<int> items(numbers->begin(), numbers->end());
+    const auto present = [this](int m) { return I2C_Message_Data(m)[3] > 0; };
+    const auto sends = [&](int m) {
+        return std::find(items.begin(), items.end(), m) != items.end() && present(m);
+    };
+    if (!closeEditorBeforeSending(sends)) return {std::nullopt, false, true};
     expert::RunSteps steps;
-    steps.present = [this](int m) { return I2C_Message_Data(m)[3] > 0; };
+    steps.present = present;
     steps.send = [this](int m) { return ReceiveMessage(m); };
     steps.goesOn = goesOn;
     steps.pauseMs = [this](int m) { return pauseAfter(m); };

@@ -80,6 +80,20 @@ class SerevoEditorProgram : public SpiExpertFixture {
         return flash ? flash->mnuExit : nullptr;
     }
 
+    // Message m a transfer of these bytes (hex digits, two a byte), no pause,
+    // closed with Close Editor.
+    void setMessage(int m, const QString& bytes) { editMessage(mosiRow(m), bytes); }
+    // The MOSI bytes of each transfer on the wire since clearWire(), in order,
+    // as the table shows them.
+    QStringList sentData() const {
+        QStringList sent;
+        for (const Bytes& f : transfers())
+            if (f.size() >= 4) sent << hexList(std::vector<uint8_t>(f.begin() + 4, f.end()));
+        return sent;
+    }
+    bool wireQuiet() const { return adapter->frames().empty(); }
+    void clearWire() { adapter->clearLog(); }
+
     expert::SequenceEditor* sequenceEditor() const { return serevo::frmSequenceEditor; }
     QLineEdit* sequenceField() const { return form->edtSequence; }
 };

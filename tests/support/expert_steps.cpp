@@ -87,6 +87,13 @@ void ExpertSteps::redo(QWidget* widget) {
     QTest::keyClick(widget, Qt::Key_Y, Qt::ControlModifier);
 }
 
+QString ExpertSteps::hexList(const std::vector<uint8_t>& bytes) {
+    QStringList texts;
+    for (const uint8_t b : bytes)
+        texts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return texts.join(QLatin1Char(','));
+}
+
 QWidget* ExpertSteps::cellEditor(QTableWidget* grid) {
     for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
         if (e->isVisible()) return e;

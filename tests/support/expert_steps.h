@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QTableView;
@@ -57,6 +59,10 @@ class ExpertSteps {
     // window manager does, so that keyboard shortcuts then reach the table.
     static void clickCell(QTableView* view, int row, int column);
     static void doubleClickCell(QTableView* view, int row, int column);
+
+    // Bytes as a message table shows them: two upper-case hex digits each,
+    // joined by ",".
+    static QString hexList(const std::vector<uint8_t>& bytes);
 
     // Double-clicks the sequence field, types the cells from the first into
     // the editor it opens and presses the editor's button.

@@ -3,7 +3,8 @@
 // OK that stores a sequence other than the window's marks the table changed,
 // so Exit asks and Yes saves it; an OK that stores the same sequence leaves
 // the mark as it was; the editor never stores into a table other than the one
-// it showed (a file opened, a new table, a new window after the old closed).
+// it showed (a file opened, a new window after the old closed) and stores into
+// the one it shows; New keeps the sequence and the cells typed for it.
 // Written once; each program instantiates the cases with its fixture P, which
 // gives what editor_table_cases.h lists and also:
 //   expert::SequenceEditor* sequenceEditor()
@@ -60,13 +61,19 @@ template <typename P> class SequenceEditorTable : public TableSaveSteps<P> {
     void storeSequence(const QStringList& cells) {
         openSequenceEditor();
         if (::testing::Test::HasFatalFailure()) return;
+        typeOnly(cells);
+        pressOk();
+        EXPECT_FALSE(seqShown());
+    }
+
+    // Types the cells into the open editor and empties those after them that
+    // show an item.
+    void typeOnly(const QStringList& cells) {
         typeSequenceCells(cells);
         QTableWidget* grid = seq()->grdSequencer;
         for (int c = static_cast<int>(cells.size()); c < grid->columnCount(); ++c)
             if (grid->item(0, c) && !grid->item(0, c)->text().isEmpty())
                 this->typeCell(grid, c, QString());
-        pressOk();
-        EXPECT_FALSE(seqShown());
     }
 
     // Opens the editor and presses OK, nothing typed.
@@ -156,47 +163,87 @@ TYPED_TEST_P(SequenceEditorTable, AnUnchangedSequenceLeavesTheMarkAsItWas) {
     }
 }
 
-// File > Open and New while the editor is open with cells typed and not
-// stored (the last still in its cell editor): the editor shows the table's
-// sequence then, and its OK leaves that sequence and the mark as they were,
-// so Exit asks nothing. Each twice over.
-TYPED_TEST_P(SequenceEditorTable, ANewTableUnderTheEditorIsNotWrittenByItsCells) {
+// File > Open while the editor is open with cells typed and not stored (the
+// last still in its cell editor): the editor shows the file's sequence then,
+// and its OK leaves that sequence and the mark as they were, so Exit asks
+// nothing. Twice over.
+TYPED_TEST_P(SequenceEditorTable, AFileOpenedUnderTheEditorIsNotWrittenByItsCells) {
     const QString file = this->path(QStringLiteral("five.txt"));
     this->storeSequence({"5", "6"});
     this->saveTo(file);
     if (this->HasFatalFailure()) return;
     for (int pass = 1; pass <= 2; ++pass) {
-        for (const char* action : {"mnuOpen", "mnuNew"}) {
-            const std::string name = std::string(action) + ", pass " + std::to_string(pass);
-            // The window's sequence differs from the file's, unchanged since saved.
-            this->storeSequence({"9"});
-            this->saveTo(this->path(QStringLiteral("nine.txt")));
-            if (this->HasFatalFailure()) return;
-            const QString kept = this->sequence();
-            ASSERT_EQ(kept, "09") << name;
+        const std::string name = "pass " + std::to_string(pass);
+        // The window's sequence differs from the file's, unchanged since saved.
+        this->storeSequence({"9"});
+        this->saveTo(this->path(QStringLiteral("nine.txt")));
+        if (this->HasFatalFailure()) return;
+        ASSERT_EQ(this->sequence(), "09") << name;
 
-            this->openSequenceEditor();
-            if (this->HasFatalFailure()) return;
-            this->typeSequenceCells({"1", "2"}, QStringLiteral("7"));
-            if (this->HasFatalFailure()) return;
-            const bool opened = std::string(action) == "mnuOpen";
-            this->responder.clear();
-            if (opened) this->responder.queueFile(file);
-            this->command(action)->trigger();
-            EXPECT_EQ(this->responder.messageTexts(), QStringList{}) << name;
-            EXPECT_EQ(this->responder.unusedAnswers(), 0) << name;
-            const QString now = opened ? QStringLiteral("05,06") : kept;
-            EXPECT_EQ(this->sequence(), now) << name;
-            ASSERT_TRUE(this->seqShown()) << name;
-            EXPECT_EQ(this->shownCells(3), (QStringList{now.left(2), now.mid(3, 2), ""})) << name;
-            EXPECT_EQ(this->cellEditor(this->seq()->grdSequencer), nullptr) << name;
-            this->pressOk();
-            EXPECT_FALSE(this->seqShown()) << name;
-            EXPECT_EQ(this->sequence(), now) << name;
-            EXPECT_FALSE(this->changedMark()) << name;
-        }
+        this->openSequenceEditor();
+        if (this->HasFatalFailure()) return;
+        this->typeSequenceCells({"1", "2"}, QStringLiteral("7"));
+        if (this->HasFatalFailure()) return;
+        this->responder.clear();
+        this->responder.queueFile(file);
+        this->command("mnuOpen")->trigger();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{}) << name;
+        EXPECT_EQ(this->responder.unusedAnswers(), 0) << name;
+        EXPECT_EQ(this->sequence(), "05,06") << name;
+        ASSERT_TRUE(this->seqShown()) << name;
+        EXPECT_EQ(this->shownCells(3), (QStringList{"05", "06", ""})) << name;
+        EXPECT_EQ(this->cellEditor(this->seq()->grdSequencer), nullptr) << name;
+        this->pressOk();
+        EXPECT_FALSE(this->seqShown()) << name;
+        EXPECT_EQ(this->sequence(), "05,06") << name;
+        EXPECT_FALSE(this->changedMark()) << name;
     }
     this->exitAskingNothing();
+}
+
+// New keeps the sequence, and with it the cells typed into the open editor
+// and not stored (the last still in its cell editor): the editor still shows
+// them, and its OK stores them into the window, whose table then counts as
+// changed. With the table unchanged (nothing asked) and changed (New answered
+// No), each twice over.
+TYPED_TEST_P(SequenceEditorTable, NewLeavesTheEditorsTypedCells) {
+    const QString file = this->path(QStringLiteral("five.txt"));
+    int round = 0;
+    for (const bool changedFirst : {false, true, false, true}) {
+        const std::string name = std::string(changedFirst ? "changed" : "unchanged") + ", round " +
+                                 std::to_string(++round);
+        this->storeSequence({"5", "6"});
+        this->saveTo(file);
+        if (this->HasFatalFailure()) return;
+        if (changedFirst) this->setNotes(1, QStringLiteral("changed"));
+        ASSERT_EQ(this->changedMark(), changedFirst) << name;
+
+        this->openSequenceEditor();
+        if (this->HasFatalFailure()) return;
+        this->typeSequenceCells({"1", "2"}, QStringLiteral("7"));
+        if (this->HasFatalFailure()) return;
+        this->responder.clear();
+        this->responder.setDefaultAnswer(ui::Answer::No);
+        this->command("mnuNew")->trigger();
+        EXPECT_EQ(this->responder.messageTexts(),
+                  changedFirst ? QStringList{"Save changes?"} : QStringList{})
+            << name;
+        EXPECT_EQ(this->sequence(), "05,06") << name;
+        ASSERT_TRUE(this->seqShown()) << name;
+        EXPECT_EQ(this->shownCells(2), (QStringList{"1", "2"})) << name;
+        this->pressOk();
+        EXPECT_FALSE(this->seqShown()) << name;
+        EXPECT_EQ(this->sequence(), "01,02,07") << name;
+        EXPECT_TRUE(this->changedMark()) << name;
+    }
+    const QString last = this->path(QStringLiteral("last.txt"));
+    this->responder.clear();
+    this->responder.queueAnswer(ui::Answer::Yes);
+    this->responder.queueFile(last);
+    this->mainExit();
+    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(fileBytes(last).endsWith("Sequence:01,02,07\r\n")) << fileBytes(last).toStdString();
+    EXPECT_FALSE(this->expertOpen());
 }
 
 // The editor left open with a cell typed while its window closes: it stays,
@@ -241,7 +288,51 @@ TYPED_TEST_P(SequenceEditorTable, ANewWindowIsNotWrittenByTheOldWindowsCells) {
     this->exitAskingNothing();
 }
 
+// The editor left open while its window closes, with a cell typed: when the
+// Device menu opens the expert mode again, the editor shows the new window's
+// sequence and its OK stores the cells typed then into the new window, which
+// then counts as changed; Exit asks and Yes saves them. Twice over.
+TYPED_TEST_P(SequenceEditorTable, TheEditorLeftOpenStoresIntoTheNewWindow) {
+    const QStringList typed[] = {{"3", "4"}, {"4", "3"}};
+    for (int pass = 1; pass <= 2; ++pass) {
+        const std::string name = "pass " + std::to_string(pass);
+        const QStringList& cells = typed[pass - 1];
+        this->openSequenceEditor();
+        if (this->HasFatalFailure()) return;
+        this->typeSequenceCells({"9"});
+        this->responder.clear();
+        this->responder.setDefaultAnswer(ui::Answer::No);
+        this->command("mnuClose")->trigger();
+        this->afterClose();
+        ASSERT_FALSE(this->expertOpen()) << name;
+        ASSERT_TRUE(this->seqShown()) << name;
+
+        this->reopenExpert();
+        ASSERT_TRUE(this->expertOpen()) << name;
+        ASSERT_TRUE(this->seqShown()) << name;
+        const QString initial = this->sequence();
+        EXPECT_EQ(this->shownCells(1), QStringList{initial.left(2)}) << name;
+        EXPECT_FALSE(this->changedMark()) << name;
+        this->typeOnly(cells);
+        this->pressOk();
+        EXPECT_FALSE(this->seqShown()) << name;
+        const QString stored = QStringLiteral("0%1,0%2").arg(cells[0], cells[1]);
+        EXPECT_EQ(this->sequence(), stored) << name;
+        EXPECT_TRUE(this->changedMark()) << name;
+    }
+    const QString last = this->path(QStringLiteral("last.txt"));
+    this->responder.clear();
+    this->responder.queueAnswer(ui::Answer::Yes);
+    this->responder.queueFile(last);
+    this->mainExit();
+    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
+    EXPECT_TRUE(fileBytes(last).endsWith("Sequence:04,03\r\n")) << fileBytes(last).toStdString();
+    EXPECT_FALSE(this->expertOpen());
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved,
                             AnUnchangedSequenceLeavesTheMarkAsItWas,
-                            ANewTableUnderTheEditorIsNotWrittenByItsCells,
-                            ANewWindowIsNotWrittenByTheOldWindowsCells);
+                            AFileOpenedUnderTheEditorIsNotWrittenByItsCells,
+                            NewLeavesTheEditorsTypedCells,
+                            ANewWindowIsNotWrittenByTheOldWindowsCells,
+                            TheEditorLeftOpenStoresIntoTheNewWindow);

@@ -74,6 +74,27 @@ class LintaraEditorProgram : public ExpertFixture {
         return panel->findChild<QAction*>(QStringLiteral("mnuExit"));
     }
 
+    // Message m a write to A0 of these bytes (hex digits, two a byte), with
+    // STOP and no pause, closed with Close Editor.
+    void setMessage(int m, const QString& bytes) {
+        editRow(m, {QStringLiteral("A0"), false, true, bytes, 0, {}});
+    }
+    // Each message frame on the wire since clearWire(), in order: a write as
+    // its data bytes as the table shows them, a read as "read".
+    QStringList sentData() const {
+        QStringList sent;
+        for (const auto& f : frames()) {
+            if (f.size() < 5) continue;
+            if (f[1] == 0x20 || f[1] == 0x21)
+                sent << QStringLiteral("read");
+            else if (f[1] == 0x00 || f[1] == 0x01)
+                sent << hexList(std::vector<uint8_t>(f.begin() + 5, f.end()));
+        }
+        return sent;
+    }
+    bool wireQuiet() const { return frames().empty(); }
+    void clearWire() { adapter->clearLog(); }
+
     expert::SequenceEditor* sequenceEditor() const { return frmSequenceEditor; }
     QLineEdit* sequenceField() const { return form->edtSequence; }
 };

@@ -582,18 +582,3 @@ TEST_F(ReadUnderEditorTest, ARefusingEditorStopsTheSend) {
         }
     }
 }
-
-// An editor on a row the send writes, not reads, stays open: the sends
-// change no row under it.
-TEST_F(ReadUnderEditorTest, AnEditorOnAWrittenRowStaysOpen) {
-    editRow(1, {QStringLiteral("A0"), false, true, QStringLiteral("0010"), 5, {}});
-    selectRow(1);
-    doubleClickRow(1);
-    ASSERT_TRUE(frmEditor->isVisible());
-    for (const Send& send : kSends) {
-        adapter->clearLog();
-        press(send);
-        EXPECT_FALSE(frames().empty()) << send.name;
-        EXPECT_TRUE(frmEditor->isVisible()) << send.name;
-    }
-}
