@@ -190,19 +190,22 @@ TriggerGroup triggerGroup(QWidget* parent, const QString& outText) {
     return g;
 }
 
-void runContinuousButton(QPushButton* button, const std::function<bool()>& closing,
-                         const std::function<RunOutcome()>& pass) {
+std::optional<RunOutcome> runContinuousButton(QPushButton* button,
+                                              const std::function<bool()>& closing,
+                                              const std::function<RunOutcome()>& pass) {
     const QString send = QString::fromLatin1(kSendContinuously);
     if (button->text() != send) {
         // Ends a running loop at its next check.
         button->setText(send);
-        return;
+        return std::nullopt;
     }
     button->setText(QStringLiteral("Stop Sequencing"));
     button->repaint();
     const QPointer<QPushButton> alive(button);
-    runContinuously(pass, [&] { return alive && !closing() && alive->text() != send; });
+    const RunOutcome outcome =
+        runContinuously(pass, [&] { return alive && !closing() && alive->text() != send; });
     if (alive) button->setText(send);
+    return outcome;
 }
 
 namespace {

@@ -83,9 +83,11 @@ TriggerGroup triggerGroup(QWidget* parent, const QString& outText);
 // button: a click while it reads "Stop Sequencing" ends a running loop at
 // its next check; otherwise the button reads "Stop Sequencing" and passes run
 // until one fails, the button is clicked again, or `closing` says the window
-// is going (the window may be gone by then: the button goes with it).
-void runContinuousButton(QPushButton* button, const std::function<bool()>& closing,
-                         const std::function<RunOutcome()>& pass);
+// is going (the window may be gone by then: the button goes with it). Gives
+// the run's outcome; none when the click stopped a run under way.
+std::optional<RunOutcome> runContinuousButton(QPushButton* button,
+                                              const std::function<bool()>& closing,
+                                              const std::function<RunOutcome()>& pass);
 inline constexpr const char* kSendContinuously = "Send Continuously";
 
 // The message table's view: whole rows picked one at a time, no editing in

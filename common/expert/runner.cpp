@@ -15,7 +15,8 @@ RunOutcome runPass(std::span<const int> items, const RunSteps& steps) {
         if (steps.announce && (present || steps.announceSkipped)) steps.announce(item);
         if (present) {
             const uint8_t status = steps.send(item);
-            outcome.status = status;
+            if (!outcome.status || *outcome.status == stTransmissionSuccessful)
+                outcome.status = status;
             if (!steps.goesOn(status)) return outcome;
             const std::optional<uint32_t> ms = steps.pauseMs(item);
             if (!ms) {
@@ -39,7 +40,8 @@ RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
     RunOutcome last;
     for (;;) {
         const RunOutcome outcome = pass();
-        if (outcome.status) last.status = outcome.status;
+        if (outcome.status && (!last.status || *last.status == stTransmissionSuccessful))
+            last.status = outcome.status;
         if (!outcome.completed) {
             last.refused = outcome.refused;
             return last;

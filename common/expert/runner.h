@@ -35,7 +35,10 @@ struct RunSteps {
 };
 
 struct RunOutcome {
-    std::optional<uint8_t> status; // of the last message sent; none when nothing was sent
+    // The first failure among the messages sent (a status the stop rule let
+    // the run go on after), else the last message's; none when nothing was
+    // sent. A later success never covers an earlier failure.
+    std::optional<uint8_t> status;
     bool completed = false;        // neither a status nor a pause stopped the pass
     bool refused = false;          // a pause step ended the pass
 };

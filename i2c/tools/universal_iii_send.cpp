@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -72,10 +73,11 @@ uint8_t TfrmMessage::ReceiveMessage(int32_t Row) {
     if (transfer::send(std::span(frame).first(5))) {
         std::vector<uint8_t> reply(count + 1, 0);
         // A success brings every byte asked for: a reply cut short is no
-        // answer, and the Data cell keeps what it showed.
+        // answer, and the Data cell keeps what it showed; so does a read the
+        // chip refused, whose bytes are no data of its.
         const transfer::Result read = transfer::receive(reply, stHardwareNotDetected);
         status = read.status;
-        if (read.received == reply.size())
+        if (status == stTransmissionSuccessful && read.received == reply.size())
             updateReadData(Row, std::vector<uint8_t>(reply.begin() + 1, reply.end()));
     }
     showStatus(status);
@@ -205,8 +207,14 @@ void TfrmMessage::btnSendContinuousClick() {
 
 void TfrmMessage::ContinuousSequence() {
     // Closing the window while events run between passes ends the run.
-    expert::runContinuousButton(
+    const QPointer<TfrmMessage> self(this);
+    const std::optional<expert::RunOutcome> outcome = expert::runContinuousButton(
         btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
+    // A run stopped after a message sent with no Ack ends on that failure, as
+    // Send All does; a run that failed shows its failure already.
+    if (self && outcome && !outcome->refused && outcome->status &&
+        *outcome->status != stTransmissionSuccessful)
+        showFinalStatus(*outcome);
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {

@@ -43,11 +43,24 @@ void TfrmMain::ChooseActiveDevice(int dwDeviceNum) {
     GetHardwareStatus();
 }
 
+void TfrmMain::showAdapterUnknown() {
+    for (QAction* supply : {mnu3VPower, mnu5VPower})
+        showSupplyItem(supply, false);
+    setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
+    setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
+    setStatusItem(sbFrequency, "clGray", QStringLiteral("1 MHz"));
+    setStatusItem(sbMode, "clGray", QStringLiteral("MODE 0"));
+}
+
 void TfrmMain::DeviceAttachMessage(bool Attached) {
+    // What is shown was read from one adapter: another one (or none) starts
+    // from unknown. The same adapter keeps what it showed where a query of it
+    // goes unanswered.
+    const WDU_DEVICE_HANDLE active = Attached ? hDevice : nullptr;
+    if (!active || active != shownAdapter_) showAdapterUnknown();
+    shownAdapter_ = active;
     if (!Attached) {
         setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
-        setStatusItem(sbFrequency, "clGray", QStringLiteral("1 MHz"));
-        setStatusItem(sbMode, "clGray", QStringLiteral("MODE 0"));
         pnlStatusBar->refresh();
         return;
     }
@@ -101,11 +114,9 @@ void TfrmMain::mnuDeviceClick(QAction* item) {
 }
 
 void TfrmMain::UpdateControls() {
-    for (QAction* supply : {mnu3VPower, mnu5VPower})
-        showSupplyItem(supply, false);
+    showAdapterUnknown();
+    shownAdapter_ = nullptr;
     pnlStatusBar->setItemText(sbMessage, QString());
-    setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
-    setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
     pnlStatusBar->refresh();
 }
 

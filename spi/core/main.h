@@ -156,8 +156,14 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
     void showSupply(QAction* item, int statusItem, const QString& name, bool on);
     void switchSupply(QAction* item, int statusItem, const QString& name, uint8_t onCode,
                       uint8_t offCode);
+    // Supplies and SPI setting as not known: what shows until an adapter
+    // answers, so that nothing of another adapter stays on show.
+    void showAdapterUnknown();
 
     std::unique_ptr<AdapterMenu> adapterMenu_;
+    // The adapter whose state the status bar shows (the kit never gives a
+    // handle out twice: a replugged adapter is another one).
+    WDU_DEVICE_HANDLE shownAdapter_ = nullptr;
     bool shown_ = false;
 };
 

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QMenu>
 
+#include <string>
+
 namespace {
 
 using serevo::TfrmMain;
@@ -214,6 +216,54 @@ TEST_F(Link, AShortReplyDecidesNothingAndTheStatusQueryTouchesOnlyTheBar) {
     EXPECT_EQ(itemText(TfrmMain::sbFrequency), statusText("clBlue", "4 MHz"))
         << "an empty reply leaves the clock as shown";
     EXPECT_EQ(itemText(TfrmMain::sbMode), statusText("clBlue", "MODE 0"));
+}
+
+// The bar shows what it read from the active adapter: another one chosen
+// whose query goes unanswered shows that item as not known, never the
+// adapter before. A (3.3 V on, 250 KHz, mode 3) and B (supplies off, its
+// firmware not asked for its supplies again), chosen in turn, twice.
+TEST_F(Link, AnotherAdapterWhoseQueryGoesUnansweredShowsNothingOfTheOneBefore) {
+    auto a = adapterFor(0x2001, u"0001");
+    auto b = adapterFor(0x2001, u"0002");
+    preset(*a, {1, 0x71});
+    preset(*a, {1, 0x65, 0x0E});
+    preset(*b, {1, 0x65, 0x0D});
+    b->setFirmwareRevision(18);
+    emu::plug(a);
+    emu::plug(b);
+    openWindow();
+    ASSERT_EQ(activeAdapter(), a);
+    struct Case {
+        const char* name;
+        uint8_t command;
+        bool suppliesKnown, settingKnown;
+    };
+    const Case cases[] = {{"hardware query cut", 0xF7, false, true},
+                          {"SPI setting empty", 0x66, true, false}};
+    for (const Case& c : cases)
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + (round ? ", again" : ""));
+            ASSERT_EQ(itemText(TfrmMain::sb3V), statusText("clGreen", "3.3V On"));
+            ASSERT_EQ(itemText(TfrmMain::sbMode), statusText("clBlue", "MODE 3"));
+            b->cutNextReplyTo(c.command, c.command == 0xF7 ? 2 : 0);
+            select(2);
+            ASSERT_EQ(activeAdapter(), b);
+            EXPECT_EQ(itemText(TfrmMain::sb3V), c.suppliesKnown
+                                                    ? statusText("clRed", "3.3V Off")
+                                                    : statusText("clGray", "3.3V Off"));
+            EXPECT_FALSE(window->mnu3VPower->isChecked());
+            EXPECT_EQ(itemText(TfrmMain::sbFrequency), c.settingKnown
+                                                           ? statusText("clBlue", "1 MHz")
+                                                           : statusText("clGray", "1 MHz"));
+            EXPECT_EQ(itemText(TfrmMain::sbMode), c.settingKnown
+                                                      ? statusText("clBlue", "MODE 3")
+                                                      : statusText("clGray", "MODE 0"));
+            // A, chosen again, shows its own state.
+            select(1);
+            ASSERT_EQ(activeAdapter(), a);
+        }
+    EXPECT_TRUE(window->mnu3VPower->isChecked());
+    EXPECT_EQ(itemText(TfrmMain::sbFrequency), statusText("clBlue", "250 KHz"));
 }
 
 TEST_F(Link, AQueryThatDidNotGoOutStopsTheOthers) {

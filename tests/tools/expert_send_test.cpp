@@ -20,6 +20,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -113,6 +115,34 @@ TEST_F(ExpertSendTest, AReadShowsTheBytesReadInItsRow) {
     EXPECT_EQ(stored(2, 5), Bytes({1, 0x20, 0, 4, 0xA1}));
 }
 
+// The bytes of a read the chip refused are no data: the Data cell keeps what
+// it showed, whatever the status, also under Ignore Acknowledge.
+TEST_F(ExpertSendTest, ARefusedReadLeavesTheDataCell) {
+    ram->set(0, 0x12);
+    ram->set(1, 0x34);
+    editRow(1, {QStringLiteral("A0"), true, true, QStringLiteral("FFFF"), 0, {}});
+    selectRow(1);
+    click(form->btnSendOne);
+    ASSERT_EQ(text(1, MessageGrid::colData), "12,34");
+    // The adapter sends FF for each byte with a refusal; the next answered
+    // read goes on from where the chip's pointer stands.
+    ram->set(2, 0x56);
+    ram->set(3, 0x78);
+    for (const bool ignore : {false, true}) {
+        if (form->btnIgnore->isChecked() != ignore) click(form->btnIgnore);
+        for (const uint8_t refusal : {uint8_t{stAddressNotAcknowledged},
+                                      uint8_t{stDataNotAcknowledged}, uint8_t{stSentWithNoAck}}) {
+            SCOPED_TRACE(std::to_string(refusal) + (ignore ? " under Ignore" : ""));
+            adapter->forceNextStatus(refusal);
+            click(form->btnSendOne);
+            EXPECT_EQ(shownStatus(), statusText(refusal));
+            EXPECT_EQ(text(1, MessageGrid::colData), "12,34");
+        }
+    }
+    click(form->btnSendOne);
+    EXPECT_EQ(text(1, MessageGrid::colData), "56,78");
+}
+
 TEST_F(ExpertSendTest, ACutReplyLeavesTheDataCellAndAMissingOneIsNoAnswer) {
     editRow(1, {QStringLiteral("A0"), true, true, QStringLiteral("FFFF"), 0, {}});
     adapter->cutNextReply(2);
@@ -201,6 +231,53 @@ TEST_F(SendAllTest, Status11DoesNotStopIt) {
     EXPECT_EQ(form->lblSending->text(), "Done");
 }
 
+// A message sent with no Ack does not stop a run, and the run's end shows it:
+// the success of a later message never covers it. Send All (rows 1 and 3,
+// row 2 reads) and a sequence of three items, the failure at each place,
+// twice in a row.
+TEST_F(SendAllTest, ARunEndsOnItsFirstMessageSentWithNoAck) {
+    typeSequence({"1", "2", "3"});
+    const std::pair<const char*, QPushButton*> runs[] = {{"Send All", form->btnSendAll},
+                                                         {"Send Sequence", form->btnSequence}};
+    for (const auto& [name, button] : runs)
+        for (const uint32_t at : {0u, 1u, 2u})
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(std::string(name) + " at message " + std::to_string(at) +
+                             (round ? ", again" : ""));
+                adapter->clearLog();
+                adapter->forceNextStatus(stSentWithNoAck);
+                adapter->delayFaults(at);
+                click(button);
+                EXPECT_EQ(frames().size(), 3u);
+                EXPECT_EQ(form->lblSending->text(), "Done");
+                EXPECT_EQ(shownStatus(), statusText(stSentWithNoAck));
+                adapter->clearFaults();
+            }
+    // Nothing armed: the same runs end on success.
+    click(form->btnSendAll);
+    EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+}
+
+TEST_F(SendAllTest, AContinuousRunStoppedEndsOnItsFirstMessageSentWithNoAck) {
+    typeSequence({"1", "3"});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int pauses = 0;
+        adapter->clearLog();
+        adapter->forceNextStatus(stSentWithNoAck);
+        adapter->delayFaults(1); // message 3 of the first pass
+        onWait = [&](uint32_t) {
+            if (++pauses == 5)
+                QTimer::singleShot(0, form, [this] { click(form->btnSendContinuous); });
+        };
+        click(form->btnSendContinuous);
+        EXPECT_EQ(frames().size(), 6u);
+        EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+        EXPECT_EQ(shownStatus(), statusText(stSentWithNoAck));
+        adapter->clearFaults();
+    }
+}
+
 TEST_F(SendAllTest, AnAbsentSlaveStopsItUnlessIgnoreAcknowledgeIsDown) {
     selectRow(1);
     editRow(1, {QStringLiteral("50"), false, true, QStringLiteral("01"), 7, {}});
@@ -268,8 +345,8 @@ TEST_F(SendAllTest, AReadOfAnAbsentSlaveGoesOnUnderIgnoreAcknowledge) {
     click(form->btnSendAll);
     EXPECT_EQ(frames(), std::vector<Bytes>({{1, 0x20, 0, 2, 0x51}}));
     EXPECT_EQ(shownStatus(), statusText(1));
-    // The whole reply came: the row shows the bytes the adapter sent with it.
-    EXPECT_EQ(text(1, MessageGrid::colData), "FF,FF");
+    // The bytes that came with the refusal are no data: the row keeps its own.
+    EXPECT_EQ(text(1, MessageGrid::colData), "12,34");
     EXPECT_NE(form->lblSending->text(), "Done");
 
     click(form->btnIgnore);
