@@ -30,6 +30,25 @@ class AdapterWatch {
     WDU_DEVICE_HANDLE started_;
 };
 
+// The adapter whose state a main window shows (supplies, bus rate, options).
+// What is shown was read from one adapter: another one, or none, starts from
+// unknown, so that nothing of a gone adapter stays on show; the same adapter
+// asked again keeps what it showed where a query of it goes unanswered.
+class ShownAdapter {
+  public:
+    // Takes the adapter now active (null: none); true when what is on show
+    // was not read from it, and the window is to show it as unknown first.
+    bool takeNew(WDU_DEVICE_HANDLE active) {
+        const bool another = !active || active != shown_;
+        shown_ = active;
+        return another;
+    }
+    void forget() { shown_ = nullptr; }
+
+  private:
+    WDU_DEVICE_HANDLE shown_ = nullptr;
+};
+
 // What an operation whose adapter was replaced tells, as a failed transfer
 // does: one message, and the failure status (255) in the main window.
 void tellAdapterReplaced();

@@ -288,12 +288,7 @@ void TfrmMain::takeRate(uint8_t high, uint8_t low, int32_t kHz) {
 }
 
 void TfrmMain::DeviceAttachMessage(bool Attached) {
-    // What is shown was read from one adapter: another one (or none) starts
-    // from unknown, so that nothing of a gone adapter stays on show. The same
-    // adapter keeps what it showed where a query of it goes unanswered.
-    const WDU_DEVICE_HANDLE active = Attached ? hDevice : nullptr;
-    if (!active || active != shownAdapter_) showAdapterUnknown();
-    shownAdapter_ = active;
+    if (shownAdapter_.takeNew(Attached ? hDevice : nullptr)) showAdapterUnknown();
     if (!Attached) {
         setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
         pnlStatusBar->refresh();
@@ -334,7 +329,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
 
 void TfrmMain::UpdateControls() {
     showAdapterUnknown();
-    shownAdapter_ = nullptr;
+    shownAdapter_.forget();
     pnlStatusBar->setItemText(sbMessage, QString());
     pnlStatusBar->refresh();
 }

@@ -3,6 +3,7 @@
 // status bar and the I2C transfer methods every panel uses.
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/frames.h"
 #include "common/memory/memory_host.h"
 #include "i2c/core/panel_host.h"
@@ -164,8 +165,8 @@ class TfrmMain : public QMainWindow,
     std::unique_ptr<AdapterMenu> adapterMenu_;
     bool shown_ = false;
     // The adapter whose state the supplies, the rate and Ignore Acknowledge
-    // show (null: none, all unknown).
-    WDU_DEVICE_HANDLE shownAdapter_ = nullptr;
+    // show.
+    adapter::ShownAdapter shownAdapter_;
 };
 
 extern TfrmMain* frmMain;

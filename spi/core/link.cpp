@@ -53,12 +53,7 @@ void TfrmMain::showAdapterUnknown() {
 }
 
 void TfrmMain::DeviceAttachMessage(bool Attached) {
-    // What is shown was read from one adapter: another one (or none) starts
-    // from unknown. The same adapter keeps what it showed where a query of it
-    // goes unanswered.
-    const WDU_DEVICE_HANDLE active = Attached ? hDevice : nullptr;
-    if (!active || active != shownAdapter_) showAdapterUnknown();
-    shownAdapter_ = active;
+    if (shownAdapter_.takeNew(Attached ? hDevice : nullptr)) showAdapterUnknown();
     if (!Attached) {
         setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
         pnlStatusBar->refresh();
@@ -115,7 +110,7 @@ void TfrmMain::mnuDeviceClick(QAction* item) {
 
 void TfrmMain::UpdateControls() {
     showAdapterUnknown();
-    shownAdapter_ = nullptr;
+    shownAdapter_.forget();
     pnlStatusBar->setItemText(sbMessage, QString());
     pnlStatusBar->refresh();
 }

@@ -4,6 +4,7 @@
 // layer through which the memory panels and the expert mode reach the adapter.
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/memory/memory_host.h"
 
 #include <QMainWindow>
@@ -161,9 +162,8 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
     void showAdapterUnknown();
 
     std::unique_ptr<AdapterMenu> adapterMenu_;
-    // The adapter whose state the status bar shows (the kit never gives a
-    // handle out twice: a replugged adapter is another one).
-    WDU_DEVICE_HANDLE shownAdapter_ = nullptr;
+    // The adapter whose state the status bar and the supply items show.
+    adapter::ShownAdapter shownAdapter_;
     bool shown_ = false;
 };
 

@@ -56,6 +56,19 @@ template <typename P> class SequenceEditorTable : public TableSaveSteps<P> {
 
     void pressOk() { QTest::mouseClick(seq()->btnClose, Qt::LeftButton); }
 
+    // File > Exit with the table changed, "Save changes?" answered Yes into a
+    // new file: what the file holds (the window is gone with the program).
+    QByteArray exitSavingTable() {
+        const QString last = this->path(QStringLiteral("last.txt"));
+        this->responder.clear();
+        this->responder.queueAnswer(ui::Answer::Yes);
+        this->responder.queueFile(last);
+        this->mainExit();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
+        EXPECT_FALSE(this->expertOpen());
+        return fileBytes(last);
+    }
+
     // Opens the editor, types the cells, empties those after them that show
     // an item and presses OK: the sequence is these items alone.
     void storeSequence(const QStringList& cells) {
@@ -124,15 +137,9 @@ TYPED_TEST_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved) {
         ASSERT_TRUE(this->expertOpen()) << name;
         EXPECT_TRUE(this->mainWindow()->isVisible()) << name;
     }
-    const QString last = this->path(QStringLiteral("last.txt"));
-    this->responder.clear();
-    this->responder.queueAnswer(ui::Answer::Yes);
-    this->responder.queueFile(last);
-    this->mainExit();
-    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_TRUE(fileBytes(last).endsWith("Sequence:04,02\r\n")) << fileBytes(last).toStdString();
+    const QByteArray saved = this->exitSavingTable();
+    EXPECT_TRUE(saved.endsWith("Sequence:04,02\r\n")) << saved.toStdString();
     EXPECT_TRUE(fileBytes(first).endsWith("Sequence:01,02\r\n")) << fileBytes(first).toStdString();
-    EXPECT_FALSE(this->expertOpen());
 }
 
 // An OK that stores the sequence the window holds (nothing typed, or the same
@@ -236,14 +243,8 @@ TYPED_TEST_P(SequenceEditorTable, NewLeavesTheEditorsTypedCells) {
         EXPECT_EQ(this->sequence(), "01,02,07") << name;
         EXPECT_TRUE(this->changedMark()) << name;
     }
-    const QString last = this->path(QStringLiteral("last.txt"));
-    this->responder.clear();
-    this->responder.queueAnswer(ui::Answer::Yes);
-    this->responder.queueFile(last);
-    this->mainExit();
-    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_TRUE(fileBytes(last).endsWith("Sequence:01,02,07\r\n")) << fileBytes(last).toStdString();
-    EXPECT_FALSE(this->expertOpen());
+    const QByteArray saved = this->exitSavingTable();
+    EXPECT_TRUE(saved.endsWith("Sequence:01,02,07\r\n")) << saved.toStdString();
 }
 
 // The editor left open with a cell typed while its window closes: it stays,
@@ -320,14 +321,8 @@ TYPED_TEST_P(SequenceEditorTable, TheEditorLeftOpenStoresIntoTheNewWindow) {
         EXPECT_EQ(this->sequence(), stored) << name;
         EXPECT_TRUE(this->changedMark()) << name;
     }
-    const QString last = this->path(QStringLiteral("last.txt"));
-    this->responder.clear();
-    this->responder.queueAnswer(ui::Answer::Yes);
-    this->responder.queueFile(last);
-    this->mainExit();
-    EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"});
-    EXPECT_TRUE(fileBytes(last).endsWith("Sequence:04,03\r\n")) << fileBytes(last).toStdString();
-    EXPECT_FALSE(this->expertOpen());
+    const QByteArray saved = this->exitSavingTable();
+    EXPECT_TRUE(saved.endsWith("Sequence:04,03\r\n")) << saved.toStdString();
 }
 
 REGISTER_TYPED_TEST_SUITE_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved,
