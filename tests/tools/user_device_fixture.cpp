@@ -49,7 +49,18 @@ void UserDeviceFixture::clickCell(int reg) {
 void UserDeviceFixture::typeCell(int reg, const QString& text) {
     flushDeletes(); // no editor of an earlier edit is left to find
     clickCell(reg);
-    QTableWidget* grid = device->stgMemory;
+    typeIntoCurrentCell(device->stgMemory, text);
+}
+
+void UserDeviceFixture::typeDefinitionValue(int row, const QString& text) {
+    flushDeletes();
+    ASSERT_NE(frmDefine, nullptr);
+    QTableWidget* grid = frmDefine->stgDefinition;
+    grid->setCurrentCell(row, TfrmDefine::kValue);
+    typeIntoCurrentCell(grid, text);
+}
+
+void UserDeviceFixture::typeIntoCurrentCell(QTableWidget* grid, const QString& text) {
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_F2);
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
@@ -58,21 +69,6 @@ void UserDeviceFixture::typeCell(int reg, const QString& text) {
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits the edit from its event queue.
-    QCoreApplication::processEvents();
-}
-
-void UserDeviceFixture::typeDefinitionValue(int row, const QString& text) {
-    flushDeletes();
-    ASSERT_NE(frmDefine, nullptr);
-    QTableWidget* grid = frmDefine->stgDefinition;
-    grid->setCurrentCell(row, TfrmDefine::kValue);
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 

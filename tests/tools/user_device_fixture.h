@@ -10,9 +10,23 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <memory>
+
+// A device of 8 registers at 40, whose register 05 holds AA ("Other five"):
+// a definition file for File > Open over the device at A0.
+inline constexpr char kOtherDeviceFile[] = "[Device Data]\r\n"
+                                           "Address=40\r\n"
+                                           "MaxRegister=7\r\n"
+                                           "Name=Other\r\n"
+                                           "\r\n"
+                                           "[Register Data]\r\n"
+                                           "5=AA\r\n"
+                                           "\r\n"
+                                           "[Register Description]\r\n"
+                                           "5=Other five\r\n";
 
 class UserDeviceFixture : public PanelFixture {
   protected:
@@ -30,6 +44,8 @@ class UserDeviceFixture : public PanelFixture {
     // Types a value into a row of the open definition dialog's grid and
     // leaves it with Enter.
     static void typeDefinitionValue(int row, const QString& text);
+    // F2 on the grid's current cell, the text over what it held, Return.
+    static void typeIntoCurrentCell(QTableWidget* grid, const QString& text);
     // What the message item shows.
     QString message() const { return shownStatus(); }
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }

@@ -21,17 +21,6 @@
 
 namespace {
 
-// A device of 8 registers in a file, for File > Open.
-constexpr char kOtherDevice[] = "[Device Data]\r\n"
-                                "Address=40\r\n"
-                                "MaxRegister=7\r\n"
-                                "Name=Other\r\n"
-                                "\r\n"
-                                "[Register Data]\r\n"
-                                "5=AA\r\n"
-                                "\r\n"
-                                "[Register Description]\r\n"
-                                "5=Other five\r\n";
 
 class UserDeviceOpenDialogsTest : public UserDeviceFixture {
   protected:
@@ -67,7 +56,7 @@ class UserDeviceOpenDialogsTest : public UserDeviceFixture {
     // The user's try at opening another device: File > Open, where it is on.
     void tryOpeningAnotherDevice() {
         if (!device->mnuLongI2C->isEnabled() || !device->mnuLoad->isEnabled()) return;
-        writeAll(file("other.def"), kOtherDevice);
+        writeAll(file("other.def"), kOtherDeviceFile);
         responder.queueFile(file("other.def"));
         pick(device->mnuLoad, device->mnuLongI2C);
     }

@@ -36,23 +36,12 @@ constexpr char kLamp[] = "[Device Data]\r\n"
                          "[Register Description]\r\n"
                          "5=Brightness\r\n";
 
-// Another device, at 40, whose register 05 holds AA.
-constexpr char kOther[] = "[Device Data]\r\n"
-                          "Address=40\r\n"
-                          "MaxRegister=7\r\n"
-                          "Name=Other\r\n"
-                          "\r\n"
-                          "[Register Data]\r\n"
-                          "5=AA\r\n"
-                          "\r\n"
-                          "[Register Description]\r\n"
-                          "5=Other five\r\n";
 
 class UserDeviceReplaceTest : public UserDeviceFixture {
   protected:
     void SetUp() override {
         UserDeviceFixture::SetUp();
-        writeAll(file("other.def"), kOther);
+        writeAll(file("other.def"), kOtherDeviceFile);
         // The other file was opened in an earlier run: a recent-file item.
         QSettings settings(QStringLiteral("Tessmark"), QStringLiteral("Lintara"));
         settings.setValue(QStringLiteral("MRUS/mru1"), file("other.def"));
