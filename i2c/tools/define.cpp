@@ -3,6 +3,7 @@
 #include "i2c/tools/long_i2c.h"
 #include "i2c/tools/register_cell.h"
 #include "platform/ui/dialogs_seam.h"
+#include "platform/widgets/cell_delegate.h"
 #include "platform/widgets/drop_answer.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
@@ -212,6 +213,10 @@ void TfrmDefine::rememberShown() {
     }
 }
 
+void TfrmDefine::takeCellEdit() {
+    widgets::takeCellEdit(stgDefinition);
+}
+
 bool TfrmDefine::holdsTypedInput() const {
     if (edtName->text() != shown_.name || address() != shown_.address ||
         edtSpin->text() != shown_.count)
@@ -335,11 +340,15 @@ bool TfrmDefine::takeInput() {
         QString text = undefinedRegister();
         QString cell;
         if (i <= MaxRegister) {
-            if (description(i).isEmpty()) setDescription(i, undefinedRegister());
             const bool added = i >= shownCount;
-            text = added || typed(description(i), shown_.descriptions[std::size_t(i)])
-                       ? description(i)
-                       : held;
+            // A description left as it was shown stays as the device holds
+            // it, empty too; one typed empty is undefined.
+            if (added || typed(description(i), shown_.descriptions[std::size_t(i)])) {
+                if (description(i).isEmpty()) setDescription(i, undefinedRegister());
+                text = description(i);
+            } else {
+                text = held;
+            }
             cell = added || typed(value(i), shown_.values[std::size_t(i)])
                        ? ValidHexCheck(value(i).leftJustified(2, u' '))
                        : frmLongI2C->cellText(i);

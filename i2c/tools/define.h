@@ -80,7 +80,9 @@ class TfrmDefine : public TDeviceDialog {
     void btnOKClick();
     void btnCancelClick();
 
+    void takeCellEdit() override;
     bool holdsTypedInput() const override;
+    bool definesNewDevice() const override { return newDevice_; }
     bool takeInput() override;
 
   private:

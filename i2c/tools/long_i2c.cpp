@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
+#include "platform/widgets/cell_delegate.h"
 #include "platform/widgets/hex_edit.h"
 #include "platform/widgets/key_filter.h"
 
@@ -472,7 +473,17 @@ void TfrmLongI2C::ResetGridClick() {
 // ---- Life cycle
 
 bool TfrmLongI2C::askToClose() {
+    // What is still in a cell editor counts, in the grid and in the dialog.
+    widgets::takeCellEdit(stgMemory);
+    if (openDialog_) openDialog_->takeCellEdit();
     const bool typed = openDialog_ && openDialog_->holdsTypedInput();
+    // A new device the user has not confirmed with OK is not this device:
+    // nothing of it is saved or replaces the device. What was typed into it
+    // stays with its dialog, brought to the front, and so does the window.
+    if (typed && openDialog_->definesNewDevice()) {
+        raiseOpenDialog();
+        return false;
+    }
     if (!DeviceChanged && !typed) return true;
     bringToFront();
     if (ui::message(QStringLiteral("Would you like to save this device?"), ui::Buttons::YesNo,

@@ -166,9 +166,11 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     QString saveAsFileName;
 
     // "Would you like to save this device?" while it is changed or its open
-    // dialog holds typed input, which a Yes takes into the device before it
-    // saves; false keeps the window and the dialog (a Yes whose save did not
-    // happen, input the dialog could not take).
+    // dialog holds typed input (a cell being edited too), which a Yes takes
+    // into the device before it saves; false keeps the window and the dialog
+    // (a Yes whose save did not happen, input the dialog could not take). A
+    // new device typed into its dialog and never confirmed with OK is asked
+    // nothing: the window stays with the dialog in front.
     bool askToClose() override;
 
   protected:

@@ -90,6 +90,17 @@ void finishEditing(QAbstractItemView* view) {
     view->setCurrentIndex(QModelIndex());
 }
 
+void takeCellEdit(QAbstractItemView* view) {
+    const QModelIndex cell = view->currentIndex();
+    QWidget* editor = view->indexWidget(cell);
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(cell);
+    if (!editor || !delegate) return;
+    // The view answers its delegate's requests as it does when the editor
+    // loses the focus.
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 QTableWidget* cellRow(QWidget* parent, const QString& name, int columns, int cellWidth,
                       CellEditing editing) {
     auto* grid = new QTableWidget(1, 0, parent);

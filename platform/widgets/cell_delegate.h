@@ -50,6 +50,11 @@ class CellDelegate : public QStyledItemDelegate {
 // Takes the text of a cell being edited, as leaving it would; the view is left
 // without a current cell.
 void finishEditing(QAbstractItemView* view);
+// Takes the text of a cell being edited into the cell through the cell's own
+// delegate, as leaving it would, and closes its editor; the current cell stays.
+// For views whose cells hold no widgets of their own (an index widget would be
+// taken for an editor).
+void takeCellEdit(QAbstractItemView* view);
 
 // A grid of one row of cells edited in place under the headings "1" to
 // `columns`, as high as that row and a scroll bar need.

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QObject>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 enum class SendButton { Message, All, Sequence, Continuously };
@@ -84,6 +86,25 @@ template <typename P> class SendUnderEditor : public P {
             });
         }
         this->click(button(send));
+        QCoreApplication::processEvents();
+    }
+
+    // Runs Send Continuously; after each pass, while the events run,
+    // `between` gets the pass's number and says whether the run goes on
+    // (false: Stop is clicked).
+    void runContinuouslyWith(const std::function<bool(int pass)>& between) {
+        QPushButton* run = button(SendButton::Continuously);
+        int passes = 0;
+        // A step still due when the run ended by itself goes with it.
+        const QObject steps;
+        std::function<void()> afterPass = [&] {
+            if (between(++passes))
+                QTimer::singleShot(0, &steps, afterPass);
+            else if (run->text() != QLatin1String("Send Continuously"))
+                QTest::mouseClick(run, Qt::LeftButton);
+        };
+        QTimer::singleShot(0, &steps, afterPass);
+        this->click(run);
         QCoreApplication::processEvents();
     }
 
@@ -179,6 +200,58 @@ TYPED_TEST_P(SendUnderEditor, ARefusingEditorStopsTheSend) {
     }
 }
 
+// A continuous run over message 1 (00,10): after its first and its second
+// pass the user opens the editor on message 1 and types byte 2 (11, then 12),
+// nothing closed. Every pass first closes the editor as Close Editor does and
+// sends what it shows: 00,10, 00,11, 00,12, then Stop. Twice over.
+TYPED_TEST_P(SendUnderEditor, EveryPassOfARunTakesAnEditorOpenedDuringIt) {
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "round " + std::to_string(round);
+        this->startTable({"1"});
+        if (this->HasFatalFailure()) return;
+        this->clearWire();
+        QStringList shownWhenOpened;
+        this->runContinuouslyWith([&](int pass) {
+            if (pass > 2) return false;
+            this->openEditorOn(1);
+            if (this->HasFatalFailure()) return false;
+            shownWhenOpened << this->dataOf(1);
+            this->typeCells(this->editor()->grdWrite, 1,
+                            pass == 1 ? QStringLiteral("11") : QStringLiteral("12"));
+            return true;
+        });
+        EXPECT_EQ(shownWhenOpened, (QStringList{"00,10", "00,11"})) << name;
+        EXPECT_EQ(this->sentData(), (QStringList{"00,10", "00,11", "00,12"})) << name;
+        EXPECT_FALSE(this->editorShown()) << name;
+        EXPECT_EQ(this->dataOf(1), "00,12") << name;
+        EXPECT_TRUE(this->changedMark()) << name;
+        EXPECT_EQ(this->form->btnSendContinuous->text(), "Send Continuously") << name;
+    }
+}
+
+// An editor opened during a run that cannot write a cell ends the run at the
+// next pass: its message once, nothing more goes out, the editor stays with
+// its text and the run's button is back.
+TYPED_TEST_P(SendUnderEditor, ARefusingEditorOpenedDuringARunEndsIt) {
+    this->startTable({"1"});
+    if (this->HasFatalFailure()) return;
+    this->clearWire();
+    QString refusal;
+    this->runContinuouslyWith([&](int pass) {
+        if (pass > 1) return false;
+        this->typeNotesOn(1);
+        if (this->HasFatalFailure()) return false;
+        refusal = this->spoilByteCell();
+        return true;
+    });
+    EXPECT_EQ(this->responder.messageTexts(), QStringList{refusal});
+    EXPECT_EQ(this->sentData(), QStringList{"00,10"});
+    ASSERT_TRUE(this->editorShown());
+    EXPECT_EQ(this->notesEdit()->text(), "kept");
+    EXPECT_EQ(this->dataOf(1), "00,10");
+    EXPECT_EQ(this->form->btnSendContinuous->text(), "Send Continuously");
+}
+
 // One send with the editor open on a message it leaves out; what goes out.
 struct LeftOut {
     const char* name;
@@ -225,5 +298,6 @@ TYPED_TEST_P(SendUnderEditor, AnEditorOnAMessageTheSendLeavesOutStaysOpen) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(SendUnderEditor, ASendTakesWhatTheEditorShows,
-                            ARefusingEditorStopsTheSend,
+                            ARefusingEditorStopsTheSend, EveryPassOfARunTakesAnEditorOpenedDuringIt,
+                            ARefusingEditorOpenedDuringARunEndsIt,
                             AnEditorOnAMessageTheSendLeavesOutStaysOpen);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSlider>
+#include <QTest>
 
 #include <functional>
 #include <ostream>
@@ -184,6 +185,119 @@ TEST_F(DialogOKTest, OKWithNothingTypedChangesNothing) {
             clickOK(d);
             EXPECT_EQ(device->cellText(5), QStringLiteral("5F")) << name;
             EXPECT_FALSE(DeviceChanged) << name;
+        }
+    }
+}
+
+// A register whose description is empty, as its file brings it or as Edit
+// Register cleared and File > Save saved it: OK in either dialog with nothing
+// typed leaves it empty and the device unchanged, so closing the window asks
+// nothing. A description cleared in the definition dialog is typed: it
+// becomes "Undefined Register". Twice in a row.
+TEST_F(DialogOKTest, OKWithNothingTypedKeepsAnEmptyDescription) {
+    const QByteArray emptyFive = QByteArray(kOtherDeviceFile).replace("5=Other five", "5=");
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool clearInEditRegister;
+    } ways[] = {
+        {"from its file", emptyFive, false},
+        {"cleared in Edit Register", kOtherDeviceFile, true},
+    };
+    for (const auto& way : ways) {
+        for (int pass = 1; pass <= 2; ++pass) {
+            const std::string name = std::string(way.name) + ", pass " + std::to_string(pass);
+            if (!frmLongI2C) ASSERT_NE(openDevice(), nullptr) << name;
+            writeAll(file("other.def"), way.file);
+            responder.clear();
+            responder.queueFile(file("other.def"));
+            device->mnuLoad->trigger();
+            ASSERT_EQ(device->windowTitle(), QStringLiteral("Other")) << name;
+            if (way.clearInEditRegister) {
+                clickCell(5);
+                device->mnuEditCurrentCell->trigger();
+                ASSERT_NE(frmEditCell, nullptr) << name;
+                frmEditCell->edtDescription->selectAll();
+                QTest::keyClick(frmEditCell->edtDescription, Qt::Key_Backspace);
+                clickOK(Dialog::EditRegister);
+                EXPECT_TRUE(DeviceChanged) << name;
+                device->mnuSave->trigger();
+                EXPECT_TRUE(readAll(file("other.def")).contains("\r\n5=\r\n")) << name;
+            }
+            ASSERT_EQ(RegisterDescriptions[5], QString()) << name;
+            ASSERT_FALSE(DeviceChanged) << name;
+            for (Dialog d : {Dialog::EditRegister, Dialog::Definition}) {
+                const std::string at = name + ", " + nameOf(d);
+                ASSERT_NE(open(d), nullptr) << at;
+                clickOK(d);
+                EXPECT_EQ(RegisterDescriptions[5], QString()) << at;
+                EXPECT_FALSE(DeviceChanged) << at;
+            }
+            clickCell(5);
+            EXPECT_EQ(device->pnlRegister->text(), QStringLiteral("0x05: ")) << name;
+            // Cleared in the definition dialog, a description is undefined;
+            // one typed and erased again is as it was.
+            ASSERT_NE(open(Dialog::Definition), nullptr) << name;
+            frmDefine->setDescription(6, QStringLiteral("Six"));
+            clickOK(Dialog::Definition);
+            ASSERT_EQ(RegisterDescriptions[6], QStringLiteral("Six")) << name;
+            ASSERT_NE(open(Dialog::Definition), nullptr) << name;
+            frmDefine->setDescription(5, QStringLiteral("Typed"));
+            frmDefine->setDescription(5, QString());
+            frmDefine->setDescription(6, QString());
+            clickOK(Dialog::Definition);
+            EXPECT_EQ(RegisterDescriptions[5], QString()) << name;
+            EXPECT_EQ(RegisterDescriptions[6], QStringLiteral("Undefined Register")) << name;
+            EXPECT_TRUE(DeviceChanged) << name;
+            DeviceChanged = false;
+            responder.clear();
+            device->parentWidget()->close();
+            flushDeletes();
+            EXPECT_EQ(responder.messageTexts(), QStringList{}) << name;
+            EXPECT_EQ(frmLongI2C, nullptr) << name;
+        }
+    }
+}
+
+// What is still in a cell editor of the definition dialog when OK is
+// clicked is typed input (the click takes the focus, and the cell its text):
+// a description, and a value of one digit, which the value rule completes.
+// Twice in a row.
+TEST_F(DialogOKTest, OKTakesACellStillBeingEdited) {
+    const struct {
+        const char* name;
+        int column;
+        QString keys;
+    } cells[] = {
+        {"a description", TfrmDefine::kDescription, QStringLiteral("Brightness")},
+        {"a value", TfrmDefine::kValue, QStringLiteral("7")},
+    };
+    for (const auto& cell : cells) {
+        for (int pass = 1; pass <= 2; ++pass) {
+            const std::string name = std::string(cell.name) + ", pass " + std::to_string(pass);
+            RegisterDescriptions[5] = QStringLiteral("Undefined Register");
+            device->setCellText(5, QStringLiteral("FF"));
+            DeviceChanged = false;
+            ASSERT_NE(open(Dialog::Definition), nullptr) << name;
+            flushDeletes();
+            QTableWidget* grid = frmDefine->stgDefinition;
+            grid->setCurrentCell(5, cell.column);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto* editor = grid->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr) << name;
+            editor->selectAll();
+            QTest::keyClicks(editor, cell.keys);
+            clickOK(Dialog::Definition);
+            EXPECT_EQ(frmDefine, nullptr) << name;
+            if (cell.column == TfrmDefine::kDescription) {
+                EXPECT_EQ(RegisterDescriptions[5], QStringLiteral("Brightness")) << name;
+                EXPECT_EQ(device->cellText(5), QStringLiteral("FF")) << name;
+            } else {
+                EXPECT_EQ(RegisterDescriptions[5], QStringLiteral("Undefined Register")) << name;
+                EXPECT_EQ(device->cellText(5), QStringLiteral("07")) << name;
+            }
+            EXPECT_TRUE(DeviceChanged) << name;
         }
     }
 }
