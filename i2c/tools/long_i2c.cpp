@@ -458,7 +458,12 @@ void TfrmLongI2C::releaseEditors() {
     frmSpin = nullptr;
 }
 
+void TfrmLongI2C::takeGridEdit() {
+    widgets::takeCellEdit(stgMemory);
+}
+
 void TfrmLongI2C::ResetGridClick() {
+    takeGridEdit();
     if (ui::message(QStringLiteral("Are you sure you want to reset the grid?"), ui::Buttons::YesNo,
                     ui::Icon::Question) != ui::Answer::Yes)
         return;
@@ -473,8 +478,8 @@ void TfrmLongI2C::ResetGridClick() {
 // ---- Life cycle
 
 bool TfrmLongI2C::askToClose() {
-    // What is still in a cell editor counts, in the grid and in the dialog.
-    widgets::takeCellEdit(stgMemory);
+    // What is still in a cell editor of the dialog counts; the grid's goes
+    // in with the save.
     if (openDialog_) openDialog_->takeCellEdit();
     const bool typed = openDialog_ && openDialog_->holdsTypedInput();
     // A new device the user has not confirmed with OK is not this device:

@@ -198,6 +198,9 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     bool readRegister(int reg, uint8_t& status);
     void showMessageItem(const QString& html);
 
+    // A value still in the grid's cell editor goes into its cell, as leaving
+    // the cell would, before a command saves, shows or replaces the device.
+    void takeGridEdit();
     void dialogOpened(TDeviceDialog* dialog);
     void setFileAndEditEnabled(bool enabled);
     // Brings the open dialog to the front; false when none is open.

@@ -99,6 +99,7 @@ bool TfrmLongI2C::saveDefinition(const QString& path, bool eraseRegisterData) {
 }
 
 bool TfrmLongI2C::saveChangesFirst() {
+    takeGridEdit();
     if (!DeviceChanged) return true;
     if (ui::message(QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::Question) !=
         ui::Answer::Yes)
@@ -145,6 +146,7 @@ void TfrmLongI2C::mru1Click(QAction* Sender) {
 }
 
 bool TfrmLongI2C::mnuSaveClick() {
+    takeGridEdit();
     if (DefinitionFileName.isEmpty()) return mnuSaveAsClick();
     if (!saveDefinition(DefinitionFileName, false)) return false;
     UpdateMRU(DefinitionFileName);
@@ -153,6 +155,7 @@ bool TfrmLongI2C::mnuSaveClick() {
 }
 
 bool TfrmLongI2C::mnuSaveAsClick() {
+    takeGridEdit();
     const auto chosen = ui::saveFile(
         this, definitionDialog(QStringLiteral("Save Device Information"), saveAsFileName));
     if (!chosen) return false;
@@ -167,6 +170,7 @@ bool TfrmLongI2C::mnuSaveAsClick() {
 }
 
 void TfrmLongI2C::mnuSaveASCIIClick() {
+    takeGridEdit();
     ui::FileDialogSetup setup;
     setup.title = QStringLiteral("Save Register Data in Text Format");
     setup.filter = QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*");
@@ -182,6 +186,7 @@ void TfrmLongI2C::mnuSaveASCIIClick() {
 }
 
 void TfrmLongI2C::mnuPrintClick() {
+    takeGridEdit();
     QPrinter printer;
     if (!ui::printDialog(this, printer)) return;
     // Plain lines in Courier New, on as many pages as they take.
@@ -292,6 +297,7 @@ void TfrmLongI2C::mnuDefineClick() {
 void TfrmLongI2C::mnuEditCurrentDeviceClick() {
     // An open dialog keeps what the user typed into it.
     if (raiseOpenDialog()) return;
+    takeGridEdit();
     if (!frmDefine) frmDefine = new TfrmDefine(this);
     frmDefine->editCurrentDevice();
     dialogOpened(frmDefine);
@@ -301,6 +307,7 @@ void TfrmLongI2C::mnuEditCurrentDeviceClick() {
 
 void TfrmLongI2C::mnuEditCurrentCellClick() {
     if (raiseOpenDialog()) return;
+    takeGridEdit();
     if (CurrentRegister > MaxRegister) {
         ui::message(QStringLiteral("Cannot edit an undefined cell"));
         return;
