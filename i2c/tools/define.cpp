@@ -367,6 +367,10 @@ bool TfrmDefine::takeInput() {
 }
 
 void TfrmDefine::btnOKClick() {
+    // A cell still being edited is typed input too, also where the click on
+    // OK took no focus from its editor (a dialog that is not the active
+    // window).
+    takeCellEdit();
     if (takeInput()) close();
 }
 

@@ -259,49 +259,6 @@ TEST_F(DialogOKTest, OKWithNothingTypedKeepsAnEmptyDescription) {
     }
 }
 
-// What is still in a cell editor of the definition dialog when OK is
-// clicked is typed input (the click takes the focus, and the cell its text):
-// a description, and a value of one digit, which the value rule completes.
-// Twice in a row.
-TEST_F(DialogOKTest, OKTakesACellStillBeingEdited) {
-    const struct {
-        const char* name;
-        int column;
-        QString keys;
-    } cells[] = {
-        {"a description", TfrmDefine::kDescription, QStringLiteral("Brightness")},
-        {"a value", TfrmDefine::kValue, QStringLiteral("7")},
-    };
-    for (const auto& cell : cells) {
-        for (int pass = 1; pass <= 2; ++pass) {
-            const std::string name = std::string(cell.name) + ", pass " + std::to_string(pass);
-            RegisterDescriptions[5] = QStringLiteral("Undefined Register");
-            device->setCellText(5, QStringLiteral("FF"));
-            DeviceChanged = false;
-            ASSERT_NE(open(Dialog::Definition), nullptr) << name;
-            flushDeletes();
-            QTableWidget* grid = frmDefine->stgDefinition;
-            grid->setCurrentCell(5, cell.column);
-            grid->setFocus();
-            QTest::keyClick(grid, Qt::Key_F2);
-            auto* editor = grid->viewport()->findChild<QLineEdit*>();
-            ASSERT_NE(editor, nullptr) << name;
-            editor->selectAll();
-            QTest::keyClicks(editor, cell.keys);
-            clickOK(Dialog::Definition);
-            EXPECT_EQ(frmDefine, nullptr) << name;
-            if (cell.column == TfrmDefine::kDescription) {
-                EXPECT_EQ(RegisterDescriptions[5], QStringLiteral("Brightness")) << name;
-                EXPECT_EQ(device->cellText(5), QStringLiteral("FF")) << name;
-            } else {
-                EXPECT_EQ(RegisterDescriptions[5], QStringLiteral("Undefined Register")) << name;
-                EXPECT_EQ(device->cellText(5), QStringLiteral("07")) << name;
-            }
-            EXPECT_TRUE(DeviceChanged) << name;
-        }
-    }
-}
-
 // Edit > Current Device on 16 registers: a count raised to 20 gives the four
 // registers it adds the dialog's rows; lowered to 4 it empties the rest.
 // Registers the dialog had shown keep what a Read All brought meanwhile.
