@@ -28,7 +28,7 @@ class GridCellEditTest : public UserDeviceFixture {
 
     // Register 05 of the device from other.def (AA) typed 3 and not left:
     // one digit, which only leaving the cell completes.
-    void typeWithoutLeaving(const std::string& name) {
+    void typeThreeIntoFive(const std::string& name) {
         writeAll(file("other.def"), kOtherDeviceFile);
         responder.clear();
         responder.queueFile(file("other.def"));
@@ -36,13 +36,8 @@ class GridCellEditTest : public UserDeviceFixture {
         ASSERT_EQ(device->cellText(5), QStringLiteral("AA")) << name;
         flushDeletes();
         clickCell(5);
-        QTableWidget* grid = device->stgMemory;
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_F2);
-        editor = grid->viewport()->findChild<QLineEdit*>();
+        editor = typeWithoutLeaving(device->stgMemory, QStringLiteral("3"));
         ASSERT_NE(editor, nullptr) << name;
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("3"));
         ASSERT_EQ(device->cellText(5), QStringLiteral("AA")) << name;
         responder.clear();
     }
@@ -161,7 +156,7 @@ TEST_F(GridCellEditTest, ACommandTakesACellStillBeingEdited) {
     for (const auto& c : commands) {
         for (int pass = 1; pass <= 2; ++pass) {
             const std::string name = std::string(c.name) + ", pass " + std::to_string(pass);
-            typeWithoutLeaving(name);
+            typeThreeIntoFive(name);
             if (HasFatalFailure()) return;
             c.command();
             if (HasFatalFailure()) return;

@@ -14,14 +14,14 @@
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTableWidget>
-#include <QTest>
 
 #include <ostream>
 #include <string>
@@ -167,14 +167,9 @@ class DialogAtCloseTest : public UserDeviceFixture,
         switch (GetParam().input) {
         case Input::DescriptionInCell: {
             flushDeletes();
-            QTableWidget* grid = frmDefine->stgDefinition;
-            grid->setCurrentCell(5, TfrmDefine::kDescription);
-            grid->setFocus();
-            QTest::keyClick(grid, Qt::Key_F2);
-            auto* editor = grid->viewport()->findChild<QLineEdit*>();
-            ASSERT_NE(editor, nullptr);
-            editor->selectAll();
-            QTest::keyClicks(editor, QStringLiteral("Brightness"));
+            frmDefine->stgDefinition->setCurrentCell(5, TfrmDefine::kDescription);
+            ASSERT_NE(typeWithoutLeaving(frmDefine->stgDefinition, QStringLiteral("Brightness")),
+                      nullptr);
             // Not left: the cell itself still holds what it showed.
             ASSERT_EQ(frmDefine->description(5), held.description);
             break;
@@ -407,12 +402,7 @@ TEST_P(DialogAtCloseTest, TheCloseSavesThisDeviceAndAsksAboutEverythingTyped) {
             case Answer::SaveCancelled: {
                 for (int round = 1; round <= 2; ++round) {
                     const std::string name = at + ", save cancelled " + std::to_string(round);
-                    responder.clear();
-                    responder.queueAnswer(ui::Answer::Yes);
-                    responder.queueFileCancel();
-                    closeDevice();
-                    EXPECT_EQ(responder.messageTexts(), QStringList{kQuestion}) << name;
-                    EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+                    closeWithSaveCancelled([&] { closeDevice(); }, kQuestion, name);
                     if (c.input == Input::NewDeviceTyped) {
                         // Its dialog was dropped before this close.
                         ASSERT_EQ(frmLongI2C, device) << name;
@@ -503,20 +493,11 @@ TEST_F(CloseWayTest, AGridCellStillBeingEditedIsSaved) {
             }
             flushDeletes();
             clickCell(5);
-            QTableWidget* grid = device->stgMemory;
-            grid->setFocus();
-            QTest::keyClick(grid, Qt::Key_F2);
-            auto* editor = grid->viewport()->findChild<QLineEdit*>();
-            ASSERT_NE(editor, nullptr) << name;
-            editor->selectAll();
-            QTest::keyClicks(editor, QStringLiteral("3"));
+            ASSERT_NE(typeWithoutLeaving(device->stgMemory, QStringLiteral("3")), nullptr) << name;
             ASSERT_NE(device->cellText(5), QStringLiteral("03")) << name;
             if (!named) {
-                responder.clear();
-                responder.queueAnswer(ui::Answer::Yes);
-                responder.queueFileCancel();
-                closeDeviceBy(way, *window, device);
-                EXPECT_EQ(responder.messageTexts(), QStringList{kQuestion}) << name;
+                closeWithSaveCancelled([&] { closeDeviceBy(way, *window, device); }, kQuestion,
+                                       name);
                 ASSERT_EQ(frmLongI2C, device) << name;
                 EXPECT_EQ(device->cellText(5), QStringLiteral("03")) << name;
                 EXPECT_TRUE(DeviceChanged) << name;

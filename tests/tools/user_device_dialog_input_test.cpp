@@ -207,7 +207,9 @@ TEST_F(DialogOKTest, OKWithNothingTypedKeepsAnEmptyDescription) {
     for (const auto& way : ways) {
         for (int pass = 1; pass <= 2; ++pass) {
             const std::string name = std::string(way.name) + ", pass " + std::to_string(pass);
-            if (!frmLongI2C) ASSERT_NE(openDevice(), nullptr) << name;
+            if (!frmLongI2C) {
+                ASSERT_NE(openDevice(), nullptr) << name;
+            }
             writeAll(file("other.def"), way.file);
             responder.clear();
             responder.queueFile(file("other.def"));
@@ -419,12 +421,7 @@ TEST_P(DialogInputAtCloseTest, TypedInputIsAChangeOfTheDevice) {
     case Story::TypedRefusedThenSaved:
         for (int round = 1; round <= 2; ++round) {
             const std::string name = "refused " + std::to_string(round);
-            responder.clear();
-            responder.queueAnswer(ui::Answer::Yes);
-            responder.queueFileCancel();
-            closeDevice();
-            EXPECT_EQ(responder.messageTexts(), QStringList{kQuestion}) << name;
-            EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+            closeWithSaveCancelled([&] { closeDevice(); }, kQuestion, name);
             ASSERT_EQ(frmLongI2C, device) << name;
             EXPECT_TRUE(window->isVisible()) << name;
             expectInputShown(d, name);

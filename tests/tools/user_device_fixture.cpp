@@ -60,13 +60,29 @@ void UserDeviceFixture::typeDefinitionValue(int row, const QString& text) {
     typeIntoCurrentCell(grid, text);
 }
 
-void UserDeviceFixture::typeIntoCurrentCell(QTableWidget* grid, const QString& text) {
+QLineEdit* UserDeviceFixture::typeWithoutLeaving(QTableWidget* grid, const QString& text) {
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_F2);
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
+    if (!editor) return nullptr;
     editor->selectAll();
     QTest::keyClicks(editor, text);
+    return editor;
+}
+
+void UserDeviceFixture::closeWithSaveCancelled(const std::function<void()>& close,
+                                               const QString& question, const std::string& name) {
+    responder.clear();
+    responder.queueAnswer(ui::Answer::Yes);
+    responder.queueFileCancel();
+    close();
+    EXPECT_EQ(responder.messageTexts(), QStringList{question}) << name;
+    EXPECT_EQ(responder.unusedAnswers(), 0) << name;
+}
+
+void UserDeviceFixture::typeIntoCurrentCell(QTableWidget* grid, const QString& text) {
+    QLineEdit* editor = typeWithoutLeaving(grid, text);
+    ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits the edit from its event queue.
     QCoreApplication::processEvents();

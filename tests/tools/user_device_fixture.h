@@ -9,11 +9,14 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 // A device of 8 registers at 40, whose register 05 holds AA ("Other five"):
 // a definition file for File > Open over the device at A0.
@@ -46,6 +49,13 @@ class UserDeviceFixture : public PanelFixture {
     static void typeDefinitionValue(int row, const QString& text);
     // F2 on the grid's current cell, the text over what it held, Return.
     static void typeIntoCurrentCell(QTableWidget* grid, const QString& text);
+    // The same without Return: the cell is not left. Its editor, null when
+    // none opened.
+    static QLineEdit* typeWithoutLeaving(QTableWidget* grid, const QString& text);
+    // A close whose question is answered Yes and whose save dialog is
+    // cancelled: asked once, every answer used.
+    void closeWithSaveCancelled(const std::function<void()>& close, const QString& question,
+                                const std::string& name);
     // What the message item shows.
     QString message() const { return shownStatus(); }
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }

@@ -6,8 +6,6 @@
 #include "i2c/tools/define.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QTest>
 
 #include <string>
 
@@ -35,14 +33,8 @@ TEST_F(UserDeviceFixture, OKTakesACellStillBeingEdited) {
             device->mnuEditCurrentDevice->trigger();
             ASSERT_NE(frmDefine, nullptr) << name;
             flushDeletes();
-            QTableWidget* grid = frmDefine->stgDefinition;
-            grid->setCurrentCell(5, cell.column);
-            grid->setFocus();
-            QTest::keyClick(grid, Qt::Key_F2);
-            auto* editor = grid->viewport()->findChild<QLineEdit*>();
-            ASSERT_NE(editor, nullptr) << name;
-            editor->selectAll();
-            QTest::keyClicks(editor, cell.keys);
+            frmDefine->stgDefinition->setCurrentCell(5, cell.column);
+            ASSERT_NE(typeWithoutLeaving(frmDefine->stgDefinition, cell.keys), nullptr) << name;
             click(frmDefine->btnReadCAT);
             flushDeletes();
             EXPECT_EQ(frmDefine, nullptr) << name;
