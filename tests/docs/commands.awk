@@ -17,7 +17,8 @@
 #   cmake --install ... --component C, --component=C: an install component;
 #   every word under build/: it starts with a preset's build folder;
 #   a program run out of a build folder (build/P/DIR/NAME first in a command
-#   line, ./build/P/DIR/NAME also in a code span, or ./NAME after a
+#   line, or after variable settings, exec or xvfb-run without options;
+#   ./build/P/DIR/NAME also in a code span; or ./NAME after a
 #   cd build/P/DIR earlier in the same block of command lines): a target
 #   that DIR/CMakeLists.txt makes; the folder of such a cd is in the tree.
 BEGIN {
@@ -108,9 +109,11 @@ function clean(w) {
                 refuse("folder " f, "names the build folder build/" f ", which no preset makes")
             }
         }
-        # The program: past variable settings and exec.
+        # The program: past variable settings, exec and xvfb-run.
         p = 1
-        while (p <= m && (word[p] ~ /^[A-Za-z_][A-Za-z0-9_]*=/ || word[p] == "exec")) p++
+        while (p <= m && (word[p] ~ /^[A-Za-z_][A-Za-z0-9_]*=/ || word[p] == "exec" ||
+                          word[p] == "xvfb-run"))
+            p++
         if (p > m) continue
         prog = word[p]
         if (prog == "cd") {
