@@ -51,7 +51,11 @@
  * is 0. Slave addresses are 8-bit (the read/write bit in bit 0; every export
  * sets or clears it itself). Counts in frames go out high byte first.
  *
- * Calls from several threads must be serialised by the caller.
+ * Threads. Calls from several threads must be serialised by the caller. The
+ * library's own thread, which lists adapters as they come and go, shares
+ * nothing with a caller's thread without a lock. ShutdownProcedure called
+ * while another thread's call waits for its reply waits until that call has
+ * ended (at most the 4-second transfer time-out).
  */
 #ifndef DOVREL_H
 #define DOVREL_H
@@ -86,8 +90,9 @@ DOVREL_API int32_t GetSerialNumbers(int32_t* serials);
 DOVREL_API int32_t SelectBySerialNumber(int32_t serialNumber);
 
 /* Closes the driver kit and its events; its threads have ended when it
- * returns. Safe to call twice; exports called afterwards fail as with no
- * adapter until the library is loaded again. */
+ * returns. A call still running on another thread ends first. Safe to call
+ * twice; exports called afterwards fail as with no adapter until the library
+ * is loaded again. */
 DOVREL_API void ShutdownProcedure(void);
 
 /* 0x8300. */
@@ -199,7 +204,9 @@ DOVREL_API int32_t Enable_I2C(void);
 /* ---- General-purpose lines, trigger line, supplies ---------------------- */
 
 /* Sends the configuration value of the SPI connector's lines unchanged and
- * returns the adapter's reply byte; 0 when not sent or when none came. */
+ * returns the adapter's reply byte; 0 when not sent or when none came. So a
+ * result of 0 does not tell whether the adapter answered 0 or the call
+ * failed, and nothing else the call gives tells it either. */
 DOVREL_API uint8_t Configure_SPI_GPIO(uint8_t value);
 /* The same configuration without reading a reply. 1 sent, 0 not. */
 DOVREL_API int32_t GPIO_SPI_Configure(uint8_t value);
