@@ -55,7 +55,8 @@
  * library's own thread, which lists adapters as they come and go, shares
  * nothing with a caller's thread without a lock. ShutdownProcedure called
  * while another thread's call waits for its reply waits until that call has
- * ended (at most the 4-second transfer time-out).
+ * ended (a transfer gives up after 4 seconds); a call made meanwhile waits
+ * for the shutdown and then fails as with no adapter.
  */
 #ifndef DOVREL_H
 #define DOVREL_H

@@ -195,7 +195,8 @@ TEST_F(DovrelLink, ASlowSerialNumberHoldsNoCallBack) {
         answers.count = api().GetNumberOfDevices();
         done = true;
     });
-    const auto bound = Clock::now() + 8s;
+    // Well within the host's 10-second time-out of the held request.
+    const auto bound = Clock::now() + 5s;
     while (!done && Clock::now() < bound)
         std::this_thread::sleep_for(10ms);
     const bool answeredWhileHeld = done && slow.adapter.stringRequestHeld();
