@@ -3,7 +3,7 @@
 #include "tests/memory/panel_fixture.h"
 
 #include "common/memory/image_codecs.h"
-#include "tests/memory/failing_close.h"
+#include "tests/memory/failing_writes.h"
 
 #include <QDir>
 #include <QFile>

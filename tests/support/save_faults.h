@@ -1,0 +1,110 @@
+#pragma once
+// What makes a save fail as a user meets it: a disk that fills during the
+// write, a file the user may not write, a folder the user may not write.
+//
+// The tests run as the superuser as well, whom the system lets write any file
+// and any folder. There the user's side is taken by the file system user id
+// of an ordinary user (nobody), set for the calling thread only: the GUI
+// thread, which saves. An ordinary user running the tests is already one.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+class QWidget;
+namespace ui {
+class ScriptedResponder;
+}
+
+namespace save_faults {
+
+// Undoes what an arm did.
+using Disarm = std::function<void()>;
+
+// Writes that grow a file beyond `bytes` fail as on a full disk (EFBIG, with
+// SIGXFSZ ignored).
+Disarm fillDiskAfter(rlim_t bytes);
+
+// This thread's file permissions are an ordinary user's until disarmed. The
+// folders above the test's files must let that user through (see
+// openToOthers). Empty text when it took, else why it cannot.
+std::string actAsOrdinaryUser(Disarm& disarm);
+
+// Lets every user through `folder` and read in it (0755).
+void openToOthers(const QString& folder);
+
+// One fault of the table: what it makes of the target's folder and of an old
+// file in place, what is armed around each save, what the user is told.
+struct SaveFault {
+    const char* name;
+    // The target's folder and old file as the fault needs them (the old file
+    // is written when the target does not exist yet).
+    std::function<void(const QString& target, const QByteArray& old)> prepare;
+    // Around each save command; an empty text, or why the fault cannot be
+    // made here.
+    std::function<std::string(Disarm&)> arm;
+    // Gives the folder and file back their permissions.
+    std::function<void(const QString& target)> restore;
+    // The reason after "Cannot write "name": ".
+    const char* why;
+    friend void PrintTo(const SaveFault& fault, std::ostream* os) { *os << fault.name; }
+};
+
+// The disk fills, a read-only file (mode 0444), another user's file in a
+// folder open to all, a folder the user may not write.
+const std::vector<SaveFault>& saveFaults();
+
+// What the message of a failed save of `target` reads.
+QString cannotWrite(const QString& target, const char* why);
+
+// What the test can tell of a file on disk: its bytes, inode, mode and
+// owner, and the names in its folder (hidden ones too).
+struct OnDisk {
+    QByteArray bytes;
+    unsigned long long inode = 0;
+    unsigned mode = 0;
+    unsigned owner = 0;
+    QStringList folder;
+    bool operator==(const OnDisk&) const = default;
+};
+OnDisk onDisk(const QString& target);
+
+// One writer of a window as the table drives it.
+struct SavingWindow {
+    QWidget* window = nullptr; // what it shows is read from its controls
+    // The command once, its save dialog (where it has one) answered with the
+    // target.
+    std::function<void(const QString& target)> save;
+    // Its changed mark; empty where the writer keeps none.
+    std::function<bool()> changed;
+    // What closing the changed window asks; empty where it does not ask.
+    QString question;
+    // Closing it, the question answered Yes and the save dialog (where one
+    // comes) with the target.
+    std::function<void(const QString& target)> closeAnsweringYes;
+};
+
+// What a window shows: its caption and the values of its controls and
+// tables, one line each.
+QStringList shownState(const QWidget* window);
+
+// A row of the table: the fault made at the target (an old file in place),
+// the command run twice under it, then closing answered Yes under it; each
+// shows "Cannot write ..." once and keeps the mark, what the window shows and
+// the old file byte for byte (the same file, nothing beside it), and the
+// window stays. Given back its permissions, the command saves and clears the
+// mark.
+void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWindow& writer,
+                              const SaveFault& fault, const QString& target);
+
+// Why the fault cannot be made here; empty when it can.
+std::string cannotMake(const SaveFault& fault);
+
+} // namespace save_faults

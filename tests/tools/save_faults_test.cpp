@@ -1,0 +1,207 @@
+// Every writer of the I2C program against the ways a save fails: a disk that
+// fills, a read-only file, another user's file, a folder the user may not
+// write. Each is refused with "Cannot write ...", twice in a row and again at
+// the close's Yes, and keeps the mark, what the window shows and the old
+// file; given back its permissions, the same command saves.
+#include "common/memory/memory_panel.h"
+#include "i2c/panels/led/saa1064.h"
+#include "i2c/tools/universal_iii.h"
+#include "tests/support/save_faults.h"
+#include "tests/tools/user_device_fixture.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <string>
+#include <tuple>
+
+using save_faults::SaveFault;
+using save_faults::SavingWindow;
+
+namespace {
+
+// A table of two messages and a sequence, for the expert mode to open.
+constexpr char kExpertTable[] = "Expert Mode Data File\r\n"
+                                "A0,Write,Yes,0,00,10\r\n"
+                                "A0,Read,No,5,FF,FF,FF\r\n"
+                                "Sequence:01,02\r\n";
+
+const char* const kWriters[] = {
+    "eepromSaveAs",     // a two-byte-address EEPROM panel, Intel HEX
+    "smallRamSaveAs",   // a one-byte-address RAM panel, .mem
+    "expertSave",       // the expert mode's File > Save
+    "userDeviceSave",   // File > Save into the file last saved, no dialog
+    "userDeviceSaveAs", // File > Save As...
+    "userDeviceText",   // File > Save Registers in text format
+    "saa1064SaveAs",    // the LED display driver's data file
+    "pca9634Export",    // the LED drivers' register export
+    "pca9956aExport",   // the constant-current driver's register export
+    "pca9685Export",    // the 12-bit PWM driver's register export
+};
+
+} // namespace
+
+class LintaraSaveFaults : public UserDeviceFixture,
+                          public ::testing::WithParamInterface<std::tuple<const char*, SaveFault>> {
+  protected:
+    void SetUp() override {
+        UserDeviceFixture::SetUp();
+        MessagesChanged = false;
+        // An ordinary user taking the superuser's place reaches the files.
+        save_faults::openToOthers(dir.path());
+    }
+    void TearDown() override {
+        save_faults::saveFaults().front().restore(target());
+        responder.setDefaultAnswer(ui::Answer::No);
+        MessagesChanged = false;
+        UserDeviceFixture::TearDown();
+    }
+
+    QString target() const { return dir.filePath(QStringLiteral("folder/saved.") + ext_); }
+
+    QWidget* current() const {
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    SavingWindow open(const std::string& writer);
+
+  private:
+    SavingWindow memoryPanel(const char* item, int filterIndex);
+    SavingWindow userDevice(const std::string& writer);
+    SavingWindow exporting(const char* item);
+    QString ext_ = QStringLiteral("txt");
+};
+
+SavingWindow LintaraSaveFaults::memoryPanel(const char* item, int filterIndex) {
+    ext_ = QStringList{"bin", "hex", "mem", "csv"}[filterIndex - 1];
+    clickMenu(item);
+    auto* panel = qobject_cast<MemoryPanel*>(current());
+    EXPECT_NE(panel, nullptr) << item;
+    if (!panel) return {};
+    panel->mnuCheckerboard->trigger();
+    SavingWindow w;
+    w.window = panel;
+    w.save = [this, panel, filterIndex](const QString& file) {
+        responder.queueFile(file, filterIndex);
+        panel->mnuSaveAs->trigger();
+    };
+    w.changed = [panel] { return panel->changed(); };
+    w.question = QStringLiteral("Save changes?");
+    w.closeAnsweringYes = [this, panel, filterIndex](const QString& file) {
+        responder.queueAnswer(ui::Answer::Yes);
+        responder.queueFile(file, filterIndex);
+        panel->mnuClose->trigger();
+    };
+    return w;
+}
+
+SavingWindow LintaraSaveFaults::userDevice(const std::string& writer) {
+    openDevice();
+    SavingWindow w;
+    w.window = device;
+    if (writer == "userDeviceSave") {
+        // Saved once: from now on Save writes there without asking.
+        QDir().mkpath(QFileInfo(target()).path());
+        responder.queueFile(target());
+        device->mnuSaveAs->trigger();
+        EXPECT_EQ(DefinitionFileName, target());
+        w.save = [this](const QString&) { device->mnuSave->trigger(); };
+    } else if (writer == "userDeviceSaveAs") {
+        w.save = [this](const QString& file) {
+            responder.queueFile(file);
+            device->mnuSaveAs->trigger();
+        };
+    } else {
+        w.save = [this](const QString& file) {
+            responder.queueFile(file);
+            device->mnuSaveASCII->trigger();
+        };
+    }
+    typeCell(3, QStringLiteral("3C"));
+    EXPECT_TRUE(DeviceChanged);
+    if (writer == "userDeviceText") return w; // the export leaves the mark alone
+    w.changed = [] { return DeviceChanged; };
+    w.question = QStringLiteral("Would you like to save this device?");
+    const bool asks = writer == "userDeviceSaveAs";
+    w.closeAnsweringYes = [this, asks](const QString& file) {
+        responder.queueAnswer(ui::Answer::Yes);
+        if (asks) responder.queueFile(file);
+        device->mnuClose->trigger();
+    };
+    return w;
+}
+
+SavingWindow LintaraSaveFaults::exporting(const char* item) {
+    clickMenu(item);
+    QWidget* panel = current();
+    EXPECT_NE(panel, nullptr) << item;
+    if (!panel) return {};
+    SavingWindow w;
+    w.window = panel;
+    w.save = [this, panel](const QString& file) {
+        responder.queueFile(file);
+        panel->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
+    };
+    return w;
+}
+
+SavingWindow LintaraSaveFaults::open(const std::string& writer) {
+    if (writer == "eepromSaveAs") return memoryPanel("mnu8Kx8", 2);
+    if (writer == "smallRamSaveAs") return memoryPanel("mnuRAM_2K_bit", 3);
+    if (writer.starts_with("userDevice")) return userDevice(writer);
+    if (writer == "pca9634Export") return exporting("mnuPCA9634");
+    if (writer == "pca9956aExport") return exporting("mnuPCA9956A");
+    if (writer == "pca9685Export") return exporting("mnuPCA9685");
+    SavingWindow w;
+    if (writer == "saa1064SaveAs") {
+        clickMenu("mnuSAA1064");
+        auto* panel = qobject_cast<TfrmSAA1064*>(current());
+        w.window = panel;
+        w.save = [this, panel](const QString& file) {
+            responder.queueFile(file);
+            panel->mnuSaveAs->trigger();
+        };
+        return w;
+    }
+    // The expert mode, with a table opened from a file and a row inserted.
+    clickMenu("mnuExpert");
+    TfrmMessage* form = frmMessage;
+    writeAll(file("table.txt"), kExpertTable);
+    responder.queueFile(file("table.txt"));
+    form->mnuOpen->trigger();
+    form->btnAddRow->click();
+    EXPECT_TRUE(MessagesChanged);
+    w.window = form;
+    w.save = [this, form](const QString& file) {
+        responder.queueFile(file);
+        form->mnuSave->trigger();
+    };
+    w.changed = [] { return MessagesChanged; };
+    w.question = QStringLiteral("Save changes?");
+    w.closeAnsweringYes = [this, form](const QString& file) {
+        responder.queueAnswer(ui::Answer::Yes);
+        responder.queueFile(file);
+        form->mnuClose->trigger();
+    };
+    return w;
+}
+
+TEST_P(LintaraSaveFaults, AreRefusedAndKeepAll) {
+    const auto& [writer, fault] = GetParam();
+    if (const std::string why = save_faults::cannotMake(fault); !why.empty()) GTEST_SKIP() << why;
+    const SavingWindow w = open(writer);
+    ASSERT_NE(w.window, nullptr);
+    responder.clear();
+    save_faults::expectFailedSavesKeepAll(responder, w, fault, target());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LintaraSaveFaults,
+                         ::testing::Combine(::testing::ValuesIn(kWriters),
+                                            ::testing::ValuesIn(save_faults::saveFaults())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
