@@ -220,6 +220,7 @@ void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWind
         underFault([&] { writer.save(target); });
         EXPECT_EQ(responder.messageTexts(), QStringList{refused});
         EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(responder.unexpected(), QStringList());
         if (writer.changed) {
             EXPECT_TRUE(writer.changed());
         }
@@ -227,12 +228,13 @@ void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWind
         EXPECT_EQ(changes(shown, shownState(window)), QStringList());
         EXPECT_EQ(onDisk(target), old);
     }
-    if (writer.closeAnsweringYes) {
-        SCOPED_TRACE("close");
+    for (const AskingCommand& command : writer.asking) {
+        SCOPED_TRACE(command.name);
         responder.clear();
-        underFault([&] { writer.closeAnsweringYes(target); });
-        EXPECT_EQ(responder.messageTexts(), (QStringList{writer.question, refused}));
+        underFault([&] { command.answerYes(target); });
+        EXPECT_EQ(responder.messageTexts(), (QStringList{command.question, refused}));
         EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(responder.unexpected(), QStringList());
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(writer.changed());

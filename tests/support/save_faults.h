@@ -76,6 +76,15 @@ struct OnDisk {
 };
 OnDisk onDisk(const QString& target);
 
+// A command of the window that asks about its changes before it goes on
+// (closing, New, Open): run, the question answered Yes and the save dialog
+// (where one comes) with the target. A save that fails stops it.
+struct AskingCommand {
+    const char* name;
+    QString question;
+    std::function<void(const QString& target)> answerYes;
+};
+
 // One writer of a window as the table drives it.
 struct SavingWindow {
     QWidget* window = nullptr; // what it shows is read from its controls
@@ -84,11 +93,8 @@ struct SavingWindow {
     std::function<void(const QString& target)> save;
     // Its changed mark; empty where the writer keeps none.
     std::function<bool()> changed;
-    // What closing the changed window asks; empty where it does not ask.
-    QString question;
-    // Closing it, the question answered Yes and the save dialog (where one
-    // comes) with the target.
-    std::function<void(const QString& target)> closeAnsweringYes;
+    // The commands that save first while the window is changed.
+    std::vector<AskingCommand> asking;
 };
 
 // What a window shows: its caption and the values of its controls and
@@ -96,10 +102,10 @@ struct SavingWindow {
 QStringList shownState(const QWidget* window);
 
 // A row of the table: the fault made at the target (an old file in place),
-// the command run twice under it, then closing answered Yes under it; each
-// shows "Cannot write ..." once and keeps the mark, what the window shows and
-// the old file byte for byte (the same file, nothing beside it), and the
-// window stays. Given back its permissions, the command saves and clears the
+// the command run twice under it, then each asking command answered Yes
+// under it; each shows "Cannot write ..." once (after the question) and
+// keeps the window, its mark, what it shows and the old file byte for byte
+// (the same file, nothing beside it). Given back its permissions, the command saves and clears the
 // mark.
 void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWindow& writer,
                               const SaveFault& fault, const QString& target);

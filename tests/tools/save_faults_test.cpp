@@ -89,12 +89,12 @@ SavingWindow LintaraSaveFaults::memoryPanel(const char* item, int filterIndex) {
         panel->mnuSaveAs->trigger();
     };
     w.changed = [panel] { return panel->changed(); };
-    w.question = QStringLiteral("Save changes?");
-    w.closeAnsweringYes = [this, panel, filterIndex](const QString& file) {
-        responder.queueAnswer(ui::Answer::Yes);
-        responder.queueFile(file, filterIndex);
-        panel->mnuClose->trigger();
-    };
+    w.asking = {
+        {"Close", QStringLiteral("Save changes?"), [this, panel, filterIndex](const QString& file) {
+             responder.queueAnswer(ui::Answer::Yes);
+             responder.queueFile(file, filterIndex);
+             panel->mnuClose->trigger();
+         }}};
     return w;
 }
 
@@ -124,13 +124,18 @@ SavingWindow LintaraSaveFaults::userDevice(const std::string& writer) {
     EXPECT_TRUE(DeviceChanged);
     if (writer == "userDeviceText") return w; // the export leaves the mark alone
     w.changed = [] { return DeviceChanged; };
-    w.question = QStringLiteral("Would you like to save this device?");
+    // Save As asks for the file; Save writes the one it has.
     const bool asks = writer == "userDeviceSaveAs";
-    w.closeAnsweringYes = [this, asks](const QString& file) {
-        responder.queueAnswer(ui::Answer::Yes);
-        if (asks) responder.queueFile(file);
-        device->mnuClose->trigger();
+    const auto yesThen = [this, asks](QAction* command) {
+        return [this, asks, command](const QString& file) {
+            responder.queueAnswer(ui::Answer::Yes);
+            if (asks) responder.queueFile(file);
+            command->trigger();
+        };
     };
+    w.asking = {
+        {"Close", QStringLiteral("Would you like to save this device?"), yesThen(device->mnuClose)},
+        {"Open", QStringLiteral("Save changes?"), yesThen(device->mnuLoad)}};
     return w;
 }
 
@@ -180,12 +185,16 @@ SavingWindow LintaraSaveFaults::open(const std::string& writer) {
         form->mnuSave->trigger();
     };
     w.changed = [] { return MessagesChanged; };
-    w.question = QStringLiteral("Save changes?");
-    w.closeAnsweringYes = [this, form](const QString& file) {
-        responder.queueAnswer(ui::Answer::Yes);
-        responder.queueFile(file);
-        form->mnuClose->trigger();
+    const auto yesThen = [this](QAction* command) {
+        return [this, command](const QString& file) {
+            responder.queueAnswer(ui::Answer::Yes);
+            responder.queueFile(file);
+            command->trigger();
+        };
     };
+    w.asking = {{"Close", QStringLiteral("Save changes?"), yesThen(form->mnuClose)},
+                {"New", QStringLiteral("Save changes?"), yesThen(form->mnuNew)},
+                {"Open", QStringLiteral("Save changes?"), yesThen(form->mnuOpen)}};
     return w;
 }
 
