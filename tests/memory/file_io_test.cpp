@@ -265,6 +265,35 @@ TEST_F(FileIo, EveryNameTheFolderTakesSaves) {
     EXPECT_EQ(std::distance(fs::directory_iterator(path("")), fs::directory_iterator()), 0);
 }
 
+// The new file is written beside the target, under a hidden name that
+// begins with the target's own, cut where it would be too long for the
+// folder, and never inside a character.
+TEST_F(FileIo, TheHiddenFileLiesBesideTheTarget) {
+    std::string accents;
+    while (accents.size() + 2 <= 255)
+        accents += "\xC3\xA9"; // é, two bytes
+    for (const std::string& name :
+         {std::string("image.hex"), std::string(255, 'n'), accents, "n" + accents.substr(0, 252)}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_FALSE(saveFile(path(name.c_str()), Bytes{'n', 'e', 'w'}));
+        const fs::path hidden = memory_test::lastSyncedPartFile();
+        EXPECT_EQ(hidden.parent_path(), fs::canonical(path("")));
+        const std::string hiddenName = hidden.filename().string();
+        EXPECT_LE(hiddenName.size(), 255u);
+        ASSERT_GT(hiddenName.size(), 1u);
+        EXPECT_EQ(hiddenName[0], '.');
+        // "." + what is kept of the name + "." + number + "." + number + ".part"
+        std::string kept = hiddenName.substr(1, hiddenName.size() - 1 - 5);
+        for (int dots = 0; dots < 2; ++dots)
+            kept.resize(kept.rfind('.'));
+        EXPECT_GE(kept.size(), std::min<std::size_t>(name.size(), 200));
+        EXPECT_TRUE(name.starts_with(kept));
+        const QByteArray bytes = QByteArray::fromStdString(hiddenName);
+        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "not whole characters";
+        fs::remove(path(name.c_str()));
+    }
+}
+
 // Links are followed to the file they name at last, which is replaced in its
 // own folder; the links stay links. A link to no file yet makes that file.
 TEST_F(FileIo, LinksAreFollowedToTheirFile) {
