@@ -48,6 +48,8 @@ class SerevoSaveFaults : public SerevoFixture,
   protected:
     void SetUp() override {
         SerevoFixture::SetUp();
+        if (const auto why = save_faults::cannotMake(std::get<1>(GetParam())); !why.empty())
+            GTEST_SKIP() << why;
         serevo::DataChanged = false;
         openWithAdapter();
         serevo::bindExpertMenu(*window);
@@ -96,10 +98,7 @@ SavingWindow SerevoSaveFaults::memoryPanel(const char* item, int filterIndex, co
     // The panels keep no changed mark and ask nothing at close.
     SavingWindow w;
     w.window = panel;
-    w.save = [this, panel, filterIndex](const QString& file) {
-        responder.queueFile(file, filterIndex);
-        panel->mnuSaveAs->trigger();
-    };
+    w.save = save_faults::throughDialog(responder, panel->mnuSaveAs, filterIndex);
     return w;
 }
 
@@ -120,39 +119,14 @@ SavingWindow SerevoSaveFaults::open(const std::string& writer) {
     form->mnuOpen->trigger();
     form->btnAddRow->click();
     EXPECT_TRUE(serevo::DataChanged);
-    SavingWindow w;
-    w.window = form;
-    w.save = [this, form](const QString& file) {
-        responder.queueFile(file);
-        form->mnuSave->trigger();
-    };
-    w.changed = [] { return serevo::DataChanged; };
-    const auto yesThen = [this](QAction* command) {
-        return [this, command](const QString& file) {
-            responder.queueAnswer(ui::Answer::Yes);
-            responder.queueFile(file);
-            command->trigger();
-        };
-    };
-    w.asking = {{"Close", QStringLiteral("Save changes?"), yesThen(form->mnuClose)},
-                {"New", QStringLiteral("Save changes?"), yesThen(form->mnuNew)},
-                {"Open", QStringLiteral("Save changes?"), yesThen(form->mnuOpen)}};
-    return w;
+    return save_faults::expertMode(responder, form, form->mnuSave, form->mnuClose, form->mnuNew,
+                                   form->mnuOpen, [] { return serevo::DataChanged; });
 }
 
 TEST_P(SerevoSaveFaults, AreRefusedAndKeepAll) {
     const auto& [writer, fault] = GetParam();
-    if (const std::string why = save_faults::cannotMake(fault); !why.empty()) GTEST_SKIP() << why;
-    const SavingWindow w = open(writer);
-    ASSERT_NE(w.window, nullptr);
-    responder.clear();
-    save_faults::expectFailedSavesKeepAll(responder, w, fault, target());
+    save_faults::expectFailedSavesKeepAll(responder, open(writer), fault, target());
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, SerevoSaveFaults,
-                         ::testing::Combine(::testing::ValuesIn(kWriters),
-                                            ::testing::ValuesIn(save_faults::saveFaults())),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Writers, SerevoSaveFaults, save_faults::rows(kWriters),
+                         [](const auto& info) { return save_faults::rowName(info); });

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -151,6 +152,35 @@ OnDisk onDisk(const QString& target) {
     return d;
 }
 
+std::function<void(const QString&)> throughDialog(ui::ScriptedResponder& responder,
+                                                  QAction* command, int filterIndex) {
+    return [&responder, command, filterIndex](const QString& target) {
+        responder.queueFile(target, filterIndex);
+        command->trigger();
+    };
+}
+
+SavingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QAction* save,
+                        QAction* close, QAction* newTable, QAction* open,
+                        std::function<bool()> changed) {
+    const auto yesThen = [&responder](QAction* command) {
+        return [&responder, command](const QString& target) {
+            responder.queueAnswer(ui::Answer::Yes);
+            responder.queueFile(target);
+            command->trigger();
+        };
+    };
+    const QString question = QStringLiteral("Save changes?");
+    SavingWindow w;
+    w.window = form;
+    w.save = throughDialog(responder, save);
+    w.changed = std::move(changed);
+    w.asking = {{"Close", question, yesThen(close)},
+                {"New", question, yesThen(newTable)},
+                {"Open", question, yesThen(open)}};
+    return w;
+}
+
 QStringList shownState(const QWidget* window) {
     QStringList shown{window->windowTitle()};
     for (const QWidget* w : window->findChildren<QWidget*>()) {
@@ -200,6 +230,8 @@ std::string cannotMake(const SaveFault& fault) {
 
 void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWindow& writer,
                               const SaveFault& fault, const QString& target) {
+    ASSERT_NE(writer.window, nullptr);
+    responder.clear();
     fault.prepare(target, QByteArrayLiteral("old contents\r\n"));
     const QPointer<QWidget> window(writer.window);
     // No editor of an earlier edit is left to count.

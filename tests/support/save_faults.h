@@ -11,13 +11,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/resource.h>
 
+class QAction;
 class QWidget;
 namespace ui {
 class ScriptedResponder;
@@ -96,6 +100,26 @@ struct SavingWindow {
     // The commands that save first while the window is changed.
     std::vector<AskingCommand> asking;
 };
+
+// A command that saves through its save dialog, answered with the target.
+std::function<void(const QString& target)> throughDialog(ui::ScriptedResponder& responder,
+                                                         QAction* command, int filterIndex = 1);
+
+// An expert mode window: its File command that saves through the save dialog,
+// and Close, New and Open, which ask "Save changes?" first.
+SavingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QAction* save,
+                        QAction* close, QAction* newTable, QAction* open,
+                        std::function<bool()> changed);
+
+// The table's rows: every writer with every fault.
+template <std::size_t N> auto rows(const char* const (&writers)[N]) {
+    return ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(saveFaults()));
+}
+
+// A table row's name: the writer's, then the fault's.
+template <class Info> std::string rowName(const Info& info) {
+    return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
 
 // What a window shows: its caption and the values of its controls and
 // tables, one line each.

@@ -4,7 +4,6 @@
 // the close's Yes, and keeps the mark, what the window shows and the old
 // file; given back its permissions, the same command saves.
 #include "common/memory/memory_panel.h"
-#include "i2c/panels/led/saa1064.h"
 #include "i2c/tools/universal_iii.h"
 #include "tests/support/save_faults.h"
 #include "tests/tools/user_device_fixture.h"
@@ -48,6 +47,8 @@ class LintaraSaveFaults : public UserDeviceFixture,
   protected:
     void SetUp() override {
         UserDeviceFixture::SetUp();
+        if (const auto why = save_faults::cannotMake(std::get<1>(GetParam())); !why.empty())
+            GTEST_SKIP() << why;
         MessagesChanged = false;
         // An ordinary user taking the superuser's place reaches the files.
         save_faults::openToOthers(dir.path());
@@ -71,7 +72,8 @@ class LintaraSaveFaults : public UserDeviceFixture,
   private:
     SavingWindow memoryPanel(const char* item, int filterIndex);
     SavingWindow userDevice(const std::string& writer);
-    SavingWindow exporting(const char* item);
+    // A panel without a changed mark, saving through a File command.
+    SavingWindow throughMenu(const char* item, const char* command);
     QString ext_ = QStringLiteral("txt");
 };
 
@@ -84,10 +86,7 @@ SavingWindow LintaraSaveFaults::memoryPanel(const char* item, int filterIndex) {
     panel->mnuCheckerboard->trigger();
     SavingWindow w;
     w.window = panel;
-    w.save = [this, panel, filterIndex](const QString& file) {
-        responder.queueFile(file, filterIndex);
-        panel->mnuSaveAs->trigger();
-    };
+    w.save = save_faults::throughDialog(responder, panel->mnuSaveAs, filterIndex);
     w.changed = [panel] { return panel->changed(); };
     w.asking = {
         {"Close", QStringLiteral("Save changes?"), [this, panel, filterIndex](const QString& file) {
@@ -110,15 +109,9 @@ SavingWindow LintaraSaveFaults::userDevice(const std::string& writer) {
         EXPECT_EQ(DefinitionFileName, target());
         w.save = [this](const QString&) { device->mnuSave->trigger(); };
     } else if (writer == "userDeviceSaveAs") {
-        w.save = [this](const QString& file) {
-            responder.queueFile(file);
-            device->mnuSaveAs->trigger();
-        };
+        w.save = save_faults::throughDialog(responder, device->mnuSaveAs);
     } else {
-        w.save = [this](const QString& file) {
-            responder.queueFile(file);
-            device->mnuSaveASCII->trigger();
-        };
+        w.save = save_faults::throughDialog(responder, device->mnuSaveASCII);
     }
     typeCell(3, QStringLiteral("3C"));
     EXPECT_TRUE(DeviceChanged);
@@ -139,17 +132,15 @@ SavingWindow LintaraSaveFaults::userDevice(const std::string& writer) {
     return w;
 }
 
-SavingWindow LintaraSaveFaults::exporting(const char* item) {
+SavingWindow LintaraSaveFaults::throughMenu(const char* item, const char* command) {
     clickMenu(item);
     QWidget* panel = current();
     EXPECT_NE(panel, nullptr) << item;
     if (!panel) return {};
     SavingWindow w;
     w.window = panel;
-    w.save = [this, panel](const QString& file) {
-        responder.queueFile(file);
-        panel->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
-    };
+    w.save =
+        save_faults::throughDialog(responder, panel->findChild<QAction*>(QLatin1String(command)));
     return w;
 }
 
@@ -157,20 +148,10 @@ SavingWindow LintaraSaveFaults::open(const std::string& writer) {
     if (writer == "eepromSaveAs") return memoryPanel("mnu8Kx8", 2);
     if (writer == "smallRamSaveAs") return memoryPanel("mnuRAM_2K_bit", 3);
     if (writer.starts_with("userDevice")) return userDevice(writer);
-    if (writer == "pca9634Export") return exporting("mnuPCA9634");
-    if (writer == "pca9956aExport") return exporting("mnuPCA9956A");
-    if (writer == "pca9685Export") return exporting("mnuPCA9685");
-    SavingWindow w;
-    if (writer == "saa1064SaveAs") {
-        clickMenu("mnuSAA1064");
-        auto* panel = qobject_cast<TfrmSAA1064*>(current());
-        w.window = panel;
-        w.save = [this, panel](const QString& file) {
-            responder.queueFile(file);
-            panel->mnuSaveAs->trigger();
-        };
-        return w;
-    }
+    if (writer == "saa1064SaveAs") return throughMenu("mnuSAA1064", "mnuSaveAs");
+    if (writer == "pca9634Export") return throughMenu("mnuPCA9634", "mnuExport");
+    if (writer == "pca9956aExport") return throughMenu("mnuPCA9956A", "mnuExport");
+    if (writer == "pca9685Export") return throughMenu("mnuPCA9685", "mnuExport");
     // The expert mode, with a table opened from a file and a row inserted.
     clickMenu("mnuExpert");
     TfrmMessage* form = frmMessage;
@@ -179,38 +160,14 @@ SavingWindow LintaraSaveFaults::open(const std::string& writer) {
     form->mnuOpen->trigger();
     form->btnAddRow->click();
     EXPECT_TRUE(MessagesChanged);
-    w.window = form;
-    w.save = [this, form](const QString& file) {
-        responder.queueFile(file);
-        form->mnuSave->trigger();
-    };
-    w.changed = [] { return MessagesChanged; };
-    const auto yesThen = [this](QAction* command) {
-        return [this, command](const QString& file) {
-            responder.queueAnswer(ui::Answer::Yes);
-            responder.queueFile(file);
-            command->trigger();
-        };
-    };
-    w.asking = {{"Close", QStringLiteral("Save changes?"), yesThen(form->mnuClose)},
-                {"New", QStringLiteral("Save changes?"), yesThen(form->mnuNew)},
-                {"Open", QStringLiteral("Save changes?"), yesThen(form->mnuOpen)}};
-    return w;
+    return save_faults::expertMode(responder, form, form->mnuSave, form->mnuClose, form->mnuNew,
+                                   form->mnuOpen, [] { return MessagesChanged; });
 }
 
 TEST_P(LintaraSaveFaults, AreRefusedAndKeepAll) {
     const auto& [writer, fault] = GetParam();
-    if (const std::string why = save_faults::cannotMake(fault); !why.empty()) GTEST_SKIP() << why;
-    const SavingWindow w = open(writer);
-    ASSERT_NE(w.window, nullptr);
-    responder.clear();
-    save_faults::expectFailedSavesKeepAll(responder, w, fault, target());
+    save_faults::expectFailedSavesKeepAll(responder, open(writer), fault, target());
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, LintaraSaveFaults,
-                         ::testing::Combine(::testing::ValuesIn(kWriters),
-                                            ::testing::ValuesIn(save_faults::saveFaults())),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Writers, LintaraSaveFaults, save_faults::rows(kWriters),
+                         [](const auto& info) { return save_faults::rowName(info); });
