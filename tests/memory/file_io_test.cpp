@@ -1,6 +1,7 @@
 // Reading only reads, piece by piece; saving replaces a file only when the write
 // succeeded.
 #include "common/memory/file_io.h"
+#include "common/memory/qt_path.h"
 #include "tests/memory/failing_writes.h"
 #include "tests/support/save_faults.h"
 
@@ -166,51 +167,34 @@ TEST_F(FileIo, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(save_faults::onDisk(q(f)).bytes, "old");
 }
 
-struct AsUser {
-    const char* name;
-    fs::perms folder;
-    fs::perms file; // of a file the superuser owns
-    friend void PrintTo(const AsUser& c, std::ostream* os) { *os << c.name; }
-};
+class SaveFaults : public FileIo, public ::testing::WithParamInterface<save_faults::SaveFault> {};
 
-class SavingAsAnotherUser : public FileIo, public ::testing::WithParamInterface<AsUser> {};
-
-// What the system refuses the user is refused, and nothing changes: a folder
-// that takes no new name, another user's file in a folder open to all.
-TEST_P(SavingAsAnotherUser, IsRefusedAndLeavesAll) {
-    const AsUser& c = GetParam();
-    save_faults::Disarm disarm;
-    const std::string cannot = save_faults::actAsOrdinaryUser(disarm);
-    disarm();
-    if (!cannot.empty()) GTEST_SKIP() << cannot;
-    save_faults::openToOthers(q(path("")));
-    const fs::path folder = path("folder");
-    fs::create_directory(folder);
-    const fs::path f = folder / "file.bin";
-    put(f, "old");
-    fs::permissions(f, c.file);
-    fs::permissions(folder, c.folder);
-    const save_faults::OnDisk before = save_faults::onDisk(q(f));
+// Each fault is refused as the user meets it, twice in a row, and leaves the
+// old file as it was (the same file, nothing beside it).
+TEST_P(SaveFaults, AreRefusedAndLeaveAll) {
+    const save_faults::SaveFault& fault = GetParam();
+    if (const std::string cannot = save_faults::cannotMake(fault); !cannot.empty())
+        GTEST_SKIP() << cannot;
+    save_faults::openToOthers(dir.path());
+    const QString target = dir.filePath("folder/file.bin");
+    fault.prepare(target, "old");
+    const save_faults::OnDisk before = save_faults::onDisk(target);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(save_faults::actAsOrdinaryUser(disarm).empty());
-        const auto error = saveFile(f, Bytes(64, 1));
+        save_faults::Disarm disarm;
+        ASSERT_EQ(fault.arm(disarm), "");
+        const auto error = saveFile(pathOf(target), Bytes(64, 1));
         disarm();
-        EXPECT_EQ(why(error), "Permission denied");
-        EXPECT_EQ(save_faults::onDisk(q(f)), before);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(QString::fromStdString(error->message),
+                  save_faults::cannotWrite(target, fault.why));
+        EXPECT_EQ(save_faults::onDisk(target), before);
     }
-    fs::permissions(folder, fs::perms::owner_all);
+    fault.restore(target);
+    EXPECT_FALSE(saveFile(pathOf(target), Bytes(64, 1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SavingAsAnotherUser,
-    ::testing::Values(AsUser{"anUnwritableFolder",
-                             fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec,
-                             fs::perms::all},
-                      AsUser{"anotherUsersFile", fs::perms::all,
-                             fs::perms::owner_read | fs::perms::owner_write |
-                                 fs::perms::group_read | fs::perms::others_read}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFaults, ::testing::ValuesIn(save_faults::saveFaults()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Replacing a file keeps its owner and group where the system lets the user
 // give them (the superuser may; an ordinary user only a group of their own).
