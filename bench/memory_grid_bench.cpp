@@ -1,8 +1,9 @@
 // Opening a memory image in the grid and painting it once: our model-backed
 // view against a grid holding one item per cell, at the same sizes. The table
-// at the end gives the item grid's time over ours at each size, from the CPU
-// time (which a busy machine stretches far less than the wall time) and the
-// fastest of the repetitions (--benchmark_repetitions=N).
+// at the end gives, at each size, the fastest of the repetitions
+// (--benchmark_repetitions=N) of each grid and the item grid's time over
+// ours, from the CPU time (which a busy machine stretches far less than the
+// wall time) and from the wall time.
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_model.h"
 #include "common/memory/memory_views.h"
@@ -80,11 +81,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("\nitem grid over model grid, fastest of the repetitions (ms):\n");
         std::printf("  %-8s %10s %10s %8s %10s %10s %8s %5s\n", "size", "model cpu", "item cpu",
                     "ratio", "model wall", "item wall", "ratio", "runs");
-        for (const auto& [size, name] : {std::pair{"64 KB", "65536"}, {"1 MB", "1048576"}}) {
+        for (const auto& [size, name] :
+             {std::pair{"64 KB", "65536"}, {"1 MB", "1048576"}, {"16 MB", "16777216"}}) {
             const auto model = fastest_.find({"BM_ModelGridOpenAndPaint", name});
             const auto item = fastest_.find({"BM_ItemGridOpenAndPaint", name});
-            if (model == fastest_.end() || item == fastest_.end()) continue;
+            if (model == fastest_.end()) continue;
             const Fastest& m = model->second;
+            // The item grid is not run at 16 MB: its share of the row stays empty.
+            if (item == fastest_.end()) {
+                std::printf("  %-8s %10.2f %10s %8s %10.2f %10s %8s %5d\n", size, m.cpu, "-", "-",
+                            m.wall, "-", "-", m.runs);
+                continue;
+            }
             const Fastest& i = item->second;
             std::printf("  %-8s %10.2f %10.1f %8.0f %10.2f %10.1f %8.0f %5d\n", size, m.cpu, i.cpu,
                         i.cpu / m.cpu, m.wall, i.wall, i.wall / m.wall, std::min(m.runs, i.runs));

@@ -1,12 +1,14 @@
 # Fails when a file includes a header of a layer above its own or of a
 # sibling: platform/ < common/ < i2c/, spi/, library/ (none of them including
-# another), and inside i2c/, i2c/core < the panels and tools.
+# another), and inside i2c/, i2c/core < the panels and tools. The panels reach
+# the main window only through i2c/core/panel_host.h, never its own header.
 # Run as a test: cmake -DROOT=<source dir> -P check_layers.cmake
 set(rules
   # folder          forbidden include prefixes
   "platform/|common/ i2c/ spi/ library/"
   "common/|i2c/ spi/ library/"
   "i2c/core/|i2c/panels/ i2c/tools/"
+  "i2c/panels/|i2c/core/main.h"
   "i2c/|spi/ library/"
   "spi/|i2c/ library/"
   "library/|i2c/ spi/"

@@ -90,10 +90,10 @@ function(lintara_add_x11_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0")
 endfunction()
 
-# lintara_add_screen_test(name SCREENS WxH... SOURCES ... LIBS ...): a
-# GoogleTest program run whole once on each screen size, on the offscreen
-# platform with one screen of that size (its configuration file is written
-# into the build folder).
+# lintara_add_screen_test(name SCREENS WxH[+X+Y]... SOURCES ... LIBS ...): a
+# GoogleTest program run whole once on each screen, on the offscreen platform
+# with one screen of that size at that place (0,0 unless given; its
+# configuration file is written into the build folder).
 function(lintara_add_screen_test name)
   if(NOT LINTARA_TESTS)
     return()
@@ -101,14 +101,23 @@ function(lintara_add_screen_test name)
   cmake_parse_arguments(ARG "" "" "SCREENS;SOURCES;LIBS" ${ARGN})
   lintara_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   foreach(screen ${ARG_SCREENS})
-    string(REPLACE "x" ";" size ${screen})
-    list(GET size 0 width)
-    list(GET size 1 height)
-    set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_${screen}.json)
-    file(WRITE ${config} "{ \"screens\": [ { \"name\": \"screen\", \"x\": 0, \"y\": 0, "
+    if(NOT screen MATCHES "^([0-9]+)x([0-9]+)(\\+([0-9]+)\\+([0-9]+))?$")
+      message(FATAL_ERROR "${name}: a screen is WxH or WxH+X+Y, not ${screen}")
+    endif()
+    set(width ${CMAKE_MATCH_1})
+    set(height ${CMAKE_MATCH_2})
+    set(x 0)
+    set(y 0)
+    if(CMAKE_MATCH_3)
+      set(x ${CMAKE_MATCH_4})
+      set(y ${CMAKE_MATCH_5})
+    endif()
+    string(REPLACE "+" "_" suffix ${screen})
+    set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_${suffix}.json)
+    file(WRITE ${config} "{ \"screens\": [ { \"name\": \"screen\", \"x\": ${x}, \"y\": ${y}, "
                          "\"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96 } ] }\n")
-    add_test(NAME ${name}_${screen} COMMAND ${name})
-    set_tests_properties(${name}_${screen} PROPERTIES
+    add_test(NAME ${name}_${suffix} COMMAND ${name})
+    set_tests_properties(${name}_${suffix} PROPERTIES
       TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config};ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0")
   endforeach()

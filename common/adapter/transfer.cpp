@@ -1,6 +1,7 @@
 #include "common/adapter/transfer.h"
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/status_reply.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,7 +20,7 @@ Result receive(std::span<uint8_t> reply, uint8_t notSent, size_t needed) {
     std::vector<uint8_t> incoming(reply.size(), 0);
     result.received = UsbRead(static_cast<int32_t>(incoming.size()), incoming.data());
     if (needed == 0 || needed > incoming.size()) needed = incoming.size();
-    if (result.received == 0 || (incoming[0] == 0 && result.received < needed)) {
+    if (!statusStands(incoming[0], result.received, needed)) {
         reply[0] = notSent;
         result.status = notSent;
         return result;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -65,17 +67,71 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// A name beside `target` that no other file has yet.
+// The longest name the folder takes (NAME_MAX where it cannot say).
+std::size_t longestName(const fs::path& folder) {
+    const long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+// A hidden name beside `target` that no other file has yet. It begins with
+// the target's name, cut short where the whole would be longer than the
+// folder takes (at a character's first byte), so that any name the folder
+// takes can be saved.
 fs::path tempNameFor(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    std::string name = ".";
-    name += target.filename().string();
-    name += '.';
-    name += std::to_string(::getpid());
-    name += '.';
-    name += std::to_string(counter++);
-    name += ".part";
-    return target.parent_path() / name;
+    std::string tail = ".";
+    tail += std::to_string(::getpid());
+    tail += '.';
+    tail += std::to_string(counter++);
+    tail += ".part";
+    std::string name = target.filename().string();
+    const std::size_t most = longestName(target.parent_path());
+    const std::size_t room = most > tail.size() + 1 ? most - tail.size() - 1 : 0;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return target.parent_path() / ("." + name + tail);
+}
+
+// The file `path` names at last, through as many links as the system
+// follows; nullopt with errno ELOOP for a chain longer than that (a loop).
+// A link to a file that does not exist yet names the file to create.
+std::optional<fs::path> followLinks(fs::path path) {
+    constexpr int kMostLinks = 40; // as many as the kernel follows in one path
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(n));
+        const fs::path next(target);
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// 0 when the user may replace the existing file `target`, else why not. A
+// file without any write permission is read-only to everyone, the superuser
+// too: the system would let the superuser write it, but a user who marked a
+// file read-only expects it kept.
+int whyNotWritable(const fs::path& target, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    return 0;
+}
+
+// Makes the rename itself last; the file is in place whether or not this
+// succeeds, so a failure here is not the save's.
+void syncFolder(const fs::path& folder) {
+    const Descriptor dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 } // namespace
@@ -125,36 +181,59 @@ Result<Bytes> loadHex(const fs::path& path, std::size_t size) {
 
 std::optional<Error> saveFile(const fs::path& path,
                               const std::function<void(const TextSink&)>& produce) {
+    const auto fail = [&path](int why) {
+        return ioError(ErrorKind::Io, "Cannot write", path, std::strerror(why != 0 ? why : EIO));
+    };
     // Through a link the file it names is replaced, not the link.
-    std::error_code ec;
-    const fs::path target = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec) : path;
-    const fs::path temp = tempNameFor(target);
-    Descriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.get() < 0) return ioError(ErrorKind::Io, "Cannot write", path);
-    // A replaced file keeps its permissions.
+    const std::optional<fs::path> resolved = followLinks(path);
+    if (!resolved) return fail(errno);
+    const fs::path& target = *resolved;
+    // A file the user cannot write is refused as an unwritable folder is,
+    // though the rename would need only the folder's permission.
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(file.get(), old.st_mode & 07777);
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing) {
+        if (const int why = whyNotWritable(target, old)) return fail(why);
+    }
+
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = tempNameFor(target);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return fail(errno);
+    Descriptor file(fd);
+    if (replacing) {
+        // The replaced file keeps its owner and group where the system lets
+        // the user give them, and its permissions.
+        if (::fchown(file.get(), old.st_uid, old.st_gid) != 0 &&
+            ::fchown(file.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither: the file becomes the user's own, as a new one would.
+        }
+        ::fchmod(file.get(), old.st_mode & 07777);
+    }
 
     bool written = true;
     int why = 0;
+    const auto failed = [&] {
+        written = false;
+        why = errno;
+    };
     produce([&](std::string_view piece) {
-        if (written && !writeAll(file.get(), piece.data(), piece.size())) {
-            written = false;
-            why = errno;
-        }
+        if (written && !writeAll(file.get(), piece.data(), piece.size())) failed();
     });
-    if (written && !file.close()) {
-        written = false;
-        why = errno;
-    }
-    if (written && ::rename(temp.c_str(), target.c_str()) != 0) {
-        written = false;
-        why = errno;
-    }
+    // The data is on the disk before the name points at it: after a power
+    // cut the name holds the old file or the new one, never an empty one.
+    if (written && ::fsync(file.get()) != 0) failed();
+    if (written && !file.close()) failed();
+    if (written && ::rename(temp.c_str(), target.c_str()) != 0) failed();
     if (!written) {
         ::unlink(temp.c_str());
-        return ioError(ErrorKind::Io, "Cannot write", path, std::strerror(why != 0 ? why : EIO));
+        return fail(why);
     }
+    syncFolder(target.parent_path());
     return std::nullopt;
 }
 

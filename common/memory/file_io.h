@@ -28,7 +28,12 @@ Result<Bytes> readFile(const std::filesystem::path& path,
 // An Intel HEX file onto an image of `size` bytes (HexReader).
 Result<Bytes> loadHex(const std::filesystem::path& path, std::size_t size);
 
-// nullopt on success, else why it failed. The second form writes what
+// nullopt on success, else why it failed ("Cannot write" and the file's
+// name). The new file is written and synced beside the target under a
+// hidden name, then renamed over it; it keeps the old file's permissions.
+// A target the user cannot write, or one without any write permission, is
+// refused as an unwritable folder is, and nothing is replaced. Through a
+// link the file it names is replaced. The second form writes what
 // `produce` hands to its sink, so a large text is never held whole.
 std::optional<Error> saveFile(const std::filesystem::path& path, ByteView data);
 std::optional<Error> saveFile(const std::filesystem::path& path,

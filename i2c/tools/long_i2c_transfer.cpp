@@ -5,6 +5,7 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/frames.h"
 #include "common/adapter/status.h"
+#include "common/adapter/status_reply.h"
 #include "common/adapter/transfer.h"
 #include "i2c/core/main.h"
 #include "platform/ui/dialogs_seam.h"
@@ -20,9 +21,7 @@ namespace {
 // The status of a reply: its first byte; no reply at all, or a success
 // whose data did not all arrive, is a failure, never a success.
 uint8_t replyStatus(const uint8_t* reply, uint32_t received, uint32_t wanted) {
-    if (received == 0) return stHardwareNotDetected;
-    if (reply[0] == stTransmissionSuccessful && received < wanted) return stHardwareNotDetected;
-    return reply[0];
+    return statusStands(reply[0], received, wanted) ? reply[0] : uint8_t(stHardwareNotDetected);
 }
 
 template <std::size_t N> bool sendWhole(const std::array<uint8_t, N>& frame) {

@@ -32,22 +32,31 @@
  * the data asked for, every byte of a query's answer, a write's
  * acknowledgement. A reply cut short, none at all or an adapter gone in
  * between is a failure, never the first bytes that came. Exports that return
- * an adapter status give the status byte the adapter sent (0 = success,
- * 1 address not acknowledged, 2 data not acknowledged, ...), 10 when a byte
- * count is over the export's limit (nothing is sent) and 255 when the frame or
- * the reply did not go whole. Exports without a reply return 1 (or -1) when
- * their frame went out and 0 when it did not; the others return the value
- * they read, or the failure value given with each. A failure inside the
- * library (memory or a thread that cannot be had) gives the same value as a
- * frame that did not go out, with a message; no C++ exception ever leaves an
- * export.
+ * an adapter status (the I2C transfers, whose reply begins with it) give the
+ * status byte the adapter sent (0 = success, 1 address not acknowledged,
+ * 2 data not acknowledged, ...), 10 when a byte count is over the export's
+ * limit (nothing is sent) and 255 when the frame did not go out whole or no
+ * status came. A status that is not 0 is returned as it came, whether the
+ * adapter sent the data bytes behind it or its status byte alone, so an
+ * address nobody answers reads 1 on every adapter; a status 0 counts only
+ * with all the data behind it, and is 255 otherwise. Exports without a reply
+ * return 1 (or -1) when their frame went out and 0 when it did not; the
+ * others return the value they read, or the failure value given with each. A
+ * failure inside the library (memory or a thread that cannot be had) gives
+ * the same value as a frame that did not go out, with a message; no C++
+ * exception ever leaves an export.
  *
  * Data. Read buffers must hold the number of bytes asked for; they are written
- * only when the whole reply came. Slave addresses are 8-bit (the read/write
- * bit in bit 0; every export sets or clears it itself). Counts in frames go
- * out high byte first.
+ * only on a success: the whole reply came and, for the I2C reads, its status
+ * is 0. Slave addresses are 8-bit (the read/write bit in bit 0; every export
+ * sets or clears it itself). Counts in frames go out high byte first.
  *
- * Calls from several threads must be serialised by the caller.
+ * Threads. Calls from several threads must be serialised by the caller. The
+ * library's own thread, which lists adapters as they come and go, shares
+ * nothing with a caller's thread without a lock. ShutdownProcedure called
+ * while another thread's call waits for its reply waits until that call has
+ * ended (a transfer gives up after 4 seconds); a call made meanwhile waits
+ * for the shutdown and then fails as with no adapter.
  */
 #ifndef DOVREL_H
 #define DOVREL_H
@@ -82,8 +91,9 @@ DOVREL_API int32_t GetSerialNumbers(int32_t* serials);
 DOVREL_API int32_t SelectBySerialNumber(int32_t serialNumber);
 
 /* Closes the driver kit and its events; its threads have ended when it
- * returns. Safe to call twice; exports called afterwards fail as with no
- * adapter until the library is loaded again. */
+ * returns. A call still running on another thread ends first. Safe to call
+ * twice; exports called afterwards fail as with no adapter until the library
+ * is loaded again. */
 DOVREL_API void ShutdownProcedure(void);
 
 /* 0x8300. */
@@ -98,8 +108,9 @@ DOVREL_API int32_t ShowDLLErrorMessages(int32_t value);
 DOVREL_API uint8_t I2CWriteByte(uint8_t address, uint8_t subaddress, uint8_t value);
 /* Writes one byte with no register byte. Status. */
 DOVREL_API uint8_t I2CSendByte(uint8_t address, uint8_t value);
-/* Reads one byte with no register byte into *value. Status; 255 unless status
- * and data both came (*value is then not written). */
+/* Reads one byte with no register byte into *value. Status; 255 when no
+ * status came, or a status 0 without its data byte. *value is written only on
+ * a status 0 with its data. */
 DOVREL_API uint8_t I2CReceiveByte(uint8_t address, uint8_t* value);
 /* Reads register subaddress into *value (write, repeated START, read). */
 DOVREL_API uint8_t I2CReadByte(uint8_t address, uint8_t subaddress, uint8_t* value);
@@ -194,7 +205,9 @@ DOVREL_API int32_t Enable_I2C(void);
 /* ---- General-purpose lines, trigger line, supplies ---------------------- */
 
 /* Sends the configuration value of the SPI connector's lines unchanged and
- * returns the adapter's reply byte; 0 when not sent or when none came. */
+ * returns the adapter's reply byte; 0 when not sent or when none came. So a
+ * result of 0 does not tell whether the adapter answered 0 or the call
+ * failed, and nothing else the call gives tells it either. */
 DOVREL_API uint8_t Configure_SPI_GPIO(uint8_t value);
 /* The same configuration without reading a reply. 1 sent, 0 not. */
 DOVREL_API int32_t GPIO_SPI_Configure(uint8_t value);

@@ -14,8 +14,8 @@ namespace dovrel {
 template <typename Body>
 std::invoke_result_t<Body> guarded(const char* exportName, std::invoke_result_t<Body> failure,
                                    Body&& body) noexcept {
-    startUp();
     try {
+        const Call call; // the first call after loading opens the kit
         return body();
     } catch (const std::bad_alloc&) {
         message("%s: failed allocating memory", exportName);

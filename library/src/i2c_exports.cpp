@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,19 +40,15 @@ void append(std::vector<uint8_t>& frame, const uint8_t* data, uint32_t count) {
     if (count) frame.insert(frame.end(), data, data + count);
 }
 
-// A read with a status byte in front of count data bytes: the status and the
-// data reach the caller only when the whole reply (count + 1 bytes) came.
+// A read: a status byte in front of count data bytes, which reach the caller
+// only on a whole success (see statusExchange).
 uint8_t readWithStatus(const std::vector<uint8_t>& frame, uint32_t count, uint8_t* buffer) {
-    std::vector<uint8_t> reply(count + 1);
-    if (!dovrel::exchange(frame, reply.data(), count + 1)) return kNotSent;
-    if (buffer) std::memcpy(buffer, reply.data() + 1, count);
-    return reply[0];
+    return dovrel::statusExchange(frame, count, buffer);
 }
 
 // A write: the status byte of a reply of up to replyLength bytes.
 uint8_t writeWithStatus(const std::vector<uint8_t>& frame, uint32_t replyLength) {
-    std::array<uint8_t, 2> reply{};
-    return dovrel::exchange(frame, reply.data(), replyLength, 1) ? reply[0] : kNotSent;
+    return dovrel::statusExchange(frame, 0, nullptr, replyLength);
 }
 
 uint32_t frequencyFrame(uint8_t sclHigh, uint8_t sclLow) {

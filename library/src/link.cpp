@@ -5,6 +5,7 @@
 #include "platform/driverkit/driverkit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -41,7 +42,9 @@ struct DriverState {
     WDU_DEVICE_HANDLE active = nullptr;
 };
 
-DriverState* driverState = nullptr; // the callbacks' user data, once seen
+// The callbacks' user data, once seen: stored on the kit's thread and read by
+// the exports.
+std::atomic<DriverState*> driverState{nullptr};
 // Never destroyed: a kit left open at unload is closed at process exit, after
 // static destructors, and its callbacks use this until then.
 DriverState& state = *new DriverState;

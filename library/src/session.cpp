@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +24,16 @@ struct Session {
 
 // Never destroyed: the close at process exit runs after static destructors.
 Session& session = *new Session;
+
+// The calls in flight, and whether a shutdown waits for them or runs.
+struct Calls {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inFlight = 0;
+    bool closing = false;
+};
+
+Calls& calls = *new Calls;
 
 // The kit an unload left open is closed before anything opens another.
 void finishClosing() {
@@ -82,13 +93,45 @@ void startUp() noexcept {
 }
 
 void shutDown() noexcept {
-    const std::lock_guard lock(session.mutex);
     try {
-        finishClosing();
+        std::unique_lock lock(calls.mutex);
+        calls.changed.wait(lock, [] { return !calls.closing; });
+        calls.closing = true;
+        calls.changed.wait(lock, [] { return calls.inFlight == 0; });
     } catch (...) {
     }
-    closeKit();
-    session.phase = Phase::ShutDown;
+    {
+        const std::lock_guard lock(session.mutex);
+        try {
+            finishClosing();
+        } catch (...) {
+        }
+        closeKit();
+        session.phase = Phase::ShutDown;
+    }
+    try {
+        const std::lock_guard lock(calls.mutex);
+        calls.closing = false;
+    } catch (...) {
+    }
+    calls.changed.notify_all();
+}
+
+Call::Call() {
+    {
+        std::unique_lock lock(calls.mutex);
+        calls.changed.wait(lock, [] { return !calls.closing; });
+        ++calls.inFlight;
+    }
+    startUp();
+}
+
+Call::~Call() {
+    {
+        const std::lock_guard lock(calls.mutex);
+        --calls.inFlight;
+    }
+    calls.changed.notify_all();
 }
 
 } // namespace dovrel

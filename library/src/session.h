@@ -17,8 +17,22 @@ void unloaded() noexcept;
 // opens the kit and returns once every adapter present is listed, or when
 // none came within the first-adapter wait. Later calls return at once.
 void startUp() noexcept;
-// ShutdownProcedure: closes the kit now; the exports then find no adapter
-// until the library is loaded again.
+// ShutdownProcedure: closes the kit once no call is in flight; the exports
+// then find no adapter until the library is loaded again.
 void shutDown() noexcept;
+
+// Every export but ShutdownProcedure runs inside one. A client should not
+// shut down while another thread's call waits for its reply, but when it
+// does, the shutdown waits until that call has ended (a reply is waited for
+// at most the transfer's time-out) instead of closing the kit, its mutex and
+// its events under it. A call that comes while the shutdown runs waits for
+// it to end, then finds no adapter.
+class Call {
+  public:
+    Call();
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+};
 
 } // namespace dovrel

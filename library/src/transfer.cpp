@@ -1,6 +1,11 @@
 #include "library/src/transfer.h"
 
+#include "common/adapter/status_reply.h"
 #include "library/src/link.h"
+#include "library/src/messages.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace dovrel {
 
@@ -15,6 +20,17 @@ bool exchange(std::span<const uint8_t> frame, uint8_t* reply, uint32_t replyLeng
               uint32_t needed) {
     const auto received = transact(frame, reply, replyLength);
     return received && *received >= (needed ? needed : replyLength);
+}
+
+uint8_t statusExchange(std::span<const uint8_t> frame, uint32_t count, uint8_t* data,
+                       uint32_t readLength) {
+    const uint32_t needed = count + 1;
+    std::vector<uint8_t> reply(std::max(readLength, needed));
+    const auto received = transact(frame, reply.data(), static_cast<uint32_t>(reply.size()));
+    if (!received || !statusStands(reply[0], *received, needed)) return kNotSent;
+    if (reply[0] == stTransmissionSuccessful && data && count)
+        std::memcpy(data, reply.data() + 1, count);
+    return reply[0];
 }
 
 bool sendOnly(std::span<const uint8_t> frame) {

@@ -19,6 +19,15 @@ std::optional<uint32_t> transact(std::span<const uint8_t> frame, uint8_t* reply,
 // first byte or an old buffer content is never taken for a result.
 bool exchange(std::span<const uint8_t> frame, uint8_t* reply, uint32_t replyLength,
               uint32_t needed = 0);
+// A frame whose reply begins with the adapter's status byte, then `count`
+// data bytes (none for a write); up to readLength bytes are read, at least
+// count + 1. A failure status is returned as it came, whether its data
+// followed or not (an adapter may answer a refusal with its status byte
+// alone); a status 0 needs the whole reply; anything else (the frame not out
+// whole, nothing back, a success cut short) is 255. The data reach `data`
+// only on a whole success.
+uint8_t statusExchange(std::span<const uint8_t> frame, uint32_t count, uint8_t* data,
+                       uint32_t readLength = 0);
 // A frame that has no reply: true when it all went out.
 bool sendOnly(std::span<const uint8_t> frame);
 

@@ -18,24 +18,23 @@ QRect availableArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Room for the title bar and frame a window manager adds around a window. The
-// style's frame width is a widget's, thinner than most window managers' border.
-QSize frameRoom(const QWidget* window) {
+} // namespace
+
+WindowPlace placeInArea(const QRect& area, QSize wanted, const QMargins& frame) {
+    const QSize room(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize size = wanted.boundedTo(area.size() - room).expandedTo(QSize(0, 0));
+    QRect outer(QPoint(), size + room);
+    outer.moveCenter(area.center());
+    return {outer.topLeft(), size};
+}
+
+// The style's frame width is a widget's, thinner than most window managers'
+// border.
+QMargins frameRoom(const QWidget* window) {
     const int border = std::max(window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth), 4);
     const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return {2 * border, title + 2 * border};
+    return {border, title + border, border, border};
 }
-
-// Centres a window of its present size and a frame of `room` around it in the
-// area. move() places the frame, so it starts inside the area wherever the
-// platform would have put the window.
-void centreIn(QWidget* window, const QRect& area, QSize room = {}) {
-    QRect frame(QPoint(), window->size() + room);
-    frame.moveCenter(area.center());
-    window->move(frame.topLeft());
-}
-
-} // namespace
 
 void placeWithinScreen(QWidget* window, QSize wanted) {
     const QRect area = availableArea(window);
@@ -43,10 +42,9 @@ void placeWithinScreen(QWidget* window, QSize wanted) {
         window->resize(wanted);
         return;
     }
-    // The frame is not known before the window manager has shown the window.
-    const QSize room = frameRoom(window);
-    window->resize(wanted.boundedTo(area.size() - room));
-    centreIn(window, area, room);
+    const WindowPlace place = placeInArea(area, wanted, frameRoom(window));
+    window->resize(place.size);
+    window->move(place.frameTopLeft);
 }
 
 void centreOnScreen(QWidget* window) {
@@ -54,7 +52,7 @@ void centreOnScreen(QWidget* window) {
     if (area.isEmpty()) return;
     window->adjustSize();
     // move() also tells the dialog not to centre itself on its parent.
-    centreIn(window, area);
+    window->move(placeInArea(area, window->size(), {}).frameTopLeft);
 }
 
 } // namespace ui

@@ -2,8 +2,8 @@
 // read and the status they show.
 #include "tests/support/link_fixture.h"
 
-#include "tests/emulator/register_file_slave.h"
 #include "platform/ui/status_html.h"
+#include "tests/emulator/register_file_slave.h"
 
 #include <array>
 
@@ -100,6 +100,24 @@ TEST_F(Transfers, AnErrorStatusIsShownEvenWhenTheDataWasCut) {
     window->I2CReadByte(0x40, 0x00, buffer);
     EXPECT_EQ(buffer[0], 2);
     EXPECT_EQ(itemText(TfrmMain::sbMessage), html("clRed", "Data not acknowledged"));
+}
+
+// An address nobody answers shows the adapter's refusal, whether it sends the
+// read bytes behind its status or its status byte alone.
+TEST_F(Transfers, ARefusalIsShownWhicheverWayTheAdapterAnswersIt) {
+    for (const bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "answered alone" : "with the read bytes");
+        adapter->setRefusalsWithStatusAlone(alone);
+        std::vector<uint8_t> block(17, 0xEE);
+        window->I2CReadArray(0x90, 0x00, 16, block);
+        EXPECT_EQ(block[0], 1);
+        EXPECT_EQ(itemText(TfrmMain::sbMessage), html("clRed", "Address not acknowledged"));
+        window->ResetWarning();
+        std::array<uint8_t, 2> one{0xEE, 0xEE};
+        window->I2CReadByte(0x91, 0x00, one);
+        EXPECT_EQ(one[0], 1);
+        EXPECT_EQ(itemText(TfrmMain::sbMessage), html("clRed", "Address not acknowledged"));
+    }
 }
 
 TEST_F(Transfers, ReadArrayNeverWritesPastTheCallersBuffer) {

@@ -12,6 +12,7 @@ class LintaraOnScreen : public LinkFixture {
         adapter_ = plugAdapter(u"0001");
         openWindow();
     }
+    void openWithoutAnAdapter() { openWindow(); }
     void unplugTheAdapter() { unplugAdapter(adapter_); }
     void plugAnAdapter() { adapter_ = plugAdapter(u"0002"); }
     QMainWindow* mainWindow() { return window.get(); }

@@ -9,7 +9,9 @@
 #     (name.ext, name.*) in code exists; in prose, a word is a path when it
 #     starts with a folder or file at the root of the tree or ends in a file
 #     extension, and it exists too;
-#   - every preset, target and install component a command names is defined;
+#   - the commands name only presets, targets, install components and build
+#     folders that the tree defines, and run only programs it builds, in the
+#     forms commands.awk lists;
 #   - every word of a code span or a fenced block is found as a whole word
 #     in the sources, outside their comments (C and C++ comments are left
 #     out, so a word only a comment holds counts as missing).
@@ -29,7 +31,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Words a page may give that no source needs to hold: programs and a group
 # of the system, an environment variable, placeholders for the reader's own.
-given="lsusb udevadm adduser plugdev PATH USER DIR PREFIX FILE"
+given="lsusb udevadm adduser plugdev cpack PATH USER DIR PREFIX FILE"
 
 docs="README.md"
 for page in docs/*.md; do
@@ -47,6 +49,90 @@ find . \( -path ./build -o -path ./.git -o -path ./tests/docs/broken \) -prune -
     -type f ! -path ./tests/docs/check_docs.sh -print >"$work/files"
 sed 's|.*/||' "$work/files" | sort -u >"$work/basenames"
 ls -A | grep -vx 'build\|\.git' >"$work/roots"
+
+# What the commands of a page may name (commands.awk): the presets by kind
+# and the build folders of the configure presets, the targets by the folder
+# whose CMakeLists.txt makes them (add_executable, add_library,
+# add_custom_target, or a function of the tree that passes its first
+# argument to one of them), the install components, the folders.
+{
+    [ -f CMakePresets.json ] && mawk '{
+        line = $0
+        while (match(line, /"[a-z]+Presets"|"(name|binaryDir)"[ \t]*:[ \t]*"[^"]*"/)) {
+            token = substr(line, RSTART, RLENGTH)
+            line = substr(line, RSTART + RLENGTH)
+            if (token ~ /Presets"$/) { kind = token; gsub(/"|Presets/, "", kind); continue }
+            value = token
+            sub(/^"[A-Za-z]+"[ \t]*:[ \t]*"/, "", value)
+            sub(/"$/, "", value)
+            if (token ~ /^"name"/) { name = value; print "preset\t" kind "\t" name; continue }
+            if (kind != "configure") continue
+            sub(/^\$\{sourceDir\}\//, "", value)
+            gsub(/\$\{presetName\}/, name, value)
+            print "folder\t" value
+        }
+    }' CMakePresets.json
+    grep -E '(^|/)(CMakeLists\.txt|[^/]*\.cmake)$' "$work/files" | xargs -r mawk '
+        function folderOf(file) {
+            sub(/^\.\//, "", file)
+            if (!sub(/\/[^\/]*$/, "", file)) file = "."
+            return file
+        }
+        {
+            line = $0
+            sub(/#.*/, "", line)
+            while (match(line, /(^|[^A-Za-z0-9_])COMPONENT[ \t]+[A-Za-z0-9_-]+/)) {
+                word = substr(line, RSTART, RLENGTH)
+                line = substr(line, RSTART + RLENGTH)
+                sub(/.*COMPONENT[ \t]+/, "", word)
+                print "component\t" word
+            }
+            line = $0
+            sub(/#.*/, "", line)
+            if (!match(line, /^[ \t]*[A-Za-z0-9_]+[ \t]*\([ \t]*[^ \t)]*/)) next
+            call = substr(line, RSTART, RLENGTH)
+            sub(/^[ \t]*/, "", call)
+            command = tolower(call)
+            sub(/[ \t]*\(.*/, "", command)
+            first = call
+            sub(/^[^(]*\([ \t]*/, "", first)
+            if (command == "function" || command == "macro") {
+                inside = tolower(first)
+                if (match(line, /\([ \t]*[A-Za-z0-9_]+[ \t]+[A-Za-z0-9_]+/)) {
+                    parameter[inside] = substr(line, RSTART, RLENGTH)
+                    sub(/^\([ \t]*[A-Za-z0-9_]+[ \t]+/, "", parameter[inside])
+                }
+                next
+            }
+            if (command == "endfunction" || command == "endmacro") { inside = ""; next }
+            if (inside != "") { body[inside] = body[inside] " " command "(" first; next }
+            if (first == "") next
+            calls++
+            callCommand[calls] = command
+            callName[calls] = first
+            callFolder[calls] = folderOf(FILENAME)
+        }
+        END {
+            maker["add_executable"] = maker["add_library"] = maker["add_custom_target"] = 1
+            do {
+                more = 0
+                for (f in body) {
+                    if (f in maker || !(f in parameter)) continue
+                    n = split(body[f], inner, " ")
+                    for (i = 1; i <= n; i++) {
+                        c = inner[i]
+                        sub(/\(.*/, "", c)
+                        if (c in maker && inner[i] == c "(${" parameter[f] "}") { maker[f] = 1; more = 1; break }
+                    }
+                }
+            } while (more)
+            for (i = 1; i <= calls; i++)
+                if (callCommand[i] in maker && callName[i] !~ /\$/)
+                    print "target\t" callFolder[i] "\t" callName[i]
+        }'
+    find . \( -path ./build -o -path ./.git \) -prune -o -type d -print | sed 's|^\./||; s|^\.$||' |
+        grep . | sed 's/^/dir\t/'
+} >"$work/defs"
 
 # A page split into tagged lines, "KIND<TAB>LINE<TAB>TEXT": P prose, S a code
 # span (at the line it starts on), C a command line, F a fenced line.
@@ -166,26 +252,10 @@ for page in $docs; do
     done >"$work/links"
     while IFS= read -r line; do fail "$line"; done <"$work/links"
 
-    # Commands (spans and command lines): presets, targets, components.
-    grep '^[SC]' "$work/split" | cut -f3 >"$work/commands"
-    grep -o -- '--preset [A-Za-z0-9_-]*' "$work/commands" | sed 's/--preset //' | sort -u |
-        while IFS= read -r preset; do
-            grep -q "\"name\": \"$preset\"" CMakePresets.json ||
-                echo "$page: names the preset $preset, which CMakePresets.json lacks"
-        done >"$work/presets"
-    while IFS= read -r line; do fail "$line"; done <"$work/presets"
-    grep -o -- '--target [A-Za-z0-9_-]*' "$work/commands" | sed 's/--target //' | sort -u |
-        while IFS= read -r target; do
-            grep -E '(^|/)(CMakeLists\.txt|[^/]*\.cmake)$' "$work/files" | xargs grep -qw -- "$target" ||
-                echo "$page: names the target $target, which no CMakeLists.txt defines"
-        done >"$work/targets"
-    while IFS= read -r line; do fail "$line"; done <"$work/targets"
-    grep -o -- '--component [A-Za-z0-9_-]*' "$work/commands" | sed 's/--component //' | sort -u |
-        while IFS= read -r component; do
-            grep '/CMakeLists\.txt$' "$work/files" | xargs grep -q "COMPONENT $component" ||
-                echo "$page: names the install component $component, which nothing installs"
-        done >"$work/components"
-    while IFS= read -r line; do fail "$line"; done <"$work/components"
+    # Commands: presets, targets, install components, build folders and the
+    # programs run out of them.
+    mawk -v page="$page" -v defs="$work/defs" -f "$here/commands.awk" "$work/split" >"$work/commands"
+    while IFS= read -r line; do fail "$line"; done <"$work/commands"
 
     # Paths and file names, in code and in prose.
     {

@@ -125,8 +125,10 @@ uint32_t Adapter::control(const uint8_t setup[8], uint8_t* buffer, uint32_t leng
     const std::lock_guard lock(mutex_);
     if (!present_) return DK_DEVICE_GONE;
     if (!setup || (!buffer && length != 0)) return DK_INVALID_PARAMETER;
-    controlRequests_.emplace_back(setup, setup + 8);
     const bool getStringDescriptor = setup[0] == 0x80 && setup[1] == 0x06 && setup[3] == 0x03;
+    if (getStringDescriptor) stringRequestHeld_ = holdStringRequests_;
+    if (getStringDescriptor && holdStringRequests_) return DK_TIMEOUT;
+    controlRequests_.emplace_back(setup, setup + 8);
     if (!getStringDescriptor || stringRequestsFail_) return DK_TRANSFER_FAILED;
 
     std::vector<uint8_t> descriptor;
@@ -274,7 +276,8 @@ std::optional<std::vector<uint8_t>> Adapter::runI2c(const std::vector<uint8_t>& 
                                 slaveAddress(frame[7]), readCount, ignoreAck_);
     }
     std::vector<uint8_t> reply{result.status};
-    reply.insert(reply.end(), result.data.begin(), result.data.end());
+    if (result.status == kStatusOk || !refusalsWithStatusAlone_)
+        reply.insert(reply.end(), result.data.begin(), result.data.end());
     return reply;
 }
 
@@ -371,6 +374,21 @@ std::vector<std::string> Adapter::problems() const {
 void Adapter::setStringRequestsFail(bool fail) {
     const std::lock_guard lock(mutex_);
     stringRequestsFail_ = fail;
+}
+
+void Adapter::holdStringRequests(bool hold) {
+    const std::lock_guard lock(mutex_);
+    holdStringRequests_ = hold;
+}
+
+bool Adapter::stringRequestHeld() const {
+    const std::lock_guard lock(mutex_);
+    return stringRequestHeld_;
+}
+
+void Adapter::setRefusalsWithStatusAlone(bool on) {
+    const std::lock_guard lock(mutex_);
+    refusalsWithStatusAlone_ = on;
 }
 
 std::vector<std::vector<uint8_t>> Adapter::controlRequests() const {

@@ -137,6 +137,13 @@ class Adapter {
     std::vector<std::string> problems() const;
     // While on, the string-descriptor requests fail (a stall).
     void setStringRequestsFail(bool fail);
+    // While on, a string-descriptor request gets no answer yet: the host's
+    // request waits (DK_TIMEOUT, asked again), as on a slow device, until the
+    // hold ends or the host gives up. It is logged once, when answered.
+    void holdStringRequests(bool hold);
+    // Whether the last string-descriptor request was held (and not answered
+    // since).
+    bool stringRequestHeld() const;
     // The setup packet of every control request on the default pipe.
     std::vector<std::vector<uint8_t>> controlRequests() const;
     void clearLog();
@@ -165,6 +172,11 @@ class Adapter {
     // The next command that has a reply is run and answers these bytes instead
     // (an answer the firmware does not give).
     void replaceNextReply(std::vector<uint8_t> bytes);
+    // While on, an I2C transfer that ends with a status other than 0 (a
+    // refused address, a data byte not acknowledged, a forced status) is
+    // answered with its status byte alone, as some firmware does; off (at
+    // creation), the read bytes follow it, 0xFF where nobody drove the bus.
+    void setRefusalsWithStatusAlone(bool on);
     // After the next frame is accepted the adapter unplugs itself (see detach()).
     void detachAfterNextFrame();
     // The faults armed so far wait until `frames` more frames have gone by,
@@ -235,6 +247,9 @@ class Adapter {
     std::vector<std::vector<uint8_t>> frames_;
     std::vector<std::vector<uint8_t>> controlRequests_;
     bool stringRequestsFail_ = false;
+    bool holdStringRequests_ = false;
+    bool stringRequestHeld_ = false;
+    bool refusalsWithStatusAlone_ = false;
     bool frameLog_ = true;
     uint64_t frameCount_ = 0;
     std::vector<std::string> problems_;

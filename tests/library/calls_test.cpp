@@ -445,6 +445,12 @@ INSTANTIATE_TEST_SUITE_P(
              [](const Api& a, Bytes&) { return a.Configure_SPI_GPIO(0x3C); },
              {{1, 0x85, 0x3C}},
              0x3C},
+        // The same 0 as when no reply came (ConfigureSpiGpioNoReply): dovrel.h
+        // says the result cannot tell them apart.
+        Call{"ConfigureSpiGpioAnswersZero",
+             [](const Api& a, Bytes&) { return a.Configure_SPI_GPIO(0x00); },
+             {{1, 0x85, 0x00}},
+             0},
         Call{"SpiGpioConfigure",
              [](const Api& a, Bytes&) { return a.GPIO_SPI_Configure(0x07); },
              {{1, 0x85, 0x07}},
@@ -626,11 +632,12 @@ INSTANTIATE_TEST_SUITE_P(
              255,
              {},
              [](emu::Adapter& ad) { ad.cutNextReply(0); }},
+        // The bytes behind a refusal are no data: the buffer keeps what it held.
         Call{"ForcedStatus",
              [](const Api& a, Bytes& b) { return a.I2CReadArray(0xA0, 0x10, 2, b.data()); },
              {{1, 0x40, 0x00, 0x01, 0x00, 0x02, 0xA0, 0xA1, 0x10}},
              8,
-             {0xFF, 0xFF},
+             {0xEE, 0xEE},
              [](emu::Adapter& ad) { ad.forceNextStatus(8); }},
         Call{"HardwareInfoCut",
              [](const Api& a, Bytes& b) { return a.GetHardwareInfo(b.data()); },

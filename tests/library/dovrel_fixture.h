@@ -4,6 +4,7 @@
 // umockdev-wrapper; the library is unloaded after each test, which must not
 // have called the client's look-alike symbols.
 
+#include "tests/emulator/adapter.h"
 #include "tests/emulator/umockdev_bridge.h"
 #include "tests/library/client_symbols.h"
 #include "tests/library/dovrel_client.h"
@@ -11,9 +12,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dovrel_test {
+
+// A fake adapter with its own bus on the shared test bed, answering revision
+// as its firmware revision.
+struct Fake {
+    Fake(uint16_t product, const std::u16string& serial, uint8_t revision, uint8_t bus)
+        : adapter(product, serial), bridge((adapter.setFirmwareRevision(revision), adapter), bus) {}
+    emu::Adapter adapter;
+    emu::UmockdevBridge bridge;
+};
 
 class DovrelFixture : public testing::Test {
   protected:

@@ -13,9 +13,15 @@
 
 namespace dovrel_test {
 
-// What the adapter answers: a status in front of read data, a write's
-// acknowledgement, a query's bytes, the bytes clocked in on SPI, or nothing.
-enum class Shape { ReadWithStatus, WriteThenAck, Query, SpiRead, NoReply };
+// What the adapter answers: a status in front of read data, a write's status,
+// an acknowledgement that is no status, a query's bytes, the bytes clocked in
+// on SPI, or nothing.
+enum class Shape { ReadWithStatus, WriteWithStatus, WriteThenAck, Query, SpiRead, NoReply };
+
+// Whether the reply begins with the adapter's status byte (an I2C transfer).
+constexpr bool beginsWithStatus(Shape shape) {
+    return shape == Shape::ReadWithStatus || shape == Shape::WriteWithStatus;
+}
 
 struct Export {
     const char* name;
@@ -38,8 +44,8 @@ inline const uint8_t kExportData[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 // In the order of the header.
 inline const Export kExports[] = {
-    DOVREL_ROW(I2CWriteByte, WriteThenAck, 1, 0, 255, 255, 0xA0, 1, 2),
-    DOVREL_ROW(I2CSendByte, WriteThenAck, 1, 0, 255, 255, 0xA0, 1),
+    DOVREL_ROW(I2CWriteByte, WriteWithStatus, 1, 0, 255, 255, 0xA0, 1, 2),
+    DOVREL_ROW(I2CSendByte, WriteWithStatus, 1, 0, 255, 255, 0xA0, 1),
     DOVREL_ROW(I2CReceiveByte, ReadWithStatus, 2, 1, 255, 255, 0xA0, b),
     DOVREL_ROW(I2CReadByte, ReadWithStatus, 2, 1, 255, 255, 0xA0, 1, b),
     DOVREL_ROW(I2CReadArray, ReadWithStatus, 5, 4, 255, 255, 0xA0, 0, 4, b),
@@ -47,12 +53,12 @@ inline const Export kExports[] = {
     DOVREL_ROW(I2CWriteRepRead, ReadWithStatus, 5, 4, 255, 255, 0xA0, 1, kExportData, 4, b),
     DOVREL_ROW(I2CRead, ReadWithStatus, 5, 4, 255, 255, 0xA0, 4, b, 1),
     DOVREL_ROW(I2C10ReadArray, ReadWithStatus, 5, 4, 255, 255, 0x2A5, 0, 4, b),
-    DOVREL_ROW(I2CWrite, WriteThenAck, 1, 0, 255, 255, 0xA0, 4, kExportData, 1),
-    DOVREL_ROW(I2CWriteArray, WriteThenAck, 1, 0, 255, 255, 0xA0, 0, 4, kExportData),
-    DOVREL_ROW(I2CWriteArrayDB, WriteThenAck, 1, 0, 255, 255, 0xA2, 0, 0, 4, kExportData),
-    DOVREL_ROW(I2CWriteRepWrite, WriteThenAck, 1, 0, 255, 255, 0x40, 2, kExportData, 0x42, 1,
+    DOVREL_ROW(I2CWrite, WriteWithStatus, 1, 0, 255, 255, 0xA0, 4, kExportData, 1),
+    DOVREL_ROW(I2CWriteArray, WriteWithStatus, 1, 0, 255, 255, 0xA0, 0, 4, kExportData),
+    DOVREL_ROW(I2CWriteArrayDB, WriteWithStatus, 1, 0, 255, 255, 0xA2, 0, 0, 4, kExportData),
+    DOVREL_ROW(I2CWriteRepWrite, WriteWithStatus, 1, 0, 255, 255, 0x40, 2, kExportData, 0x42, 1,
                kExportData),
-    DOVREL_ROW(I2C10WriteArray, WriteThenAck, 1, 0, 255, 255, 0x2A5, 0, 4, kExportData),
+    DOVREL_ROW(I2C10WriteArray, WriteWithStatus, 1, 0, 255, 255, 0x2A5, 0, 4, kExportData),
     DOVREL_ROW(SetI2CFrequency, NoReply, 0, 0, 0, 0, 100),
     DOVREL_ROW(SetI2CFrequency_DC, NoReply, 0, 0, 0, 0, 40, 40),
     DOVREL_ROW(GetI2CFrequency, Query, 4, 0, 0, 0),

@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,19 +26,12 @@ namespace {
 using namespace std::chrono_literals;
 using dovrel_test::capturedStderr;
 using dovrel_test::eventually;
+using dovrel_test::Fake;
 using Clock = std::chrono::steady_clock;
 
 // GET_DESCRIPTOR, string 3, language 0x0409, 10 bytes.
 const std::vector<uint8_t> kSerialRequest = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
 const std::string kSerialFailed = "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n";
-
-// A fake adapter with its own bus on the shared test bed.
-struct Fake {
-    Fake(uint16_t product, const std::u16string& serial, uint8_t revision, uint8_t bus)
-        : adapter(product, serial), bridge((adapter.setFirmwareRevision(revision), adapter), bus) {}
-    emu::Adapter adapter;
-    emu::UmockdevBridge bridge;
-};
 
 // The fakes outlive the library's unload, also when a test stops early.
 class DovrelLink : public dovrel_test::DovrelFixture {
@@ -130,6 +126,91 @@ TEST_F(DovrelLink, ASerialNumberNotReadIsReadAgainAtTheNextAttach) {
     EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
     EXPECT_EQ(api().SelectBySerialNumber(42), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// How many times the adapter was asked for its serial number.
+std::size_t serialRequests(const emu::Adapter& adapter) {
+    const auto requests = adapter.controlRequests();
+    return static_cast<std::size_t>(std::count(requests.begin(), requests.end(), kSerialRequest));
+}
+
+// An adapter's number cannot change while it stays attached: an attach asks
+// the adapter plugged in, and no adapter read whole before. One plugged in
+// again is a new attach and is asked again.
+TEST_F(DovrelLink, AnAttachAsksOnlyTheAdapterPluggedIn) {
+    Fake& first = add(0x2004, u"0017", 0x17);
+    Fake& second = add(0x2001, u"0042", 0x42);
+    Fake& third = add(0x2004, u"0099", 0x99);
+    ASSERT_TRUE(first.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    EXPECT_EQ(serialRequests(first.adapter), 1u);
+    ASSERT_TRUE(second.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    ASSERT_TRUE(third.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }));
+    EXPECT_EQ(serialRequests(first.adapter), 1u);
+    EXPECT_EQ(serialRequests(second.adapter), 1u);
+    EXPECT_EQ(serialRequests(third.adapter), 1u);
+    second.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    ASSERT_TRUE(second.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }));
+    EXPECT_EQ(serialRequests(first.adapter), 1u);
+    EXPECT_EQ(serialRequests(second.adapter), 2u);
+    EXPECT_EQ(serialRequests(third.adapter), 1u);
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 99, 42}));
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// The kit's thread reads a newcomer's serial number outside the list lock:
+// while the newcomer holds its answer back, the client's calls to the chosen
+// adapter, and the list exports, answer without waiting for it. The newcomer
+// is listed once it answers.
+TEST_F(DovrelLink, ASlowSerialNumberHoldsNoCallBack) {
+    Fake& chosen = add(0x2004, u"0017", 0x17);
+    Fake& slow = add(0x2001, u"0042", 0x42);
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().SelectBySerialNumber(17), 1);
+    slow.adapter.holdStringRequests(true);
+    ASSERT_TRUE(slow.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return slow.adapter.stringRequestHeld(); }));
+
+    // The calls run on a thread of their own, so that a call that waits
+    // behind the held request cannot hang the test: the hold ends when they
+    // are done, or after a bound far beyond what they take.
+    std::atomic<bool> done{false};
+    struct Answers {
+        int32_t count = -1;
+        int32_t selected = -1;
+        int revision = -1;
+    } answers;
+    std::thread client([&] {
+        answers.revision = api().GetFirmwareRevision();
+        answers.selected = api().SelectBySerialNumber(17);
+        answers.count = api().GetNumberOfDevices();
+        done = true;
+    });
+    // Well within the host's 10-second time-out of the held request.
+    const auto bound = Clock::now() + 5s;
+    while (!done && Clock::now() < bound)
+        std::this_thread::sleep_for(10ms);
+    const bool answeredWhileHeld = done && slow.adapter.stringRequestHeld();
+    slow.adapter.holdStringRequests(false);
+    client.join();
+    EXPECT_TRUE(answeredWhileHeld);
+    EXPECT_EQ(answers.revision, 0x17);
+    EXPECT_EQ(answers.selected, 1);
+    EXPECT_EQ(answers.count, 1);
+
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, 42}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    EXPECT_EQ(slow.adapter.frameCount(), 0u);
     api().ShutdownProcedure();
     library.unload();
 }

@@ -24,16 +24,9 @@ namespace {
 using namespace std::chrono_literals;
 using dovrel_test::capturedStderr;
 using dovrel_test::eventually;
+using dovrel_test::Fake;
 using dovrel_test::threadCount;
 using Clock = std::chrono::steady_clock;
-
-// A fake adapter with its own bus on the shared test bed.
-struct Fake {
-    Fake(uint16_t product, const char16_t* serial, uint8_t revision, uint8_t bus)
-        : adapter(product, serial), bridge((adapter.setFirmwareRevision(revision), adapter), bus) {}
-    emu::Adapter adapter;
-    emu::UmockdevBridge bridge;
-};
 
 class DovrelLoad : public dovrel_test::DovrelFixture {
   protected:

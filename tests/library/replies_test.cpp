@@ -77,6 +77,7 @@ class DovrelReplies : public testing::Test {
         ASSERT_TRUE(library && library->loaded());
         ASSERT_EQ(api().GetNumberOfDevices(), 1);
         adapter->clearFaults();
+        adapter->setRefusalsWithStatusAlone(false);
     }
     void TearDown() override {
         adapter->reattach();
@@ -134,6 +135,84 @@ INSTANTIATE_TEST_SUITE_P(Exports, DovrelReplyTable, testing::ValuesIn(withReply(
                          [](const testing::TestParamInfo<Export>& info) {
                              return std::string(info.param.name);
                          });
+
+// The statuses with which the adapter refuses a transfer.
+const uint8_t kRefusals[] = {1, 2, 3, 4, 7, 8, 9, 11};
+
+class DovrelRefusalTable : public DovrelReplies, public testing::WithParamInterface<Export> {};
+
+// A refusal is the adapter's answer however much of its reply came: with the
+// read bytes behind it, with its status byte alone, or cut anywhere between,
+// the call returns the status as the adapter sent it and leaves the buffer as
+// it was. A success still needs its whole reply (see the reply table).
+TEST_P(DovrelRefusalTable, AStatusThatIsNotZeroIsReturnedAsItCame) {
+    const Export& e = GetParam();
+    for (const uint8_t status : kRefusals) {
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE("status " + std::to_string(status) +
+                         (alone ? ", answered alone" : ", with the read bytes"));
+            adapter->setRefusalsWithStatusAlone(alone);
+            adapter->clearLog();
+            adapter->forceNextStatus(status);
+            Bytes buffer(16, 0xEE);
+            EXPECT_EQ(e.call(api(), buffer.data()), status);
+            EXPECT_EQ(buffer, Bytes(16, 0xEE));
+            EXPECT_EQ(adapter->frames().size(), 1u);
+        }
+        adapter->setRefusalsWithStatusAlone(false);
+        for (uint32_t bytes = 1; bytes < e.reply; ++bytes) {
+            SCOPED_TRACE("status " + std::to_string(status) + " cut to " + std::to_string(bytes));
+            adapter->forceNextStatus(status);
+            adapter->cutNextReply(bytes);
+            Bytes buffer(16, 0xEE);
+            EXPECT_EQ(e.call(api(), buffer.data()), status);
+            EXPECT_EQ(buffer, Bytes(16, 0xEE));
+        }
+    }
+    // Answering refusals alone leaves a success's data in place.
+    adapter->setRefusalsWithStatusAlone(true);
+    Bytes buffer(16, 0xEE);
+    EXPECT_EQ(e.call(api(), buffer.data()), 0);
+    if (e.written) {
+        EXPECT_NE(Bytes(buffer.begin(), buffer.begin() + e.written), Bytes(e.written, 0xEE));
+    }
+}
+
+std::vector<Export> withStatus() {
+    std::vector<Export> rows;
+    for (const Export& e : dovrel_test::kExports)
+        if (dovrel_test::beginsWithStatus(e.shape)) rows.push_back(e);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, DovrelRefusalTable, testing::ValuesIn(withStatus()),
+                         [](const testing::TestParamInfo<Export>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A client scanning the bus: an address nobody answers reads 1, whichever
+// way the adapter answers the refusal, and tells an empty address from a gone
+// adapter (255).
+TEST_F(DovrelReplies, AnAbsentSlaveReadsAddressNotAcknowledgedInBothShapes) {
+    for (const bool alone : {false, true}) {
+        SCOPED_TRACE(alone ? "answered alone" : "with the read bytes");
+        adapter->setRefusalsWithStatusAlone(alone);
+        Bytes buffer(16, 0xEE);
+        EXPECT_EQ(api().I2CReadArray(0xE0, 0, 4, buffer.data()), 1);
+        EXPECT_EQ(api().I2CReadByte(0xE0, 0, buffer.data()), 1);
+        EXPECT_EQ(api().I2CReceiveByte(0xE0, buffer.data()), 1);
+        EXPECT_EQ(api().I2CRead(0xE0, 4, buffer.data(), 1), 1);
+        EXPECT_EQ(api().I2C10ReadArray(0x1A5, 0, 4, buffer.data()), 1);
+        EXPECT_EQ(api().I2CWriteByte(0xE0, 0, 1), 1);
+        EXPECT_EQ(buffer, Bytes(16, 0xEE));
+        // The address of a chip that is there reads as before.
+        ASSERT_EQ(api().I2CWriteArray(0xA0, 0, 4, dovrel_test::kExportData), 0);
+        EXPECT_EQ(api().I2CReadArray(0xA0, 0, 4, buffer.data()), 0);
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), (Bytes{1, 2, 3, 4}));
+    }
+    adapter->detachAfterNextFrame();
+    EXPECT_EQ(api().I2CReadArray(0xE0, 0, 4, nullptr), 255);
+}
 
 // No reply at all: the transfer waits out its time-out (4 seconds each), so
 // one export of each shape; the library takes it as the empty reply above.

@@ -3,7 +3,8 @@
 #include "tests/memory/panel_fixture.h"
 
 #include "common/memory/image_codecs.h"
-#include "tests/memory/failing_close.h"
+#include "tests/memory/failing_writes.h"
+#include "tests/support/save_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +12,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <csignal>
 #include <functional>
 #include <ostream>
 #include <string>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -137,20 +135,6 @@ class LateSaveFailure : public PanelTest, public ::testing::WithParamInterface<L
     }
 };
 
-// Writes beyond a few bytes fail as on a full disk (EFBIG, the signal ignored).
-std::function<void()> limitFileSize() {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    return [old, handler] {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        ::signal(SIGXFSZ, handler);
-    };
-}
-
 TEST_P(LateSaveFailure, IsReportedAndKeepsTheMark) {
     const LateFailure& c = GetParam();
     MemoryPanel* p = open(twoByteStyle(4096));
@@ -200,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] { return std::function<void()>([] {}); }},
                       LateFailure{"theDiskIsFull", "image.bin", 1,
                                   [](const QString& target) { writeAll(target, "old"); },
-                                  limitFileSize},
+                                  [] { return save_faults::fillDiskAfter(100); }},
                       LateFailure{"closingFails", "image.mem", 3,
                                   [](const QString& target) { writeAll(target, "old"); },
                                   [] {

@@ -9,6 +9,7 @@ namespace {
 class SerevoOnScreen : public SerevoFixture {
   protected:
     void openWithAnAdapter() { adapter_ = openWithAdapter(); }
+    void openWithoutAnAdapter() { openWindow(); }
     void unplugTheAdapter() { unplugAdapter(adapter_); }
     void plugAnAdapter() { adapter_ = plugAdapter(u"0002", 0x2001); }
     QMainWindow* mainWindow() { return window.get(); }

@@ -8,6 +8,7 @@
 // Written once; each program instantiates the cases with its fixture P, which
 // gives:
 //   void openWithAnAdapter()        an adapter plugged in, the window shown
+//   void openWithoutAnAdapter()     the window shown, no adapter plugged in
 //   void unplugTheAdapter()
 //   void plugAnAdapter()
 //   QMainWindow* mainWindow()
@@ -17,6 +18,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QMainWindow>
@@ -65,7 +67,8 @@ template <typename P> class WholeOnASmallScreen : public P {
             const QRect rect = bar->itemTextRect(i);
             if (text.isEmpty() || rect.isEmpty()) continue;
             ++shown;
-            const std::string name = "item " + std::to_string(i) + " \"" + text.toStdString() + "\"";
+            const std::string name =
+                "item " + std::to_string(i) + " \"" + text.toStdString() + "\"";
             const QRect onScreen(bar->mapToGlobal(rect.topLeft()), rect.size());
             EXPECT_TRUE(area.contains(onScreen)) << name << " at " << show(onScreen);
             // A label of the bar's font, wrapped at the item's width, keeps
@@ -123,5 +126,22 @@ TYPED_TEST_P(WholeOnASmallScreen, EveryStatusItemStaysOnOneLineInAWiderFont) {
     }
 }
 
+// Started without an adapter in a desktop's larger font, the bar keeps the
+// texts its items start with until an adapter comes: they are measured as the
+// window makes its items.
+TYPED_TEST_P(WholeOnASmallScreen, TheStartUpTextsStayOnOneLineInALargerDesktopFont) {
+    struct DesktopFont {
+        QFont before = QApplication::font();
+        ~DesktopFont() { QApplication::setFont(before); }
+    } desktop;
+    QFont larger(QStringLiteral("DejaVu Sans"), 11);
+    larger.setBold(true);
+    QApplication::setFont(larger);
+    this->openWithoutAnAdapter();
+    ASSERT_EQ(this->statusBar()->font().pointSize(), 11) << "the window took another font";
+    this->expectWhole("started without an adapter");
+}
+
 REGISTER_TYPED_TEST_SUITE_P(WholeOnASmallScreen, TheFrameAndEveryStatusItemAreInViewOnOneLine,
-                            EveryStatusItemStaysOnOneLineInAWiderFont);
+                            EveryStatusItemStaysOnOneLineInAWiderFont,
+                            TheStartUpTextsStayOnOneLineInALargerDesktopFont);

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -172,6 +173,33 @@ TEST_F(StatusBarTest, ALargerFontWidensTheItemsItsTextsNeed) {
     EXPECT_GT(bar.itemRect(3).width(), 60);
     EXPECT_GE(bar.itemTextRect(3).width(), oneLine.sizeHint().width());
     EXPECT_GE(bar.sizeHint().height(), QFontMetrics(large).height());
+}
+
+// The texts an item starts with are measured as it is added: in a font wider
+// than the widths were chosen for, the items are wide enough before any text
+// changes.
+TEST(StatusBarStartTest, TheTextsItemsStartWithWidenThemAsTheyAreAdded) {
+    ui::StatusBar bar;
+    QFont large = bar.font();
+    large.setPointSize(large.pointSize() * 2);
+    large.setBold(true);
+    bar.setFont(large);
+    bar.addItem(180, Style::Text, ui::statusHtml("clRed", "Hardware Not Detected"));
+    bar.addItem(60, Style::Text, ui::statusHtml("clGray", "3.3V Off"));
+    bar.addItem(60, Style::Text, ui::statusHtml("clGray", "5.0V Off"));
+    const int widthsAsked = 180 + 60 + 60;
+    int shown = 0;
+    for (const auto& [item, text] : {std::pair{0, "Hardware Not Detected"},
+                                     std::pair{1, "3.3V Off"}, std::pair{2, "5.0V Off"}}) {
+        SCOPED_TRACE(text);
+        QLabel oneLine(text);
+        oneLine.setFont(large);
+        EXPECT_GT(bar.itemRect(item).width(), bar.itemWidth(item));
+        EXPECT_GE(bar.itemTextRect(item).width(), oneLine.sizeHint().width());
+        shown += bar.itemRect(item).width();
+    }
+    EXPECT_GT(bar.sizeHint().width(), widthsAsked);
+    EXPECT_GE(bar.sizeHint().width(), shown);
 }
 
 struct ColourCase {

@@ -3,6 +3,7 @@
 #include "common/adapter/status.h"
 #include "common/adapter/transfer.h"
 #include "common/memory/file_io.h"
+#include "common/memory/qt_path.h"
 #include "i2c/core/panel_base.h"
 #include "i2c/core/panel_host.h"
 #include "i2c/panels/led/led_driver_logic.h"
@@ -206,7 +207,7 @@ void exportRegisterFile(QWidget* panel, const std::function<std::optional<QByteA
     if (!text) return;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text->constData());
     if (const std::optional<memfile::Error> error = memfile::saveFile(
-            chosen->fileName.toStdString(), std::span(bytes, size_t(text->size()))))
+            memfile::pathOf(chosen->fileName), std::span(bytes, size_t(text->size()))))
         ui::message(QString::fromStdString(error->message), ui::Buttons::Ok, ui::Icon::Error);
 }
 

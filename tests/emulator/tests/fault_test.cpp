@@ -249,5 +249,44 @@ TEST_F(EmuFaultTest, ClearFaultsDisarmsEverything) {
     EXPECT_TRUE(adapter.present());
 }
 
+// Some firmware answers a refused transfer with its status byte alone: the
+// read bytes behind it are left off, a success keeps them, and the usual
+// shape comes back when the setting is off.
+TEST_F(EmuFaultTest, RefusalsWithStatusAloneLeaveTheReadBytesOff) {
+    const Bytes readNoSlave{1, 0x40, 0, 1, 0, 2, 0xE0, 0xE1, 0};
+    adapter.setRefusalsWithStatusAlone(true);
+    EXPECT_EQ(transact(adapter, readNoSlave), Bytes{1});
+    EXPECT_EQ(transact(adapter, {1, 0x20, 0, 3, 0xE1}), Bytes{1});
+    adapter.forceNextStatus(8);
+    EXPECT_EQ(transact(adapter, kReadReg2), Bytes{8});
+    EXPECT_EQ(transact(adapter, {1, 0x00, 0, 1, 0xE0, 1}), Bytes{1});
+    EXPECT_EQ(transact(adapter, kReadReg2), (Bytes{0, 0x12, 0x13}));
+    adapter.setRefusalsWithStatusAlone(false);
+    EXPECT_EQ(transact(adapter, readNoSlave), (Bytes{1, 0xFF, 0xFF}));
+}
+
+// A held string request waits (asked again, as the host does) and is logged
+// once, when it is answered.
+TEST_F(EmuFaultTest, AHeldStringRequestWaitsUntilTheHoldEnds) {
+    const uint8_t setup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+    Bytes buffer(10, 0xEE);
+    uint32_t delivered = 99;
+    adapter.holdStringRequests(true);
+    EXPECT_FALSE(adapter.stringRequestHeld());
+    for (int asked = 0; asked < 3; ++asked) {
+        EXPECT_EQ(adapter.control(setup, buffer.data(), 10, &delivered), DK_TIMEOUT);
+        EXPECT_EQ(delivered, 0u);
+        EXPECT_TRUE(adapter.stringRequestHeld());
+    }
+    EXPECT_TRUE(adapter.controlRequests().empty());
+    // Bulk transfers go on meanwhile.
+    EXPECT_EQ(transact(adapter, kFirmware), (Bytes{0x1A, 0}));
+    adapter.holdStringRequests(false);
+    EXPECT_EQ(adapter.control(setup, buffer.data(), 10, &delivered), DK_OK);
+    EXPECT_EQ(delivered, 10u);
+    EXPECT_FALSE(adapter.stringRequestHeld());
+    EXPECT_EQ(adapter.controlRequests().size(), 1u);
+}
+
 } // namespace
 } // namespace emu

@@ -1,3 +1,4 @@
 #pragma once
-// Reaches into the sibling program: the check must refuse it.
+// Reaches into the sibling program and the library: the check must refuse both.
 #include "spi/core/main.h"
+#include "library/include/dovrel.h"

@@ -1,3 +1,4 @@
 #pragma once
-// The library reaching into a program: the check must refuse it.
+// The library reaching into each program: the check must refuse both.
 #include "i2c/core/main.h"
+#include "spi/core/main.h"

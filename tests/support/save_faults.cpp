@@ -1,0 +1,289 @@
+#include "tests/support/save_faults.h"
+
+#include "platform/ui/scripted_responder.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include "tests/ui/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace save_faults {
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+void chmodPath(const QString& path, mode_t mode) {
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+QString folderOf(const QString& target) {
+    return QFileInfo(target).absolutePath();
+}
+
+// The target's folder and an old file in it, both of these modes.
+void makeOld(const QString& target, const QByteArray& old, mode_t folderMode, mode_t fileMode) {
+    QDir().mkpath(folderOf(target));
+    if (!QFileInfo::exists(target)) {
+        QFile f(target);
+        if (f.open(QIODevice::WriteOnly)) f.write(old);
+    }
+    chmodPath(target, fileMode);
+    chmodPath(folderOf(target), folderMode);
+}
+
+void restoreModes(const QString& target) {
+    chmodPath(folderOf(target), 0755);
+    chmodPath(target, 0644);
+}
+
+std::string asOrdinaryUserWhereNeeded(Disarm& disarm) {
+    if (::geteuid() != 0) {
+        disarm = [] {};
+        return {};
+    }
+    return actAsOrdinaryUser(disarm);
+}
+
+} // namespace
+
+Disarm fillDiskAfter(rlim_t bytes) {
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    return [old, handler] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, handler);
+    };
+}
+
+std::string actAsOrdinaryUser(Disarm& disarm) {
+    disarm = [] {};
+    if (::geteuid() != 0) return "only the superuser can take another user's file permissions";
+    // setfsuid answers the id it had; an invalid id asks without changing it.
+    const auto uid = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    const auto gid = static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1)));
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+    disarm = [uid, gid] {
+        ::setfsuid(uid);
+        ::setfsgid(gid);
+    };
+    if (::setfsuid(static_cast<uid_t>(-1)) != static_cast<int>(kNobody)) {
+        disarm();
+        disarm = [] {};
+        return "the system refused the file system user id of nobody";
+    }
+    return {};
+}
+
+void openToOthers(const QString& folder) {
+    chmodPath(folder, 0755);
+}
+
+const std::vector<SaveFault>& saveFaults() {
+    static const std::vector<SaveFault> faults{
+        {"theDiskFills",
+         [](const QString& target, const QByteArray& old) { makeOld(target, old, 0755, 0644); },
+         [](Disarm& disarm) {
+             // A few bytes: less than any writer's file.
+             disarm = fillDiskAfter(8);
+             return std::string();
+         },
+         restoreModes, "File too large"},
+        {"aReadOnlyFile",
+         [](const QString& target, const QByteArray& old) { makeOld(target, old, 0755, 0444); },
+         [](Disarm& disarm) {
+             disarm = [] {};
+             return std::string();
+         },
+         restoreModes, "Permission denied"},
+        {"anotherUsersFile",
+         // The folder lets anyone rename over it; the file is not theirs.
+         [](const QString& target, const QByteArray& old) { makeOld(target, old, 0777, 0644); },
+         actAsOrdinaryUser, restoreModes, "Permission denied"},
+        {"anUnwritableFolder",
+         // The file would take the write; the folder takes no new name.
+         [](const QString& target, const QByteArray& old) { makeOld(target, old, 0555, 0666); },
+         asOrdinaryUserWhereNeeded, restoreModes, "Permission denied"},
+    };
+    return faults;
+}
+
+QString cannotWrite(const QString& target, const char* why) {
+    return QStringLiteral("Cannot write \"%1\": %2").arg(QFileInfo(target).fileName(), why);
+}
+
+OnDisk onDisk(const QString& target) {
+    OnDisk d;
+    QFile f(target);
+    if (f.open(QIODevice::ReadOnly)) d.bytes = f.readAll();
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+        d.inode = st.st_ino;
+        d.mode = st.st_mode;
+        d.owner = st.st_uid;
+    }
+    d.folder = QDir(folderOf(target))
+                   .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                              QDir::Name);
+    return d;
+}
+
+std::function<void(const QString&)> throughDialog(ui::ScriptedResponder& responder,
+                                                  QAction* command, int filterIndex) {
+    return [&responder, command, filterIndex](const QString& target) {
+        responder.queueFile(target, filterIndex);
+        command->trigger();
+    };
+}
+
+SavingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QAction* save,
+                        QAction* close, QAction* newTable, QAction* open,
+                        std::function<bool()> changed) {
+    const auto yesThen = [&responder](QAction* command) {
+        return [&responder, command](const QString& target) {
+            responder.queueAnswer(ui::Answer::Yes);
+            responder.queueFile(target);
+            command->trigger();
+        };
+    };
+    const QString question = QStringLiteral("Save changes?");
+    SavingWindow w;
+    w.window = form;
+    w.save = throughDialog(responder, save);
+    w.changed = std::move(changed);
+    w.asking = {{"Close", question, yesThen(close)},
+                {"New", question, yesThen(newTable)},
+                {"Open", question, yesThen(open)}};
+    return w;
+}
+
+QStringList shownState(const QWidget* window) {
+    QStringList shown{window->windowTitle()};
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        const QString name = w->objectName() + QLatin1Char(' ');
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+            const QAbstractItemModel* model = view->model();
+            if (!model) continue;
+            shown << name +
+                         QStringLiteral("%1x%2").arg(model->rowCount()).arg(model->columnCount());
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    shown << model->index(r, c).data().toString();
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            shown << name + edit->text();
+        } else if (const auto* box = qobject_cast<const QComboBox*>(w)) {
+            shown << name + box->currentText();
+        } else if (const auto* slider = qobject_cast<const QAbstractSlider*>(w)) {
+            shown << name + QString::number(slider->value());
+        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
+            shown << name + spin->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            if (button->isCheckable()) shown << name + (button->isChecked() ? "on" : "off");
+        }
+    }
+    return shown;
+}
+
+namespace {
+
+// The lines that differ, each as its number, what it was and what it is.
+QStringList changes(const QStringList& before, const QStringList& now) {
+    QStringList changed;
+    for (qsizetype i = 0; i < std::max(before.size(), now.size()); ++i)
+        if (before.value(i) != now.value(i))
+            changed << QStringLiteral("%1: %2 -> %3").arg(i).arg(before.value(i), now.value(i));
+    return changed;
+}
+
+} // namespace
+
+std::string cannotMake(const SaveFault& fault) {
+    Disarm disarm;
+    const std::string why = fault.arm(disarm);
+    disarm();
+    return why;
+}
+
+void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWindow& writer,
+                              const SaveFault& fault, const QString& target) {
+    ASSERT_NE(writer.window, nullptr);
+    responder.clear();
+    fault.prepare(target, QByteArrayLiteral("old contents\r\n"));
+    const QPointer<QWidget> window(writer.window);
+    // No editor of an earlier edit is left to count.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList shown = shownState(writer.window);
+    const OnDisk old = onDisk(target);
+    const QString refused = cannotWrite(target, fault.why);
+    const auto underFault = [&](const std::function<void()>& steps) {
+        Disarm disarm;
+        ASSERT_EQ(fault.arm(disarm), "");
+        steps();
+        disarm();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "save " << round);
+        responder.clear();
+        underFault([&] { writer.save(target); });
+        EXPECT_EQ(responder.messageTexts(), QStringList{refused});
+        EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(responder.unexpected(), QStringList());
+        if (writer.changed) {
+            EXPECT_TRUE(writer.changed());
+        }
+        ASSERT_FALSE(window.isNull());
+        EXPECT_EQ(changes(shown, shownState(window)), QStringList());
+        EXPECT_EQ(onDisk(target), old);
+    }
+    for (const AskingCommand& command : writer.asking) {
+        SCOPED_TRACE(command.name);
+        responder.clear();
+        underFault([&] { command.answerYes(target); });
+        EXPECT_EQ(responder.messageTexts(), (QStringList{command.question, refused}));
+        EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(responder.unexpected(), QStringList());
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(writer.changed());
+        EXPECT_EQ(changes(shown, shownState(window)), QStringList());
+        EXPECT_EQ(onDisk(target), old);
+    }
+    // The same command saves once nothing stands in its way.
+    SCOPED_TRACE("saved");
+    fault.restore(target);
+    responder.clear();
+    writer.save(target);
+    EXPECT_EQ(responder.messageTexts(), QStringList());
+    if (writer.changed) {
+        EXPECT_FALSE(writer.changed());
+    }
+    EXPECT_NE(onDisk(target).bytes, old.bytes);
+    EXPECT_EQ(onDisk(target).folder, old.folder);
+}
+
+} // namespace save_faults

@@ -1,0 +1,140 @@
+#pragma once
+// What makes a save fail as a user meets it: a disk that fills during the
+// write, a file the user may not write, a folder the user may not write.
+//
+// The tests run as the superuser as well, whom the system lets write any file
+// and any folder. There the user's side is taken by the file system user id
+// of an ordinary user (nobody), set for the calling thread only: the GUI
+// thread, which saves. An ordinary user running the tests is already one.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <sys/resource.h>
+
+class QAction;
+class QWidget;
+namespace ui {
+class ScriptedResponder;
+}
+
+namespace save_faults {
+
+// Undoes what an arm did.
+using Disarm = std::function<void()>;
+
+// Writes that grow a file beyond `bytes` fail as on a full disk (EFBIG, with
+// SIGXFSZ ignored).
+Disarm fillDiskAfter(rlim_t bytes);
+
+// This thread's file permissions are an ordinary user's until disarmed. The
+// folders above the test's files must let that user through (see
+// openToOthers). Empty text when it took, else why it cannot.
+std::string actAsOrdinaryUser(Disarm& disarm);
+
+// Lets every user through `folder` and read in it (0755).
+void openToOthers(const QString& folder);
+
+// One fault of the table: what it makes of the target's folder and of an old
+// file in place, what is armed around each save, what the user is told.
+struct SaveFault {
+    const char* name;
+    // The target's folder and old file as the fault needs them (the old file
+    // is written when the target does not exist yet).
+    std::function<void(const QString& target, const QByteArray& old)> prepare;
+    // Around each save command; an empty text, or why the fault cannot be
+    // made here.
+    std::function<std::string(Disarm&)> arm;
+    // Gives the folder and file back their permissions.
+    std::function<void(const QString& target)> restore;
+    // The reason after "Cannot write "name": ".
+    const char* why;
+    friend void PrintTo(const SaveFault& fault, std::ostream* os) { *os << fault.name; }
+};
+
+// The disk fills, a read-only file (mode 0444), another user's file in a
+// folder open to all, a folder the user may not write.
+const std::vector<SaveFault>& saveFaults();
+
+// What the message of a failed save of `target` reads.
+QString cannotWrite(const QString& target, const char* why);
+
+// What the test can tell of a file on disk: its bytes, inode, mode and
+// owner, and the names in its folder (hidden ones too).
+struct OnDisk {
+    QByteArray bytes;
+    unsigned long long inode = 0;
+    unsigned mode = 0;
+    unsigned owner = 0;
+    QStringList folder;
+    bool operator==(const OnDisk&) const = default;
+};
+OnDisk onDisk(const QString& target);
+
+// A command of the window that asks about its changes before it goes on
+// (closing, New, Open): run, the question answered Yes and the save dialog
+// (where one comes) with the target. A save that fails stops it.
+struct AskingCommand {
+    const char* name;
+    QString question;
+    std::function<void(const QString& target)> answerYes;
+};
+
+// One writer of a window as the table drives it.
+struct SavingWindow {
+    QWidget* window = nullptr; // what it shows is read from its controls
+    // The command once, its save dialog (where it has one) answered with the
+    // target.
+    std::function<void(const QString& target)> save;
+    // Its changed mark; empty where the writer keeps none.
+    std::function<bool()> changed;
+    // The commands that save first while the window is changed.
+    std::vector<AskingCommand> asking;
+};
+
+// A command that saves through its save dialog, answered with the target.
+std::function<void(const QString& target)> throughDialog(ui::ScriptedResponder& responder,
+                                                         QAction* command, int filterIndex = 1);
+
+// An expert mode window: its File command that saves through the save dialog,
+// and Close, New and Open, which ask "Save changes?" first.
+SavingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QAction* save,
+                        QAction* close, QAction* newTable, QAction* open,
+                        std::function<bool()> changed);
+
+// The table's rows: every writer with every fault.
+template <std::size_t N> auto rows(const char* const (&writers)[N]) {
+    return ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(saveFaults()));
+}
+
+// A table row's name: the writer's, then the fault's.
+template <class Info> std::string rowName(const Info& info) {
+    return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
+
+// What a window shows: its caption and the values of its controls and
+// tables, one line each.
+QStringList shownState(const QWidget* window);
+
+// A row of the table: the fault made at the target (an old file in place),
+// the command run twice under it, then each asking command answered Yes
+// under it; each shows "Cannot write ..." once (after the question) and
+// keeps the window, its mark, what it shows and the old file byte for byte
+// (the same file, nothing beside it). Given back its permissions, the command saves and clears the
+// mark.
+void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWindow& writer,
+                              const SaveFault& fault, const QString& target);
+
+// Why the fault cannot be made here; empty when it can.
+std::string cannotMake(const SaveFault& fault);
+
+} // namespace save_faults

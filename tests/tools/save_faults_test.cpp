@@ -1,0 +1,173 @@
+// Every writer of the I2C program against the ways a save fails: a disk that
+// fills, a read-only file, another user's file, a folder the user may not
+// write. Each is refused with "Cannot write ...", twice in a row and again at
+// the close's Yes, and keeps the mark, what the window shows and the old
+// file; given back its permissions, the same command saves.
+#include "common/memory/memory_panel.h"
+#include "i2c/tools/universal_iii.h"
+#include "tests/support/save_faults.h"
+#include "tests/tools/user_device_fixture.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <string>
+#include <tuple>
+
+using save_faults::SaveFault;
+using save_faults::SavingWindow;
+
+namespace {
+
+// A table of two messages and a sequence, for the expert mode to open.
+constexpr char kExpertTable[] = "Expert Mode Data File\r\n"
+                                "A0,Write,Yes,0,00,10\r\n"
+                                "A0,Read,No,5,FF,FF,FF\r\n"
+                                "Sequence:01,02\r\n";
+
+const char* const kWriters[] = {
+    "eepromSaveAs",     // a two-byte-address EEPROM panel, Intel HEX
+    "smallRamSaveAs",   // a one-byte-address RAM panel, .mem
+    "expertSave",       // the expert mode's File > Save
+    "userDeviceSave",   // File > Save into the file last saved, no dialog
+    "userDeviceSaveAs", // File > Save As...
+    "userDeviceText",   // File > Save Registers in text format
+    "saa1064SaveAs",    // the LED display driver's data file
+    "pca9634Export",    // the LED drivers' register export
+    "pca9956aExport",   // the constant-current driver's register export
+    "pca9685Export",    // the 12-bit PWM driver's register export
+};
+
+} // namespace
+
+class LintaraSaveFaults : public UserDeviceFixture,
+                          public ::testing::WithParamInterface<std::tuple<const char*, SaveFault>> {
+  protected:
+    void SetUp() override {
+        UserDeviceFixture::SetUp();
+        if (const auto why = save_faults::cannotMake(std::get<1>(GetParam())); !why.empty())
+            GTEST_SKIP() << why;
+        MessagesChanged = false;
+        // An ordinary user taking the superuser's place reaches the files.
+        save_faults::openToOthers(dir.path());
+    }
+    void TearDown() override {
+        save_faults::saveFaults().front().restore(target());
+        responder.setDefaultAnswer(ui::Answer::No);
+        MessagesChanged = false;
+        UserDeviceFixture::TearDown();
+    }
+
+    QString target() const { return dir.filePath(QStringLiteral("folder/saved.") + ext_); }
+
+    QWidget* current() const {
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    SavingWindow open(const std::string& writer);
+
+  private:
+    SavingWindow memoryPanel(const char* item, int filterIndex);
+    SavingWindow userDevice(const std::string& writer);
+    // A panel without a changed mark, saving through a File command.
+    SavingWindow throughMenu(const char* item, const char* command);
+    QString ext_ = QStringLiteral("txt");
+};
+
+SavingWindow LintaraSaveFaults::memoryPanel(const char* item, int filterIndex) {
+    ext_ = QStringList{"bin", "hex", "mem", "csv"}[filterIndex - 1];
+    clickMenu(item);
+    auto* panel = qobject_cast<MemoryPanel*>(current());
+    EXPECT_NE(panel, nullptr) << item;
+    if (!panel) return {};
+    panel->mnuCheckerboard->trigger();
+    SavingWindow w;
+    w.window = panel;
+    w.save = save_faults::throughDialog(responder, panel->mnuSaveAs, filterIndex);
+    w.changed = [panel] { return panel->changed(); };
+    w.asking = {
+        {"Close", QStringLiteral("Save changes?"), [this, panel, filterIndex](const QString& file) {
+             responder.queueAnswer(ui::Answer::Yes);
+             responder.queueFile(file, filterIndex);
+             panel->mnuClose->trigger();
+         }}};
+    return w;
+}
+
+SavingWindow LintaraSaveFaults::userDevice(const std::string& writer) {
+    openDevice();
+    SavingWindow w;
+    w.window = device;
+    if (writer == "userDeviceSave") {
+        // Saved once: from now on Save writes there without asking.
+        QDir().mkpath(QFileInfo(target()).path());
+        responder.queueFile(target());
+        device->mnuSaveAs->trigger();
+        EXPECT_EQ(DefinitionFileName, target());
+        w.save = [this](const QString&) { device->mnuSave->trigger(); };
+    } else if (writer == "userDeviceSaveAs") {
+        w.save = save_faults::throughDialog(responder, device->mnuSaveAs);
+    } else {
+        w.save = save_faults::throughDialog(responder, device->mnuSaveASCII);
+    }
+    typeCell(3, QStringLiteral("3C"));
+    EXPECT_TRUE(DeviceChanged);
+    if (writer == "userDeviceText") return w; // the export leaves the mark alone
+    w.changed = [] { return DeviceChanged; };
+    // Save As asks for the file; Save writes the one it has.
+    const bool asks = writer == "userDeviceSaveAs";
+    const auto yesThen = [this, asks](QAction* command) {
+        return [this, asks, command](const QString& file) {
+            responder.queueAnswer(ui::Answer::Yes);
+            if (asks) responder.queueFile(file);
+            command->trigger();
+        };
+    };
+    w.asking = {
+        {"Close", QStringLiteral("Would you like to save this device?"), yesThen(device->mnuClose)},
+        {"Open", QStringLiteral("Save changes?"), yesThen(device->mnuLoad)}};
+    return w;
+}
+
+SavingWindow LintaraSaveFaults::throughMenu(const char* item, const char* command) {
+    clickMenu(item);
+    QWidget* panel = current();
+    EXPECT_NE(panel, nullptr) << item;
+    if (!panel) return {};
+    SavingWindow w;
+    w.window = panel;
+    w.save =
+        save_faults::throughDialog(responder, panel->findChild<QAction*>(QLatin1String(command)));
+    return w;
+}
+
+SavingWindow LintaraSaveFaults::open(const std::string& writer) {
+    if (writer == "eepromSaveAs") return memoryPanel("mnu8Kx8", 2);
+    if (writer == "smallRamSaveAs") return memoryPanel("mnuRAM_2K_bit", 3);
+    if (writer.starts_with("userDevice")) return userDevice(writer);
+    if (writer == "saa1064SaveAs") return throughMenu("mnuSAA1064", "mnuSaveAs");
+    if (writer == "pca9634Export") return throughMenu("mnuPCA9634", "mnuExport");
+    if (writer == "pca9956aExport") return throughMenu("mnuPCA9956A", "mnuExport");
+    if (writer == "pca9685Export") return throughMenu("mnuPCA9685", "mnuExport");
+    // The expert mode, with a table opened from a file and a row inserted.
+    clickMenu("mnuExpert");
+    TfrmMessage* form = frmMessage;
+    writeAll(file("table.txt"), kExpertTable);
+    responder.queueFile(file("table.txt"));
+    form->mnuOpen->trigger();
+    form->btnAddRow->click();
+    EXPECT_TRUE(MessagesChanged);
+    return save_faults::expertMode(responder, form, form->mnuSave, form->mnuClose, form->mnuNew,
+                                   form->mnuOpen, [] { return MessagesChanged; });
+}
+
+TEST_P(LintaraSaveFaults, AreRefusedAndKeepAll) {
+    const auto& [writer, fault] = GetParam();
+    save_faults::expectFailedSavesKeepAll(responder, open(writer), fault, target());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LintaraSaveFaults, save_faults::rows(kWriters),
+                         [](const auto& info) { return save_faults::rowName(info); });
