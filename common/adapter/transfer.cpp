@@ -3,6 +3,7 @@
 #include "common/adapter/adapter_link.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace transfer {
@@ -39,6 +40,18 @@ Result exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply, uint8_
     Result result = receive(reply, notSent, needed);
     result.sent = true;
     return result;
+}
+
+FirstFailure Command::run(const std::function<void()>& transfers) {
+    FirstFailure outcome;
+    struct Reopen {
+        FirstFailure*& open;
+        FirstFailure* outer;
+        ~Reopen() { open = outer; }
+    } reopen{open_, std::exchange(open_, &outcome)};
+    transfers();
+    if (reopen.outer) reopen.outer->add(outcome.status());
+    return outcome;
 }
 
 } // namespace transfer

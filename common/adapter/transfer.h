@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace transfer {
@@ -39,6 +40,26 @@ class FirstFailure {
 
   private:
     uint8_t first_ = 0;
+};
+
+// The command a window runs now, for the transfers it sets off on the way: a
+// value a read shows may go back to the chip (Auto Write), and that write is
+// a transfer of the read's command, whose failure the command's end shows. A
+// window keeps one; its transfers add their status while a command runs.
+class Command {
+  public:
+    // Runs `transfers` as one command and gives its first failure. A command
+    // run inside another one counts for that one as well.
+    FirstFailure run(const std::function<void()>& transfers);
+    // A transfer's status, for the command under way (none: nothing); gives
+    // it back.
+    uint8_t add(uint8_t status) {
+        if (open_) open_->add(status);
+        return status;
+    }
+
+  private:
+    FirstFailure* open_ = nullptr;
 };
 
 } // namespace transfer
