@@ -42,6 +42,20 @@ Result exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply, uint8_
     return result;
 }
 
+Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply, size_t needed) {
+    Answer answer;
+    answer.sent = send(frame);
+    if (!answer.sent || reply.empty()) return answer;
+    // Read into a scratch buffer: a cut reply must not leave half new data.
+    std::vector<uint8_t> incoming(reply.size(), 0);
+    const uint32_t received = UsbRead(static_cast<int32_t>(incoming.size()), incoming.data());
+    if (needed == 0 || needed > incoming.size()) needed = incoming.size();
+    answer.answered = received >= needed;
+    if (answer.answered)
+        std::copy_n(incoming.begin(), std::min<size_t>(received, reply.size()), reply.begin());
+    return answer;
+}
+
 FirstFailure Command::run(const std::function<void()>& transfers) {
     FirstFailure outcome;
     struct Reopen {

@@ -28,6 +28,16 @@ bool send(std::span<const uint8_t> frame);
 // Reads a reply only, with the rules of exchange (sent is left false).
 Result receive(std::span<uint8_t> reply, uint8_t notSent, size_t needed = 0);
 
+// A query of the adapter's own state, whose reply carries data only (no
+// status byte): the frame, then the reply, which decides something only when
+// at least `needed` of its bytes came (all of them when 0). reply holds them
+// then; else it is left as it was.
+struct Answer {
+    bool sent = false;     // the whole frame went out
+    bool answered = false; // and the reply came as far as needed
+};
+Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply, size_t needed = 0);
+
 // The outcome of a command of several transfers: the first status that was
 // not a success. A later success never covers an earlier failure, so the
 // status a command shows at its end is this one.
