@@ -2,7 +2,7 @@
 // writes it back to the chip: that write is a transfer of the read's own
 // command, so its failure is what the command ends on, never the read's
 // success before it. Every command that writes back after a read, on its chip
-// as a user drives it, with each fault at the read and at each write-back,
+// as a user drives it, with each fault at its reads and at each write-back,
 // twice in a row.
 #include "tests/panels/panel_fixture.h"
 
@@ -12,14 +12,18 @@
 #include "i2c/panels/io/pca9554.h"
 #include "i2c/panels/io/pca9555.h"
 #include "i2c/panels/io/pca9556.h"
+#include "i2c/panels/io/pcal6524.h"
+#include "i2c/panels/io/pcal9538a.h"
 #include "i2c/panels/led/led_driver_panel.h"
 #include "i2c/panels/led/pca9626.h"
 #include "i2c/panels/led/pca9633.h"
 #include "i2c/panels/led/pca9634.h"
 #include "i2c/panels/led/pca9635.h"
+#include "tests/emulator/chips/agile_expanders.h"
 #include "tests/emulator/chips/pwm_led_drivers.h"
 #include "tests/emulator/chips/register_lists.h"
 #include "tests/emulator/emulated_device.h"
+#include "tests/ui/qt_print.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -35,19 +39,33 @@ class ReadWriteBack;
 // Sets a register of the chip behind the panel's back.
 using SetRegister = std::function<void(uint8_t reg, uint8_t value)>;
 
+// One of the command's transfers a fault hits: a read with the bytes of its
+// whole reply, or a write-back.
+struct Step {
+    bool writeBack;
+    uint32_t reply;
+};
+constexpr Step readOf(uint32_t reply) {
+    return {false, reply};
+}
+constexpr Step kWriteBack{true, 1};
+
 struct WriteBackCase {
     const char* name;
     const char* item; // the Device-menu item that opens the panel
     uint8_t address;  // the 8-bit slave address the item selects
     // Puts the chip on the bus at the address.
     std::function<SetRegister(ReadWriteBack&, uint8_t address)> chip;
-    // The registers the command reads and then writes back, in the order of
-    // their writes.
-    std::vector<uint8_t> writtenBack;
+    // The registers changed behind the panel's back before each run, which
+    // the command reads and writes back.
+    std::vector<uint8_t> changed;
     std::function<QPushButton*()> command;
     std::function<QCheckBox*()> autoWrite;
-    uint32_t readReply;   // the bytes of the read's whole reply
-    uint8_t readNotSent;  // the read's status when it did not come back
+    // The command's first transfers, up to its last write-back, and all of
+    // its transfers when each succeeds.
+    std::vector<Step> steps;
+    std::size_t transfers;
+    uint8_t readNotSent;  // a read's status when it did not come back
     uint8_t writeNotSent; // a write-back's
 };
 
@@ -84,7 +102,7 @@ class ReadWriteBack : public PanelFixture, public ::testing::WithParamInterface<
     // New values for the registers written back, none of them one the panel
     // showed in the last rounds.
     void changeTheChip() {
-        for (const uint8_t reg : GetParam().writtenBack)
+        for (const uint8_t reg : GetParam().changed)
             setRegister(reg, static_cast<uint8_t>(1 + next_++ % 250));
     }
     // Auto Write on again where a failure switched it off; the adapter back
@@ -132,6 +150,7 @@ WriteBackCase rowRead(const char* name, const char* item, uint8_t address,
             {reg},
             [&form, read] { return form ? child<QPushButton>(form, read) : nullptr; },
             [&form] { return form ? form->autoWrite() : nullptr; },
+            {readOf(2), kWriteBack},
             2,
             readNotSent,
             writeNotSent};
@@ -148,6 +167,7 @@ WriteBackCase pairRead(const char* name, const char* item, uint8_t address, uint
             {first, uint8_t(first + 1)},
             [read] { return frmPCA9555 ? child<QPushButton>(frmPCA9555, read) : nullptr; },
             [] { return frmPCA9555 ? frmPCA9555->chbAutoWrite : nullptr; },
+            {readOf(3), kWriteBack, kWriteBack},
             3,
             stNoHardwareConnected,
             stHardwareNotDetected};
@@ -165,7 +185,8 @@ WriteBackCase ledReadAll(const char* name, const char* item,
             {uint8_t(map.subaddress(0)), uint8_t(map.subaddress(1))},
             [form] { return form() ? form()->btnReadAll : nullptr; },
             [form] { return form() ? form()->chbAutoWrite : nullptr; },
-            uint32_t(map.count()) + 1,
+            {readOf(uint32_t(map.count()) + 1), kWriteBack, kWriteBack},
+            3,
             stHardwareNotDetected,
             stHardwareNotDetected};
 }
@@ -202,6 +223,7 @@ const WriteBackCase kCases[] = {
      {emu::Pca9502Gpio::kState},
      [] { return frmPCA9502 ? child<QPushButton>(frmPCA9502, "btnReg58Read") : nullptr; },
      [] { return frmPCA9502 ? frmPCA9502->chbAuto : nullptr; },
+     {readOf(2), kWriteBack},
      2,
      stHardwareNotDetected,
      stNoHardwareConnected},
@@ -219,6 +241,54 @@ const WriteBackCase kCases[] = {
         "Pca9635", "mnuPCA9635", emu::makePca9635, [] { return frmPCA9635; }, 16, false),
     ledReadAll(
         "Pca9626", "mnuPCA9626", emu::makePca9626, [] { return frmPCA9626; }, 24, true),
+    // The 24-bit agile panel: the Output triple's Read, and Read All, whose
+    // second read brings the triple; a failed write switches Auto Write off.
+    // The 8-bit agile panel through the main window's primitives: a row's
+    // Read, and the drive strength pair, read whole before either goes back.
+    {"Pcal9538aRow",
+     "mnuPCAL9538",
+     0xE0,
+     registerFile([] { return emu::makePcal9538a(); }),
+     {0x01},
+     [] { return frmPCAL9538A ? child<QPushButton>(frmPCAL9538A, "btnReg1Read") : nullptr; },
+     [] { return frmPCAL9538A ? frmPCAL9538A->autoWrite() : nullptr; },
+     {readOf(2), kWriteBack},
+     2,
+     stHardwareNotDetected,
+     stHardwareNotDetected},
+    {"Pcal9538aDrive",
+     "mnuPCAL9538",
+     0xE0,
+     registerFile([] { return emu::makePcal9538a(); }),
+     {0x40, 0x41},
+     [] { return frmPCAL9538A ? child<QPushButton>(frmPCAL9538A, "btnReg40Read") : nullptr; },
+     [] { return frmPCAL9538A ? frmPCAL9538A->autoWrite() : nullptr; },
+     {readOf(2), readOf(2), kWriteBack, kWriteBack},
+     4,
+     stHardwareNotDetected,
+     stHardwareNotDetected},
+    {"Pcal6524Group",
+     "mnuPCAL6524",
+     0x40,
+     registerFile([] { return emu::makePcal6524(); }),
+     {0x04, 0x05},
+     [] { return frmPCAL6524 ? child<QPushButton>(frmPCAL6524, "btnReadRegister04") : nullptr; },
+     [] { return frmPCAL6524 ? frmPCAL6524->autoWrite() : nullptr; },
+     {readOf(4), kWriteBack, kWriteBack},
+     3,
+     stHardwareNotDetected,
+     stHardwareNotDetected},
+    {"Pcal6524ReadAll",
+     "mnuPCAL6524",
+     0x40,
+     registerFile([] { return emu::makePcal6524(); }),
+     {0x04, 0x05},
+     [] { return frmPCAL6524 ? frmPCAL6524->btnReadAll : nullptr; },
+     [] { return frmPCAL6524 ? frmPCAL6524->autoWrite() : nullptr; },
+     {readOf(4), readOf(4), kWriteBack, kWriteBack},
+     18,
+     stHardwareNotDetected,
+     stHardwareNotDetected},
 };
 
 TEST_P(ReadWriteBack, TheFirstFailureOfTheReadAndItsWriteBacksStaysShown) {
@@ -229,16 +299,16 @@ TEST_P(ReadWriteBack, TheFirstFailureOfTheReadAndItsWriteBacksStaysShown) {
     ASSERT_NE(run, nullptr);
     ASSERT_NE(c.autoWrite(), nullptr);
     ASSERT_TRUE(c.autoWrite()->isChecked());
-    const std::size_t transfers = 1 + c.writtenBack.size();
 
-    // All well: the read, then one write per changed register, and success.
+    // All well: the reads, one write per changed register, and success.
     changeTheChip();
     adapter->clearLog();
     click(run);
-    ASSERT_EQ(frames().size(), transfers) << "the read and its write-backs";
+    ASSERT_EQ(frames().size(), c.transfers) << "the reads and the write-backs";
     ASSERT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
 
-    for (std::size_t failed = 0; failed < transfers; ++failed) {
+    for (std::size_t failed = 0; failed < c.steps.size(); ++failed) {
+        const Step step = c.steps[failed];
         for (const Fault& f : kFaults) {
             // Twice in a row: the second starts from the failure shown.
             for (int round = 0; round < 2; ++round) {
@@ -249,19 +319,19 @@ TEST_P(ReadWriteBack, TheFirstFailureOfTheReadAndItsWriteBacksStaysShown) {
                 changeTheChip();
                 window->ResetWarning();
                 adapter->clearLog();
-                f.arm(*adapter, failed == 0 ? c.readReply : 1);
+                f.arm(*adapter, step.reply);
                 adapter->delayFaults(static_cast<uint32_t>(failed));
                 click(run);
-                const uint8_t shown = f.refused     ? uint8_t(stDataNotAcknowledged)
-                                      : failed == 0 ? c.readNotSent
-                                                    : c.writeNotSent;
+                const uint8_t shown = f.refused        ? uint8_t(stDataNotAcknowledged)
+                                      : step.writeBack ? c.writeNotSent
+                                                       : c.readNotSent;
                 EXPECT_EQ(shownStatus(), statusText(shown));
-                // A read that failed writes nothing back; a write-back that
-                // failed came after the read and the writes before it.
-                if (failed == 0)
-                    EXPECT_EQ(frames().size(), 1u);
-                else
+                // A read that failed ends the command; a write-back that
+                // failed came after the transfers before it.
+                if (step.writeBack)
                     EXPECT_GE(frames().size(), failed + 1);
+                else
+                    EXPECT_EQ(frames().size(), failed + 1);
                 adapter->clearFaults();
             }
         }
@@ -272,7 +342,7 @@ TEST_P(ReadWriteBack, TheFirstFailureOfTheReadAndItsWriteBacksStaysShown) {
     changeTheChip();
     adapter->clearLog();
     click(run);
-    EXPECT_EQ(frames().size(), transfers);
+    EXPECT_EQ(frames().size(), c.transfers);
     EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
 }
 
