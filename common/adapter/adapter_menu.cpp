@@ -1,6 +1,7 @@
 #include "common/adapter/adapter_menu.h"
 
 #include "common/adapter/adapter_change.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/refresh_queue.h"
 
 #include <QAction>
@@ -43,6 +44,9 @@ void AdapterMenu::rebuild(int connectedDevices) {
     }
     int matched = 0;
     for (int i = 1; i <= connectedDevices; ++i) {
+        // Only to read its serial: what the windows show stays the settled
+        // adapter's.
+        const adapter::PassingChoices passing;
         host_->ChooseActiveDevice(i);
         std::array<uint8_t, 10> descriptor{};
         const uint32_t received = ReadSerial(descriptor.data());

@@ -18,6 +18,41 @@ bool AdapterWatch::replaced() const {
     return now && now != started_;
 }
 
+namespace {
+int passingDepth = 0; // GUI thread only
+} // namespace
+
+PassingChoices::PassingChoices() {
+    ++passingDepth;
+}
+
+PassingChoices::~PassingChoices() {
+    --passingDepth;
+}
+
+bool choicesPassing() {
+    return passingDepth > 0;
+}
+
+ShownHandle::Start ShownHandle::take(WDU_DEVICE_HANDLE active) {
+    const bool passing = choicesPassing();
+    Start start = Start::Kept;
+    if (!active || active != shown_) {
+        if (passing && shown_ && (!left_ || shown_ == left_)) {
+            left_ = shown_;
+            start = Start::Leaving;
+        } else if (active && active == left_) {
+            start = Start::Back;
+        } else {
+            start = Start::Unknown;
+        }
+    }
+    shown_ = active;
+    // The settled choice ends the pass.
+    if (!passing) left_ = nullptr;
+    return start;
+}
+
 void tellAdapterReplaced() {
     if (AdapterHost* h = host()) h->ErrorMessage(stHardwareNotDetected);
     showMessage(QString::fromLatin1(kAdapterReplaced));

@@ -8,6 +8,10 @@
 
 #include "platform/driverkit/driverkit.h"
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 namespace adapter {
 
 // The active adapter's handle (the kit never hands one out twice, so a
@@ -30,23 +34,83 @@ class AdapterWatch {
     WDU_DEVICE_HANDLE started_;
 };
 
-// The adapter whose state a main window shows (supplies, bus rate, options).
-// What is shown was read from one adapter: another one, or none, starts from
-// unknown, so that nothing of a gone adapter stays on show; the same adapter
-// asked again keeps what it showed where a query of it goes unanswered.
-class ShownAdapter {
+// The adapter list's rebuild makes each adapter the active one in turn, to
+// read its serial number, before it settles on the chosen one: while this
+// lives, a choice only passes. GUI thread only.
+class PassingChoices {
   public:
-    // Takes the adapter now active (null: none); true when what is on show
-    // was not read from it, and the window is to show it as unknown first.
-    bool takeNew(WDU_DEVICE_HANDLE active) {
-        const bool another = !active || active != shown_;
-        shown_ = active;
-        return another;
-    }
-    void forget() { shown_ = nullptr; }
+    PassingChoices();
+    ~PassingChoices();
+    PassingChoices(const PassingChoices&) = delete;
+    PassingChoices& operator=(const PassingChoices&) = delete;
+};
+bool choicesPassing();
+
+// Which adapter the state a main window shows (supplies, bus rate, options)
+// was read from. Another one, or none, starts from unknown, so that nothing
+// of a gone adapter stays on show; the same adapter asked again keeps what it
+// showed where a query of it goes unanswered, also when the passing choices
+// of a rebuild went to other adapters in between.
+class ShownHandle {
+  public:
+    enum class Start {
+        Kept,    // what is on show was read from the adapter now active
+        Unknown, // another adapter, or none: shown as not known
+        Leaving, // a passing choice leaves the adapter shown: its view is kept
+        Back,    // the adapter a passing choice left: its kept view again
+    };
+    // Takes the adapter now active (null: none): what the window shows
+    // before it asks that adapter.
+    Start take(WDU_DEVICE_HANDLE active);
+    void forget() { shown_ = left_ = nullptr; }
+    // A view is kept for the adapter the passing choices left.
+    bool keeping() const { return left_ != nullptr; }
 
   private:
     WDU_DEVICE_HANDLE shown_ = nullptr;
+    WDU_DEVICE_HANDLE left_ = nullptr;
+};
+
+// The same with what the window shows of an adapter, a View it reads from
+// its controls and puts back.
+template <typename View> class ShownAdapter {
+  public:
+    ShownAdapter(std::function<View()> read, std::function<void()> showUnknown,
+                 std::function<void(const View&)> show)
+        : read_(std::move(read)), showUnknown_(std::move(showUnknown)), show_(std::move(show)) {}
+
+    // Before the queries of the adapter now active (null: none).
+    void take(WDU_DEVICE_HANDLE active) {
+        switch (handle_.take(active)) {
+        case ShownHandle::Start::Kept:
+            break;
+        case ShownHandle::Start::Leaving:
+            kept_ = read_();
+            showUnknown_();
+            break;
+        case ShownHandle::Start::Unknown:
+            showUnknown_();
+            break;
+        case ShownHandle::Start::Back:
+            if (kept_)
+                show_(*kept_);
+            else
+                showUnknown_();
+            break;
+        }
+        if (!handle_.keeping()) kept_.reset();
+    }
+    void forget() {
+        handle_.forget();
+        kept_.reset();
+    }
+
+  private:
+    std::function<View()> read_;
+    std::function<void()> showUnknown_;
+    std::function<void(const View&)> show_;
+    ShownHandle handle_;
+    std::optional<View> kept_;
 };
 
 // What an operation whose adapter was replaced tells, as a failed transfer

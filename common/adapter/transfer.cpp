@@ -4,6 +4,7 @@
 #include "common/adapter/status_reply.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace transfer {
@@ -40,6 +41,32 @@ Result exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply, uint8_
     Result result = receive(reply, notSent, needed);
     result.sent = true;
     return result;
+}
+
+Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply, size_t needed) {
+    Answer answer;
+    answer.sent = send(frame);
+    if (!answer.sent || reply.empty()) return answer;
+    // Read into a scratch buffer: a cut reply must not leave half new data.
+    std::vector<uint8_t> incoming(reply.size(), 0);
+    const uint32_t received = UsbRead(static_cast<int32_t>(incoming.size()), incoming.data());
+    if (needed == 0 || needed > incoming.size()) needed = incoming.size();
+    answer.answered = received >= needed;
+    if (answer.answered)
+        std::copy_n(incoming.begin(), std::min<size_t>(received, reply.size()), reply.begin());
+    return answer;
+}
+
+FirstFailure Command::run(const std::function<void()>& transfers) {
+    FirstFailure outcome;
+    struct Reopen {
+        FirstFailure*& open;
+        FirstFailure* outer;
+        ~Reopen() { open = outer; }
+    } reopen{open_, std::exchange(open_, &outcome)};
+    transfers();
+    if (reopen.outer) reopen.outer->add(outcome.status());
+    return outcome;
 }
 
 } // namespace transfer

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace transfer {
@@ -27,6 +28,16 @@ bool send(std::span<const uint8_t> frame);
 // Reads a reply only, with the rules of exchange (sent is left false).
 Result receive(std::span<uint8_t> reply, uint8_t notSent, size_t needed = 0);
 
+// A query of the adapter's own state, whose reply carries data only (no
+// status byte): the frame, then the reply, which decides something only when
+// at least `needed` of its bytes came (all of them when 0). reply holds them
+// then; else it is left as it was.
+struct Answer {
+    bool sent = false;     // the whole frame went out
+    bool answered = false; // and the reply came as far as needed
+};
+Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply, size_t needed = 0);
+
 // The outcome of a command of several transfers: the first status that was
 // not a success. A later success never covers an earlier failure, so the
 // status a command shows at its end is this one.
@@ -39,6 +50,26 @@ class FirstFailure {
 
   private:
     uint8_t first_ = 0;
+};
+
+// The command a window runs now, for the transfers it sets off on the way: a
+// value a read shows may go back to the chip (Auto Write), and that write is
+// a transfer of the read's command, whose failure the command's end shows. A
+// window keeps one; its transfers add their status while a command runs.
+class Command {
+  public:
+    // Runs `transfers` as one command and gives its first failure. A command
+    // run inside another one counts for that one as well.
+    FirstFailure run(const std::function<void()>& transfers);
+    // A transfer's status, for the command under way (none: nothing); gives
+    // it back.
+    uint8_t add(uint8_t status) {
+        if (open_) open_->add(status);
+        return status;
+    }
+
+  private:
+    FirstFailure* open_ = nullptr;
 };
 
 } // namespace transfer

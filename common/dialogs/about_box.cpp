@@ -2,6 +2,7 @@
 
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/frames.h"
+#include "common/adapter/transfer.h"
 #include "platform/ui/url_opener.h"
 
 #include <QEvent>
@@ -77,11 +78,11 @@ void TAboutBox::showEvent(QShowEvent* event) {
 void TAboutBox::FormShow() {
     Version->setText(QStringLiteral("Software Version:  ") + QStringLiteral(LINTARA_VERSION));
     if (adapter::deviceCount() == 0) return;
-    const auto query = frames::simple(cmdGetFirmwareRevision);
-    if (UsbWrite(2, query.data()) != 2) return;
     std::array<uint8_t, 2> reply{};
-    // Without a reply the label keeps what it showed.
-    if (UsbRead(2, reply.data()) >= 1) lblFirmware->setText(firmwareText(reply[0]));
+    // Only the adapter's whole answer is its revision: without it the label
+    // keeps what it showed.
+    if (transfer::query(frames::simple(cmdGetFirmwareRevision), reply).answered)
+        lblFirmware->setText(firmwareText(reply[0]));
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

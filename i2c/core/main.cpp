@@ -280,6 +280,33 @@ void TfrmMain::showAdapterUnknown() {
     setStatusItem(sbFrequency, "clGray", frequencyText(I2CFrequency));
 }
 
+TfrmMain::AdapterView TfrmMain::adapterView() const {
+    return {mnu3VPower->isChecked(),
+            mnu5VPower->isChecked(),
+            pnlStatusBar->itemText(sb3V),
+            pnlStatusBar->itemText(sb5V),
+            pnlStatusBar->itemText(sbFrequency),
+            SCLH,
+            SCLL,
+            I2CFrequency,
+            mnuIgnoreAck->isEnabled(),
+            mnuIgnoreAck->isChecked()};
+}
+
+void TfrmMain::showAdapterView(const AdapterView& view) {
+    for (const auto& [item, on] :
+         {std::pair{mnu3VPower, view.supply3V}, {mnu5VPower, view.supply5V}}) {
+        item->setChecked(on);
+        item->setIcon(supplyIcon(on));
+    }
+    pnlStatusBar->setItemText(sb3V, view.status3V);
+    pnlStatusBar->setItemText(sb5V, view.status5V);
+    takeRate(view.high, view.low, view.kHz);
+    pnlStatusBar->setItemText(sbFrequency, view.rateText);
+    mnuIgnoreAck->setEnabled(view.ignoreAckEnabled);
+    mnuIgnoreAck->setChecked(view.ignoreAckChecked);
+}
+
 void TfrmMain::takeRate(uint8_t high, uint8_t low, int32_t kHz) {
     SCLH = high;
     SCLL = low;
@@ -288,7 +315,7 @@ void TfrmMain::takeRate(uint8_t high, uint8_t low, int32_t kHz) {
 }
 
 void TfrmMain::DeviceAttachMessage(bool Attached) {
-    if (shownAdapter_.takeNew(Attached ? hDevice : nullptr)) showAdapterUnknown();
+    shownAdapter_.take(Attached ? hDevice : nullptr);
     if (!Attached) {
         setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
         pnlStatusBar->refresh();
@@ -296,11 +323,12 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     }
     setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
     if (hDevice) {
-        const auto info = frames::simple(cmdGetHardwareInfo);
-        if (UsbWrite(2, info.data()) == 2) {
-            // A query whose reply did not arrive decides nothing.
-            std::array<uint8_t, 5> reply{};
-            if (UsbRead(5, reply.data()) >= 4) {
+        // A query whose reply did not arrive whole decides nothing; the
+        // hardware reply's fifth byte tells nothing shown.
+        std::array<uint8_t, 5> reply{};
+        const transfer::Answer info = transfer::query(frames::simple(cmdGetHardwareInfo), reply, 4);
+        if (info.sent) {
+            if (info.answered) {
                 // Counts of 0 and 0 give no rate: the adapter's default, 100 kHz.
                 if (reply[0] + reply[1] > 0)
                     takeRate(reply[0], reply[1],
@@ -311,17 +339,13 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
                 showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), reply[2] == 0);
                 showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), reply[3] == 0);
             }
-            const auto revision = frames::simple(cmdGetFirmwareRevision);
-            if (UsbWrite(2, revision.data()) == 2 &&
-                UsbRead(2, PCA9955AReceiveBuffer.data()) >= 1)
+            const std::span<uint8_t> twoBytes = std::span(PCA9955AReceiveBuffer).first(2);
+            if (transfer::query(frames::simple(cmdGetFirmwareRevision), twoBytes).answered)
                 mnuIgnoreAck->setEnabled(PCA9955AReceiveBuffer[0] >= 25);
             if (!mnuIgnoreAck->isEnabled()) mnuIgnoreAck->setChecked(false);
-            if (mnuIgnoreAck->isEnabled()) {
-                const auto query = frames::simple(cmdI2CGetIgnoreAck);
-                if (UsbWrite(2, query.data()) == 2 &&
-                    UsbRead(2, PCA9955AReceiveBuffer.data()) >= 1)
-                    mnuIgnoreAck->setChecked(PCA9955AReceiveBuffer[0] != 0);
-            }
+            if (mnuIgnoreAck->isEnabled() &&
+                transfer::query(frames::simple(cmdI2CGetIgnoreAck), twoBytes).answered)
+                mnuIgnoreAck->setChecked(PCA9955AReceiveBuffer[0] != 0);
         }
     }
     pnlStatusBar->refresh();
@@ -432,11 +456,11 @@ void TfrmMain::switchSupply(QAction* item, int statusItem, const QString& name,
             return;
         }
     }
-    const auto frame = frames::simple(on ? codes.on : codes.off);
-    // A command that did not go out leaves the item and the supply as they
-    // were shown: the adapter may well still be so.
-    const bool sent = UsbWrite(static_cast<int32_t>(frame.size()), frame.data()) == frame.size();
-    showSupply(item, statusItem, name, sent ? on : item->isChecked());
+    // A command that did not go out leaves the item and the status item as
+    // they were, a supply shown as not known included: the adapter told
+    // nothing new.
+    if (transfer::send(frames::simple(on ? codes.on : codes.off)))
+        showSupply(item, statusItem, name, on);
     pnlStatusBar->refresh();
 }
 
@@ -460,9 +484,8 @@ void TfrmMain::mnuIgnoreAckClick() {
     const bool on = !mnuIgnoreAck->isChecked();
     // The adapter's one-byte reply (not looked at) is the sign it took the
     // switch: without it the mark stays as the adapter may still be.
-    const transfer::Result result =
-        transfer::exchange(frames::ignoreAck(on), std::span(PCA9955AReceiveBuffer).first(1),
-                           stHardwareNotDetected);
+    const transfer::Result result = transfer::exchange(
+        frames::ignoreAck(on), std::span(PCA9955AReceiveBuffer).first(1), stHardwareNotDetected);
     if (result.sent && result.received == 1)
         mnuIgnoreAck->setChecked(on);
     else

@@ -148,6 +148,19 @@ class TfrmMain : public QMainWindow,
     void FormDestroy();
     void setStatusItem(int item, const char* colour, const QString& text);
     void showSupply(QAction* item, int statusItem, const QString& name, bool on);
+    // What the window shows of the active adapter: the supplies (items and
+    // status items), the rate and Ignore Acknowledge.
+    struct AdapterView {
+        bool supply3V = false;
+        bool supply5V = false;
+        QString status3V, status5V, rateText;
+        uint8_t high = 40, low = 40;
+        int32_t kHz = 100;
+        bool ignoreAckEnabled = false;
+        bool ignoreAckChecked = false;
+    };
+    AdapterView adapterView() const;
+    void showAdapterView(const AdapterView& view);
     // What the window shows of an adapter before anything is read from it.
     void showAdapterUnknown();
     // Makes the counts the program's rate; an untouched Frequency dialog follows.
@@ -166,7 +179,9 @@ class TfrmMain : public QMainWindow,
     bool shown_ = false;
     // The adapter whose state the supplies, the rate and Ignore Acknowledge
     // show.
-    adapter::ShownAdapter shownAdapter_;
+    adapter::ShownAdapter<AdapterView> shownAdapter_{
+        [this] { return adapterView(); }, [this] { showAdapterUnknown(); },
+        [this](const AdapterView& view) { showAdapterView(view); }};
 };
 
 extern TfrmMain* frmMain;

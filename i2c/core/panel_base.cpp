@@ -12,6 +12,11 @@ TPanelForm::~TPanelForm() {
     FormDestroy();
 }
 
+void TPanelForm::runCommand(const std::function<void()>& transfers) {
+    const uint8_t status = command_.run(transfers).status();
+    if (PanelHost* host = panelHost()) host->ErrorMessage(status);
+}
+
 void TPanelForm::showAsChild(bool maximized) {
     if (QMdiArea* area = panelHost() ? panelHost()->panelArea() : nullptr) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {

@@ -5,6 +5,8 @@
 // unit's form variable and, when it was the last child, switches the window
 // items off.
 
+#include "common/adapter/transfer.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +46,13 @@ class TPanelForm : public QWidget {
     // Every activation maximises the form again, also after the user restored
     // it; call before showAsChild.
     void maximiseOnActivation() { maximiseOnActivation_ = true; }
+
+    // The command a handler runs now: the transfers it sets off on the way (a
+    // value it shows that Auto Write sends back to the chip) add their status.
+    transfer::Command command_;
+    // Runs a handler's transfers as one command and shows its first failure
+    // in the main window: a later success never covers it.
+    void runCommand(const std::function<void()>& transfers);
 
     virtual void FormActivate();
     // Another panel came to the front (a message box taking the focus is no

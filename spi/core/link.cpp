@@ -50,10 +50,33 @@ void TfrmMain::showAdapterUnknown() {
     setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
     setStatusItem(sbFrequency, "clGray", QStringLiteral("1 MHz"));
     setStatusItem(sbMode, "clGray", QStringLiteral("MODE 0"));
+    spiShown_.reset();
+    if (frmConfig) frmConfig->followAdapter(spiShown_);
+}
+
+TfrmMain::AdapterView TfrmMain::adapterView() const {
+    return {mnu3VPower->isChecked(),
+            mnu5VPower->isChecked(),
+            pnlStatusBar->itemText(sb3V),
+            pnlStatusBar->itemText(sb5V),
+            pnlStatusBar->itemText(sbFrequency),
+            pnlStatusBar->itemText(sbMode),
+            spiShown_};
+}
+
+void TfrmMain::showAdapterView(const AdapterView& view) {
+    showSupplyItem(mnu3VPower, view.supply3V);
+    showSupplyItem(mnu5VPower, view.supply5V);
+    pnlStatusBar->setItemText(sb3V, view.status3V);
+    pnlStatusBar->setItemText(sb5V, view.status5V);
+    pnlStatusBar->setItemText(sbFrequency, view.clockText);
+    pnlStatusBar->setItemText(sbMode, view.modeText);
+    spiShown_ = view.setting;
+    if (frmConfig) frmConfig->followAdapter(spiShown_);
 }
 
 void TfrmMain::DeviceAttachMessage(bool Attached) {
-    if (shownAdapter_.takeNew(Attached ? hDevice : nullptr)) showAdapterUnknown();
+    shownAdapter_.take(Attached ? hDevice : nullptr);
     if (!Attached) {
         setStatusItem(sbHardware, "clRed", QStringLiteral("Hardware Not Detected"));
         pnlStatusBar->refresh();
@@ -79,9 +102,7 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     std::array<uint8_t, 2> config{};
     const std::optional<uint32_t> configReceived =
         exchange(frames::simple(cmdGetSPIConfig), config);
-    if (configReceived && *configReceived >= 1)
-        showSpiSetting(clockStatusText(spi_frames::clockCodeOf(config[0])),
-                       spi_frames::modeOf(config[0]));
+    if (configReceived && *configReceived >= 1) showSpiSetting(settingOf(config[0]));
     pnlStatusBar->refresh();
 }
 
@@ -90,13 +111,14 @@ void TfrmMain::GetHardwareStatus() {
     std::array<uint8_t, 2> revision{};
     const std::optional<uint32_t> received =
         exchange(frames::simple(cmdGetFirmwareRevision), revision);
-    if (!received || *received < 1 || revision[0] < kHardwareStatusRevision) return;
+    // Only the whole reply is the adapter's revision.
+    if (!received || *received < revision.size() || revision[0] < kHardwareStatusRevision) return;
     std::array<uint8_t, kHardwareInfoBytes> info{};
     const std::optional<uint32_t> infoReceived = exchange(frames::simple(cmdGetHardwareInfo), info);
     if (!infoReceived || *infoReceived < kHardwareInfoBytes) return;
-    // The status items only: the Options items keep their marks.
-    showSupplyStatus(sb3V, QStringLiteral("3.3V"), info[2] == 0);
-    showSupplyStatus(sb5V, QStringLiteral("5.0V"), info[3] == 0);
+    // The Options items as well: the bar and the menu never tell two states.
+    showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), info[2] == 0);
+    showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), info[3] == 0);
     pnlStatusBar->refresh();
 }
 

@@ -201,9 +201,14 @@ void TfrmMain::setStatusItem(int item, const char* colour, const QString& text) 
     pnlStatusBar->setItemText(item, html(colour, text));
 }
 
-void TfrmMain::showSpiSetting(const QString& clockText, int mode) {
-    setStatusItem(sbFrequency, "clBlue", clockText);
-    setStatusItem(sbMode, "clBlue", QStringLiteral("MODE ") + QString::number(mode));
+void TfrmMain::showSpiSetting(const SpiSetting& setting) {
+    const auto clocks = clockChoices();
+    const auto index = static_cast<std::size_t>(setting.frequency);
+    setStatusItem(sbFrequency, "clBlue",
+                  index < clocks.size() ? QLatin1String(clocks[index].statusText) : QString());
+    setStatusItem(sbMode, "clBlue", QStringLiteral("MODE ") + QString::number(setting.mode));
+    spiShown_ = setting;
+    if (frmConfig) frmConfig->followAdapter(spiShown_);
     pnlStatusBar->refresh();
 }
 
@@ -308,8 +313,9 @@ void TfrmMain::mnuUpdateClick() {
 }
 
 void TfrmMain::AboutItemClick() {
-    if (!frmAbout) frmAbout = new TAboutBox(QStringLiteral("Serevo"), false, this);
-    ui::execDialog(frmAbout);
+    // A new box each time: it asks the adapter active now for its firmware.
+    TAboutBox about(QStringLiteral("Serevo"), false, this);
+    ui::execDialog(&about);
 }
 
 void TfrmMain::ExitClick() {

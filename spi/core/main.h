@@ -6,12 +6,13 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/adapter_watch.h"
 #include "common/memory/memory_host.h"
+#include "spi/core/spi_config.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 class AdapterMenu;
@@ -19,7 +20,6 @@ class QAction;
 class QCloseEvent;
 class QMdiArea;
 class QMenu;
-class TAboutBox;
 namespace ui {
 class StatusBar;
 }
@@ -89,8 +89,10 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
     void ResetWarning();
     void EnableMenus();
     void DisableMenus();
-    // sbFrequency and sbMode in blue: the clock's text and "MODE " + mode.
-    void showSpiSetting(const QString& clockText, int mode);
+    // sbFrequency and sbMode in blue: the clock's text and "MODE " + mode,
+    // the active adapter's setting; an untouched SPI Configuration dialog
+    // follows it.
+    void showSpiSetting(const SpiSetting& setting);
 
     ui::StatusBar* pnlStatusBar = nullptr;
     QMdiArea* mdiArea = nullptr;
@@ -117,8 +119,6 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
 
     QMenu* mnuAbout = nullptr;
     QAction* AboutItem = nullptr;
-
-    QPointer<TAboutBox> frmAbout;
 
     // The adapter items of the Options menu, in list order.
     QList<QAction*> adapterItems() const;
@@ -160,10 +160,24 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
     // Supplies and SPI setting as not known: what shows until an adapter
     // answers, so that nothing of another adapter stays on show.
     void showAdapterUnknown();
+    // What the window shows of the active adapter: the supplies (items and
+    // status items) and the SPI setting.
+    struct AdapterView {
+        bool supply3V = false;
+        bool supply5V = false;
+        QString status3V, status5V, clockText, modeText;
+        std::optional<SpiSetting> setting;
+    };
+    AdapterView adapterView() const;
+    void showAdapterView(const AdapterView& view);
 
     std::unique_ptr<AdapterMenu> adapterMenu_;
+    // The SPI setting the status bar shows; none while it is not known.
+    std::optional<SpiSetting> spiShown_;
     // The adapter whose state the status bar and the supply items show.
-    adapter::ShownAdapter shownAdapter_;
+    adapter::ShownAdapter<AdapterView> shownAdapter_{
+        [this] { return adapterView(); }, [this] { showAdapterUnknown(); },
+        [this](const AdapterView& view) { showAdapterView(view); }};
     bool shown_ = false;
 };
 

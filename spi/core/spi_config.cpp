@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -56,6 +57,12 @@ QString clockStatusText(uint8_t clockCode) {
     return index ? QLatin1String(kClockChoices[*index].statusText) : QString();
 }
 
+SpiSetting settingOf(uint8_t configuration) {
+    return {
+        frequencyIndexOf(spi_frames::clockCodeOf(configuration)).value_or(SpiSetting{}.frequency),
+        spi_frames::modeOf(configuration)};
+}
+
 TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("SPI Configuration"));
     // A dialog border without the border icons.
@@ -71,6 +78,12 @@ TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent) {
     btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(btnOK, &QPushButton::clicked, this, &TfrmConfig::btnOKClick);
+    // A button's click (mouse, its text, the keyboard) is the user's choice;
+    // a selection the program makes is none.
+    for (const widgets::HtmlRadioGroup* group : {rdgFrequency, grbSPI_Mode})
+        for (int i = 0; group->button(i); ++i)
+            connect(group->button(i), &QAbstractButton::clicked, this,
+                    [this] { chosenByUser_ = true; });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmConfig::btnCancelClick);
 
     auto* buttons = new QHBoxLayout;
@@ -99,9 +112,16 @@ void TfrmConfig::FormShow() {
     // A reply that did not come leaves the selection as it was.
     const std::optional<uint32_t> received = exchange(frames::simple(cmdGetSPIConfig), reply);
     if (!received || *received < 1) return;
-    if (const std::optional<int> index = frequencyIndexOf(spi_frames::clockCodeOf(reply[0])))
-        rdgFrequency->setItemIndex(*index);
-    grbSPI_Mode->setItemIndex(spi_frames::modeOf(reply[0]));
+    showSetting(settingOf(reply[0]));
+}
+
+void TfrmConfig::showSetting(const SpiSetting& setting) {
+    rdgFrequency->setItemIndex(setting.frequency);
+    grbSPI_Mode->setItemIndex(setting.mode);
+}
+
+void TfrmConfig::followAdapter(const std::optional<SpiSetting>& setting) {
+    if (!chosenByUser_) showSetting(setting.value_or(SpiSetting{}));
 }
 
 void TfrmConfig::btnOKClick() {
@@ -112,7 +132,7 @@ void TfrmConfig::btnOKClick() {
     // status bar follows only what the adapter took whole.
     if (sendWhole(spi_frames::configure(spi_frames::configurationByte(mode, clock.code))) &&
         sendWhole(spi_frames::setFrequency(clock.code)) && frmMain)
-        frmMain->showSpiSetting(QLatin1String(clock.statusText), mode);
+        frmMain->showSpiSetting({frequency, mode});
     release();
 }
 

@@ -29,6 +29,15 @@ std::optional<int> frequencyIndexOf(uint8_t clockCode);
 // The status text of a read-back clock code ("4 MHz" ... "125 KHz").
 QString clockStatusText(uint8_t clockCode);
 
+// A clock and a mode as the dialog's buttons show them; the form's start is
+// 4 MHz and mode 0.
+struct SpiSetting {
+    int frequency = 1; // the button of the Frequency group
+    int mode = 0;
+};
+// What a cmdGetSPIConfig reply byte selects.
+SpiSetting settingOf(uint8_t configuration);
+
 class TfrmConfig : public QDialog {
     Q_OBJECT
   public:
@@ -39,6 +48,12 @@ class TfrmConfig : public QDialog {
     widgets::HtmlRadioGroup* grbSPI_Mode = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
+
+    // The active adapter's setting as the main window shows it (none: not
+    // known) after a change of adapter. Until the user chooses a button the
+    // dialog shows it (the form's start when it is not known), so that OK
+    // never sends a gone adapter's setting; a choice of the user's stays.
+    void followAdapter(const std::optional<SpiSetting>& setting);
 
   public slots:
     void btnOKClick();
@@ -51,9 +66,12 @@ class TfrmConfig : public QDialog {
 
   private:
     void FormShow();
+    void showSetting(const SpiSetting& setting);
     // Frees the form once the current event is handled; the next demand
     // creates a new one.
     void release();
+
+    bool chosenByUser_ = false;
 };
 
 extern TfrmConfig* frmConfig;

@@ -52,8 +52,7 @@ class AdapterState : public LinkFixture {
     }
     // The adapter's item in Options, picked.
     void choose(const std::shared_ptr<emu::Adapter>& a) {
-        const QString caption =
-            QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
+        const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
         for (QAction* item : window->adapterItems())
             if (item->text() == caption) {
                 item->trigger();
@@ -125,16 +124,29 @@ TEST_F(AdapterState, IgnoreAcknowledgeAfterAnotherAdapterIsChosen) {
         {"cannot ignore", 0x17, false, nullptr, false, false},
         {"ignores, off", 0x1A, false, nullptr, true, false},
         {"ignores, on", 0x1A, true, nullptr, true, true},
-        {"its state unanswered", 0x1A, false,
-         [](emu::Adapter& b) { b.cutNextReplyTo(0x44, 0); }, true, false},
+        {"its state unanswered", 0x1A, false, [](emu::Adapter& b) { b.cutNextReplyTo(0x44, 0); },
+         true, false},
         {"its state dropped", 0x1A, false,
          [](emu::Adapter& b) {
              b.dropNextReply();
              b.delayFaults(2); // past the hardware and firmware queries
          },
          true, false},
-        {"its firmware unanswered", 0x1A, false,
-         [](emu::Adapter& b) { b.cutNextReplyTo(0xF0, 0); }, false, false},
+        {"its firmware unanswered", 0x1A, false, [](emu::Adapter& b) { b.cutNextReplyTo(0xF0, 0); },
+         false, false},
+        // Only the adapter's whole reply is its state: one byte of two is none.
+        {"ignores, on, its state cut", 0x1A, true,
+         [](emu::Adapter& b) { b.cutNextReplyTo(0x44, 1); }, true, false},
+        {"ignores, on, its state empty", 0x1A, true,
+         [](emu::Adapter& b) { b.cutNextReplyTo(0x44, 0); }, true, false},
+        {"ignores, on, its state dropped", 0x1A, true,
+         [](emu::Adapter& b) {
+             b.dropNextReply();
+             b.delayFaults(2);
+         },
+         true, false},
+        {"ignores, on, its firmware cut", 0x1A, true,
+         [](emu::Adapter& b) { b.cutNextReplyTo(0xF0, 1); }, false, false},
     };
     int serial = 0;
     for (const auto& c : cases) {
@@ -142,10 +154,11 @@ TEST_F(AdapterState, IgnoreAcknowledgeAfterAnotherAdapterIsChosen) {
             emu::unplug(old);
         settle();
         adapters.clear();
-        auto a = adapter(QStringLiteral("%1").arg(++serial, 4, 10, QLatin1Char('0')).toStdU16String(),
-                         0x1A);
-        auto b = adapter(QStringLiteral("%1").arg(++serial, 4, 10, QLatin1Char('0')).toStdU16String(),
-                         c.firmware);
+        auto a = adapter(
+            QStringLiteral("%1").arg(++serial, 4, 10, QLatin1Char('0')).toStdU16String(), 0x1A);
+        auto b =
+            adapter(QStringLiteral("%1").arg(++serial, 4, 10, QLatin1Char('0')).toStdU16String(),
+                    c.firmware);
         b->setIgnoreAck(c.ignoring);
         plug(a);
         plug(b);
@@ -160,6 +173,28 @@ TEST_F(AdapterState, IgnoreAcknowledgeAfterAnotherAdapterIsChosen) {
             expectIgnoreAck(true, true, at + ": A chosen again");
         }
     }
+}
+
+// The same adapter asked again, its state changed behind the window's back:
+// a state reply cut to one byte of two leaves the mark as it was shown; the
+// whole reply sets it. Both ways, twice.
+TEST_F(AdapterState, IgnoreAcknowledgeChangesOnlyOnTheWholeReply) {
+    auto a = adapter(u"0001", 0x1A);
+    plug(a);
+    for (const bool on : {true, false})
+        for (int round = 1; round <= 2; ++round) {
+            const std::string at = std::string(on ? "switched on" : "switched off") + ", round " +
+                                   std::to_string(round);
+            a->setIgnoreAck(!on);
+            window->ChooseActiveDevice(1);
+            ASSERT_EQ(window->mnuIgnoreAck->isChecked(), !on) << at;
+            a->setIgnoreAck(on);
+            a->cutNextReplyTo(0x44, 1);
+            window->ChooseActiveDevice(1);
+            expectIgnoreAck(true, !on, at + ": the reply cut");
+            window->ChooseActiveDevice(1);
+            expectIgnoreAck(true, on, at + ": the whole reply");
+        }
 }
 
 // A runs at 400 kHz with 3.3 V on; B's counts are 0 and 0 (the adapter's

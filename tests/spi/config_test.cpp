@@ -6,6 +6,7 @@
 #include "platform/widgets/html_radio_group.h"
 #include "spi/core/spi_config.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -179,6 +180,96 @@ TEST_F(Config, AMissingReadBackKeepsTheDefaults) {
     open();
     EXPECT_EQ(frmConfig->rdgFrequency->itemIndex(), 1);
     EXPECT_EQ(frmConfig->grbSPI_Mode->itemIndex(), 0);
+}
+
+// An open dialog the user has not chosen in follows the active adapter as
+// adapters come and go: another chosen, the active one unplugged, one
+// plugged in beside; it shows that adapter's setting, or the form's start
+// while nothing of it is known, never the one before's, and OK sends what it
+// shows to the adapter in use. A button the user chose stays, and OK sends it.
+TEST_F(Config, AnUntouchedDialogFollowsTheActiveAdapter) {
+    const auto chooseAdapter = [this](const std::shared_ptr<emu::Adapter>& a) {
+        const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
+        for (QAction* item : window->adapterItems())
+            if (item->text() == caption) {
+                item->trigger();
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no item " << caption.toStdString();
+    };
+    const auto shows = [](int frequency, int mode, const std::string& at) {
+        ASSERT_NE(frmConfig, nullptr) << at;
+        EXPECT_EQ(frmConfig->rdgFrequency->itemIndex(), frequency) << at;
+        EXPECT_EQ(frmConfig->grbSPI_Mode->itemIndex(), mode) << at;
+    };
+    auto a = adapter; // 1 MHz, mode 0
+    preset(*a, {1, 0x65, 0x01});
+    chooseAdapter(a);
+    auto b = std::make_shared<emu::Adapter>(0x2001, u"0002"); // 125 kHz, mode 3
+    adapters.push_back(b);
+    preset(*b, {1, 0x65, 0x0F});
+    emu::plug(b);
+    settle();
+    ASSERT_EQ(itemText(TfrmMain::sbFrequency), statusText("clBlue", "1 MHz"));
+    ASSERT_NE(open(), nullptr);
+    serevo::TfrmConfig* dialog = frmConfig;
+    shows(2, 0, "A at the start");
+    for (int round = 1; round <= 2; ++round) {
+        const std::string at = "round " + std::to_string(round);
+        chooseAdapter(b);
+        shows(4, 3, at + ": B chosen");
+        chooseAdapter(a);
+        shows(2, 0, at + ": A chosen");
+        // A third one beside A: the list's rebuild asks each in turn.
+        auto c = std::make_shared<emu::Adapter>(0x2001, u"0003");
+        adapters.push_back(c);
+        preset(*c, {1, 0x65, 0x0A});
+        emu::plug(c);
+        settle();
+        shows(2, 0, at + ": C plugged in beside A");
+        emu::unplug(c);
+        settle();
+        // A gone: B takes over.
+        emu::unplug(a);
+        settle();
+        shows(4, 3, at + ": A unplugged");
+        emu::plug(a);
+        settle();
+        chooseAdapter(a);
+        shows(2, 0, at + ": A back");
+        // B chosen while its setting does not come back: not A's.
+        b->cutNextReplyTo(0x66, 0);
+        chooseAdapter(b);
+        shows(1, 0, at + ": B unanswered");
+        chooseAdapter(a);
+        shows(2, 0, at + ": A chosen again");
+        ASSERT_EQ(frmConfig, dialog) << at;
+    }
+    chooseAdapter(b);
+    for (const auto& x : adapters)
+        x->clearLog();
+    frmConfig->btnOK->click();
+    EXPECT_EQ(b->frames(), (std::vector<Bytes>{{0x01, 0x65, 0xDF}, {0x01, 0x64, 0x03}}));
+    EXPECT_TRUE(a->frames().empty());
+    EXPECT_EQ(itemText(TfrmMain::sbFrequency), statusText("clBlue", "125 KHz"));
+    EXPECT_EQ(itemText(TfrmMain::sbMode), statusText("clBlue", "MODE 3"));
+    flushDeletes();
+
+    // Chosen by the user: kept across a change, and OK sends it there.
+    ASSERT_NE(open(), nullptr);
+    shows(4, 3, "B's dialog");
+    choose(3, 1);
+    chooseAdapter(a);
+    shows(3, 1, "the user's choice after A was chosen");
+    emu::unplug(a);
+    settle();
+    shows(3, 1, "the user's choice after A went");
+    for (const auto& x : adapters)
+        x->clearLog();
+    frmConfig->btnOK->click();
+    EXPECT_EQ(b->frames(), (std::vector<Bytes>{{0x01, 0x65, 0xD6}, {0x01, 0x64, 0x02}}));
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
 TEST_F(Config, WithoutAnAdapterNothingIsReadAndTheDefaultsShow) {

@@ -200,15 +200,24 @@ TEST_F(Link, WithoutAnAdapterStartUpWaitsForOneAndChangesNothing) {
     EXPECT_EQ(itemText(TfrmMain::sbHardware), statusText("clGreen", "Hardware Detected"));
 }
 
-TEST_F(Link, AShortReplyDecidesNothingAndTheStatusQueryTouchesOnlyTheBar) {
+TEST_F(Link, AShortReplyDecidesNothingAndTheStatusQuerySetsBarAndItemAlike) {
     auto a = openWithAdapter();
     ASSERT_EQ(itemText(TfrmMain::sb3V), statusText("clRed", "3.3V Off"));
     preset(*a, {1, 0x71}); // the supply comes on behind the window's back
+    // The attach's hardware reply cut: the hardware-status query that follows
+    // sets the status item and the Options item together; they never tell
+    // two states.
     a->cutNextReplyTo(0xF7, 2);
     select(1);
-    EXPECT_FALSE(window->mnu3VPower->isChecked()) << "the cut reply decided nothing";
-    // The hardware-status query that follows sets the status item only.
+    EXPECT_TRUE(window->mnu3VPower->isChecked());
     EXPECT_EQ(itemText(TfrmMain::sb3V), statusText("clGreen", "3.3V On"));
+    // Its firmware reply cut to one byte of two is no revision: the supplies
+    // are not asked again.
+    a->clearLog();
+    a->cutNextReply(1);
+    a->delayFaults(3);
+    select(1);
+    EXPECT_EQ(framesOf(*a), (std::vector<Bytes>{{1, 0xF7}, {1, 0xF0}, {1, 0x66}, {1, 0xF0}}));
 
     a->cutNextReplyTo(0x66, 0);
     preset(*a, {1, 0x65, 0xDE});
@@ -248,16 +257,14 @@ TEST_F(Link, AnotherAdapterWhoseQueryGoesUnansweredShowsNothingOfTheOneBefore) {
             b->cutNextReplyTo(c.command, c.command == 0xF7 ? 2 : 0);
             select(2);
             ASSERT_EQ(activeAdapter(), b);
-            EXPECT_EQ(itemText(TfrmMain::sb3V), c.suppliesKnown
-                                                    ? statusText("clRed", "3.3V Off")
-                                                    : statusText("clGray", "3.3V Off"));
+            EXPECT_EQ(itemText(TfrmMain::sb3V), c.suppliesKnown ? statusText("clRed", "3.3V Off")
+                                                                : statusText("clGray", "3.3V Off"));
             EXPECT_FALSE(window->mnu3VPower->isChecked());
             EXPECT_EQ(itemText(TfrmMain::sbFrequency), c.settingKnown
                                                            ? statusText("clBlue", "1 MHz")
                                                            : statusText("clGray", "1 MHz"));
-            EXPECT_EQ(itemText(TfrmMain::sbMode), c.settingKnown
-                                                      ? statusText("clBlue", "MODE 3")
-                                                      : statusText("clGray", "MODE 0"));
+            EXPECT_EQ(itemText(TfrmMain::sbMode), c.settingKnown ? statusText("clBlue", "MODE 3")
+                                                                 : statusText("clGray", "MODE 0"));
             // A, chosen again, shows its own state.
             select(1);
             ASSERT_EQ(activeAdapter(), a);

@@ -61,21 +61,23 @@ uint8_t TfrmPCA9502::ReadPCA9574Register(uint8_t RegisterNumber) {
 
 void TfrmPCA9502::WritePCA9574Register(uint8_t RegisterNumber, uint8_t DataByte) {
     const auto frame = regio::writeByteFrame(addressFromText(), RegisterNumber, DataByte);
-    const uint8_t status =
-        transfer::exchange(frame, PCA9502ReceiveBuffer, stNoHardwareConnected, 1).status;
-    showStatus(status);
+    // Counted for the command under way: a Read's write-back.
+    showStatus(command_.add(
+        transfer::exchange(frame, PCA9502ReceiveBuffer, stNoHardwareConnected, 1).status));
 }
 
 void TfrmPCA9502::btnRegReadClick(ListGroup& g) {
     widgets::Detached guard(g.readBinding);
-    const uint8_t status = ReadPCA9574Register(static_cast<uint8_t>(g.tag()));
-    if (status == stTransmissionSuccessful) {
+    // With Auto Write on, a value that differs from the edit is written back:
+    // the Read ends on the first failure of both.
+    runCommand([this, &g] {
+        if (command_.add(ReadPCA9574Register(static_cast<uint8_t>(g.tag()))) !=
+            stTransmissionSuccessful)
+            return;
         const uint8_t value = masked(g.tag(), PCA9502ReceiveBuffer[1]);
         showValue(g, value);
-        // With Auto Write on, a value that differs from the edit is written back.
         g.edits[0]->setText(widgets::hex2(value));
-    }
-    showStatus(status);
+    });
 }
 
 void TfrmPCA9502::btnRegWriteClick(ListGroup& g) {

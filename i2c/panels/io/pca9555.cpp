@@ -198,18 +198,17 @@ uint8_t TfrmPCA9555::ReadWord(uint8_t subaddress) {
 }
 
 void TfrmPCA9555::wordRead(uint8_t first) {
-    if (ReadWord(first) == stTransmissionSuccessful) {
+    // One command with the write-backs Auto Write sends of changed values:
+    // the first failure of them all stays shown.
+    runCommand([this, first] {
+        if (command_.add(ReadWord(first)) != stTransmissionSuccessful) return;
         // Kept apart: the first text's change may write, and the reply must
         // not be overwritten before the second register is shown.
         const uint8_t low = PCA9555ReceiveBuffer[1];
         const uint8_t high = PCA9555ReceiveBuffer[2];
-        const uint8_t status = PCA9555ReceiveBuffer[0];
         setRowText(first, widgets::hex2(low));
         setRowText(static_cast<uint8_t>(first + 1), widgets::hex2(high));
-        showStatus(status);
-        return;
-    }
-    showStatus(PCA9555ReceiveBuffer[0]);
+    });
 }
 
 void TfrmPCA9555::wordWrite(uint8_t first) {

@@ -367,10 +367,10 @@ void TfrmPCAL6524::clearWritten(uint8_t first, int count) {
 void TfrmPCAL6524::groupRead(int tag) {
     const auto reg = static_cast<uint8_t>(tag);
     const Block& b = blockOf(reg);
-    if (b.count == 1)
-        readSingle(reg);
-    else
-        readBlock(reg, b.count);
+    // One command with the write-backs of the values it shows.
+    runCommand([this, reg, &b] {
+        command_.add(b.count == 1 ? readSingle(reg) : readBlock(reg, b.count));
+    });
 }
 
 void TfrmPCAL6524::groupWrite(int tag) {
@@ -383,13 +383,18 @@ void TfrmPCAL6524::groupWrite(int tag) {
 }
 
 void TfrmPCAL6524::readAllClick() {
-    // Every read's status counts: the first failure ends it and stays shown.
-    for (const uint8_t first : {0x00, 0x04, 0x08, 0x0C, 0x40, 0x48, 0x4C, 0x50, 0x54, 0x58, 0x5C,
-                                0x60, 0x6C, 0x70, 0x74, 0x76}) {
-        const Block& b = blockOf(first);
-        const uint8_t status = b.count == 1 ? readSingle(first) : readBlock(first, b.count);
-        if (status != stTransmissionSuccessful) return;
-    }
+    // Every read's status counts: the first failed read ends it. With Auto
+    // Write on, what the reads show is written back: the first failure of
+    // them all, a refused write-back included, stays shown.
+    runCommand([this] {
+        for (const uint8_t first : {0x00, 0x04, 0x08, 0x0C, 0x40, 0x48, 0x4C, 0x50, 0x54, 0x58,
+                                    0x5C, 0x60, 0x6C, 0x70, 0x74, 0x76}) {
+            const Block& b = blockOf(first);
+            if (command_.add(b.count == 1 ? readSingle(first) : readBlock(first, b.count)) !=
+                stTransmissionSuccessful)
+                return;
+        }
+    });
 }
 
 void TfrmPCAL6524::writeAllClick() {

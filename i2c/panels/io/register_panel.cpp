@@ -426,6 +426,7 @@ uint8_t TRegisterPanel::writeArray(uint8_t subaddress, uint16_t numBytes,
 }
 
 void TRegisterPanel::noteWriteStatus(uint8_t status) {
+    command_.add(status);
     if (!def_.transfer.autoWriteOffOnFailure || status == stTransmissionSuccessful) return;
     autoWrite_->setChecked(false);
     chbAutoClick();
@@ -443,9 +444,12 @@ void TRegisterPanel::withAutoWriteOff(const std::function<void()>& load) {
 
 void TRegisterPanel::readClick(RegisterRow& r) {
     widgets::Detached guard(r.readBinding);
-    const Read read = readRegister(r.def->reg);
-    if (read.status == stTransmissionSuccessful) showRead(r, read.value);
-    showStatus(read.status);
+    // Showing the value may write it back: a refused write-back is what the
+    // Read ends on, never the read's own success.
+    runCommand([this, &r] {
+        const Read read = readRegister(r.def->reg);
+        if (command_.add(read.status) == stTransmissionSuccessful) showRead(r, read.value);
+    });
 }
 
 void TRegisterPanel::writeClick(RegisterRow& r) {

@@ -206,10 +206,13 @@ class TRegisterPanel : public TPanelForm {
     // them, data holding that many bytes), then the one-byte status reply; a
     // frame that did not go out whole is 255. Shows the status.
     uint8_t writeArray(uint8_t subaddress, uint16_t numBytes, std::span<const uint8_t> data);
-    // After a write: a failure switches Auto Write off when the policy says so.
+    // After a write: the status counts for the command under way, and a
+    // failure switches Auto Write off when the policy says so.
     void noteWriteStatus(uint8_t status);
 
     // The row's Read and Write buttons; the edit change calls writeClick too.
+    // A Read is one command with the write-back Auto Write sends of a value
+    // that differs from the row's: the first failure of both is shown.
     virtual void readClick(RegisterRow& row);
     virtual void writeClick(RegisterRow& row);
     // Every row with a Read button in ascending order with Auto Write off,

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -401,23 +400,8 @@ void TCurrentDriverPanel::showSecondBlock() {}
 
 uint8_t TCurrentDriverPanel::writeByte(uint8_t reg, uint8_t value) {
     PanelHost* host = panelHost();
-    return noted(host ? host->I2CWriteByte(address_, reg, value) : uint8_t(stHardwareNotDetected));
-}
-
-uint8_t TCurrentDriverPanel::noted(uint8_t status) {
-    if (command_) command_->add(status);
-    return status;
-}
-
-void TCurrentDriverPanel::runCommand(const std::function<void()>& transfers) {
-    PanelHost* host = panelHost();
-    if (!host) return;
-    transfer::FirstFailure shown;
-    {
-        const QScopedValueRollback during(command_, &shown);
-        transfers();
-    }
-    host->ErrorMessage(shown.status());
+    return command_.add(host ? host->I2CWriteByte(address_, reg, value)
+                             : uint8_t(stHardwareNotDetected));
 }
 
 void TCurrentDriverPanel::change(uint8_t reg, uint8_t value, bool turnsOff) {
@@ -572,7 +556,7 @@ void TCurrentDriverPanel::readErrorFlags() {
     if (!host) return;
     for (int x = 0; x < def_.map.ledoutCount(); ++x) {
         host->I2CReadByte(address_, def_.map.eflag(x), def_.buffer);
-        if (noted(def_.buffer[0]) != stTransmissionSuccessful) continue;
+        if (command_.add(def_.buffer[0]) != stTransmissionSuccessful) continue;
         for (int k = 0; k < 4; ++k) {
             int row = 0;
             QTableWidget* list = errorList(4 * x + k, row);
@@ -724,7 +708,7 @@ void TCurrentDriverPanel::readBlocks() {
     const bool wasAuto = chbAutoWrite->isChecked();
     for (int block = 0; block < 2; ++block) {
         host->I2CReadArray(address_, kAutoIncrement | firsts[block], counts[block], def_.buffer);
-        if (noted(def_.buffer[0]) != stTransmissionSuccessful) continue;
+        if (command_.add(def_.buffer[0]) != stTransmissionSuccessful) continue;
         // The reply is taken before any write of the block can reuse the buffer.
         const std::vector<uint8_t> data(def_.buffer.begin() + 1,
                                         def_.buffer.begin() + 1 + counts[block]);

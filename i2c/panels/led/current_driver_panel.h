@@ -30,9 +30,6 @@ class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 
-namespace transfer {
-class FirstFailure;
-}
 namespace widgets {
 class HexEdit;
 class HexSpinBox;
@@ -197,12 +194,9 @@ class TCurrentDriverPanel : public TPanelForm {
     QWidget* errorPage(QWidget* parent);
     QWidget* otherPage();
 
+    // One register through the main window; the status counts for the
+    // command under way (Read All, Read Error Flags).
     uint8_t writeByte(uint8_t reg, uint8_t value);
-    // A transfer's status, kept by the command under way when there is one.
-    uint8_t noted(uint8_t status);
-    // Runs a command of several transfers (Read All, Read Error Flags) and
-    // shows its first failure at the end: a later success never covers it.
-    void runCommand(const std::function<void()>& transfers);
     uint8_t mode2Bit(const widgets::HtmlCheckBox* box) const;
     void showModeCaption(widgets::HtmlCheckBox* box, bool fromRead);
     void showMode1(uint8_t value);
@@ -224,5 +218,4 @@ class TCurrentDriverPanel : public TPanelForm {
     widgets::Binding writeAllBinding_;
     widgets::Binding readMode2Binding_;
     widgets::Binding errorFlagsBinding_;
-    transfer::FirstFailure* command_ = nullptr;
 };

@@ -305,7 +305,8 @@ std::optional<uint8_t> TLedDriverPanel::writeByte(uint8_t reg, uint8_t value) {
     // A conversion error ends the operation: nothing is sent, no status.
     if (!slaveAddress(address)) return std::nullopt;
     PanelHost* host = panelHost();
-    return host ? host->I2CWriteByte(address, reg, value) : uint8_t(stHardwareNotDetected);
+    return command_.add(host ? host->I2CWriteByte(address, reg, value)
+                             : uint8_t(stHardwareNotDetected));
 }
 
 void TLedDriverPanel::autoWriteFailed(std::optional<uint8_t> status, bool turnsOff) {
@@ -516,15 +517,19 @@ void TLedDriverPanel::btnReadAllClick() {
     widgets::Detached guard(readAllBinding_);
     uint8_t address = 0;
     if (!slaveAddress(address)) return;
-    const auto count = static_cast<uint16_t>(def_.map.count());
-    std::vector<uint8_t> reply(size_t(count) + 1, 0);
-    const transfer::Result t =
-        transfer::exchange(regio::readBlockFrame(address, 0, count, led::kAutoIncrementAll), reply,
-                           stHardwareNotDetected);
-    // Only a whole reply of a transfer that succeeded is the chip's registers.
-    if (t.status == stTransmissionSuccessful && t.received >= reply.size())
-        UpdateControls(std::span<const uint8_t>(reply).subspan(1));
-    if (PanelHost* host = panelHost()) host->ErrorMessage(t.status);
+    // With Auto Write on, the controls write back what they load: those writes
+    // are the Read All's too, and its end shows their first failure.
+    runCommand([this, address] {
+        const auto count = static_cast<uint16_t>(def_.map.count());
+        std::vector<uint8_t> reply(size_t(count) + 1, 0);
+        const transfer::Result t =
+            transfer::exchange(regio::readBlockFrame(address, 0, count, led::kAutoIncrementAll),
+                               reply, stHardwareNotDetected);
+        command_.add(t.status);
+        // Only a whole reply of a transfer that succeeded is the chip's registers.
+        if (t.status == stTransmissionSuccessful && t.received >= reply.size())
+            UpdateControls(std::span<const uint8_t>(reply).subspan(1));
+    });
 }
 
 void TLedDriverPanel::UpdateControls(std::span<const uint8_t> data) {

@@ -149,7 +149,8 @@ class TLedDriverPanel : public TPanelForm {
     // The slave address of the next transfer; false after a conversion error
     // was shown.
     bool slaveAddress(uint8_t& address);
-    // One register through the main window, which shows the status.
+    // One register through the main window, which shows the status; it
+    // counts for the command under way (Read All).
     std::optional<uint8_t> writeByte(uint8_t reg, uint8_t value);
     // After an Auto Write: a failure turns Auto Write off where the control's
     // rule (or the panel's) says so.

@@ -1,0 +1,53 @@
+// What the I2C program's main window shows of the active adapter: the cases
+// both programs share, on this program's window.
+#include "tests/support/adapter_view_cases.h"
+#include "tests/support/link_fixture.h"
+
+#include "platform/ui/status_bar.h"
+
+#include <cmath>
+
+namespace {
+
+class LintaraView : public LinkFixture {
+  protected:
+    using Window = TfrmMain;
+    // A at 400 kHz, 3.3 V on, Ignore Acknowledge on.
+    std::shared_ptr<emu::Adapter> startOnA() {
+        openWindow();
+        auto a = newAdapter(u"0001");
+        a->setFirmwareRevision(0x1A);
+        a->setClockCounts(10, 10);
+        emu::plug(a);
+        settle();
+        window->ShowWarning = false;
+        window->mnu3VPower->trigger();
+        window->mnuIgnoreAck->trigger();
+        EXPECT_TRUE(a->ignoreAck());
+        return a;
+    }
+    std::shared_ptr<emu::Adapter> newAdapter(const std::u16string& serial) {
+        auto a = std::make_shared<emu::Adapter>(0x2004, serial);
+        adapters.push_back(a);
+        return a;
+    }
+    // The rate, and Ignore Acknowledge as the firmware allows and the
+    // adapter has it.
+    void expectOwnState(const emu::Adapter& a, const std::string& at) {
+        const int sum = a.sclHigh() + a.sclLow();
+        const int kHz = sum ? static_cast<int>(std::nearbyint(8000.0 / sum)) : 100;
+        EXPECT_EQ(itemText(TfrmMain::sbFrequency),
+                  ui::statusHtml(QStringLiteral("clBlue"), QStringLiteral("%1 kHz").arg(kHz)))
+            << at;
+        EXPECT_EQ(I2CFrequency, kHz) << at;
+        EXPECT_EQ(SCLH, sum ? a.sclHigh() : 40) << at;
+        EXPECT_EQ(SCLL, sum ? a.sclLow() : 40) << at;
+        const bool enabled = a.firmwareRevision() >= 25;
+        EXPECT_EQ(window->mnuIgnoreAck->isEnabled(), enabled) << at;
+        EXPECT_EQ(window->mnuIgnoreAck->isChecked(), enabled && a.ignoreAck()) << at;
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, AdapterView, LintaraView);

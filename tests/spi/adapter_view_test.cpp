@@ -1,0 +1,46 @@
+// What the SPI program's main window shows of the active adapter: the cases
+// both programs share, on this program's window.
+#include "tests/spi/serevo_fixture.h"
+#include "tests/support/adapter_view_cases.h"
+
+#include "common/adapter/spi_frames.h"
+#include "spi/core/spi_config.h"
+
+namespace {
+
+using serevo::TfrmMain;
+
+class SerevoView : public SerevoFixture {
+  protected:
+    using Window = TfrmMain;
+    // A at 250 KHz in mode 3 with 3.3 V on.
+    std::shared_ptr<emu::Adapter> startOnA() {
+        auto a = newAdapter(u"0001");
+        preset(*a, {1, 0x65, 0x0E});
+        preset(*a, {1, 0x71});
+        emu::plug(a);
+        openWindow();
+        return a;
+    }
+    std::shared_ptr<emu::Adapter> newAdapter(const std::u16string& serial) {
+        auto a = std::make_shared<emu::Adapter>(0x2001, serial);
+        adapters.push_back(a);
+        return a;
+    }
+    // The SPI clock and mode.
+    void expectOwnState(const emu::Adapter& a, const std::string& at) {
+        const uint8_t configuration = a.spiConfiguration();
+        EXPECT_EQ(itemText(TfrmMain::sbFrequency),
+                  ui::statusHtml(QStringLiteral("clBlue"),
+                                 serevo::clockStatusText(spi_frames::clockCodeOf(configuration))))
+            << at;
+        EXPECT_EQ(itemText(TfrmMain::sbMode),
+                  ui::statusHtml(QStringLiteral("clBlue"),
+                                 QStringLiteral("MODE %1").arg(spi_frames::modeOf(configuration))))
+            << at;
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Serevo, AdapterView, SerevoView);

@@ -1,0 +1,308 @@
+#pragma once
+// What a main window shows of the active adapter, the same in both programs:
+//   - a supply switch whose frame did not go out whole leaves the supply's
+//     item and status item as they were, a state shown as not known
+//     included: the adapter told nothing new;
+//   - the About box shows only the active adapter's firmware, and only when
+//     its whole answer came: else the label keeps what it showed;
+//   - an adapter plugged in beside the active one makes the adapter list's
+//     rebuild ask every adapter in turn: the window keeps what it showed of
+//     the active one where a query of it goes unanswered, and its supply
+//     items and status items never tell two states.
+// Written once; each program instantiates the cases with its fixture P, which
+// gives:
+//   Window             its main window's class
+//   std::shared_ptr<emu::Adapter> startOnA()
+//                      the window open on adapter A, with its 3.3 V supply on
+//                      and its other state of its own (rate, options, SPI
+//                      setting) other than an adapter's at start
+//   std::shared_ptr<emu::Adapter> newAdapter(const std::u16string& serial)
+//                      another adapter, not plugged in yet
+//   void expectOwnState(const emu::Adapter& a, const std::string& at)
+//                      the window shows the state of a's own that only this
+//                      program shows (rate and Ignore Acknowledge, or the SPI
+//                      clock and mode)
+// and the fixture's `window` (mnu3VPower, mnu5VPower, AboutItem,
+// adapterItems(), pnlStatusBarPanelDblClick, ShowWarning), itemText(),
+// responder, settle(), activeAdapter() and adapters.
+
+#include "common/dialogs/about_box.h"
+#include "platform/ui/status_html.h"
+#include "tests/emulator/emulated_device.h"
+#include "tests/support/adapter_bench.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+template <typename P> class AdapterView : public P {
+  protected:
+    using Window = typename P::Window;
+
+    void SetUp() override {
+        P::SetUp();
+        if (this->HasFatalFailure()) return;
+        a_ = this->startOnA();
+        ASSERT_NE(a_, nullptr);
+        this->window->ShowWarning = false;
+        ASSERT_TRUE(a_->supply3V3On());
+        ASSERT_FALSE(a_->supply5VOn());
+        this->responder.clear();
+    }
+
+    static QString html(const char* colour, const QString& text) {
+        return ui::statusHtml(QLatin1String(colour), text);
+    }
+    // The two supplies as the window shows them, item and status item.
+    struct Supplies {
+        bool item3V, item5V;
+        QString status3V, status5V;
+        bool operator==(const Supplies&) const = default;
+    };
+    Supplies supplies() const {
+        return {this->window->mnu3VPower->isChecked(), this->window->mnu5VPower->isChecked(),
+                this->itemText(Window::sb3V), this->itemText(Window::sb5V)};
+    }
+    static Supplies suppliesOf(const emu::Adapter& a) {
+        const auto text = [](bool on, const char* name) {
+            return html(on ? "clGreen" : "clRed", QLatin1String(name) + (on ? " On" : " Off"));
+        };
+        return {a.supply3V3On(), a.supply5VOn(), text(a.supply3V3On(), "3.3V"),
+                text(a.supply5VOn(), "5.0V")};
+    }
+    static Supplies unknownSupplies() {
+        return {false, false, html("clGray", QStringLiteral("3.3V Off")),
+                html("clGray", QStringLiteral("5.0V Off"))};
+    }
+    // Everything the window shows of the adapter is its real state.
+    void expectShows(const emu::Adapter& a, const std::string& at) {
+        const Supplies shown = supplies();
+        EXPECT_EQ(shown.item3V, a.supply3V3On()) << at;
+        EXPECT_EQ(shown.item5V, a.supply5VOn()) << at;
+        EXPECT_EQ(shown, suppliesOf(a)) << at << ": the items and the status items agree";
+        this->expectOwnState(a, at);
+    }
+
+    // The adapter's item in Options, picked.
+    void choose(const std::shared_ptr<emu::Adapter>& a) {
+        const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
+        for (QAction* item : this->window->adapterItems())
+            if (item->text().remove(QLatin1Char('&')) == caption) {
+                item->trigger();
+                this->settle();
+                return;
+            }
+        ADD_FAILURE() << "no item " << caption.toStdString();
+    }
+    void plug(const std::shared_ptr<emu::Adapter>& a) {
+        emu::plug(a);
+        this->settle();
+    }
+    // Another adapter, its supplies off, whose firmware asks for no second
+    // supply query: chosen while its first reply does not come, nothing of it
+    // is known.
+    std::shared_ptr<emu::Adapter> chooseUnanswered() {
+        auto b = this->newAdapter(u"0002");
+        b->setFirmwareRevision(0x12);
+        plug(b);
+        b->dropNextReply();
+        choose(b);
+        return b;
+    }
+
+    QString aboutFirmware() {
+        QString firmware;
+        this->responder.queueDialog(
+            1, [&](QDialog& d) { firmware = static_cast<TAboutBox&>(d).lblFirmware->text(); });
+        this->window->AboutItem->trigger();
+        return firmware;
+    }
+
+    std::shared_ptr<emu::Adapter> a_;
+};
+
+TYPED_TEST_SUITE_P(AdapterView);
+
+// A switch whose frame is cut on its way out, from the menu item and from the
+// status item, switching on and switching off, twice each: the item and the
+// status item stay as they were, whether the adapter's state was shown
+// (green, red) or not known (grey, after another adapter was chosen whose
+// query went unanswered); the adapter's supply is untouched. Without any
+// adapter the same, with the transport's message.
+TYPED_TEST_P(AdapterView, ASupplySwitchThatDidNotGoOutLeavesWhatWasShown) {
+    using Window = typename TestFixture::Window;
+    auto& w = *this->window;
+    struct Path {
+        const char* name;
+        std::function<void()> act;
+        bool (emu::Adapter::*isOn)() const;
+    };
+    const Path paths[] = {
+        {"3.3 V item", [&] { w.mnu3VPower->trigger(); }, &emu::Adapter::supply3V3On},
+        {"5 V item", [&] { w.mnu5VPower->trigger(); }, &emu::Adapter::supply5VOn},
+        {"3.3 V status item", [&] { w.pnlStatusBarPanelDblClick(Window::sb3V); },
+         &emu::Adapter::supply3V3On},
+        {"5 V status item", [&] { w.pnlStatusBarPanelDblClick(Window::sb5V); },
+         &emu::Adapter::supply5VOn},
+    };
+    const auto tryEach = [&](const std::shared_ptr<emu::Adapter>& on, const std::string& state,
+                             const char* message) {
+        for (const Path& p : paths)
+            for (int round = 1; round <= 2; ++round) {
+                const std::string at = state + ", " + p.name + ", round " + std::to_string(round);
+                const auto before = this->supplies();
+                const bool supplyWas = on ? ((*on).*p.isOn)() : false;
+                if (on) on->acceptOnlyNextOut(1);
+                this->responder.clear();
+                p.act();
+                EXPECT_EQ(this->supplies(), before) << at;
+                if (on) {
+                    EXPECT_EQ(((*on).*p.isOn)(), supplyWas) << at;
+                }
+                ASSERT_EQ(this->responder.messageTexts().size(), 1) << at;
+                EXPECT_TRUE(
+                    this->responder.messageTexts().front().startsWith(QLatin1String(message)))
+                    << at << ": " << this->responder.messageTexts().front().toStdString();
+                if (on) on->clearFaults();
+            }
+    };
+    const auto a = this->a_;
+    tryEach(a, "A's state shown", "WDU_Transfer() failed");
+    this->expectShows(*a, "A after the switches");
+
+    const auto b = this->chooseUnanswered();
+    ASSERT_EQ(this->activeAdapter(), b);
+    ASSERT_EQ(this->supplies(), TestFixture::unknownSupplies());
+    tryEach(b, "B not known", "WDU_Transfer() failed");
+    EXPECT_EQ(this->supplies(), TestFixture::unknownSupplies());
+
+    for (const auto& adapter : this->adapters)
+        emu::unplug(adapter);
+    this->settle();
+    ASSERT_EQ(this->supplies(), TestFixture::unknownSupplies());
+    tryEach(nullptr, "no adapter", "No Hardware connected");
+    EXPECT_EQ(this->supplies(), TestFixture::unknownSupplies());
+}
+
+// The About box asks the active adapter for its firmware each time it
+// opens: A's whole answer is shown; a reply dropped, empty or cut, the
+// adapter gone after the frame, or the frame cut on its way out leave the
+// label as a new box has it, never a revision of before; another adapter,
+// unanswered, shows nothing of A, and answered shows its own; none at all
+// shows none. Each fault twice in a row.
+TYPED_TEST_P(AdapterView, AboutShowsOnlyTheActiveAdaptersAnsweredFirmware) {
+    const QString none = QStringLiteral("Firmware Version:");
+    const auto a = this->a_;
+    a->setFirmwareRevision(0x1A);
+    ASSERT_EQ(this->aboutFirmware(), TAboutBox::firmwareText(0x1A));
+    const struct {
+        const char* name;
+        std::function<void(emu::Adapter&)> arm;
+    } faults[] = {
+        {"dropped", [](emu::Adapter& x) { x.dropNextReply(); }},
+        {"empty", [](emu::Adapter& x) { x.cutNextReplyTo(0xF0, 0); }},
+        {"cut", [](emu::Adapter& x) { x.cutNextReplyTo(0xF0, 1); }},
+        {"adapter gone after the frame", [](emu::Adapter& x) { x.detachAfterNextFrame(); }},
+        {"frame cut", [](emu::Adapter& x) { x.acceptOnlyNextOut(1); }},
+    };
+    for (const auto& f : faults)
+        for (int round = 1; round <= 2; ++round) {
+            const std::string at = std::string(f.name) + ", round " + std::to_string(round);
+            if (!a->present()) this->plug(a);
+            ASSERT_EQ(this->activeAdapter(), a) << at;
+            f.arm(*a);
+            EXPECT_EQ(this->aboutFirmware(), none) << at;
+            a->clearFaults();
+            this->settle();
+        }
+    if (!a->present()) this->plug(a);
+    EXPECT_EQ(this->aboutFirmware(), TAboutBox::firmwareText(0x1A)) << "answered again";
+
+    // Another adapter whose reply to the box does not come: nothing of A.
+    auto b = this->newAdapter(u"0002");
+    b->setFirmwareRevision(0x17);
+    this->plug(b);
+    this->choose(b);
+    ASSERT_EQ(this->activeAdapter(), b);
+    for (int round = 1; round <= 2; ++round) {
+        b->dropNextReply();
+        EXPECT_EQ(this->aboutFirmware(), none) << "B unanswered, round " << round;
+    }
+    EXPECT_EQ(this->aboutFirmware(), TAboutBox::firmwareText(0x17));
+    // A gone and B gone: no adapter is asked.
+    for (const auto& adapter : this->adapters)
+        emu::unplug(adapter);
+    this->settle();
+    this->responder.clear();
+    EXPECT_EQ(this->aboutFirmware(), none);
+    EXPECT_TRUE(this->responder.messageTexts().isEmpty());
+}
+
+// A shown with its own state; B plugged in beside it, its queries answered.
+// The list's rebuild asks A, then B, then A again; each query of A along the
+// way fails in turn (its reply dropped, empty or cut): A stays the active
+// adapter and the window shows A's state all through, the items and the
+// status items alike. B unplugged again, the same. Twice each. A unplugging
+// itself after one of those queries leaves nothing of A on show: B's state.
+TYPED_TEST_P(AdapterView, APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter) {
+    const auto a = this->a_;
+    auto b = this->newAdapter(u"0002");
+    this->expectShows(*a, "A at start");
+    a->clearLog();
+    this->plug(b);
+    // The queries A gets while B is plugged in beside it.
+    const std::size_t queries = a->frames().size();
+    ASSERT_GE(queries, 3u) << "the refresh and the rebuild ask A";
+    ASSERT_EQ(this->activeAdapter(), a);
+    this->expectShows(*a, "B plugged in, all answered");
+    emu::unplug(b);
+    this->settle();
+    this->expectShows(*a, "B unplugged");
+
+    const struct {
+        const char* name;
+        std::function<void(emu::Adapter&)> arm;
+        bool gone;
+    } faults[] = {
+        {"dropped", [](emu::Adapter& x) { x.dropNextReply(); }, false},
+        {"empty", [](emu::Adapter& x) { x.cutNextReply(0); }, false},
+        {"cut", [](emu::Adapter& x) { x.cutNextReply(1); }, false},
+        {"adapter gone after the frame", [](emu::Adapter& x) { x.detachAfterNextFrame(); }, true},
+    };
+    for (std::size_t k = 0; k < queries; ++k)
+        for (const auto& f : faults)
+            for (int round = 1; round <= 2; ++round) {
+                const std::string at = std::string(f.name) + " at A's query " + std::to_string(k) +
+                                       ", round " + std::to_string(round);
+                f.arm(*a);
+                a->delayFaults(static_cast<uint32_t>(k));
+                this->plug(b);
+                a->clearFaults();
+                if (f.gone) {
+                    ASSERT_FALSE(a->present()) << at;
+                    ASSERT_EQ(this->activeAdapter(), b) << at;
+                    this->expectShows(*b, at + ": B in A's place");
+                    this->plug(a);
+                    this->choose(a);
+                    ASSERT_EQ(this->activeAdapter(), a) << at;
+                    this->expectShows(*a, at + ": A chosen again");
+                } else {
+                    ASSERT_EQ(this->activeAdapter(), a) << at;
+                    this->expectShows(*a, at + ": B plugged in");
+                }
+                emu::unplug(b);
+                this->settle();
+                this->expectShows(*a, at + ": B unplugged");
+            }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(AdapterView, ASupplySwitchThatDidNotGoOutLeavesWhatWasShown,
+                            AboutShowsOnlyTheActiveAdaptersAnsweredFirmware,
+                            APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter);
