@@ -261,16 +261,13 @@ void TfrmMain::setStatusItem(int item, const char* colour, const QString& text) 
 }
 
 void TfrmMain::showSupply(QAction* item, int statusItem, const QString& name, bool on) {
-    item->setChecked(on);
-    item->setIcon(supplyIcon(on));
+    adapter::showSupplyItem(item, on);
     setStatusItem(statusItem, on ? "clGreen" : "clRed", name + (on ? " On" : " Off"));
 }
 
 void TfrmMain::showAdapterUnknown() {
-    for (QAction* supply : {mnu3VPower, mnu5VPower}) {
-        supply->setChecked(false);
-        supply->setIcon(supplyIcon(false));
-    }
+    for (QAction* supply : {mnu3VPower, mnu5VPower})
+        adapter::showSupplyItem(supply, false);
     setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
     setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
     // A greyed item is unchecked: it shows no state of any adapter.
@@ -280,11 +277,12 @@ void TfrmMain::showAdapterUnknown() {
     setStatusItem(sbFrequency, "clGray", frequencyText(I2CFrequency));
 }
 
+adapter::SupplyControls TfrmMain::supplyControls() const {
+    return {mnu3VPower, mnu5VPower, pnlStatusBar, sb3V, sb5V};
+}
+
 TfrmMain::AdapterView TfrmMain::adapterView() const {
-    return {mnu3VPower->isChecked(),
-            mnu5VPower->isChecked(),
-            pnlStatusBar->itemText(sb3V),
-            pnlStatusBar->itemText(sb5V),
+    return {adapter::ShownSupplies::read(supplyControls()),
             pnlStatusBar->itemText(sbFrequency),
             SCLH,
             SCLL,
@@ -294,13 +292,7 @@ TfrmMain::AdapterView TfrmMain::adapterView() const {
 }
 
 void TfrmMain::showAdapterView(const AdapterView& view) {
-    for (const auto& [item, on] :
-         {std::pair{mnu3VPower, view.supply3V}, {mnu5VPower, view.supply5V}}) {
-        item->setChecked(on);
-        item->setIcon(supplyIcon(on));
-    }
-    pnlStatusBar->setItemText(sb3V, view.status3V);
-    pnlStatusBar->setItemText(sb5V, view.status5V);
+    view.supplies.show(supplyControls());
     takeRate(view.high, view.low, view.kHz);
     pnlStatusBar->setItemText(sbFrequency, view.rateText);
     mnuIgnoreAck->setEnabled(view.ignoreAckEnabled);

@@ -5,6 +5,7 @@
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/adapter_watch.h"
 #include "common/adapter/frames.h"
+#include "common/adapter/shown_supplies.h"
 #include "common/memory/memory_host.h"
 #include "i2c/core/panel_host.h"
 
@@ -151,9 +152,8 @@ class TfrmMain : public QMainWindow,
     // What the window shows of the active adapter: the supplies (items and
     // status items), the rate and Ignore Acknowledge.
     struct AdapterView {
-        bool supply3V = false;
-        bool supply5V = false;
-        QString status3V, status5V, rateText;
+        adapter::ShownSupplies supplies;
+        QString rateText;
         uint8_t high = 40, low = 40;
         int32_t kHz = 100;
         bool ignoreAckEnabled = false;
@@ -161,6 +161,7 @@ class TfrmMain : public QMainWindow,
     };
     AdapterView adapterView() const;
     void showAdapterView(const AdapterView& view);
+    adapter::SupplyControls supplyControls() const;
     // What the window shows of an adapter before anything is read from it.
     void showAdapterUnknown();
     // Makes the counts the program's rate; an untouched Frequency dialog follows.

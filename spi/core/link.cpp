@@ -45,7 +45,7 @@ void TfrmMain::ChooseActiveDevice(int dwDeviceNum) {
 
 void TfrmMain::showAdapterUnknown() {
     for (QAction* supply : {mnu3VPower, mnu5VPower})
-        showSupplyItem(supply, false);
+        adapter::showSupplyItem(supply, false);
     setStatusItem(sb3V, "clGray", QStringLiteral("3.3V Off"));
     setStatusItem(sb5V, "clGray", QStringLiteral("5.0V Off"));
     setStatusItem(sbFrequency, "clGray", QStringLiteral("1 MHz"));
@@ -54,21 +54,17 @@ void TfrmMain::showAdapterUnknown() {
     if (frmConfig) frmConfig->followAdapter(spiShown_);
 }
 
+adapter::SupplyControls TfrmMain::supplyControls() const {
+    return {mnu3VPower, mnu5VPower, pnlStatusBar, sb3V, sb5V};
+}
+
 TfrmMain::AdapterView TfrmMain::adapterView() const {
-    return {mnu3VPower->isChecked(),
-            mnu5VPower->isChecked(),
-            pnlStatusBar->itemText(sb3V),
-            pnlStatusBar->itemText(sb5V),
-            pnlStatusBar->itemText(sbFrequency),
-            pnlStatusBar->itemText(sbMode),
-            spiShown_};
+    return {adapter::ShownSupplies::read(supplyControls()), pnlStatusBar->itemText(sbFrequency),
+            pnlStatusBar->itemText(sbMode), spiShown_};
 }
 
 void TfrmMain::showAdapterView(const AdapterView& view) {
-    showSupplyItem(mnu3VPower, view.supply3V);
-    showSupplyItem(mnu5VPower, view.supply5V);
-    pnlStatusBar->setItemText(sb3V, view.status3V);
-    pnlStatusBar->setItemText(sb5V, view.status5V);
+    view.supplies.show(supplyControls());
     pnlStatusBar->setItemText(sbFrequency, view.clockText);
     pnlStatusBar->setItemText(sbMode, view.modeText);
     spiShown_ = view.setting;

@@ -246,17 +246,12 @@ void TfrmMain::WindowMinimizeItemClick() {
     ui::minimizeAll(mdiArea);
 }
 
-void TfrmMain::showSupplyItem(QAction* item, bool on) {
-    item->setChecked(on);
-    item->setIcon(ui::lampIcon(on));
-}
-
 void TfrmMain::showSupplyStatus(int statusItem, const QString& name, bool on) {
     setStatusItem(statusItem, on ? "clGreen" : "clRed", name + (on ? " On" : " Off"));
 }
 
 void TfrmMain::showSupply(QAction* item, int statusItem, const QString& name, bool on) {
-    showSupplyItem(item, on);
+    adapter::showSupplyItem(item, on);
     showSupplyStatus(statusItem, name, on);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/adapter_watch.h"
+#include "common/adapter/shown_supplies.h"
 #include "common/memory/memory_host.h"
 #include "spi/core/spi_config.h"
 
@@ -152,7 +153,6 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
     void buildStatusBar();
     void setStatusItem(int item, const char* colour, const QString& text);
     // A supply's Options item (check mark and lamp) and its status item.
-    void showSupplyItem(QAction* item, bool on);
     void showSupplyStatus(int statusItem, const QString& name, bool on);
     void showSupply(QAction* item, int statusItem, const QString& name, bool on);
     void switchSupply(QAction* item, int statusItem, const QString& name, uint8_t onCode,
@@ -163,13 +163,13 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
     // What the window shows of the active adapter: the supplies (items and
     // status items) and the SPI setting.
     struct AdapterView {
-        bool supply3V = false;
-        bool supply5V = false;
-        QString status3V, status5V, clockText, modeText;
+        adapter::ShownSupplies supplies;
+        QString clockText, modeText;
         std::optional<SpiSetting> setting;
     };
     AdapterView adapterView() const;
     void showAdapterView(const AdapterView& view);
+    adapter::SupplyControls supplyControls() const;
 
     std::unique_ptr<AdapterMenu> adapterMenu_;
     // The SPI setting the status bar shows; none while it is not known.

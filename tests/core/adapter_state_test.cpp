@@ -52,15 +52,7 @@ class AdapterState : public LinkFixture {
     }
     // The adapter's item in Options, picked.
     void choose(const std::shared_ptr<emu::Adapter>& a) {
-        const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
-        for (QAction* item : window->adapterItems())
-            if (item->text() == caption) {
-                item->trigger();
-                settle();
-                ASSERT_EQ(activeAdapter(), a);
-                return;
-            }
-        ADD_FAILURE() << "no item " << caption.toStdString();
+        if (chooseAdapter(window->adapterItems(), *a)) ASSERT_EQ(activeAdapter(), a);
     }
 
     void expectIgnoreAck(bool enabled, bool checked, const std::string& where) {

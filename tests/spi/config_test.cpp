@@ -6,7 +6,6 @@
 #include "platform/widgets/html_radio_group.h"
 #include "spi/core/spi_config.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,14 +188,7 @@ TEST_F(Config, AMissingReadBackKeepsTheDefaults) {
 // shows to the adapter in use. A button the user chose stays, and OK sends it.
 TEST_F(Config, AnUntouchedDialogFollowsTheActiveAdapter) {
     const auto chooseAdapter = [this](const std::shared_ptr<emu::Adapter>& a) {
-        const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
-        for (QAction* item : window->adapterItems())
-            if (item->text() == caption) {
-                item->trigger();
-                settle();
-                return;
-            }
-        ADD_FAILURE() << "no item " << caption.toStdString();
+        AdapterBench::chooseAdapter(window->adapterItems(), *a);
     };
     const auto shows = [](int frequency, int mode, const std::string& at) {
         ASSERT_NE(frmConfig, nullptr) << at;

@@ -4,6 +4,7 @@
 #include "common/adapter/refresh_queue.h"
 #include "platform/driverkit/emulated_source.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 void AdapterBench::SetUp() {
@@ -53,6 +54,18 @@ std::shared_ptr<emu::Adapter> AdapterBench::activeAdapter() {
     for (const auto& a : adapters)
         if (!a->frames().empty()) return a;
     return nullptr;
+}
+
+bool AdapterBench::chooseAdapter(const QList<QAction*>& items, const emu::Adapter& adapter) {
+    const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(adapter.serial());
+    for (QAction* item : items)
+        if (item->text().remove(QLatin1Char('&')) == caption) {
+            item->trigger();
+            settle();
+            return true;
+        }
+    ADD_FAILURE() << "no adapter item " << caption.toStdString();
+    return false;
 }
 
 std::vector<uint8_t> lastFrame(const emu::Adapter& adapter) {

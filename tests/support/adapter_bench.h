@@ -7,11 +7,15 @@
 #include "tests/emulator/adapter.h"
 #include "tests/emulator/emulated_device.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+class QAction;
 
 class AdapterBench : public ::testing::Test {
   protected:
@@ -26,6 +30,10 @@ class AdapterBench : public ::testing::Test {
     void unplugAdapter(const std::shared_ptr<emu::Adapter>& adapter);
     // Which adapter the next frame reaches: sends a firmware query and looks.
     std::shared_ptr<emu::Adapter> activeAdapter();
+    // Picks the adapter's item ("SN " and its serial number) among a
+    // program's adapter items, as a user does, and settles; false (and a
+    // failure) when there is none.
+    bool chooseAdapter(const QList<QAction*>& items, const emu::Adapter& adapter);
 
     ui::ScriptedResponder responder;
     std::vector<std::shared_ptr<emu::Adapter>> adapters;

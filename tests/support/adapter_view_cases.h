@@ -92,14 +92,7 @@ template <typename P> class AdapterView : public P {
 
     // The adapter's item in Options, picked.
     void choose(const std::shared_ptr<emu::Adapter>& a) {
-        const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
-        for (QAction* item : this->window->adapterItems())
-            if (item->text().remove(QLatin1Char('&')) == caption) {
-                item->trigger();
-                this->settle();
-                return;
-            }
-        ADD_FAILURE() << "no item " << caption.toStdString();
+        this->chooseAdapter(this->window->adapterItems(), *a);
     }
     void plug(const std::shared_ptr<emu::Adapter>& a) {
         emu::plug(a);

@@ -55,14 +55,7 @@ template <typename P> class TriggerAdapter : public P {
 
     // Chooses the adapter's item in the adapter menu, as a user does.
     void choose(const std::shared_ptr<emu::Adapter>& a) {
-        const QString caption = QStringLiteral("SN ") + QString::fromStdU16String(a->serial());
-        for (QAction* item : this->window->adapterItems())
-            if (item->text().remove(QLatin1Char('&')) == caption) {
-                item->trigger();
-                this->settle();
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << caption.toStdString();
+        this->chooseAdapter(this->window->adapterItems(), *a);
     }
 
     QString out() const { return this->form->lblTriggerOut->text(); }
