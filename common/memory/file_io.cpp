@@ -1,5 +1,7 @@
 #include "common/memory/file_io.h"
 
+#include "common/memory/file_attributes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +47,12 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    // Hands the descriptor to the caller, who closes it.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now, to learn whether the last writes went well.
     bool close() {
         const int fd = fd_;
@@ -115,15 +124,65 @@ std::optional<fs::path> followLinks(fs::path path) {
     return std::nullopt;
 }
 
-// 0 when the user may replace the existing file `target`, else why not. A
-// file without any write permission is read-only to everyone, the superuser
-// too: the system would let the superuser write it, but a user who marked a
-// file read-only expects it kept.
+// What a reader or a save says of something that is no plain file: a
+// folder is named as such, a named pipe, device node or socket is not
+// opened, so that nothing waits on it or sets a device going.
+constexpr const char* kNotPlain = "not a plain file";
+
+std::optional<std::string> whyNotPlain(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    return kNotPlain;
+}
+
+// 0 when the user may replace the existing plain file `target`, else why
+// not. A file without any write permission is read-only to everyone, the
+// superuser too: the system would let the superuser write it, but a user who
+// marked a file read-only expects it kept.
 int whyNotWritable(const fs::path& target, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
     return 0;
+}
+
+Error cannotWrite(const fs::path& path, int why) {
+    return ioError(ErrorKind::Io, "Cannot write", path, std::strerror(why != 0 ? why : EIO));
+}
+
+// The file a save replaces, links followed, and what it is now when there
+// is one: its permissions and its extended attributes (its access list
+// among them), which the new file takes.
+struct SaveTarget {
+    fs::path file;
+    std::optional<struct stat> old;
+    std::vector<Attribute> attributes;
+};
+
+Error cannotKeep(const fs::path& path, const AttributeLost& lost) {
+    return ioError(ErrorKind::Io, "Cannot write", path, describe(lost));
+}
+
+// Where a save of `path` goes, or why it is refused before anything is
+// written: a link loop, a target that is no plain file, that the user may
+// not write, or whose attributes the user cannot read to keep them.
+Result<SaveTarget> findSaveTarget(const fs::path& path) {
+    // Through a link the file it names is replaced, not the link.
+    const std::optional<fs::path> resolved = followLinks(path);
+    if (!resolved) return cannotWrite(path, errno);
+    SaveTarget target{*resolved, std::nullopt, {}};
+    struct stat st {};
+    if (::stat(target.file.c_str(), &st) != 0) {
+        if (errno != ENOENT) return cannotWrite(path, errno);
+        return target; // a new file
+    }
+    if (const auto why = whyNotPlain(st)) return ioError(ErrorKind::Io, "Cannot write", path, *why);
+    // A file the user cannot write is refused as an unwritable folder is,
+    // though the rename would need only the folder's permission.
+    if (const int why = whyNotWritable(target.file, st)) return cannotWrite(path, why);
+    if (const auto lost = readAttributes(target.file.c_str(), target.attributes))
+        return cannotKeep(path, *lost);
+    target.old = st;
+    return target;
 }
 
 // Makes the rename itself last; the file is in place whether or not this
@@ -136,9 +195,36 @@ void syncFolder(const fs::path& folder) {
 
 } // namespace
 
-std::optional<Error> readPieces(const fs::path& path, const std::function<bool(ByteView)>& take) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<int> openPlainFile(const fs::path& path) {
+    const auto refuse = [&path](const std::string& why) {
+        return ioError(ErrorKind::Open, "Cannot open", path, why);
+    };
+    // Asked before opening: opening a device node may already set it going.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ioError(ErrorKind::Open, "Cannot open", path);
+    if (const auto why = whyNotPlain(st)) return refuse(*why);
+    // Not waiting for a pipe's writer, nor taking a terminal, should one
+    // have taken the name meanwhile; what was opened is asked again.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0) return ioError(ErrorKind::Open, "Cannot open", path);
+    if (::fstat(file.get(), &st) != 0) return ioError(ErrorKind::Open, "Cannot open", path);
+    if (const auto why = whyNotPlain(st)) return refuse(*why);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return ioError(ErrorKind::Open, "Cannot open", path);
+    return file.release();
+}
+
+std::optional<Error> checkSaveTarget(const fs::path& path) {
+    const Result<SaveTarget> target = findSaveTarget(path);
+    if (!target) return target.error();
+    return std::nullopt;
+}
+
+std::optional<Error> readPieces(const fs::path& path, const std::function<bool(ByteView)>& take) {
+    const Result<int> opened = openPlainFile(path);
+    if (!opened) return opened.error();
+    const Descriptor file(opened.value());
     const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kPiece);
     while (true) {
         const ssize_t n = ::read(file.get(), buffer.get(), kPiece);
@@ -181,20 +267,11 @@ Result<Bytes> loadHex(const fs::path& path, std::size_t size) {
 
 std::optional<Error> saveFile(const fs::path& path,
                               const std::function<void(const TextSink&)>& produce) {
-    const auto fail = [&path](int why) {
-        return ioError(ErrorKind::Io, "Cannot write", path, std::strerror(why != 0 ? why : EIO));
-    };
-    // Through a link the file it names is replaced, not the link.
-    const std::optional<fs::path> resolved = followLinks(path);
-    if (!resolved) return fail(errno);
-    const fs::path& target = *resolved;
-    // A file the user cannot write is refused as an unwritable folder is,
-    // though the rename would need only the folder's permission.
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing) {
-        if (const int why = whyNotWritable(target, old)) return fail(why);
-    }
+    const auto fail = [&path](int why) { return cannotWrite(path, why); };
+    const Result<SaveTarget> found = findSaveTarget(path);
+    if (!found) return found.error();
+    const fs::path& target = found.value().file;
+    const std::optional<struct stat>& old = found.value().old;
 
     fs::path temp;
     int fd = -1;
@@ -205,14 +282,21 @@ std::optional<Error> saveFile(const fs::path& path,
     }
     if (fd < 0) return fail(errno);
     Descriptor file(fd);
-    if (replacing) {
+    const auto lose = [&](const AttributeLost& lost) {
+        ::unlink(temp.c_str());
+        return cannotKeep(path, lost);
+    };
+    if (old) {
         // The replaced file keeps its owner and group where the system lets
-        // the user give them, and its permissions.
-        if (::fchown(file.get(), old.st_uid, old.st_gid) != 0 &&
-            ::fchown(file.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // the user give them, and its permissions: the access list it had,
+        // not one the folder hands new files.
+        if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 &&
+            ::fchown(file.get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
             // Neither: the file becomes the user's own, as a new one would.
         }
-        ::fchmod(file.get(), old.st_mode & 07777);
+        if (const auto lost = dropInheritedAccessList(file.get(), found.value().attributes))
+            return lose(*lost);
+        ::fchmod(file.get(), old->st_mode & 07777);
     }
 
     bool written = true;
@@ -224,6 +308,13 @@ std::optional<Error> saveFile(const fs::path& path,
     produce([&](std::string_view piece) {
         if (written && !writeAll(file.get(), piece.data(), piece.size())) failed();
     });
+    // The attributes after the data, which would clear some of them (file
+    // capabilities); their access list sets the group bits to its mask, as
+    // the old file has them. A save that cannot keep one does not replace.
+    if (written) {
+        if (const auto lost = writeAttributes(file.get(), found.value().attributes))
+            return lose(*lost);
+    }
     // The data is on the disk before the name points at it: after a power
     // cut the name holds the old file or the new one, never an empty one.
     if (written && ::fsync(file.get()) != 0) failed();

@@ -16,8 +16,21 @@ namespace memfile {
 // Files larger than this are refused rather than read into memory.
 constexpr std::size_t kMaxFileSize = 256 * 1024 * 1024;
 
+// Opens `path` for reading without ever waiting on it: anything but a plain
+// file is refused as the readers refuse it ("Cannot open" and the file's
+// name: "not a plain file", or "Is a directory" for a folder); a device node
+// is never opened. The caller owns the descriptor (blocking again).
+Result<int> openPlainFile(const std::filesystem::path& path);
+
+// The checks saveFile makes before it writes anything (links followed, the
+// target a plain file or none, writable, its attributes readable): nullopt
+// when a save may go ahead, else the same error saveFile would give. Nothing
+// is opened.
+std::optional<Error> checkSaveTarget(const std::filesystem::path& path);
+
 // Hands the file to `take` in pieces, in order, until `take` returns false or
-// the file ends. A file that cannot be opened is an ErrorKind::Open error.
+// the file ends. A file that cannot be opened, or is no plain file, is an
+// ErrorKind::Open error (openPlainFile).
 std::optional<Error> readPieces(const std::filesystem::path& path,
                                 const std::function<bool(ByteView)>& take);
 
@@ -30,10 +43,13 @@ Result<Bytes> loadHex(const std::filesystem::path& path, std::size_t size);
 
 // nullopt on success, else why it failed ("Cannot write" and the file's
 // name). The new file is written and synced beside the target under a
-// hidden name, then renamed over it; it keeps the old file's permissions.
+// hidden name, then renamed over it; it keeps the old file's permissions,
+// access list and extended attributes, and where the system will not let
+// one be kept the save is refused rather than change who may use the file.
 // A target the user cannot write, or one without any write permission, is
-// refused as an unwritable folder is, and nothing is replaced. Through a
-// link the file it names is replaced. The second form writes what
+// refused as an unwritable folder is, and nothing is replaced; so is one
+// that is no plain file (a folder, a named pipe, a device node, a socket),
+// which is never opened. Through a link the file it names is replaced. The second form writes what
 // `produce` hands to its sink, so a large text is never held whole.
 std::optional<Error> saveFile(const std::filesystem::path& path, ByteView data);
 std::optional<Error> saveFile(const std::filesystem::path& path,

@@ -1,22 +1,57 @@
 #include "tests/memory/failing_writes.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 std::atomic<bool> closingFails{false};
 std::atomic<bool> syncingFails{false};
+std::atomic<memory_test::SettingAttributes> settingAttributes{
+    memory_test::SettingAttributes::Works};
 
 std::mutex lastSyncedMutex;
 std::string lastSynced;
+
+std::atomic<bool> notingOpens{false};
+std::mutex openedMutex;
+std::vector<std::string> opened;
+
+std::mutex syncsMutex;
+std::string watchedName;
+std::vector<memory_test::FolderSync> syncs;
+
+// The folder's full name when `fd` is one.
+std::optional<std::string> folderOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+    if (n <= 0) return std::nullopt;
+    return std::string(target, static_cast<std::size_t>(n));
+}
+
+void noteFolderSync(int fd) {
+    const std::lock_guard lock(syncsMutex);
+    if (watchedName.empty()) return;
+    const std::optional<std::string> folder = folderOf(fd);
+    if (!folder) return;
+    struct stat st {};
+    const unsigned long long inode = ::stat(watchedName.c_str(), &st) == 0 ? st.st_ino : 0;
+    syncs.push_back({*folder, inode});
+}
 
 // The file's full name when it is a ".part" file.
 std::optional<std::string> partFileOf(int fd) {
@@ -49,9 +84,33 @@ void failSyncingPartFiles(bool on) {
     syncingFails = on;
 }
 
+void setAttributesOfPartFiles(SettingAttributes how) {
+    settingAttributes = how;
+}
+
 std::string lastSyncedPartFile() {
     const std::lock_guard lock(lastSyncedMutex);
     return lastSynced;
+}
+
+void noteOpens(bool on) {
+    notingOpens = on;
+}
+
+std::vector<std::string> takeOpenedNames() {
+    const std::lock_guard lock(openedMutex);
+    return std::exchange(opened, {});
+}
+
+void watchFolderSyncs(const std::string& watched) {
+    const std::lock_guard lock(syncsMutex);
+    watchedName = watched;
+    syncs.clear();
+}
+
+std::vector<FolderSync> folderSyncs() {
+    const std::lock_guard lock(syncsMutex);
+    return syncs;
 }
 
 } // namespace memory_test
@@ -67,9 +126,42 @@ extern "C" int close(int fd) {
     return real(fd);
 }
 
+namespace {
+
+int openNoted(const char* call, const char* path, int flags, va_list args) {
+    using Open = int (*)(const char*, int, ...);
+    const auto real = next<Open>(call);
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) mode = va_arg(args, mode_t);
+    if (notingOpens && path) {
+        const std::lock_guard lock(openedMutex);
+        opened.emplace_back(path);
+    }
+    return real(path, flags, mode);
+}
+
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = openNoted("open", path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = openNoted("open64", path, flags, args);
+    va_end(args);
+    return fd;
+}
+
 extern "C" int fsync(int fd) {
     using Sync = int (*)(int);
     static const auto real = next<Sync>("fsync");
+    noteFolderSync(fd);
     if (const std::optional<std::string> part = partFileOf(fd)) {
         {
             const std::lock_guard lock(lastSyncedMutex);
@@ -81,4 +173,15 @@ extern "C" int fsync(int fd) {
         }
     }
     return real(fd);
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+    using Set = int (*)(int, const char*, const void*, size_t, int);
+    static const auto real = next<Set>("fsetxattr");
+    const memory_test::SettingAttributes how = settingAttributes;
+    if (how == memory_test::SettingAttributes::Works || !namesAPartFile(fd))
+        return real(fd, name, value, size, flags);
+    if (how == memory_test::SettingAttributes::FailsButHolds) real(fd, name, value, size, flags);
+    errno = EPERM;
+    return -1;
 }

@@ -2,8 +2,11 @@
 // The test program's own close() and fsync(), which fail on request for the
 // temporary files a save writes before it renames them: the call reports an
 // I/O error as a file system may (close closes the descriptor all the same).
+// Its own open() and fsync() also note what the code under test opened and
+// synced, so that a test can tell what a save or a read touched.
 
 #include <string>
+#include <vector>
 
 namespace memory_test {
 
@@ -15,7 +18,30 @@ void failClosingPartFiles(bool on);
 // (EIO), as when the disk refuses the data it was handed.
 void failSyncingPartFiles(bool on);
 
+// How setting an extended attribute on a ".part" file goes: as the system
+// lets it, refused (EPERM), or refused after all though the file took the
+// value (as when the system gave the file that label itself).
+enum class SettingAttributes { Works, Fails, FailsButHolds };
+void setAttributesOfPartFiles(SettingAttributes how);
+
 // The full name of the last ".part" file synced, whether or not it failed.
 std::string lastSyncedPartFile();
+
+// While on, every name open() is called with is noted (as given, any
+// thread); takeOpenedNames hands them over and forgets them.
+void noteOpens(bool on);
+std::vector<std::string> takeOpenedNames();
+
+// One fsync() of a folder: the folder's full name and what the name
+// `watched` held then (its inode, 0 when none), in the order they happened.
+struct FolderSync {
+    std::string folder;
+    unsigned long long watchedInode = 0;
+};
+
+// While `watched` is not empty, every fsync() of a folder is noted with the
+// inode `watched` has at that moment; watching anew forgets what was noted.
+void watchFolderSyncs(const std::string& watched);
+std::vector<FolderSync> folderSyncs();
 
 } // namespace memory_test

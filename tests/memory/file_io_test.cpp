@@ -15,6 +15,7 @@
 #include <ostream>
 #include <random>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -325,4 +326,50 @@ TEST_F(FileIo, AFolderInTheFilesPlaceIsRefusedBeforeWriting) {
     EXPECT_EQ(why(saveFile(path("image.bin"), Bytes(16, 0))), "Is a directory");
     EXPECT_TRUE(fs::is_empty(path("image.bin")));
     EXPECT_EQ(std::distance(fs::directory_iterator(path("")), fs::directory_iterator()), 1);
+}
+
+// A plain file opens for reading, blocking as any other descriptor; a name
+// that does not exist says so.
+TEST_F(FileIo, APlainFileOpensBlocking) {
+    put(path("plain.bin"), "data");
+    fs::create_symlink("plain.bin", path("link.bin"));
+    for (const char* name : {"plain.bin", "link.bin"}) {
+        const Result<int> r = openPlainFile(path(name));
+        ASSERT_TRUE(r) << r.error().message;
+        EXPECT_EQ(::fcntl(r.value(), F_GETFL) & O_NONBLOCK, 0);
+        char buffer[8] = {};
+        EXPECT_EQ(::read(r.value(), buffer, sizeof buffer), 4);
+        EXPECT_EQ(std::string(buffer), "data");
+        ::close(r.value());
+    }
+    const Result<int> missing = openPlainFile(path("missing.bin"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind, ErrorKind::Open);
+    EXPECT_EQ(missing.error().message, "Cannot open \"missing.bin\": No such file or directory");
+}
+
+// The checks before a save give what the save gives, and write nothing.
+TEST_F(FileIo, CheckingASaveTargetAnswersAsTheSave) {
+    put(path("plain.bin"), "old");
+    put(path("kept.bin"), "old");
+    fs::permissions(path("kept.bin"), fs::perms::owner_read);
+    fs::create_symlink("self.bin", path("self.bin"));
+    fs::create_directory(path("folder.bin"));
+    for (const char* name : {"plain.bin", "new.bin", "kept.bin", "self.bin", "folder.bin"}) {
+        // plain.bin is saved first, and holds "n" after.
+        SCOPED_TRACE(name);
+        const auto before = std::distance(fs::directory_iterator(path("")), {});
+        const std::optional<Error> check = checkSaveTarget(path(name));
+        EXPECT_EQ(std::distance(fs::directory_iterator(path("")), {}), before);
+        EXPECT_EQ(contents(path("plain.bin")), name == std::string("plain.bin") ? "old" : "n");
+        const std::optional<Error> save = saveFile(path(name), Bytes{'n'});
+        ASSERT_EQ(check.has_value(), save.has_value());
+        if (check) {
+            EXPECT_EQ(check->kind, save->kind);
+            EXPECT_EQ(check->message, save->message);
+        }
+    }
+    EXPECT_EQ(why(checkSaveTarget(path("kept.bin"))), "Permission denied");
+    EXPECT_EQ(why(checkSaveTarget(path("self.bin"))), "Too many levels of symbolic links");
+    EXPECT_EQ(why(checkSaveTarget(path("folder.bin"))), "Is a directory");
 }
