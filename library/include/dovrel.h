@@ -48,15 +48,20 @@
  *
  * Data. Read buffers must hold the number of bytes asked for; they are written
  * only on a success: the whole reply came and, for the I2C reads, its status
- * is 0. Slave addresses are 8-bit (the read/write bit in bit 0; every export
- * sets or clears it itself). Counts in frames go out high byte first.
+ * is 0. A NULL data or read buffer where the count is above 0 (or where there
+ * is no count, as for I2CReceiveByte, I2CReadByte and GetHardwareInfo) is
+ * refused: nothing is sent and the result is 255 (GetSerialNumbers, whose
+ * result is a count, gives 0). With a count of 0 the pointer is not used and
+ * may be NULL. Slave addresses are 8-bit (the read/write bit in bit 0; every
+ * export sets or clears it itself). Counts in frames go out high byte first.
  *
  * Threads. Calls from several threads must be serialised by the caller. The
  * library's own thread, which lists adapters as they come and go, shares
  * nothing with a caller's thread without a lock. ShutdownProcedure called
  * while another thread's call waits for its reply waits until that call has
  * ended (a transfer gives up after 4 seconds); a call made meanwhile waits
- * for the shutdown and then fails as with no adapter.
+ * for the shutdown, wakes when it ends and then fails as with no adapter,
+ * sending nothing.
  */
 #ifndef DOVREL_H
 #define DOVREL_H

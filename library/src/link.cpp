@@ -355,11 +355,14 @@ int32_t numberOfDevices() {
     return static_cast<int32_t>(std::min<std::size_t>(state.devices.size(), kSerialSlots));
 }
 
+// Never more than the table's 10 slots, however many the count said before:
+// the kit's thread may list an adapter between the two calls.
 int32_t serialNumbers(int32_t* out) {
+    if (!out) return 0;
     const ListLock lock;
     if (serialTable[0] == 0) return 0;
     const std::size_t count = std::min<std::size_t>(state.devices.size(), kSerialSlots);
-    if (out) std::copy_n(serialTable, count, out);
+    std::copy_n(serialTable, count, out);
     return static_cast<int32_t>(count);
 }
 
