@@ -59,9 +59,6 @@ std::atomic<DriverState*> driverState{nullptr};
 DriverState& state = *new DriverState;
 WDU_DRIVER_HANDLE kitHandle = nullptr;
 WDU_DEVICE_HANDLE deviceHandle = nullptr; // the active adapter's; null = none
-// Set while the kit closes: serial numbers not yet asked are no longer asked,
-// so the close waits for one request at most.
-std::atomic<bool> kitClosing{false};
 uint32_t outPipe = 3;
 uint32_t inPipe = 0x83;
 int32_t serialTable[kSerialSlots] = {};
@@ -193,7 +190,7 @@ std::vector<SerialRead> readSerialNumbers(WDU_DEVICE_HANDLE added) {
     unread.push_back(added);
     std::vector<SerialRead> reads;
     for (const WDU_DEVICE_HANDLE handle : unread)
-        reads.push_back(kitClosing ? SerialRead{handle, -1, false} : readSerialOf(handle));
+        reads.push_back(readSerialOf(handle));
     return reads;
 }
 
@@ -328,7 +325,6 @@ void openKit(std::chrono::steady_clock::time_point deadline) noexcept {
     state.active = nullptr;
     state.clientSelected = false;
     state.chosenSerial.reset();
-    kitClosing = false;
     if (!createEvents()) return;
     OsEventSignal(state.releaseEvent);
     DkEventTable events;
@@ -357,7 +353,6 @@ void closeKit() noexcept {
     // The kit first: once it is closed no callback can use the mutex or the
     // events below.
     if (kitHandle) {
-        kitClosing = true;
         WDU_Uninit(kitHandle);
         kitHandle = nullptr;
     }
