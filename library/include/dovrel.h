@@ -21,11 +21,11 @@
  *  - once the client has called SelectBySerialNumber, only the adapter it
  *    chose becomes active on its own: the next one plugged in whose serial
  *    number (read whole, and not -1) is the chosen number. Any other adapter
- *    plugged in stays inactive until the client selects it. The chosen
- *    number is that of the last selection that returned 1; a selection that
- *    returned 0 leaves an adapter still active the active and chosen one,
- *    and with none active makes the number asked for the chosen one (so a
- *    client may select its adapter before it is plugged in).
+ *    plugged in stays inactive until the client selects it. Each selection
+ *    sets the chosen number: one that returns 1 chooses its number; one
+ *    that returns 0 keeps an adapter still active as the active and chosen
+ *    one, and with none active chooses the number asked for (so a client
+ *    may select its adapter before it is plugged in).
  * The choice lasts until ShutdownProcedure or the unload.
  *
  * ShutdownProcedure closes the kit; when the library is unloaded without it,

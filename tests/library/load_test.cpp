@@ -355,7 +355,7 @@ TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
 
 // An adapter that holds its serial-number request back keeps the kit's
 // thread in that request until it gives up, as a transfer does, after 4
-// seconds; closing the kit waits for it. The old 10-second wait shows well
+// seconds; closing the kit waits for it. A 10-second wait would show well
 // above these bounds, which leave room for a busy machine.
 constexpr auto kCloseBound = 8s;
 
