@@ -6,20 +6,37 @@
  * loading (any export but ShutdownProcedure) opens the USB driver kit and
  * returns once every adapter attached by then is listed, the first of the list
  * active. With none attached it waits for a first one until 2 seconds after
- * the load at the latest. Later calls do not wait.
+ * the load at the latest. It lists for no more than 2 seconds: an adapter
+ * slower to give its serial number is listed later, as one plugged in later.
+ * Later calls do not wait.
  *
- * Adapters plugged in later are listed as they come. An attach leaves the
- * active adapter (the one selected, or the first at load) active: the calls
- * keep going to it. Only with none active (none was attached, or the active
- * one was unplugged) does the adapter just plugged in, the last of the list,
- * become active. An adapter that is unplugged is dropped from the list; when
- * it was the active one, the exports fail as with no adapter until another is
- * selected or plugged in, and never go to another adapter on their own.
+ * Which adapter is active. Adapters plugged in later are listed as they come.
+ * An attach never takes the calls away from the active adapter (the one
+ * selected, or the first at load). An adapter that is unplugged is dropped
+ * from the list; when it was the active one, none is active: the exports fail
+ * as with no adapter, and never go to another adapter on their own. Then:
+ *  - a client that has never called SelectBySerialNumber gets the next
+ *    adapter plugged in, whichever it is, as the active one (so a program may
+ *    start before its adapter is plugged in);
+ *  - once the client has called SelectBySerialNumber, only the adapter it
+ *    chose becomes active on its own: the next one plugged in whose serial
+ *    number (read whole, and not -1) is the chosen number. Any other adapter
+ *    plugged in stays inactive until the client selects it. Each selection
+ *    sets the chosen number: one that returns 1 chooses its number; one
+ *    that returns 0 keeps an adapter still active as the active and chosen
+ *    one, and with none active chooses the number asked for (so a client
+ *    may select its adapter before it is plugged in).
+ * The choice lasts until ShutdownProcedure or the unload.
  *
  * ShutdownProcedure closes the kit; when the library is unloaded without it,
  * the kit is closed all the same, by a thread of the library's own that ends
  * by itself shortly after the unload. The library's threads run in
- * libdovrel-usb, which stays loaded once loaded.
+ * libdovrel-usb, which stays loaded once loaded. Closing the kit waits for
+ * the serial-number request of an adapter being listed, which gives up after
+ * 4 seconds as a transfer does: ShutdownProcedure, the process's exit, and
+ * the first call after the library is unloaded without ShutdownProcedure and
+ * loaded again (which closes the earlier kit first, then lists for its 2
+ * seconds) wait for it no longer than that.
  *
  * Messages. Problems (no adapter, a failed transfer, a count over a limit) are
  * reported as lines on standard error while the message switch equals 1 (a
@@ -48,15 +65,20 @@
  *
  * Data. Read buffers must hold the number of bytes asked for; they are written
  * only on a success: the whole reply came and, for the I2C reads, its status
- * is 0. Slave addresses are 8-bit (the read/write bit in bit 0; every export
- * sets or clears it itself). Counts in frames go out high byte first.
+ * is 0. A NULL data or read buffer where the count is above 0 (or where there
+ * is no count, as for I2CReceiveByte, I2CReadByte and GetHardwareInfo) is
+ * refused: nothing is sent and the result is 255 (GetSerialNumbers, whose
+ * result is a count, gives 0). With a count of 0 the pointer is not used and
+ * may be NULL. Slave addresses are 8-bit (the read/write bit in bit 0; every
+ * export sets or clears it itself). Counts in frames go out high byte first.
  *
  * Threads. Calls from several threads must be serialised by the caller. The
  * library's own thread, which lists adapters as they come and go, shares
  * nothing with a caller's thread without a lock. ShutdownProcedure called
  * while another thread's call waits for its reply waits until that call has
  * ended (a transfer gives up after 4 seconds); a call made meanwhile waits
- * for the shutdown and then fails as with no adapter.
+ * for the shutdown, wakes when it ends and then fails as with no adapter,
+ * sending nothing.
  */
 #ifndef DOVREL_H
 #define DOVREL_H
@@ -80,14 +102,21 @@ extern "C" {
 DOVREL_API int32_t GetNumberOfDevices(void);
 
 /* Copies the serial numbers of the attached adapters (in list order, at most
- * 10, so serials must hold 10 int32 slots or GetNumberOfDevices() of them) and
- * returns how many it copied; 0 and nothing copied as GetNumberOfDevices.
- * A serial number is the four decimal digits of the adapter's serial-number
- * text ("0042" gives 42); a text that is not four digits reads as -1. */
+ * 10) and returns how many it copied; 0 and nothing copied as
+ * GetNumberOfDevices, or when serials is NULL. serials must always hold 10
+ * int32 slots, whatever GetNumberOfDevices() said just before: the library
+ * lists adapters plugged in on a thread of its own, so one may be added
+ * between the two calls, and the call cannot know the table's size.
+ * A serial number is the first four characters of the adapter's
+ * serial-number text read as decimal digits ("0042" gives 42, "004217" gives
+ * 42 as well: characters after the fourth are not read); a text whose first
+ * four characters are not all digits, or that is shorter, reads as -1, as
+ * does one that could not be read. */
 DOVREL_API int32_t GetSerialNumbers(int32_t* serials);
 
 /* Makes the attached adapter with that serial number active: 1. 0 when none
- * has it; the active adapter then stays the one that was. */
+ * has it; the active adapter then stays the one that was. Either way the
+ * client has chosen: see "Which adapter is active" above. */
 DOVREL_API int32_t SelectBySerialNumber(int32_t serialNumber);
 
 /* Closes the driver kit and its events; its threads have ended when it

@@ -41,8 +41,10 @@ void append(std::vector<uint8_t>& frame, const uint8_t* data, uint32_t count) {
 }
 
 // A read: a status byte in front of count data bytes, which reach the caller
-// only on a whole success (see statusExchange).
+// only on a whole success (see statusExchange). With no buffer for them
+// nothing is sent: the bytes would be lost and the status taken for them.
 uint8_t readWithStatus(const std::vector<uint8_t>& frame, uint32_t count, uint8_t* buffer) {
+    if (count && !buffer) return kNotSent;
     return dovrel::statusExchange(frame, count, buffer);
 }
 

@@ -8,13 +8,17 @@
 #include <atomic>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace dovrel {
 namespace {
 
 constexpr uint32_t kTransferTimeoutMs = 4000;
-constexpr uint32_t kSerialTimeoutMs = 10000;
+// No longer than a transfer: the kit's thread waits for it at an attach, and
+// a shutdown, an unload or the process's exit waits for the kit's thread. An
+// adapter answers in milliseconds.
+constexpr uint32_t kSerialTimeoutMs = kTransferTimeoutMs;
 constexpr uint8_t kSerialSetup[8] = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
 
 const DkMatch kAdapters[] = {
@@ -40,6 +44,11 @@ struct DriverState {
     OS_EVENT_HANDLE releaseEvent = nullptr;
     std::vector<DeviceEntry> devices; // in attach order; position = index + 1
     WDU_DEVICE_HANDLE active = nullptr;
+    // Set by the client's first SelectBySerialNumber: from then on no adapter
+    // becomes active on its own but one with the chosen number plugged in
+    // (none when chosenSerial is empty).
+    bool clientSelected = false;
+    std::optional<int32_t> chosenSerial;
 };
 
 // The callbacks' user data, once seen: stored on the kit's thread and read by
@@ -185,9 +194,18 @@ std::vector<SerialRead> readSerialNumbers(WDU_DEVICE_HANDLE added) {
     return reads;
 }
 
-// An attach lists the adapter and leaves the active one active; only with
-// none active (none yet, or the active one was unplugged) does the last of
-// the list, the one just plugged in, become active.
+// Whether the adapter just listed is the one the client chose, come back:
+// its number read whole and equal to the chosen one. A number that could not
+// be read, or is no number (-1), identifies nothing.
+bool isChosenAdapter(const DeviceEntry& entry) {
+    return state.chosenSerial && entry.serialRead && entry.serial != -1 &&
+           entry.serial == *state.chosenSerial;
+}
+
+// An attach lists the adapter and leaves the active one active. With none
+// active (none yet, or the active one was unplugged) the one just plugged in,
+// the last of the list, becomes active: for a client that has never selected
+// an adapter, whichever it is; once it has, only the adapter it chose.
 bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* userData) {
     driverState = static_cast<DriverState*>(userData);
     DeviceEntry entry;
@@ -211,7 +229,8 @@ bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
             it->serialRead = read.whole;
         }
         rebuildSerialTable();
-        if (!deviceHandle) chooseActiveDevice(static_cast<uint32_t>(state.devices.size()));
+        if (!deviceHandle && (!state.clientSelected || isChosenAdapter(state.devices.back())))
+            chooseActiveDevice(static_cast<uint32_t>(state.devices.size()));
     } catch (...) {
         message("DeviceAttach: failed allocating memory");
         OsEventSignal(state.attachEvent);
@@ -304,6 +323,8 @@ bool waitForAdapters(std::chrono::steady_clock::time_point deadline) {
 void openKit(std::chrono::steady_clock::time_point deadline) noexcept {
     state.devices.clear();
     state.active = nullptr;
+    state.clientSelected = false;
+    state.chosenSerial.reset();
     if (!createEvents()) return;
     OsEventSignal(state.releaseEvent);
     DkEventTable events;
@@ -338,6 +359,8 @@ void closeKit() noexcept {
     state.devices.clear();
     state.devices.shrink_to_fit();
     state.active = nullptr;
+    state.clientSelected = false;
+    state.chosenSerial.reset();
     deviceHandle = nullptr;
     std::fill(std::begin(serialTable), std::end(serialTable), 0);
     if (state.attachEvent) OsEventClose(state.attachEvent);
@@ -355,19 +378,44 @@ int32_t numberOfDevices() {
     return static_cast<int32_t>(std::min<std::size_t>(state.devices.size(), kSerialSlots));
 }
 
+// Never more than the table's 10 slots, however many the count said before:
+// the kit's thread may list an adapter between the two calls.
 int32_t serialNumbers(int32_t* out) {
+    if (!out) return 0;
     const ListLock lock;
     if (serialTable[0] == 0) return 0;
     const std::size_t count = std::min<std::size_t>(state.devices.size(), kSerialSlots);
-    if (out) std::copy_n(serialTable, count, out);
+    std::copy_n(serialTable, count, out);
     return static_cast<int32_t>(count);
 }
 
+namespace {
+
+// A selection that found no adapter with the number still makes the client
+// one that chooses, so no newcomer takes over. An adapter still active stays
+// the target of the calls and is the chosen one; with none active, the number
+// asked for is: that adapter becomes active when it is plugged in.
+void selectionFailed(int32_t serial) {
+    state.clientSelected = true;
+    if (!deviceHandle) {
+        state.chosenSerial = serial;
+        return;
+    }
+    state.chosenSerial.reset();
+    const auto it = std::find_if(state.devices.begin(), state.devices.end(),
+                                 [](const DeviceEntry& e) { return e.handle == deviceHandle; });
+    if (it != state.devices.end() && it->serialRead) state.chosenSerial = it->serial;
+}
+
+} // namespace
+
 int32_t selectBySerialNumber(int32_t serial) {
-    if (!driverState) return 0;
     const ListLock lock;
     const uint32_t count = static_cast<uint32_t>(state.devices.size());
-    if (count == 0) return 0;
+    if (!driverState || count == 0) {
+        selectionFailed(serial);
+        return 0;
+    }
     uint32_t position = 0;
     for (uint32_t i = 0; i < std::min(count, kSerialSlots); ++i)
         if (serialTable[i] == serial) position = i + 1;
@@ -375,11 +423,14 @@ int32_t selectBySerialNumber(int32_t serial) {
     if (!entry) {
         OsEventSignal(state.releaseEvent);
         state.active = nullptr;
+        selectionFailed(serial);
         return 0;
     }
     deviceHandle = entry->handle;
     state.active = entry->handle;
     setPipes(entry->productId);
+    state.clientSelected = true;
+    state.chosenSerial = serial;
     return 1;
 }
 

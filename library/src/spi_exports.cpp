@@ -101,11 +101,11 @@ uint32_t SPI_SetFrequency(uint32_t kHz) {
 uint8_t SPI_Generic(uint16_t count, const uint8_t* writeData, uint8_t* readData) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
         if (count > kMaxSpi) return dovrel::countLimit(kMaxSpi, "SPI_Generic");
-        if (count == 0 || !writeData) return kNotSent;
+        if (count == 0 || !writeData || !readData) return kNotSent;
         const auto frame = countedFrame(cmd::kSpiTransfer, count, writeData, count);
         std::vector<uint8_t> reply(count);
         if (!dovrel::exchange(frame, reply.data(), count)) return kNotSent;
-        if (readData) std::memcpy(readData, reply.data(), count);
+        std::memcpy(readData, reply.data(), count);
         return reply[0];
     });
 }
@@ -126,7 +126,7 @@ uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const uint8_t* wr
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
         if (writeCount > kMaxSpi || readCount > kMaxSpi)
             return dovrel::countLimit(kMaxSpi, "SPI_WriteRead");
-        if (writeCount && !writeData) return kNotSent;
+        if ((writeCount && !writeData) || (readCount && !readData)) return kNotSent;
         std::vector<uint8_t> frame{0, cmd::kSpiWriteRead};
         putCount(frame, writeCount);
         putCount(frame, readCount);
@@ -134,7 +134,7 @@ uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const uint8_t* wr
         frame[0] = frames::packetCount(static_cast<uint32_t>(frame.size()));
         std::vector<uint8_t> reply(readCount);
         if (!dovrel::exchange(frame, reply.data(), readCount)) return kNotSent;
-        if (readCount && readData) std::memcpy(readData, reply.data(), readCount);
+        if (readCount) std::memcpy(readData, reply.data(), readCount);
         return 0;
     });
 }

@@ -47,6 +47,10 @@ constexpr unsigned long kReapableRequest = _IO('U', 0xE7);
 // once: a pause would hold up every other request to the test bed.
 constexpr gulong kEmptyReapPauseUs = 1000;
 std::atomic<bool> pollIsOurs{false};
+// Whether this process serves fake devices. The URB counts poll() goes by
+// are this process's own: another program on the test bed (a child that
+// links the bridge but serves none) polls as any program does.
+std::atomic<bool> servesDevices{false};
 
 // How often poll() looks again while a URB waits but none of its devices is
 // ready (a reply the adapter has not given yet, a transfer not yet discarded).
@@ -626,6 +630,7 @@ struct UmockdevBridge::State {
 
 UmockdevBridge::UmockdevBridge(Adapter& adapter, uint8_t busNumber)
     : state_(std::make_unique<State>(adapter, busNumber)) {
+    servesDevices = true;
     state_->testbed = acquireTestbed();
     state_->handler = umockdev_ioctl_base_new();
     state_->signal = g_signal_connect(state_->handler, "handle-ioctl", G_CALLBACK(&State::onIoctl),
@@ -831,8 +836,9 @@ namespace {
 bool isFakeDevice(int fd) {
     struct stat status {};
     if (fstat(fd, &status) != 0) return false;
-    static std::mutex mutex;
-    static std::map<std::pair<dev_t, ino_t>, bool> known;
+    // Never destroyed: a library's threads may poll until the process ends.
+    static std::mutex& mutex = *new std::mutex;
+    static auto& known = *new std::map<std::pair<dev_t, ino_t>, bool>;
     const std::pair key{status.st_dev, status.st_ino};
     {
         const std::lock_guard lock(mutex);
@@ -864,6 +870,7 @@ short fakeDeviceEvents(int fd) {
 extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout) {
     using Poll = int (*)(struct pollfd*, nfds_t, int);
     static const auto next = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+    if (!emu::servesDevices) return next(fds, count, timeout);
     std::vector<nfds_t> fakes;
     for (nfds_t i = 0; i < count; ++i)
         if (fds[i].fd >= 0 && fds[i].events == POLLOUT && isFakeDevice(fds[i].fd))

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -195,8 +196,8 @@ TEST_F(DovrelLink, ASlowSerialNumberHoldsNoCallBack) {
         answers.count = api().GetNumberOfDevices();
         done = true;
     });
-    // Well within the host's 10-second time-out of the held request.
-    const auto bound = Clock::now() + 5s;
+    // Within the host's 4-second time-out of the held request.
+    const auto bound = Clock::now() + 3s;
     while (!done && Clock::now() < bound)
         std::this_thread::sleep_for(10ms);
     const bool answeredWhileHeld = done && slow.adapter.stringRequestHeld();
@@ -258,8 +259,9 @@ TEST_F(DovrelLink, TheTableFollowsTheDetachOfTheFirstAdapter) {
 // The adapter the client chose stays the target of every export that sends a
 // frame while a second and then a third adapter are plugged in; no call goes
 // elsewhere while the library lists them on the kit's thread, and a failed
-// selection in between changes nothing. Only once the chosen adapter is gone
-// does the one plugged in next become active.
+// selection in between changes nothing. Once the chosen adapter is gone, it
+// alone becomes active again when it is plugged in (see
+// AClientThatChoseGetsOnlyItsOwnAdapterBack for the others).
 TEST_F(DovrelLink, AnAdapterPluggedInLeavesTheChosenOneActive) {
     // Different products: the newcomers' pipes are 2/0x82, the chosen one's 3/0x83.
     Fake& chosen = add(0x2004, u"0017", 0x17);
@@ -302,7 +304,7 @@ TEST_F(DovrelLink, AnAdapterPluggedInLeavesTheChosenOneActive) {
     chosen.bridge.unplug();
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
     EXPECT_EQ(api().GetFirmwareRevision(), 255);
-    // Plugged in again with none active, it is the last of the list and active.
+    // Plugged in again, the chosen adapter is active again.
     ASSERT_TRUE(chosen.bridge.plug());
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }));
     EXPECT_EQ(serials(), (std::vector<int32_t>{42, 99, 17}));
@@ -311,6 +313,167 @@ TEST_F(DovrelLink, AnAdapterPluggedInLeavesTheChosenOneActive) {
         if (fake.get() != &chosen) {
             EXPECT_EQ(fake->adapter.frameCount(), 0u);
         }
+    }
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// How the client came to the adapter it has, and whether an adapter plugged
+// in after the active one is gone takes over.
+struct ChoiceCase {
+    const char* name;
+    std::function<void(const dovrel_test::Api&)> choose;
+    bool newcomerTakesOver;
+    friend void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DovrelChoice : public DovrelLink, public testing::WithParamInterface<ChoiceCase> {};
+
+// Adapter 17 is active (the first at load), 63 plugged in later. Then the
+// client chooses (or not), 17 is unplugged, 42 is plugged in, and 17 comes
+// back. A client that never selected gets the newcomer; one that did gets
+// nothing until its own adapter is back, and 63 never gets a frame.
+TEST_P(DovrelChoice, AClientThatChoseGetsOnlyItsOwnAdapterBack) {
+    const ChoiceCase& c = GetParam();
+    Fake& chosen = add(0x2004, u"0017", 0x17);
+    Fake& present = add(0x2001, u"0063", 0x63);
+    Fake& newcomer = add(0x2001, u"0042", 0x42);
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    ASSERT_TRUE(present.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    api().ShowDLLErrorMessages(0);
+    c.choose(api());
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+
+    chosen.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 255);
+
+    ASSERT_TRUE(newcomer.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{63, 42}));
+    const uint8_t data[] = {1, 2};
+    if (c.newcomerTakesOver) {
+        EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+        EXPECT_EQ(api().I2CWriteArray(0xA0, 0x00, 2, data), 1); // no slave: address NACK
+        EXPECT_EQ(newcomer.adapter.frames().size(), 2u);
+    } else {
+        EXPECT_EQ(api().GetFirmwareRevision(), 255);
+        EXPECT_EQ(api().I2CWriteArray(0xA0, 0x00, 2, data), 255);
+        EXPECT_EQ(newcomer.adapter.frameCount(), 0u);
+    }
+
+    // The chosen adapter back: active again for a client that chose; an
+    // attach never moves the calls away from the newcomer otherwise.
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }));
+    EXPECT_EQ(serials(), (std::vector<int32_t>{63, 42, 17}));
+    EXPECT_EQ(api().GetFirmwareRevision(), c.newcomerTakesOver ? 0x42 : 0x17);
+    EXPECT_EQ(present.adapter.frameCount(), 0u);
+    if (!c.newcomerTakesOver) {
+        EXPECT_EQ(newcomer.adapter.frameCount(), 0u);
+    }
+
+    // Selecting again chooses anew: the newcomer now.
+    EXPECT_EQ(api().SelectBySerialNumber(42), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, DovrelChoice,
+    testing::Values(
+        ChoiceCase{"NeverSelected", [](const dovrel_test::Api&) {}, true},
+        ChoiceCase{"Selected",
+                   [](const dovrel_test::Api& a) { EXPECT_EQ(a.SelectBySerialNumber(17), 1); },
+                   false},
+        // A failed selection keeps the earlier choice.
+        ChoiceCase{"SelectedThenFailed",
+                   [](const dovrel_test::Api& a) {
+                       EXPECT_EQ(a.SelectBySerialNumber(17), 1);
+                       EXPECT_EQ(a.SelectBySerialNumber(99), 0);
+                   },
+                   false},
+        // With an adapter active, it chooses the one that stays active.
+        ChoiceCase{"OnlyFailed",
+                   [](const dovrel_test::Api& a) { EXPECT_EQ(a.SelectBySerialNumber(99), 0); },
+                   false}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// A selection that fails with no adapter active chooses the number asked
+// for: another adapter plugged in is listed but not active, the one asked for
+// becomes active when it is plugged in. The latest failed request counts.
+TEST_F(DovrelLink, ASelectionWithNoAdapterActiveWaitsForTheAdapterAskedFor) {
+    Fake& other = add(0x2001, u"0042", 0x42);
+    Fake& asked = add(0x2004, u"0017", 0x17);
+    ASSERT_TRUE(library.load()); // returns after the first-adapter wait
+    api().ShowDLLErrorMessages(0);
+    EXPECT_EQ(api().SelectBySerialNumber(99), 0);
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+    ASSERT_TRUE(other.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 255);
+    EXPECT_EQ(other.adapter.frameCount(), 0u);
+    ASSERT_TRUE(asked.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    EXPECT_EQ(other.adapter.frameCount(), 0u);
+    EXPECT_EQ(api().SelectBySerialNumber(42), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+// A client sizes its table by GetNumberOfDevices, then the kit's thread lists
+// another adapter before the copy: the copy holds more than the count said,
+// so the table must have the 10 slots dovrel.h asks for, and they are never
+// overrun, also with more than 10 adapters coming and going between the count
+// and the copy.
+TEST_F(DovrelLink, ATableOfTenIsNeverOverrunByAnAttachBetweenCountAndCopy) {
+    constexpr int32_t kGuard = -7;
+    // 10 slots and two behind them that must stay as they are.
+    const auto copy = [&](std::vector<int32_t>& table) {
+        table.assign(12, kGuard);
+        const int32_t copied = api().GetSerialNumbers(table.data());
+        EXPECT_EQ(table[10], kGuard);
+        EXPECT_EQ(table[11], kGuard);
+        EXPECT_EQ(std::count(table.begin(), table.begin() + 10, kGuard), 10 - copied);
+        return copied;
+    };
+    std::vector<int32_t> table;
+    for (int n = 1; n <= 12; ++n) {
+        const std::u16string serial = u"00" + std::u16string(1, char16_t(u'0' + n / 10)) +
+                                      std::u16string(1, char16_t(u'0' + n % 10));
+        add(0x2004, serial, static_cast<uint8_t>(n));
+    }
+    ASSERT_TRUE(fakes[0]->bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    ASSERT_TRUE(fakes[1]->bridge.plug());
+    // The count was 1; the copy after the attach holds 2.
+    ASSERT_TRUE(eventually([&] { return copy(table) == 2; }));
+    EXPECT_EQ(std::vector<int32_t>(table.begin(), table.begin() + 2), (std::vector<int32_t>{1, 2}));
+
+    for (int n = 2; n < 11; ++n)
+        ASSERT_TRUE(fakes[n]->bridge.plug());
+    ASSERT_TRUE(eventually([&] {
+        return std::all_of(fakes.begin(), fakes.begin() + 11,
+                           [](const auto& f) { return !f->adapter.controlRequests().empty(); });
+    }));
+    // Eleven attached and more coming and going: always 10 copied, no more.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(api().GetNumberOfDevices(), 10);
+        fakes[11]->adapter.clearLog();
+        ASSERT_TRUE(fakes[11]->bridge.plug());
+        EXPECT_EQ(copy(table), 10);
+        ASSERT_TRUE(eventually([&] { return !fakes[11]->adapter.controlRequests().empty(); }));
+        EXPECT_EQ(copy(table), 10);
+        fakes[11]->bridge.unplug();
+        EXPECT_EQ(copy(table), 10);
     }
     api().ShutdownProcedure();
     library.unload();

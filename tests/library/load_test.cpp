@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -287,9 +290,11 @@ TEST_F(DovrelLoad, TwoAdaptersAtLoadAreSelectedBySerialNumber) {
     ASSERT_TRUE(a42.bridge.plug());
     ASSERT_TRUE(library.load());
     ASSERT_EQ(api().GetNumberOfDevices(), 2);
-    // An array of exactly the count is enough.
-    std::vector<int32_t> table(2);
+    // The 10 slots dovrel.h asks for; those behind the count stay as they were.
+    std::vector<int32_t> table(10, -7);
     EXPECT_EQ(api().GetSerialNumbers(table.data()), 2);
+    EXPECT_EQ(std::count(table.begin(), table.end(), -7), 8);
+    table.resize(2);
     // In the order the system reported them.
     std::sort(table.begin(), table.end());
     EXPECT_EQ(table, (std::vector<int32_t>{17, 42}));
@@ -346,6 +351,120 @@ TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
     EXPECT_EQ(api().SelectBySerialNumber(table[9]), 1);
     EXPECT_EQ(api().GetFirmwareRevision(), table[9]);
     api().ShutdownProcedure();
+}
+
+// An adapter that holds its serial-number request back keeps the kit's
+// thread in that request until it gives up, as a transfer does, after 4
+// seconds; closing the kit waits for it. A 10-second wait would show well
+// above these bounds, which leave room for a busy machine.
+constexpr auto kCloseBound = 8s;
+
+std::chrono::milliseconds since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+// Polls for longer than eventually(): across a held request's time-out.
+bool within(std::chrono::seconds bound, const std::function<bool()>& condition) {
+    const auto end = Clock::now() + bound;
+    while (!condition() && Clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    return condition();
+}
+
+TEST_F(DovrelLoad, AShutdownEndsSoonAfterAnAdapterThatHoldsItsSerialNumberBack) {
+    ASSERT_TRUE(a17.bridge.plug());
+    const int threads = threadCount();
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    a42.adapter.holdStringRequests(true);
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return a42.adapter.stringRequestHeld(); }));
+    const auto start = Clock::now();
+    api().ShutdownProcedure();
+    EXPECT_LT(since(start), kCloseBound) << since(start).count() << " ms";
+    EXPECT_EQ(threadCount(), threads);
+    api().ShowDLLErrorMessages(0);
+    EXPECT_EQ(api().GetNumberOfDevices(), 0);
+    a42.adapter.holdStringRequests(false);
+    library.unload();
+}
+
+// Two adapters holding their numbers back: the attach of the second asks the
+// first again, then the second. A shutdown meanwhile waits for the request
+// under way and asks no more.
+TEST_F(DovrelLoad, AShutdownWaitsForOneHeldSerialNumberRequestAtMost) {
+    Fake& third = addNumbered(99, 0x2004);
+    ASSERT_TRUE(a17.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    a42.adapter.holdStringRequests(true);
+    third.adapter.holdStringRequests(true);
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return a42.adapter.stringRequestHeld(); }));
+    ASSERT_TRUE(third.bridge.plug());
+    // The first attach ends when its request gives up (the adapter listed
+    // without a number); the second begins at once, with the first again.
+    api().ShowDLLErrorMessages(0);
+    ASSERT_TRUE(within(10s, [&] { return api().GetNumberOfDevices() == 2; }));
+    const auto start = Clock::now();
+    api().ShutdownProcedure();
+    // One request's 4 seconds at most, not two.
+    EXPECT_LT(since(start), 6s) << since(start).count() << " ms";
+    EXPECT_FALSE(third.adapter.stringRequestHeld());
+    a42.adapter.holdStringRequests(false);
+    third.adapter.holdStringRequests(false);
+    library.unload();
+}
+
+// A client whose process ends without ShutdownProcedure, the library loaded
+// and the kit's thread in a held request: the exit waits for it no longer
+// than its time-out. The client is this program run again as a child,
+// under the same test bed, doing only that.
+TEST_F(DovrelLoad, AProcessExitEndsSoonAfterAnAdapterThatHoldsItsSerialNumberBack) {
+    a42.adapter.holdStringRequests(true);
+    ASSERT_TRUE(a42.bridge.plug());
+    const auto start = Clock::now();
+    setenv("DOVREL_EXIT_CLIENT", "1", 1);
+    const dovrel_test::ProgramRun run = dovrel_test::runProgram(
+        "/proc/self/exe", {"--gtest_filter=DovrelExitClient.LoadsCallsAndExits"});
+    unsetenv("DOVREL_EXIT_CLIENT");
+    const auto took = since(start);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("listed 0\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(a42.adapter.stringRequestHeld());
+    // The first call's 2-second listing, then the exit's wait.
+    EXPECT_LT(took, kCloseBound) << took.count() << " ms";
+    a42.adapter.holdStringRequests(false);
+}
+
+// The child of the test above: skipped unless it runs as that child.
+TEST(DovrelExitClient, LoadsCallsAndExits) {
+    if (!std::getenv("DOVREL_EXIT_CLIENT")) GTEST_SKIP() << "run by another test";
+    dovrel_test::Library client;
+    ASSERT_TRUE(client.load());
+    std::printf("listed %d\n", static_cast<int>(client->GetNumberOfDevices()));
+    std::fflush(stdout);
+    std::exit(0); // the library loaded, the kit open
+}
+
+// Unloaded without ShutdownProcedure while the kit's thread waits in a held
+// request, and loaded again: the first call closes the earlier kit first
+// (no longer than the request's time-out), then lists for its 2 seconds.
+TEST_F(DovrelLoad, TheFirstCallAfterAReloadEndsSoonAfterAHeldSerialNumberRequest) {
+    a42.adapter.holdStringRequests(true);
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(library.load());
+    api().ShowDLLErrorMessages(0);
+    EXPECT_EQ(api().GetNumberOfDevices(), 0); // not listed within the first call's listing
+    ASSERT_TRUE(a42.adapter.stringRequestHeld());
+    library.unload();
+    ASSERT_TRUE(library.load());
+    const auto start = Clock::now();
+    api().ShowDLLErrorMessages(0);
+    EXPECT_LT(since(start), kCloseBound) << since(start).count() << " ms";
+    a42.adapter.holdStringRequests(false);
+    api().ShutdownProcedure();
+    library.unload();
 }
 
 } // namespace

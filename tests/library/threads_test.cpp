@@ -113,4 +113,62 @@ TEST_F(DovrelThreads, AShutdownWaitsForACallThatWaitsForItsReply) {
     library.unload();
 }
 
+// A call made on another thread while ShutdownProcedure waits for a call in
+// flight: it waits for the shutdown (it sends nothing, and returns only once
+// the shutdown has returned), is woken when the shutdown ends, and then fails
+// as with no adapter. The wake-up is bounded: a call never woken fails the
+// test instead of hanging it.
+TEST_F(DovrelThreads, ACallMadeDuringAShutdownWaitsForItAndFindsNoAdapter) {
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    api().ShowDLLErrorMessages(0);
+    chosen.adapter.clearLog();
+    // The call in flight: its reply never comes, so it holds the shutdown
+    // for the transfer's 4-second time-out.
+    chosen.adapter.dropNextReply();
+    std::thread inFlight([&] { api().GetFirmwareRevision(); });
+    ASSERT_TRUE(eventually([&] { return chosen.adapter.frameCount() == 1; }));
+
+    std::atomic<bool> shutdownCalled{false};
+    std::atomic<bool> shutdownReturned{false};
+    std::thread shutdown([&] {
+        shutdownCalled = true;
+        api().ShutdownProcedure();
+        shutdownReturned = true;
+    });
+    ASSERT_TRUE(eventually([&] { return shutdownCalled.load(); }));
+    // Time for the shutdown to begin its wait, far less than the call in
+    // flight has left.
+    std::this_thread::sleep_for(500ms);
+
+    std::atomic<bool> lateReturned{false};
+    std::atomic<bool> returnedBeforeShutdown{false};
+    std::atomic<int> lateResult{-1};
+    std::thread late([&] {
+        const int result = api().GetFirmwareRevision();
+        returnedBeforeShutdown = !shutdownReturned;
+        lateResult = result;
+        lateReturned = true;
+    });
+    shutdown.join();
+    inFlight.join();
+    // Woken by the shutdown's end: well within this bound.
+    const auto bound = Clock::now() + 10s;
+    while (!lateReturned && Clock::now() < bound)
+        std::this_thread::sleep_for(10ms);
+    const bool woken = lateReturned;
+    if (!woken) {
+        // Another call's end wakes it, so that the test can end.
+        api().GetNumberOfDevices();
+    }
+    late.join();
+    EXPECT_TRUE(woken) << "the call made during the shutdown was not woken by its end";
+    EXPECT_FALSE(returnedBeforeShutdown);
+    EXPECT_EQ(lateResult, 255);
+    // Only the frame of the call in flight went out.
+    EXPECT_EQ(chosen.adapter.frameCount(), 1u);
+    library.unload();
+}
+
 } // namespace
