@@ -1,5 +1,7 @@
 #include "common/memory/file_io.h"
 
+#include "common/memory/file_attributes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -147,20 +150,26 @@ Error cannotWrite(const fs::path& path, int why) {
 }
 
 // The file a save replaces, links followed, and what it is now when there
-// is one.
+// is one: its permissions and its extended attributes (its access list
+// among them), which the new file takes.
 struct SaveTarget {
     fs::path file;
     std::optional<struct stat> old;
+    std::vector<Attribute> attributes;
 };
 
+Error cannotKeep(const fs::path& path, const AttributeLost& lost) {
+    return ioError(ErrorKind::Io, "Cannot write", path, describe(lost));
+}
+
 // Where a save of `path` goes, or why it is refused before anything is
-// written: a link loop, a target that is no plain file or that the user may
-// not write.
+// written: a link loop, a target that is no plain file, that the user may
+// not write, or whose attributes the user cannot read to keep them.
 Result<SaveTarget> findSaveTarget(const fs::path& path) {
     // Through a link the file it names is replaced, not the link.
     const std::optional<fs::path> resolved = followLinks(path);
     if (!resolved) return cannotWrite(path, errno);
-    SaveTarget target{*resolved, std::nullopt};
+    SaveTarget target{*resolved, std::nullopt, {}};
     struct stat st {};
     if (::stat(target.file.c_str(), &st) != 0) {
         if (errno != ENOENT) return cannotWrite(path, errno);
@@ -170,6 +179,8 @@ Result<SaveTarget> findSaveTarget(const fs::path& path) {
     // A file the user cannot write is refused as an unwritable folder is,
     // though the rename would need only the folder's permission.
     if (const int why = whyNotWritable(target.file, st)) return cannotWrite(path, why);
+    if (const auto lost = readAttributes(target.file.c_str(), target.attributes))
+        return cannotKeep(path, *lost);
     target.old = st;
     return target;
 }
@@ -271,13 +282,20 @@ std::optional<Error> saveFile(const fs::path& path,
     }
     if (fd < 0) return fail(errno);
     Descriptor file(fd);
+    const auto lose = [&](const AttributeLost& lost) {
+        ::unlink(temp.c_str());
+        return cannotKeep(path, lost);
+    };
     if (old) {
         // The replaced file keeps its owner and group where the system lets
-        // the user give them, and its permissions.
+        // the user give them, and its permissions: the access list it had,
+        // not one the folder hands new files.
         if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 &&
             ::fchown(file.get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
             // Neither: the file becomes the user's own, as a new one would.
         }
+        if (const auto lost = dropInheritedAccessList(file.get(), found.value().attributes))
+            return lose(*lost);
         ::fchmod(file.get(), old->st_mode & 07777);
     }
 
@@ -290,6 +308,13 @@ std::optional<Error> saveFile(const fs::path& path,
     produce([&](std::string_view piece) {
         if (written && !writeAll(file.get(), piece.data(), piece.size())) failed();
     });
+    // The attributes after the data, which would clear some of them (file
+    // capabilities); their access list sets the group bits to its mask, as
+    // the old file has them. A save that cannot keep one does not replace.
+    if (written) {
+        if (const auto lost = writeAttributes(file.get(), found.value().attributes))
+            return lose(*lost);
+    }
     // The data is on the disk before the name points at it: after a power
     // cut the name holds the old file or the new one, never an empty one.
     if (written && ::fsync(file.get()) != 0) failed();

@@ -23,8 +23,9 @@ constexpr std::size_t kMaxFileSize = 256 * 1024 * 1024;
 Result<int> openPlainFile(const std::filesystem::path& path);
 
 // The checks saveFile makes before it writes anything (links followed, the
-// target a plain file or none, writable): nullopt when a save may go ahead,
-// else the same error saveFile would give. Nothing is opened.
+// target a plain file or none, writable, its attributes readable): nullopt
+// when a save may go ahead, else the same error saveFile would give. Nothing
+// is opened.
 std::optional<Error> checkSaveTarget(const std::filesystem::path& path);
 
 // Hands the file to `take` in pieces, in order, until `take` returns false or
@@ -42,7 +43,9 @@ Result<Bytes> loadHex(const std::filesystem::path& path, std::size_t size);
 
 // nullopt on success, else why it failed ("Cannot write" and the file's
 // name). The new file is written and synced beside the target under a
-// hidden name, then renamed over it; it keeps the old file's permissions.
+// hidden name, then renamed over it; it keeps the old file's permissions,
+// access list and extended attributes, and where the system will not let
+// one be kept the save is refused rather than change who may use the file.
 // A target the user cannot write, or one without any write permission, is
 // refused as an unwritable folder is, and nothing is replaced; so is one
 // that is no plain file (a folder, a named pipe, a device node, a socket),

@@ -18,6 +18,8 @@ namespace {
 
 std::atomic<bool> closingFails{false};
 std::atomic<bool> syncingFails{false};
+std::atomic<memory_test::SettingAttributes> settingAttributes{
+    memory_test::SettingAttributes::Works};
 
 std::mutex lastSyncedMutex;
 std::string lastSynced;
@@ -80,6 +82,10 @@ void failClosingPartFiles(bool on) {
 
 void failSyncingPartFiles(bool on) {
     syncingFails = on;
+}
+
+void setAttributesOfPartFiles(SettingAttributes how) {
+    settingAttributes = how;
 }
 
 std::string lastSyncedPartFile() {
@@ -167,4 +173,15 @@ extern "C" int fsync(int fd) {
         }
     }
     return real(fd);
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+    using Set = int (*)(int, const char*, const void*, size_t, int);
+    static const auto real = next<Set>("fsetxattr");
+    const memory_test::SettingAttributes how = settingAttributes;
+    if (how == memory_test::SettingAttributes::Works || !namesAPartFile(fd))
+        return real(fd, name, value, size, flags);
+    if (how == memory_test::SettingAttributes::FailsButHolds) real(fd, name, value, size, flags);
+    errno = EPERM;
+    return -1;
 }

@@ -18,6 +18,12 @@ void failClosingPartFiles(bool on);
 // (EIO), as when the disk refuses the data it was handed.
 void failSyncingPartFiles(bool on);
 
+// How setting an extended attribute on a ".part" file goes: as the system
+// lets it, refused (EPERM), or refused after all though the file took the
+// value (as when the system gave the file that label itself).
+enum class SettingAttributes { Works, Fails, FailsButHolds };
+void setAttributesOfPartFiles(SettingAttributes how);
+
 // The full name of the last ".part" file synced, whether or not it failed.
 std::string lastSyncedPartFile();
 

@@ -1,0 +1,213 @@
+// What a save promises besides the data: a folder in the file's place is
+// refused before anything is written, the rename is made to last, a hidden
+// name already taken is passed over, an ordinary user keeps a group of their
+// own, and links are followed as far as the system follows them.
+#include "common/memory/file_io.h"
+#include "tests/memory/failing_writes.h"
+#include "tests/support/save_faults.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace memfile;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+class FileSave : public ::testing::Test {
+  protected:
+    void TearDown() override { memory_test::watchFolderSyncs({}); }
+    fs::path path(const std::string& name) const {
+        return fs::path(dir.path().toStdString()) / name;
+    }
+    static void put(const fs::path& p, const std::string& data) {
+        std::ofstream(p, std::ios::binary)
+            .write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+    static std::string contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::size_t namesIn(const fs::path& folder) {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+    static struct stat statOf(const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st;
+    }
+    QTemporaryDir dir;
+};
+
+// Gives this thread back its supplementary groups.
+class ThreadGroups {
+  public:
+    explicit ThreadGroups(std::vector<gid_t> groups) : groups_(std::move(groups)) {}
+    ~ThreadGroups() { ::syscall(SYS_setgroups, groups_.size(), groups_.data()); }
+    ThreadGroups(const ThreadGroups&) = delete;
+    ThreadGroups& operator=(const ThreadGroups&) = delete;
+
+  private:
+    std::vector<gid_t> groups_;
+};
+
+} // namespace
+
+// The refusal comes before the data: on a full disk it is still the folder
+// that is named, not the disk, and nothing is left in or beside it.
+TEST_F(FileSave, AFolderInTheFilesPlaceIsNamedOnAFullDisk) {
+    fs::create_directory(path("image.bin"));
+    for (int round = 0; round < 2; ++round) {
+        const save_faults::Disarm disarm = save_faults::fillDiskAfter(8);
+        const auto error = saveFile(path("image.bin"), Bytes(4096, 1));
+        const auto hex = saveHex(path("image.bin"), Bytes(4096, 1));
+        disarm();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, "Cannot write \"image.bin\": Is a directory");
+        ASSERT_TRUE(hex);
+        EXPECT_EQ(hex->message, "Cannot write \"image.bin\": Is a directory");
+        EXPECT_TRUE(fs::is_empty(path("image.bin")));
+        EXPECT_EQ(namesIn(path("")), 1u);
+    }
+}
+
+// After the rename the folder that holds the file is synced, so that the new
+// name survives a power cut: a sync of that folder happens while the name
+// already holds the new file. Through a link, the folder of the file it names.
+TEST_F(FileSave, TheFolderIsSyncedAfterTheRename) {
+    fs::create_directory(path("real"));
+    fs::create_directory(path("links"));
+    put(path("real/file.bin"), "old");
+    fs::create_symlink("../real/file.bin", path("links/file.bin"));
+    const fs::path real = fs::canonical(path("real"));
+    for (const char* name : {"real/file.bin", "links/file.bin", "real/new.bin"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = real / fs::path(name).filename();
+        memory_test::watchFolderSyncs(file.string());
+        ASSERT_FALSE(saveFile(path(name), Bytes{'n', 'e', 'w'}));
+        const std::vector<memory_test::FolderSync> syncs = memory_test::folderSyncs();
+        memory_test::watchFolderSyncs({});
+        const unsigned long long saved = statOf(file).st_ino;
+        bool synced = false;
+        for (const memory_test::FolderSync& sync : syncs)
+            synced = synced || (sync.folder == real.string() && sync.watchedInode == saved);
+        EXPECT_TRUE(synced) << syncs.size() << " folder syncs, none of " << real
+                            << " after the rename";
+    }
+}
+
+// The hidden name a save would take is already there (a file of someone
+// else's): the save passes over it, and over the next ones, and leaves them.
+TEST_F(FileSave, AHiddenNameAlreadyTakenTriesTheNext) {
+    const fs::path f = path("taken.bin");
+    put(f, "old");
+    ASSERT_FALSE(saveFile(f, Bytes{'1'}));
+    // ".taken.bin.<process>.<count>.part": the next save counts on.
+    const std::string used = fs::path(memory_test::lastSyncedPartFile()).filename().string();
+    const std::size_t end = used.rfind(".part");
+    const std::size_t start = used.rfind('.', end - 1) + 1;
+    ASSERT_NE(end, std::string::npos);
+    const unsigned long count = std::stoul(used.substr(start, end - start));
+    std::vector<fs::path> taken;
+    for (unsigned long next = count + 1; next <= count + 3; ++next) {
+        taken.push_back(path(used.substr(0, start) + std::to_string(next) + ".part"));
+        put(taken.back(), "someone else's");
+    }
+    ASSERT_FALSE(saveFile(f, Bytes{'2'}));
+    EXPECT_EQ(contents(f), "2");
+    for (const fs::path& p : taken)
+        EXPECT_EQ(contents(p), "someone else's") << p;
+    EXPECT_EQ(namesIn(path("")), 1u + taken.size());
+}
+
+// An ordinary user's save keeps the file's group where it is one of the
+// user's groups, whether the file was theirs or another user's they may
+// write (which becomes theirs, as a new file would).
+TEST_F(FileSave, AnOrdinaryUserKeepsAGroupOfTheirOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
+    std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    groups.resize(
+        static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    gid_t theirs = kNobody;
+    for (const gid_t g : groups)
+        if (g != kNobody) theirs = g;
+    // Without one, this thread alone is given group 0 for the test (the
+    // system call itself: the C library's would give every thread it).
+    const ThreadGroups restore(groups);
+    if (theirs == kNobody) {
+        const gid_t root = 0;
+        if (::syscall(SYS_setgroups, 1, &root) != 0)
+            GTEST_SKIP() << "this thread has no group besides nobody's own to keep, and may "
+                            "not take one: "
+                         << std::strerror(errno);
+        theirs = root;
+    }
+    ::chmod(path("").c_str(), 0777);
+    struct Owner {
+        const char* file;
+        uid_t owner;
+    };
+    for (const Owner& o : {Owner{"nobodys.bin", kNobody}, Owner{"daemons.bin", 1}}) {
+        SCOPED_TRACE(o.file);
+        const fs::path f = path(o.file);
+        put(f, "old");
+        ASSERT_EQ(::chown(f.c_str(), o.owner, theirs), 0);
+        ASSERT_EQ(::chmod(f.c_str(), 0666), 0);
+        for (int round = 0; round < 2; ++round) {
+            save_faults::Disarm disarm;
+            if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm); !cannot.empty())
+                GTEST_SKIP() << cannot;
+            const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
+            disarm();
+            ASSERT_FALSE(error) << error->message;
+            EXPECT_EQ(contents(f), "new");
+            EXPECT_EQ(statOf(f).st_uid, kNobody);
+            EXPECT_EQ(statOf(f).st_gid, theirs);
+            EXPECT_EQ(statOf(f).st_mode & 07777, 0666u);
+        }
+    }
+}
+
+// A chain of 40 links is followed to its file, as the system follows one; a
+// 41st is refused as a loop, and nothing is written. Readers agree.
+TEST_F(FileSave, LinksAreFollowedUpToForty) {
+    put(path("file.bin"), "old");
+    // link0 -> link1 -> ... -> link40 -> file.bin
+    fs::create_symlink("file.bin", path("link40"));
+    for (int i = 39; i >= 0; --i)
+        fs::create_symlink("link" + std::to_string(i + 1), path("link" + std::to_string(i)));
+    const std::size_t names = namesIn(path(""));
+
+    EXPECT_FALSE(saveFile(path("link1"), Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(contents(path("file.bin")), "new");
+    EXPECT_TRUE(fs::is_symlink(path("link1")));
+    const auto read = readFile(path("link1"));
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read.value(), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(namesIn(path("")), names);
+
+    const auto error = saveFile(path("link0"), Bytes{'4', '1'});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Cannot write \"link0\": Too many levels of symbolic links");
+    EXPECT_EQ(contents(path("file.bin")), "new");
+    EXPECT_EQ(namesIn(path("")), names);
+    const auto loop = readFile(path("link0"));
+    ASSERT_FALSE(loop);
+    EXPECT_EQ(loop.error().message, "Cannot open \"link0\": Too many levels of symbolic links");
+}
