@@ -37,15 +37,15 @@ constexpr char kSpiTable[] = "SPI Data File 2\r\n"
                              "Sequence:01\r\n";
 
 const char* const kReaders[] = {
-    "smallEeOpenHex",   // a one-byte-address EEPROM panel: Intel HEX
-    "smallEeOpenMem",   // the same panel: its .mem layout
-    "eepromOpenMem",    // a two-byte-address EEPROM panel: its .mem layout
-    "eepromOpenCsv",    // the same panel: grid text
-    "threeByteOpenBin", // a three-byte-address EEPROM panel: a raw image
-    "expertOpen",       // the expert mode's File > Open
-    "flashOpen",        // the flash panel's data file at Open
-    "flashWrite",       // the same file replaced after Open, at Write All
-    "flashVerify",      // and at Verify
+    "smallEeOpenHex", // a one-byte-address EEPROM panel: Intel HEX
+    "smallEeOpenMem", // the same panel: its .mem layout
+    "eepromOpenMem",  // a two-byte-address EEPROM panel: its .mem layout
+    "eepromOpenCsv",  // the same panel: grid text
+    "eepromOpenBin",  // the same panel: a raw image (as the larger panels read one)
+    "expertOpen",     // the expert mode's File > Open
+    "flashOpen",      // the flash panel's data file at Open
+    "flashWrite",     // the same file replaced after Open, at Write All
+    "flashVerify",    // and at Verify
 };
 
 QStringList one(const QString& text) {
@@ -157,7 +157,7 @@ ReadingWindow SerevoOpenFaults::open(const std::string& reader) {
     if (reader == "smallEeOpenMem") return memoryPanel("mnu2K", 3, "mem", true);
     if (reader == "eepromOpenMem") return memoryPanel("mnu8K", 3, "mem");
     if (reader == "eepromOpenCsv") return memoryPanel("mnu8K", 4, "csv");
-    if (reader == "threeByteOpenBin") return memoryPanel("mnu128k", 1, "bin");
+    if (reader == "eepromOpenBin") return memoryPanel("mnu8K", 1, "bin");
     if (reader.starts_with("flash")) return flash(reader);
     // The expert mode, with a table opened from a file and a row inserted.
     clickMenu("mnuExpert");
