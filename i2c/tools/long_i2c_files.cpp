@@ -40,8 +40,14 @@ QString errorText(const memfile::Error& error) {
     return QString::fromStdString(error.message);
 }
 
-// The file as it is, or an empty one when there is none yet.
+// The file as it is, or an empty one when there is none yet. A target the
+// save would refuse is refused before it is read: a named pipe in its place
+// would hold the read until someone writes to it.
 std::optional<ini::IniFile> existingFile(const QString& path) {
+    if (const auto refused = memfile::checkSaveTarget(memfile::pathOf(path))) {
+        ui::message(errorText(*refused), ui::Buttons::Ok, ui::Icon::Error);
+        return std::nullopt;
+    }
     if (!QFileInfo::exists(path)) return ini::IniFile{};
     const auto bytes = memfile::readFile(memfile::pathOf(path));
     if (!bytes) {
@@ -189,6 +195,14 @@ void TfrmLongI2C::mnuPrintClick() {
     takeGridEdit();
     QPrinter printer;
     if (!ui::printDialog(this, printer)) return;
+    // Printed into a file, the printer writes it in place: only a plain file
+    // (or a new one) is taken, never a pipe or a device node.
+    if (const QString out = printer.outputFileName(); !out.isEmpty()) {
+        if (const auto refused = memfile::checkSaveTarget(memfile::pathOf(out))) {
+            ui::message(errorText(*refused), ui::Buttons::Ok, ui::Icon::Error);
+            return;
+        }
+    }
     // Plain lines in Courier New, on as many pages as they take.
     QPainter painter;
     if (!painter.begin(&printer)) return;

@@ -2,6 +2,8 @@
 
 #include "common/adapter/status.h"
 #include "common/memory/buffer_ops.h"
+#include "common/memory/file_io.h"
+#include "common/memory/qt_path.h"
 #include "common/memory/transfer_progress.h"
 #include "platform/ui/delay.h"
 #include "platform/ui/dialogs_seam.h"
@@ -35,6 +37,8 @@
 #include <array>
 #include <optional>
 
+#include <unistd.h>
+
 namespace serevo {
 
 QPointer<TfrmLargeFlash> frmLargeFlash;
@@ -53,6 +57,25 @@ InstructionSetTexts flashTexts() {
     t.bulkErase = true;
     t.bulkEraseLabelHint = "Erase All Sectors in Memory Array";
     return t;
+}
+
+// Opens the data file for reading, or shows why not. Only a plain file is
+// opened: a named pipe put in its place would hold the panel until someone
+// wrote to it.
+bool openForReading(QFile& file, const QString& path) {
+    const auto fd = memfile::openPlainFile(memfile::pathOf(path));
+    if (!fd) {
+        ui::message(QString::fromStdString(fd.error().message), ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    if (!file.open(fd.value(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd.value());
+        ui::message(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") +
+                        file.errorString(),
+                    ui::Buttons::Ok, ui::Icon::Error);
+        return false;
+    }
+    return true;
 }
 
 QLabel* named(QLabel* label, const char* name) {
@@ -156,13 +179,8 @@ void TfrmLargeFlash::mnuOpenClick() {
 
 bool TfrmLargeFlash::openDataFile(const QString& path) {
     const QFileInfo info(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ui::message(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") +
-                        file.errorString(),
-                    ui::Buttons::Ok, ui::Icon::Error);
-        return false;
-    }
+    QFile file;
+    if (!openForReading(file, path)) return false;
     if (file.size() > kMaxImage) {
         ui::message(QStringLiteral("Data file larger than 16 MB"), ui::Buttons::Ok,
                     ui::Icon::Error);
@@ -197,13 +215,8 @@ uint8_t TfrmLargeFlash::writeAll() {
     if (!write) return 0;
     const std::size_t page = cmbPageSize->currentText().toUInt();
     const auto timeMs = static_cast<uint32_t>(spnCycleTime->value());
-    QFile file(dataFile_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ui::message(QStringLiteral("Cannot open ") + dataFile_ + QStringLiteral(": ") +
-                        file.errorString(),
-                    ui::Buttons::Ok, ui::Icon::Error);
-        return 0;
-    }
+    QFile file;
+    if (!openForReading(file, dataFile_)) return 0;
     // The file as it is now, not as it was when opened.
     const qint64 size = file.size();
     lblFileSize->setText(QString::number(size));
@@ -249,8 +262,13 @@ uint8_t TfrmLargeFlash::writeAll() {
 uint8_t TfrmLargeFlash::Verify() {
     const auto op = InstructionSet::opcode(instructions->edtReadOpCode);
     if (!op) return stVerificationNotCompleted;
-    QFile file(dataFile_);
-    if (dataFile_.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() == 0) {
+    if (dataFile_.isEmpty()) {
+        ui::message(QStringLiteral("Data file not specified"), ui::Buttons::Ok, ui::Icon::Error);
+        return stVerificationNotCompleted;
+    }
+    QFile file;
+    if (!openForReading(file, dataFile_)) return stVerificationNotCompleted;
+    if (file.size() == 0) {
         ui::message(QStringLiteral("Data file not specified"), ui::Buttons::Ok, ui::Icon::Error);
         return stVerificationNotCompleted;
     }

@@ -1,6 +1,7 @@
 #include "tests/support/save_faults.h"
 
 #include "platform/ui/scripted_responder.h"
+#include "tests/support/odd_paths.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -62,6 +64,29 @@ std::string asOrdinaryUserWhereNeeded(Disarm& disarm) {
         return {};
     }
     return actAsOrdinaryUser(disarm);
+}
+
+// A path of `odd` in the file's place. A pipe is watched while armed.
+SaveFault oddRow(const odd_paths::OddPath& odd) {
+    // The node the last prepare made, for the watch and the restore.
+    const auto node = std::make_shared<QString>();
+    return {odd.name,
+            [odd, node](const QString& target, const QByteArray&) { *node = odd.make(target); },
+            [odd, node](Disarm& disarm) {
+                disarm = [] {};
+                std::string why = odd.cannotMake();
+                if (!why.empty() || !odd.pipe || node->isEmpty()) return why;
+                const auto watchdog = std::make_shared<odd_paths::PipeWatchdog>(*node);
+                disarm = [watchdog] {
+                    EXPECT_FALSE(watchdog->stop()) << "the command waited on the pipe";
+                };
+                return why;
+            },
+            [node](const QString&) {
+                if (!node->isEmpty()) ::unlink(QFile::encodeName(*node).constData());
+                node->clear();
+            },
+            "not a plain file"};
 }
 
 } // namespace
@@ -129,7 +154,30 @@ const std::vector<SaveFault>& saveFaults() {
          [](const QString& target, const QByteArray& old) { makeOld(target, old, 0555, 0666); },
          asOrdinaryUserWhereNeeded, restoreModes, "Permission denied"},
     };
-    return faults;
+    static const std::vector<SaveFault> all = [] {
+        std::vector<SaveFault> rows = faults;
+        for (const odd_paths::OddPath& odd : odd_paths::oddPaths())
+            rows.push_back(oddRow(odd));
+        return rows;
+    }();
+    return all;
+}
+
+const std::vector<SaveFault>& attributeRows() {
+    static const std::vector<SaveFault> rows{
+        {"aFileWithAnAcl",
+         [](const QString& target, const QByteArray& old) {
+             makeOld(target, old, 0755, 0644);
+             const std::string why = odd_paths::giveAclAndAttribute(target);
+             EXPECT_EQ(why, "");
+         },
+         [](Disarm& disarm) {
+             disarm = [] {};
+             return odd_paths::cannotKeepAcls();
+         },
+         restoreModes, nullptr},
+    };
+    return rows;
 }
 
 QString cannotWrite(const QString& target, const char* why) {
@@ -138,14 +186,17 @@ QString cannotWrite(const QString& target, const char* why) {
 
 OnDisk onDisk(const QString& target) {
     OnDisk d;
-    QFile f(target);
-    if (f.open(QIODevice::ReadOnly)) d.bytes = f.readAll();
+    const QByteArray name = QFile::encodeName(target);
     struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+    if (::lstat(name.constData(), &st) == 0) d.entry = st.st_ino;
+    if (::stat(name.constData(), &st) == 0) {
         d.inode = st.st_ino;
         d.mode = st.st_mode;
         d.owner = st.st_uid;
     }
+    // A pipe would hold the read until someone wrote to it.
+    QFile f(target);
+    if (S_ISREG(d.mode) && f.open(QIODevice::ReadOnly)) d.bytes = f.readAll();
     d.folder = QDir(folderOf(target))
                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
                               QDir::Name);
@@ -208,9 +259,6 @@ QStringList shownState(const QWidget* window) {
     return shown;
 }
 
-namespace {
-
-// The lines that differ, each as its number, what it was and what it is.
 QStringList changes(const QStringList& before, const QStringList& now) {
     QStringList changed;
     for (qsizetype i = 0; i < std::max(before.size(), now.size()); ++i)
@@ -218,8 +266,6 @@ QStringList changes(const QStringList& before, const QStringList& now) {
             changed << QStringLiteral("%1: %2 -> %3").arg(i).arg(before.value(i), now.value(i));
     return changed;
 }
-
-} // namespace
 
 std::string cannotMake(const SaveFault& fault) {
     Disarm disarm;
@@ -284,6 +330,36 @@ void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWind
     }
     EXPECT_NE(onDisk(target).bytes, old.bytes);
     EXPECT_EQ(onDisk(target).folder, old.folder);
+}
+
+void expectSavesKeepAttributes(ui::ScriptedResponder& responder, const SavingWindow& writer,
+                               const SaveFault& row, const QString& target) {
+    ASSERT_NE(writer.window, nullptr);
+    responder.clear();
+    row.prepare(target, QByteArrayLiteral("old contents\r\n"));
+    const OnDisk old = onDisk(target);
+    const odd_paths::Attribute acl = odd_paths::attribute(target, odd_paths::kAclAttribute);
+    const odd_paths::Attribute origin = odd_paths::attribute(target, odd_paths::kUserAttribute);
+    ASSERT_TRUE(acl.present);
+    ASSERT_TRUE(origin.present);
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "save " << round);
+        responder.clear();
+        writer.save(target);
+        EXPECT_EQ(responder.messageTexts(), QStringList());
+        EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(responder.unexpected(), QStringList());
+        if (writer.changed) {
+            EXPECT_FALSE(writer.changed());
+        }
+        const OnDisk now = onDisk(target);
+        EXPECT_NE(now.bytes, old.bytes);
+        EXPECT_EQ(now.mode, old.mode);
+        EXPECT_EQ(now.owner, old.owner);
+        EXPECT_EQ(now.folder, old.folder);
+        EXPECT_EQ(odd_paths::attribute(target, odd_paths::kAclAttribute), acl);
+        EXPECT_EQ(odd_paths::attribute(target, odd_paths::kUserAttribute), origin);
+    }
 }
 
 } // namespace save_faults

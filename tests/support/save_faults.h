@@ -1,6 +1,9 @@
 #pragma once
 // What makes a save fail as a user meets it: a disk that fills during the
-// write, a file the user may not write, a folder the user may not write.
+// write, a file the user may not write, a folder the user may not write, a
+// path that is no plain file (a named pipe, a device node, a socket, each
+// directly and through a link). And what a save must keep: a file's access
+// list and extended attributes.
 //
 // The tests run as the superuser as well, whom the system lets write any file
 // and any folder. There the user's side is taken by the file system user id
@@ -56,22 +59,33 @@ struct SaveFault {
     std::function<std::string(Disarm&)> arm;
     // Gives the folder and file back their permissions.
     std::function<void(const QString& target)> restore;
-    // The reason after "Cannot write "name": ".
+    // The reason after "Cannot write "name": "; null for a save that goes
+    // ahead (attributeRows).
     const char* why;
     friend void PrintTo(const SaveFault& fault, std::ostream* os) { *os << fault.name; }
 };
 
 // The disk fills, a read-only file (mode 0444), another user's file in a
-// folder open to all, a folder the user may not write.
+// folder open to all, a folder the user may not write; then each path of
+// odd_paths::oddPaths() in the file's place, refused as "not a plain file"
+// (a pipe is watched while armed: a command that waits on it returns and
+// fails the test). Restored, a plain file may take the odd path's place.
 const std::vector<SaveFault>& saveFaults();
+
+// A file whose access list lets a named user write and that has a user
+// attribute: the save goes ahead and keeps both byte for byte.
+const std::vector<SaveFault>& attributeRows();
 
 // What the message of a failed save of `target` reads.
 QString cannotWrite(const QString& target, const char* why);
 
-// What the test can tell of a file on disk: its bytes, inode, mode and
-// owner, and the names in its folder (hidden ones too).
+// What the test can tell of a file on disk: its bytes (of a plain file
+// only: nothing else is opened), inode, mode and owner (through links), the
+// inode of the name itself (a link's own), and the names in its folder
+// (hidden ones too).
 struct OnDisk {
     QByteArray bytes;
+    unsigned long long entry = 0;
     unsigned long long inode = 0;
     unsigned mode = 0;
     unsigned owner = 0;
@@ -124,6 +138,21 @@ template <class Info> std::string rowName(const Info& info) {
 // What a window shows: its caption and the values of its controls and
 // tables, one line each.
 QStringList shownState(const QWidget* window);
+
+// The lines of shownState that differ, each as its number, what it was and
+// what it is.
+QStringList changes(const QStringList& before, const QStringList& now);
+
+// The rows of writers and attributeRows().
+template <std::size_t N> auto attributeRows(const char* const (&writers)[N]) {
+    return ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(attributeRows()));
+}
+
+// A row of attributeRows(): made at the target, the command run twice;
+// each saves without a word, clears the mark and keeps the file's mode,
+// owner, access list and user attribute, with nothing beside it.
+void expectSavesKeepAttributes(ui::ScriptedResponder& responder, const SavingWindow& writer,
+                               const SaveFault& row, const QString& target);
 
 // A row of the table: the fault made at the target (an old file in place),
 // the command run twice under it, then each asking command answered Yes

@@ -1,8 +1,11 @@
 // Every writer of the I2C program against the ways a save fails: a disk that
 // fills, a read-only file, another user's file, a folder the user may not
-// write. Each is refused with "Cannot write ...", twice in a row and again at
-// the close's Yes, and keeps the mark, what the window shows and the old
-// file; given back its permissions, the same command saves.
+// write, a path that is no plain file (a named pipe, a device node, a socket,
+// directly and through a link). Each is refused with "Cannot write ...",
+// twice in a row and again at the close's Yes, and keeps the mark, what the
+// window shows and the old file or node; given back its permissions, or a
+// plain file in place of the node, the same command saves. A file with an
+// access list and a user attribute is saved by every writer and keeps both.
 #include "common/memory/memory_panel.h"
 #include "i2c/tools/universal_iii.h"
 #include "tests/support/save_faults.h"
@@ -170,4 +173,15 @@ TEST_P(LintaraSaveFaults, AreRefusedAndKeepAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LintaraSaveFaults, save_faults::rows(kWriters),
+                         [](const auto& info) { return save_faults::rowName(info); });
+
+// The same writers saving over a file with an access list.
+class LintaraAttributeSaves : public LintaraSaveFaults {};
+
+TEST_P(LintaraAttributeSaves, KeepTheAclAndAttributes) {
+    const auto& [writer, row] = GetParam();
+    save_faults::expectSavesKeepAttributes(responder, open(writer), row, target());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, LintaraAttributeSaves, save_faults::attributeRows(kWriters),
                          [](const auto& info) { return save_faults::rowName(info); });

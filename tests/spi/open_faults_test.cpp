@@ -1,0 +1,198 @@
+// Every reader of the SPI program against paths that are no plain file: a
+// named pipe, a device node, a socket, directly and through a link. Each is
+// refused at once with its message, twice in a row, and the window keeps
+// what it shows, its caption and its mark; the flash panel sends nothing
+// when its data file was replaced by one after Open.
+#include "common/memory/memory_panel.h"
+#include "platform/ui/menu_items.h"
+#include "spi/panels/large_flash.h"
+#include "spi/panels/memory_menu.h"
+#include "spi/tools/sequence.h"
+#include "spi/tools/universal_iii.h"
+#include "tests/spi/serevo_fixture.h"
+#include "tests/support/open_faults.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <string>
+#include <tuple>
+
+using odd_paths::OddPath;
+using open_faults::ReadingWindow;
+
+namespace {
+
+constexpr char kSpiTable[] = "SPI Data File 2\r\n"
+                             "10,9F,00,00,00,Comments: ID\r\n"
+                             ",FF,EF,40,18\r\n"
+                             "Sequence:01\r\n";
+
+const char* const kReaders[] = {
+    "smallEeOpenHex", // a one-byte-address EEPROM panel: Intel HEX
+    "smallEeOpenMem", // the same panel: its .mem layout
+    "eepromOpenMem",  // a two-byte-address EEPROM panel: its .mem layout
+    "eepromOpenCsv",  // the same panel: grid text
+    "eepromOpenBin",  // the same panel: a raw image (as the larger panels read one)
+    "expertOpen",     // the expert mode's File > Open
+    "flashOpen",      // the flash panel's data file at Open
+    "flashWrite",     // the same file replaced after Open, at Write All
+    "flashVerify",    // and at Verify
+};
+
+QStringList one(const QString& text) {
+    return {text};
+}
+
+} // namespace
+
+class SerevoOpenFaults : public SerevoFixture,
+                         public ::testing::WithParamInterface<std::tuple<const char*, OddPath>> {
+  protected:
+    void SetUp() override {
+        SerevoFixture::SetUp();
+        if (const auto why = std::get<1>(GetParam()).cannotMake(); !why.empty())
+            GTEST_SKIP() << why;
+        serevo::DataChanged = false;
+        adapter = openWithAdapter();
+        serevo::bindExpertMenu(*window);
+        serevo::bindMemoryMenu(*window);
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        responder.setDefaultAnswer(ui::Answer::No);
+        serevo::DataChanged = false;
+        if (window) window->mdiArea->closeAllSubWindows();
+        flushDeletes();
+        delete serevo::frmSequenceEditor;
+        SerevoFixture::TearDown();
+    }
+
+    QString target() const { return dir.filePath(QStringLiteral("folder/odd.") + ext_); }
+
+    // Clicks the Device-menu item; the window it opened.
+    QWidget* clickMenu(const char* item) {
+        QAction* action = ui::menuAction(window->mnuDeviceMenu, QLatin1String(item));
+        EXPECT_TRUE(action && action->isEnabled()) << item;
+        if (!action) return nullptr;
+        action->trigger();
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    ReadingWindow open(const std::string& reader);
+
+    std::shared_ptr<emu::Adapter> adapter;
+    QTemporaryDir dir;
+
+  private:
+    ReadingWindow memoryPanel(const char* item, int filterIndex, const char* ext,
+                              bool smallMem = false);
+    ReadingWindow flash(const std::string& reader);
+    QString ext_ = QStringLiteral("txt");
+};
+
+ReadingWindow SerevoOpenFaults::memoryPanel(const char* item, int filterIndex, const char* ext,
+                                            bool smallMem) {
+    ext_ = QLatin1String(ext);
+    auto* panel = qobject_cast<MemoryPanel*>(clickMenu(item));
+    EXPECT_NE(panel, nullptr) << item;
+    if (!panel) return {};
+    panel->mnuCheckerboard->trigger();
+    ReadingWindow r;
+    r.window = panel;
+    r.read = [this, panel, filterIndex](const QString& file) {
+        responder.queueFile(file, filterIndex);
+        panel->mnuOpen->trigger();
+    };
+    // The small panels' .mem reader has its own word for any file it cannot open.
+    r.messages = [smallMem](const QString& file) {
+        return one(smallMem ? QStringLiteral("Failed to open or create file")
+                            : open_faults::notPlain(file));
+    };
+    r.frames = [this] { return adapter->frames().size(); };
+    return r;
+}
+
+ReadingWindow SerevoOpenFaults::flash(const std::string& reader) {
+    ext_ = QStringLiteral("bin");
+    auto* panel = qobject_cast<serevo::TfrmLargeFlash*>(clickMenu("mnu2M"));
+    EXPECT_NE(panel, nullptr);
+    if (!panel) return {};
+    ReadingWindow r;
+    r.window = panel;
+    r.frames = [this] { return adapter->frames().size(); };
+    r.messages = [](const QString& file) { return one(open_faults::notPlain(file)); };
+    if (reader == "flashOpen") {
+        r.read = [this, panel](const QString& file) {
+            responder.queueFile(file);
+            panel->mnuOpen->trigger();
+        };
+        return r;
+    }
+    // A plain data file opened first; the odd path takes its place afterwards.
+    QDir().mkpath(dir.filePath(QStringLiteral("folder")));
+    QFile data(target());
+    EXPECT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray(300, '\x5A'));
+    data.close();
+    responder.queueFile(target());
+    panel->mnuOpen->trigger();
+    EXPECT_EQ(panel->lblFileSize->text(), "300");
+    QPushButton* button = reader == "flashWrite" ? panel->btnWrite : panel->btnVerify;
+    r.read = [button](const QString&) { QTest::mouseClick(button, Qt::LeftButton); };
+    return r;
+}
+
+ReadingWindow SerevoOpenFaults::open(const std::string& reader) {
+    if (reader == "smallEeOpenHex") return memoryPanel("mnu2K", 2, "hex");
+    if (reader == "smallEeOpenMem") return memoryPanel("mnu2K", 3, "mem", true);
+    if (reader == "eepromOpenMem") return memoryPanel("mnu8K", 3, "mem");
+    if (reader == "eepromOpenCsv") return memoryPanel("mnu8K", 4, "csv");
+    if (reader == "eepromOpenBin") return memoryPanel("mnu8K", 1, "bin");
+    if (reader.starts_with("flash")) return flash(reader);
+    // The expert mode, with a table opened from a file and a row inserted.
+    clickMenu("mnuExpert");
+    serevo::TfrmMessage* form = serevo::frmMessage;
+    EXPECT_NE(form, nullptr);
+    if (!form) return {};
+    QFile table(dir.filePath(QStringLiteral("table.txt")));
+    EXPECT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(kSpiTable);
+    table.close();
+    responder.queueFile(table.fileName());
+    form->mnuOpen->trigger();
+    form->btnAddRow->click();
+    EXPECT_TRUE(serevo::DataChanged);
+    ReadingWindow r;
+    r.window = form;
+    r.read = [this, form](const QString& file) {
+        responder.queueAnswer(ui::Answer::No);
+        responder.queueFile(file);
+        form->mnuOpen->trigger();
+    };
+    r.messages = [](const QString& file) {
+        return QStringList{QStringLiteral("Save changes?"), open_faults::notPlain(file)};
+    };
+    r.changed = [] { return serevo::DataChanged; };
+    r.frames = [this] { return adapter->frames().size(); };
+    return r;
+}
+
+TEST_P(SerevoOpenFaults, AreRefusedAndKeepAll) {
+    const auto& [reader, odd] = GetParam();
+    const ReadingWindow r = open(reader);
+    responder.clear();
+    open_faults::expectRefusedReadsKeepAll(responder, r, odd, target());
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, SerevoOpenFaults, open_faults::rows(kReaders),
+                         [](const auto& info) { return open_faults::rowName(info); });

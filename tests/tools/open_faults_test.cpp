@@ -1,0 +1,231 @@
+// Every reader of the I2C program against paths that are no plain file: a
+// named pipe, a device node, a socket, directly and through a link. Each is
+// refused at once with its message, twice in a row, and the window keeps
+// what it shows, its caption and its mark. The printout into a file is
+// refused on them as a save is.
+#include "common/memory/memory_panel.h"
+#include "i2c/panels/led/saa1064.h"
+#include "i2c/tools/universal_iii.h"
+#include "tests/support/open_faults.h"
+#include "tests/support/save_faults.h"
+#include "tests/tools/user_device_fixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QToolButton>
+
+#include <string>
+#include <tuple>
+
+using odd_paths::OddPath;
+using open_faults::ReadingWindow;
+
+namespace {
+
+constexpr char kExpertTable[] = "Expert Mode Data File\r\n"
+                                "A0,Write,Yes,0,00,10\r\n"
+                                "Sequence:01\r\n";
+
+const char* const kReaders[] = {
+    "eepromOpenHex",    // a two-byte-address EEPROM panel: Intel HEX
+    "eepromOpenBin",    // the same panel: a raw image
+    "eepromOpenMem",    // the same panel: its .mem layout
+    "smallRamOpenMem",  // a one-byte-address RAM panel: its .mem layout
+    "smallRamOpenCsv",  // the same panel: grid text
+    "expertOpen",       // the expert mode's File > Open
+    "userDeviceOpen",   // the user device's File > Open
+    "userDeviceRecent", // a recent file of the user device, replaced since
+    "saa1064Open",      // the LED display driver's data file
+};
+
+QStringList saveChangesThen(const QString& refusal) {
+    return {QStringLiteral("Save changes?"), refusal};
+}
+
+} // namespace
+
+class LintaraOpenFaults : public UserDeviceFixture,
+                          public ::testing::WithParamInterface<std::tuple<const char*, OddPath>> {
+  protected:
+    void SetUp() override {
+        UserDeviceFixture::SetUp();
+        if (const auto why = std::get<1>(GetParam()).cannotMake(); !why.empty())
+            GTEST_SKIP() << why;
+        MessagesChanged = false;
+    }
+    void TearDown() override {
+        responder.setDefaultAnswer(ui::Answer::No);
+        MessagesChanged = false;
+        UserDeviceFixture::TearDown();
+    }
+
+    QString target() const { return dir.filePath(QStringLiteral("folder/odd.") + ext_); }
+
+    QWidget* current() const {
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    std::size_t frameCount() const { return adapter->frames().size(); }
+
+    ReadingWindow open(const std::string& reader);
+
+  private:
+    ReadingWindow memoryPanel(const char* item, int filterIndex, bool smallMem = false);
+    ReadingWindow userDevice(bool recent);
+    QString ext_ = QStringLiteral("txt");
+};
+
+ReadingWindow LintaraOpenFaults::memoryPanel(const char* item, int filterIndex, bool smallMem) {
+    ext_ = QStringList{"bin", "hex", "mem", "csv"}[filterIndex - 1];
+    clickMenu(item);
+    auto* panel = qobject_cast<MemoryPanel*>(current());
+    EXPECT_NE(panel, nullptr) << item;
+    if (!panel) return {};
+    panel->mnuCheckerboard->trigger();
+    EXPECT_TRUE(panel->changed());
+    ReadingWindow r;
+    r.window = panel;
+    r.read = [this, panel, filterIndex](const QString& file) {
+        responder.queueFile(file, filterIndex);
+        panel->mnuOpen->trigger();
+    };
+    // The small panels' .mem reader has its own word for any file it cannot open.
+    r.messages = [smallMem](const QString& file) {
+        return QStringList{smallMem ? QStringLiteral("Failed to open or create file")
+                                    : open_faults::notPlain(file)};
+    };
+    r.changed = [panel] { return panel->changed(); };
+    r.frames = [this] { return frameCount(); };
+    return r;
+}
+
+ReadingWindow LintaraOpenFaults::userDevice(bool recent) {
+    ext_ = QStringLiteral("def");
+    openDevice();
+    if (recent) {
+        // Opened once from a plain file, which the odd path then replaces.
+        QDir().mkpath(QFileInfo(target()).path());
+        writeAll(target(), kOtherDeviceFile);
+        responder.queueFile(target());
+        device->mnuLoad->trigger();
+        EXPECT_EQ(device->mru[0]->data().toString(), target());
+    }
+    typeCell(3, QStringLiteral("3C"));
+    EXPECT_TRUE(DeviceChanged);
+    ReadingWindow r;
+    r.window = device;
+    if (recent) {
+        r.read = [this](const QString&) {
+            responder.queueAnswer(ui::Answer::No);
+            device->mru[0]->trigger();
+        };
+    } else {
+        r.read = [this](const QString& file) {
+            responder.queueAnswer(ui::Answer::No);
+            responder.queueFile(file);
+            device->mnuLoad->trigger();
+        };
+    }
+    r.messages = [](const QString& file) { return saveChangesThen(open_faults::notPlain(file)); };
+    r.changed = [] { return DeviceChanged; };
+    r.frames = [this] { return frameCount(); };
+    return r;
+}
+
+ReadingWindow LintaraOpenFaults::open(const std::string& reader) {
+    if (reader == "eepromOpenHex") return memoryPanel("mnu8Kx8", 2);
+    if (reader == "eepromOpenBin") return memoryPanel("mnu8Kx8", 1);
+    if (reader == "eepromOpenMem") return memoryPanel("mnu8Kx8", 3);
+    if (reader == "smallRamOpenMem") return memoryPanel("mnuRAM_2K_bit", 3, true);
+    if (reader == "smallRamOpenCsv") return memoryPanel("mnuRAM_2K_bit", 4);
+    if (reader == "userDeviceOpen") return userDevice(false);
+    if (reader == "userDeviceRecent") return userDevice(true);
+    ReadingWindow r;
+    r.frames = [this] { return frameCount(); };
+    if (reader == "saa1064Open") {
+        ext_ = QStringLiteral("mem");
+        clickMenu("mnuSAA1064");
+        auto* panel = qobject_cast<TfrmSAA1064*>(current());
+        EXPECT_NE(panel, nullptr);
+        if (!panel) return {};
+        r.window = panel;
+        r.read = [this, panel](const QString& file) {
+            responder.queueFile(file);
+            panel->mnuOpen->trigger();
+        };
+        r.messages = [](const QString& file) { return QStringList{open_faults::notPlain(file)}; };
+        return r;
+    }
+    // The expert mode, with a table opened from a file and a row inserted.
+    clickMenu("mnuExpert");
+    TfrmMessage* form = frmMessage;
+    writeAll(file("table.txt"), kExpertTable);
+    responder.queueFile(file("table.txt"));
+    form->mnuOpen->trigger();
+    form->btnAddRow->click();
+    EXPECT_TRUE(MessagesChanged);
+    r.window = form;
+    r.read = [this, form](const QString& file) {
+        responder.queueAnswer(ui::Answer::No);
+        responder.queueFile(file);
+        form->mnuOpen->trigger();
+    };
+    r.messages = [](const QString& file) { return saveChangesThen(open_faults::notPlain(file)); };
+    r.changed = [] { return MessagesChanged; };
+    return r;
+}
+
+TEST_P(LintaraOpenFaults, AreRefusedAndKeepAll) {
+    const auto& [reader, odd] = GetParam();
+    const ReadingWindow r = open(reader);
+    responder.clear();
+    open_faults::expectRefusedReadsKeepAll(responder, r, odd, target());
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, LintaraOpenFaults, open_faults::rows(kReaders),
+                         [](const auto& info) { return open_faults::rowName(info); });
+
+// The user device's printout into a file writes the file in place: on a
+// path that is no plain file it is refused as a save is, and nothing is
+// printed there.
+class LintaraPrintFaults : public UserDeviceFixture,
+                           public ::testing::WithParamInterface<OddPath> {};
+
+TEST_P(LintaraPrintFaults, AreRefusedAndKeepTheNode) {
+    const OddPath& odd = GetParam();
+    if (const auto why = odd.cannotMake(); !why.empty()) GTEST_SKIP() << why;
+    openDevice();
+    const QString target = dir.filePath(QStringLiteral("folder/printed.pdf"));
+    const QString node = odd.make(target);
+    const odd_paths::NodeOnDisk before = odd_paths::nodeOnDisk(target);
+    const QStringList folder = save_faults::onDisk(target).folder;
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "print " << round);
+        responder.clear();
+        responder.queuePrint([target](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target);
+        });
+        {
+            std::unique_ptr<odd_paths::PipeWatchdog> watchdog;
+            if (odd.pipe) watchdog = std::make_unique<odd_paths::PipeWatchdog>(node);
+            device->mnuPrint->trigger();
+            if (watchdog) {
+                EXPECT_FALSE(watchdog->stop()) << "the printout waited on the pipe";
+            }
+        }
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{save_faults::cannotWrite(target, "not a plain file")});
+        EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(odd_paths::nodeOnDisk(target), before);
+        EXPECT_EQ(save_faults::onDisk(target).folder, folder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OddPaths, LintaraPrintFaults, ::testing::ValuesIn(odd_paths::oddPaths()),
+                         [](const auto& info) { return std::string(info.param.name); });
