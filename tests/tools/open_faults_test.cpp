@@ -7,8 +7,7 @@
 #include "i2c/panels/led/saa1064.h"
 #include "i2c/tools/universal_iii.h"
 #include "tests/support/open_faults.h"
-#include "tests/support/save_faults.h"
-#include "tests/tools/user_device_fixture.h"
+#include "tests/tools/fault_table_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,28 +47,8 @@ QStringList saveChangesThen(const QString& refusal) {
 
 } // namespace
 
-class LintaraOpenFaults : public UserDeviceFixture,
-                          public ::testing::WithParamInterface<std::tuple<const char*, OddPath>> {
+class LintaraOpenFaults : public LintaraFaultTable<OddPath> {
   protected:
-    void SetUp() override {
-        UserDeviceFixture::SetUp();
-        if (const auto why = std::get<1>(GetParam()).cannotMake(); !why.empty())
-            GTEST_SKIP() << why;
-        MessagesChanged = false;
-    }
-    void TearDown() override {
-        responder.setDefaultAnswer(ui::Answer::No);
-        MessagesChanged = false;
-        UserDeviceFixture::TearDown();
-    }
-
-    QString target() const { return dir.filePath(QStringLiteral("folder/odd.") + ext_); }
-
-    QWidget* current() const {
-        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-
     std::size_t frameCount() const { return adapter->frames().size(); }
 
     ReadingWindow open(const std::string& reader);
@@ -77,7 +56,6 @@ class LintaraOpenFaults : public UserDeviceFixture,
   private:
     ReadingWindow memoryPanel(const char* item, int filterIndex, bool smallMem = false);
     ReadingWindow userDevice(bool recent);
-    QString ext_ = QStringLiteral("txt");
 };
 
 ReadingWindow LintaraOpenFaults::memoryPanel(const char* item, int filterIndex, bool smallMem) {
@@ -169,14 +147,8 @@ ReadingWindow LintaraOpenFaults::open(const std::string& reader) {
     form->mnuOpen->trigger();
     form->btnAddRow->click();
     EXPECT_TRUE(MessagesChanged);
-    r.window = form;
-    r.read = [this, form](const QString& file) {
-        responder.queueAnswer(ui::Answer::No);
-        responder.queueFile(file);
-        form->mnuOpen->trigger();
-    };
-    r.messages = [](const QString& file) { return saveChangesThen(open_faults::notPlain(file)); };
-    r.changed = [] { return MessagesChanged; };
+    r = open_faults::expertMode(responder, form, form->mnuOpen, [] { return MessagesChanged; });
+    r.frames = [this] { return frameCount(); };
     return r;
 }
 

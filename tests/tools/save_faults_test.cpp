@@ -8,8 +8,7 @@
 // access list and a user attribute is saved by every writer and keeps both.
 #include "common/memory/memory_panel.h"
 #include "i2c/tools/universal_iii.h"
-#include "tests/support/save_faults.h"
-#include "tests/tools/user_device_fixture.h"
+#include "tests/tools/fault_table_fixture.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -45,31 +44,8 @@ const char* const kWriters[] = {
 
 } // namespace
 
-class LintaraSaveFaults : public UserDeviceFixture,
-                          public ::testing::WithParamInterface<std::tuple<const char*, SaveFault>> {
+class LintaraSaveFaults : public LintaraFaultTable<SaveFault> {
   protected:
-    void SetUp() override {
-        UserDeviceFixture::SetUp();
-        if (const auto why = save_faults::cannotMake(std::get<1>(GetParam())); !why.empty())
-            GTEST_SKIP() << why;
-        MessagesChanged = false;
-        // An ordinary user taking the superuser's place reaches the files.
-        save_faults::openToOthers(dir.path());
-    }
-    void TearDown() override {
-        save_faults::saveFaults().front().restore(target());
-        responder.setDefaultAnswer(ui::Answer::No);
-        MessagesChanged = false;
-        UserDeviceFixture::TearDown();
-    }
-
-    QString target() const { return dir.filePath(QStringLiteral("folder/saved.") + ext_); }
-
-    QWidget* current() const {
-        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-
     SavingWindow open(const std::string& writer);
 
   private:
@@ -77,7 +53,6 @@ class LintaraSaveFaults : public UserDeviceFixture,
     SavingWindow userDevice(const std::string& writer);
     // A panel without a changed mark, saving through a File command.
     SavingWindow throughMenu(const char* item, const char* command);
-    QString ext_ = QStringLiteral("txt");
 };
 
 SavingWindow LintaraSaveFaults::memoryPanel(const char* item, int filterIndex) {
@@ -169,7 +144,8 @@ SavingWindow LintaraSaveFaults::open(const std::string& writer) {
 
 TEST_P(LintaraSaveFaults, AreRefusedAndKeepAll) {
     const auto& [writer, fault] = GetParam();
-    save_faults::expectFailedSavesKeepAll(responder, open(writer), fault, target());
+    const SavingWindow w = open(writer);
+    save_faults::expectFailedSavesKeepAll(responder, w, fault, target());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LintaraSaveFaults, save_faults::rows(kWriters),
@@ -180,7 +156,8 @@ class LintaraAttributeSaves : public LintaraSaveFaults {};
 
 TEST_P(LintaraAttributeSaves, KeepTheAclAndAttributes) {
     const auto& [writer, row] = GetParam();
-    save_faults::expectSavesKeepAttributes(responder, open(writer), row, target());
+    const SavingWindow w = open(writer);
+    save_faults::expectSavesKeepAttributes(responder, w, row, target());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LintaraAttributeSaves, save_faults::attributeRows(kWriters),
