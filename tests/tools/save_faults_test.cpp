@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QToolButton>
 
 #include <string>
@@ -36,6 +37,7 @@ const char* const kWriters[] = {
     "userDeviceSave",   // File > Save into the file last saved, no dialog
     "userDeviceSaveAs", // File > Save As...
     "userDeviceText",   // File > Save Registers in text format
+    "userDevicePrint",  // File > Print Device Data, into a PDF file
     "saa1064SaveAs",    // the LED display driver's data file
     "pca9634Export",    // the LED drivers' register export
     "pca9956aExport",   // the constant-current driver's register export
@@ -88,12 +90,22 @@ SavingWindow LintaraSaveFaults::userDevice(const std::string& writer) {
         w.save = [this](const QString&) { device->mnuSave->trigger(); };
     } else if (writer == "userDeviceSaveAs") {
         w.save = save_faults::throughDialog(responder, device->mnuSaveAs);
+    } else if (writer == "userDevicePrint") {
+        ext_ = QStringLiteral("pdf");
+        w.save = [this](const QString& file) {
+            responder.queuePrint([file](QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(file);
+            });
+            device->mnuPrint->trigger();
+        };
     } else {
         w.save = save_faults::throughDialog(responder, device->mnuSaveASCII);
     }
     typeCell(3, QStringLiteral("3C"));
     EXPECT_TRUE(DeviceChanged);
-    if (writer == "userDeviceText") return w; // the export leaves the mark alone
+    // The export and the printout leave the mark alone.
+    if (writer == "userDeviceText" || writer == "userDevicePrint") return w;
     w.changed = [] { return DeviceChanged; };
     // Save As asks for the file; Save writes the one it has.
     const bool asks = writer == "userDeviceSaveAs";
