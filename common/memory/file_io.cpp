@@ -193,6 +193,37 @@ void syncFolder(const fs::path& folder) {
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+// The new file beside the target, removed unless it took the target's place,
+// whichever way the save ends.
+struct HiddenFile {
+    fs::path path;
+    HiddenFile() = default;
+    HiddenFile(const HiddenFile&) = delete;
+    HiddenFile& operator=(const HiddenFile&) = delete;
+    ~HiddenFile() {
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+};
+
+// Gives the new file the old one's mode; 0, or why its permission bits
+// cannot be the old ones (a file system whose modes are fixed keeps what it
+// gives every file, which is the old one's too).
+int keepMode(int fd, mode_t mode) {
+    if (::fchmod(fd, mode & 07777) == 0) return 0;
+    const int why = errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 0777) == (mode & 0777)) return 0;
+    return why;
+}
+
+// Why the name that is to be replaced holds no plain file now, though it
+// held one or none when the save began.
+std::optional<std::string> becameNoPlainFile(const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return std::nullopt;
+    return whyNotPlain(st);
+}
+
 } // namespace
 
 Result<int> openPlainFile(const fs::path& path) {
@@ -273,30 +304,29 @@ std::optional<Error> saveFile(const fs::path& path,
     const fs::path& target = found.value().file;
     const std::optional<struct stat>& old = found.value().old;
 
-    fs::path temp;
+    // A new file is made as any new file of the user's (the folder's default
+    // access list, the user's umask); one that replaces a file is the user's
+    // alone until the data is in and it takes the old file's permissions.
+    const mode_t createMode = old ? 0600 : 0666;
+    HiddenFile temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = tempNameFor(target);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const fs::path name = tempNameFor(target);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd >= 0) temp.path = name;
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return fail(errno);
     Descriptor file(fd);
-    const auto lose = [&](const AttributeLost& lost) {
-        ::unlink(temp.c_str());
-        return cannotKeep(path, lost);
-    };
     if (old) {
         // The replaced file keeps its owner and group where the system lets
-        // the user give them, and its permissions: the access list it had,
-        // not one the folder hands new files.
+        // the user give them, and no access list its folder hands new files.
         if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 &&
             ::fchown(file.get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
             // Neither: the file becomes the user's own, as a new one would.
         }
         if (const auto lost = dropInheritedAccessList(file.get(), found.value().attributes))
-            return lose(*lost);
-        ::fchmod(file.get(), old->st_mode & 07777);
+            return cannotKeep(path, *lost);
     }
 
     bool written = true;
@@ -309,21 +339,27 @@ std::optional<Error> saveFile(const fs::path& path,
         if (written && !writeAll(file.get(), piece.data(), piece.size())) failed();
     });
     // The attributes after the data, which would clear some of them (file
-    // capabilities); their access list sets the group bits to its mask, as
-    // the old file has them. A save that cannot keep one does not replace.
+    // capabilities); their access list sets the permission bits as the old
+    // file has them. Then the mode itself, which the list leaves as it is.
+    // A save that cannot keep either does not replace.
     if (written) {
         if (const auto lost = writeAttributes(file.get(), found.value().attributes))
-            return lose(*lost);
+            return cannotKeep(path, *lost);
+    }
+    if (written && old) {
+        if (const int lost = keepMode(file.get(), old->st_mode)) return fail(lost);
     }
     // The data is on the disk before the name points at it: after a power
     // cut the name holds the old file or the new one, never an empty one.
     if (written && ::fsync(file.get()) != 0) failed();
     if (written && !file.close()) failed();
-    if (written && ::rename(temp.c_str(), target.c_str()) != 0) failed();
-    if (!written) {
-        ::unlink(temp.c_str());
-        return fail(why);
-    }
+    if (!written) return fail(why);
+    // What was found a plain file, or nothing, may have become a pipe or a
+    // device node meanwhile: that is never replaced.
+    if (const auto now = becameNoPlainFile(target))
+        return ioError(ErrorKind::Io, "Cannot write", path, *now);
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) return fail(errno);
+    temp.path.clear(); // it is the file now
     syncFolder(target.parent_path());
     return std::nullopt;
 }

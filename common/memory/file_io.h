@@ -49,8 +49,11 @@ Result<Bytes> loadHex(const std::filesystem::path& path, std::size_t size);
 // A target the user cannot write, or one without any write permission, is
 // refused as an unwritable folder is, and nothing is replaced; so is one
 // that is no plain file (a folder, a named pipe, a device node, a socket),
-// which is never opened. Through a link the file it names is replaced. The second form writes what
-// `produce` hands to its sink, so a large text is never held whole.
+// which is never opened, nor replaced when it takes the file's place while
+// the save runs. While its data is written the file that is to replace
+// another is open to the user alone. Through a link the file it names is replaced. The second form
+// writes what `produce` hands to its sink, so a large text is never held
+// whole.
 std::optional<Error> saveFile(const std::filesystem::path& path, ByteView data);
 std::optional<Error> saveFile(const std::filesystem::path& path,
                               const std::function<void(const TextSink&)>& produce);

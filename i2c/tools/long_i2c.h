@@ -30,6 +30,7 @@ class QCloseEvent;
 class QDialog;
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
 class QPushButton;
 class QSettings;
 class QTableWidget;
@@ -148,6 +149,8 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     bool mnuSaveAsClick();
     void mnuSaveASCIIClick();
     void mnuPrintClick();
+    // The device data on `page`; false when nothing could be drawn there.
+    bool printDevice(QPagedPaintDevice& page) const;
     void mru1Click(QAction* Sender);
     void mnuCloseClick();
     void mnuCloseAllClick();

@@ -14,8 +14,10 @@
 #include "platform/ui/print_seam.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QSettings>
 #include <QTableWidget>
@@ -195,32 +197,51 @@ void TfrmLongI2C::mnuPrintClick() {
     takeGridEdit();
     QPrinter printer;
     if (!ui::printDialog(this, printer)) return;
-    // Printed into a file, the printer writes it in place: only a plain file
-    // (or a new one) is taken, never a pipe or a device node.
-    if (const QString out = printer.outputFileName(); !out.isEmpty()) {
-        if (const auto refused = memfile::checkSaveTarget(memfile::pathOf(out))) {
-            ui::message(errorText(*refused), ui::Buttons::Ok, ui::Icon::Error);
-            return;
-        }
+    const QString out = printer.outputFileName();
+    if (out.isEmpty()) {
+        printDevice(printer);
+        return;
     }
+    // Printed into a file, the printout is made whole first and saved as
+    // every file is: a printout that fails midway leaves the old file as it
+    // was, and only a plain file (or a new one) is replaced.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        if (!printDevice(writer)) return;
+    }
+    const QByteArray& bytes = pdf.data();
+    const auto failed = memfile::saveFile(
+        memfile::pathOf(out),
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    if (failed) ui::message(errorText(*failed), ui::Buttons::Ok, ui::Icon::Error);
+}
+
+bool TfrmLongI2C::printDevice(QPagedPaintDevice& page) const {
     // Plain lines in Courier New, on as many pages as they take.
     QPainter painter;
-    if (!painter.begin(&printer)) return;
+    if (!painter.begin(&page)) return false;
     QFont courier(QStringLiteral("Courier New"), 10);
     courier.setStyleHint(QFont::TypeWriter);
     painter.setFont(courier);
-    const QFontMetrics metrics(courier, &printer);
+    const QFontMetrics metrics(courier, &page);
     const int bottom = painter.viewport().height();
     int y = 0;
     for (const std::string& line : definition::printLines(device())) {
         if (y + metrics.height() > bottom && y > 0) {
-            printer.newPage();
+            page.newPage();
             y = 0;
         }
         painter.drawText(0, y + metrics.ascent(), QString::fromStdString(line));
         y += metrics.lineSpacing();
     }
-    painter.end();
+    return painter.end();
 }
 
 // ---- Recent files

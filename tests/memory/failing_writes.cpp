@@ -18,6 +18,8 @@ namespace {
 
 std::atomic<bool> closingFails{false};
 std::atomic<bool> syncingFails{false};
+std::atomic<bool> chmodFails{false};
+std::atomic<unsigned> partCreateMode{0};
 std::atomic<memory_test::SettingAttributes> settingAttributes{
     memory_test::SettingAttributes::Works};
 
@@ -88,6 +90,14 @@ void setAttributesOfPartFiles(SettingAttributes how) {
     settingAttributes = how;
 }
 
+void failChmodOfPartFiles(bool on) {
+    chmodFails = on;
+}
+
+unsigned lastPartFileCreateMode() {
+    return partCreateMode;
+}
+
 std::string lastSyncedPartFile() {
     const std::lock_guard lock(lastSyncedMutex);
     return lastSynced;
@@ -133,6 +143,8 @@ int openNoted(const char* call, const char* path, int flags, va_list args) {
     const auto real = next<Open>(call);
     mode_t mode = 0;
     if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) mode = va_arg(args, mode_t);
+    if ((flags & O_CREAT) != 0 && path && std::string_view(path).ends_with(".part"))
+        partCreateMode = mode;
     if (notingOpens && path) {
         const std::lock_guard lock(openedMutex);
         opened.emplace_back(path);
@@ -184,4 +196,14 @@ extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t siz
     if (how == memory_test::SettingAttributes::FailsButHolds) real(fd, name, value, size, flags);
     errno = EPERM;
     return -1;
+}
+
+extern "C" int fchmod(int fd, mode_t mode) {
+    using Chmod = int (*)(int, mode_t);
+    static const auto real = next<Chmod>("fchmod");
+    if (chmodFails && namesAPartFile(fd)) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fd, mode);
 }

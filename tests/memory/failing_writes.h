@@ -24,6 +24,13 @@ void failSyncingPartFiles(bool on);
 enum class SettingAttributes { Works, Fails, FailsButHolds };
 void setAttributesOfPartFiles(SettingAttributes how);
 
+// While on, fchmod() of a ".part" file fails (EPERM) and leaves its mode,
+// as on a file system whose modes are fixed.
+void failChmodOfPartFiles(bool on);
+
+// The mode the last ".part" file was created with (before the umask).
+unsigned lastPartFileCreateMode();
+
 // The full name of the last ".part" file synced, whether or not it failed.
 std::string lastSyncedPartFile();
 

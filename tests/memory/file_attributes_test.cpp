@@ -91,6 +91,7 @@ class FileAttributes : public ::testing::Test {
   protected:
     void TearDown() override {
         memory_test::setAttributesOfPartFiles(memory_test::SettingAttributes::Works);
+        memory_test::failChmodOfPartFiles(false);
     }
     fs::path path(const char* name) const { return fs::path(dir.path().toStdString()) / name; }
     static void put(const fs::path& p, const std::string& data) {
@@ -266,4 +267,106 @@ TEST_F(FileAttributes, AnAttributeTheUserCannotReadRefusesTheSave) {
         EXPECT_EQ(attributesOf(f).at("user.origin"), kOrigin);
         EXPECT_EQ(namesInFolder(), 1u);
     }
+}
+
+namespace {
+
+// The hidden file a save is writing into `folder` now.
+fs::path hiddenFileIn(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().ends_with(".part")) return entry.path();
+    return {};
+}
+
+// Whether an ordinary user could open `file` for reading or for writing.
+bool othersReach(const fs::path& file) {
+    save_faults::Disarm disarm;
+    EXPECT_EQ(save_faults::actAsOrdinaryUser(disarm), "");
+    const bool reach = ::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) == 0 ||
+                       ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+    disarm();
+    return reach;
+}
+
+} // namespace
+
+// While the data is written the file that is to replace another is its
+// user's alone: no named user of the old file's access list, no group, no
+// other user and no named user of the folder's default may open it (and
+// keep it open to read or change the data later). In place, it is as open
+// as the old file was; a new file is made as any new file.
+TEST_F(FileAttributes, TheNewFileIsTheUsersAloneWhileItsDataIsWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can take another user's place";
+    save_faults::openToOthers(dir.path());
+    const fs::path listed = path("listed.bin");
+    if (const std::string cannot = makeFileWithAccessList(listed); !cannot.empty())
+        GTEST_SKIP() << cannot;
+    const fs::path shared = path("shared");
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 0755);
+    const std::string folderDefault =
+        aclBytes({{kOwner, 7}, {kUser, 7, kNobody}, {kOwningGroup, 5}, {kMask, 7}, {kOthers, 5}});
+    ASSERT_TRUE(setAttribute(shared, "system.posix_acl_default", folderDefault));
+    const fs::path plain = shared / "plain.bin";
+    put(plain, "old");
+    ::chmod(plain.c_str(), 0644);
+    ASSERT_EQ(attributesOf(plain).count(kAccessList), 1u);
+    ASSERT_EQ(::removexattr(plain.c_str(), kAccessList), 0);
+    ::chmod(plain.c_str(), 0644);
+
+    for (const fs::path& f : {listed, plain}) {
+        SCOPED_TRACE(f.filename().string());
+        const Attributes before = attributesOf(f);
+        const mode_t mode = modeOf(f);
+        ASSERT_TRUE(othersReach(f));
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            bool looked = false;
+            const auto error = saveFile(f, [&](const TextSink& sink) {
+                sink("new ");
+                const fs::path hidden = hiddenFileIn(f.parent_path());
+                ASSERT_FALSE(hidden.empty());
+                EXPECT_EQ(modeOf(hidden) & 077, 0u);
+                EXPECT_FALSE(othersReach(hidden));
+                looked = true;
+                sink("data");
+            });
+            EXPECT_FALSE(error) << error->message;
+            EXPECT_TRUE(looked);
+            EXPECT_EQ(memory_test::lastPartFileCreateMode(), 0600u);
+            EXPECT_EQ(contents(f), "new data");
+            EXPECT_EQ(attributesOf(f), before);
+            EXPECT_EQ(modeOf(f), mode);
+            EXPECT_TRUE(othersReach(f));
+        }
+    }
+    ASSERT_FALSE(saveFile(shared / "new.bin", Bytes{'n'}));
+    EXPECT_EQ(memory_test::lastPartFileCreateMode(), 0666u);
+    EXPECT_EQ(attributesOf(shared / "new.bin").count(kAccessList), 1u);
+}
+
+// Where the system will not set the old file's mode on the new one, the save
+// is refused rather than leave it less or more open than it was, the old
+// file kept and nothing beside it; a file system that gives every file the
+// old one's mode anyway saves.
+TEST_F(FileAttributes, AModeThatCannotBeKeptRefusesTheSave) {
+    const fs::path f = path("image.bin");
+    put(f, "old");
+    ::chmod(f.c_str(), 0644);
+    memory_test::failChmodOfPartFiles(true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, "Cannot write \"image.bin\": Operation not permitted");
+        EXPECT_EQ(contents(f), "old");
+        EXPECT_EQ(modeOf(f) & 07777, 0644u);
+        EXPECT_EQ(namesInFolder(), 1u);
+    }
+    ::chmod(f.c_str(), 0600);
+    const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
+    memory_test::failChmodOfPartFiles(false);
+    EXPECT_FALSE(error) << error->message;
+    EXPECT_EQ(contents(f), "new");
+    EXPECT_EQ(modeOf(f) & 07777, 0600u);
 }

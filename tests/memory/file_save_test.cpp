@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,4 +212,67 @@ TEST_F(FileSave, LinksAreFollowedUpToForty) {
     const auto loop = readFile(path("link0"));
     ASSERT_FALSE(loop);
     EXPECT_EQ(loop.error().message, "Cannot open \"link0\": Too many levels of symbolic links");
+}
+
+// A named pipe, a link or a folder put in the file's place while the data is
+// written (or where there was no file yet) is not replaced: refused with the
+// one line, the node kept, nothing beside it.
+TEST_F(FileSave, ANodePutInTheFilesPlaceMeanwhileIsKept) {
+    const fs::path f = path("image.bin");
+    put(path("elsewhere.bin"), "elsewhere");
+    struct Case {
+        const char* name;
+        bool oldFile;
+        std::function<void()> make;
+        mode_t type;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a pipe over a file", true, [&] { ::mkfifo(f.c_str(), 0644); }, S_IFIFO,
+         "not a plain file"},
+        {"a pipe where none was", false, [&] { ::mkfifo(f.c_str(), 0644); }, S_IFIFO,
+         "not a plain file"},
+        {"a link over a file", true, [&] { fs::create_symlink("elsewhere.bin", f); }, S_IFLNK,
+         "not a plain file"},
+        {"a folder over a file", true, [&] { fs::create_directory(f); }, S_IFDIR, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::error_code ec;
+            fs::remove(f, ec);
+            if (c.oldFile) put(f, "old");
+            const auto error = saveFile(f, [&](const TextSink& sink) {
+                sink("new");
+                fs::remove(f, ec);
+                c.make();
+            });
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->message, std::string("Cannot write \"image.bin\": ") + c.why);
+            struct stat st {};
+            ASSERT_EQ(::lstat(f.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+            EXPECT_EQ(contents(path("elsewhere.bin")), "elsewhere");
+            EXPECT_EQ(namesIn(path("")), 2u);
+        }
+    }
+}
+
+// Whichever way a save ends, its hidden file goes: a producer that throws
+// leaves the old file whole and nothing beside it.
+TEST_F(FileSave, AProducerThatThrowsLeavesNothingBeside) {
+    const fs::path f = path("image.bin");
+    put(f, "old");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_THROW(saveFile(f,
+                              [](const TextSink& sink) {
+                                  sink("new");
+                                  throw std::bad_alloc();
+                              }),
+                     std::bad_alloc);
+        EXPECT_EQ(contents(f), "old");
+        EXPECT_EQ(namesIn(path("")), 1u);
+    }
 }

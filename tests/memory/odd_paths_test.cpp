@@ -4,30 +4,24 @@
 // opening them, and nothing waits on a pipe.
 #include "common/memory/file_io.h"
 #include "tests/memory/failing_writes.h"
+#include "tests/support/odd_paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
-#include <tuple>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace memfile;
@@ -35,116 +29,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string failed(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+// A folder in the file's place, or behind a link there: refused as the odd
+// paths are, with its own reason.
+odd_paths::OddPath folder(bool linked) {
+    odd_paths::OddPath odd;
+    odd.name = linked ? "aLinkToAFolder" : "aFolder";
+    odd.cannotMake = [] { return std::string(); };
+    odd.make = [linked](const QString& target) {
+        const QString node = linked ? odd_paths::nodeBeside(target) : target;
+        EXPECT_TRUE(QDir().mkpath(node));
+        if (linked) {
+            EXPECT_EQ(::symlink(QFile::encodeName(QFileInfo(node).fileName()).constData(),
+                                QFile::encodeName(target).constData()),
+                      0);
+        }
+        return node;
+    };
+    return odd;
 }
 
-std::string makePipe(const fs::path& p) {
-    return ::mkfifo(p.c_str(), 0666) == 0 ? std::string() : failed("mkfifo");
-}
-
-// A character device with the null device's numbers, made in the test's own
-// folder: were it ever opened, nothing would come of it.
-std::string makeDeviceNode(const fs::path& p) {
-    if (::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return {};
-    return failed("a device node cannot be made here (mknod)");
-}
-
-std::string makeSocket(const fs::path& p) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (p.native().size() >= sizeof address.sun_path)
-        return "the test's folder is too long a name for a socket";
-    std::memcpy(address.sun_path, p.c_str(), p.native().size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return failed("socket");
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    const std::string why = bound ? std::string() : failed("bind");
-    ::close(fd); // the socket's name stays
-    return why;
-}
-
-std::string makeFolder(const fs::path& p) {
-    std::error_code ec;
-    return fs::create_directory(p, ec) ? std::string() : "mkdir: " + ec.message();
-}
-
-struct OddKind {
-    const char* name;
-    std::string (*make)(const fs::path&); // empty, or why it cannot be made here
-    const char* why;                      // what the user is told of it
-    friend void PrintTo(const OddKind& kind, std::ostream* os) { *os << kind.name; }
+// One row: the path, and what the user is told of it.
+struct OddRow {
+    odd_paths::OddPath odd;
+    const char* why;
+    friend void PrintTo(const OddRow& row, std::ostream* os) { *os << row.odd.name; }
 };
 
-const OddKind kOddKinds[] = {
-    {"aPipe", makePipe, "not a plain file"},
-    {"aDeviceNode", makeDeviceNode, "not a plain file"},
-    {"aSocket", makeSocket, "not a plain file"},
-    {"aFolder", makeFolder, "Is a directory"},
-};
-
-// Opens the other end of a pipe whenever a call has been under way longer
-// than a generous bound: a read or save that waits on the pipe then ends, and
-// the test fails instead of hanging the suite.
-class PipeWatchdog {
-  public:
-    explicit PipeWatchdog(fs::path pipe) : pipe_(std::move(pipe)), thread_([this] { run(); }) {}
-    ~PipeWatchdog() {
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    PipeWatchdog(const PipeWatchdog&) = delete;
-    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
-
-    // Runs `call` under watch; false when it had to be set free.
-    bool watch(const std::function<void()>& call) {
-        {
-            const std::lock_guard lock(mutex_);
-            ++started_;
-            rescued_ = false;
-        }
-        changed_.notify_all();
-        call();
-        const std::lock_guard lock(mutex_);
-        ++ended_;
-        changed_.notify_all();
-        return !rescued_;
-    }
-
-  private:
-    static constexpr std::chrono::seconds kBound{20};
-
-    void run() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            changed_.wait(lock, [this] { return done_ || started_ != ended_; });
-            if (done_) return;
-            const int call = started_;
-            if (changed_.wait_for(lock, kBound, [&] { return done_ || ended_ >= call; })) continue;
-            rescued_ = true;
-            lock.unlock();
-            // Read and write at once: never waits, and frees a reader or a
-            // writer waiting in open(); closing it ends their reads and writes.
-            const int fd = ::open(pipe_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            lock.lock();
-        }
-    }
-
-    const fs::path pipe_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int started_ = 0;
-    int ended_ = 0;
-    bool rescued_ = false;
-    bool done_ = false;
-    std::thread thread_;
-};
+std::vector<OddRow> oddRows() {
+    std::vector<OddRow> rows;
+    for (const odd_paths::OddPath& odd : odd_paths::oddPaths())
+        rows.push_back({odd, "not a plain file"});
+    rows.push_back({folder(false), "Is a directory"});
+    rows.push_back({folder(true), "Is a directory"});
+    return rows;
+}
 
 // What the test can tell of the node without opening it: what it is, and the
 // names in its folder (and in it, for a folder).
@@ -182,34 +100,27 @@ Node nodeAt(const fs::path& node, const fs::path& link) {
     return n;
 }
 
-class OddPaths : public ::testing::TestWithParam<std::tuple<OddKind, bool>> {
+class OddPaths : public ::testing::TestWithParam<OddRow> {
   protected:
-    void SetUp() override { oldPipe_ = std::signal(SIGPIPE, SIG_IGN); }
-    void TearDown() override {
-        std::signal(SIGPIPE, oldPipe_);
-        memory_test::noteOpens(false);
-    }
+    void TearDown() override { memory_test::noteOpens(false); }
     fs::path path(const char* name) const { return fs::path(dir_.path().toStdString()) / name; }
 
   private:
     QTemporaryDir dir_;
-    sighandler_t oldPipe_ = SIG_DFL;
 };
 
 // Each call, twice in a row: refused with the reason, the node and its folder
 // as they were, the node never opened, nothing waiting on it.
 TEST_P(OddPaths, AreRefusedUnopenedAndKept) {
-    const auto& [kind, throughLink] = GetParam();
-    const fs::path node = path("odd.bin");
-    if (const std::string cannot = kind.make(node); !cannot.empty()) GTEST_SKIP() << cannot;
-    const fs::path link = path("link.bin");
-    if (throughLink) fs::create_symlink("odd.bin", link);
-    const fs::path target = throughLink ? link : node;
+    const OddRow& row = GetParam();
+    if (const std::string cannot = row.odd.cannotMake(); !cannot.empty()) GTEST_SKIP() << cannot;
+    const fs::path target = path("odd.bin");
+    const fs::path node = row.odd.make(QString::fromStdString(target.string())).toStdString();
+    const fs::path link = target; // a link when the node is beside it
     const std::string name = target.filename().string();
-    const std::string cannotWrite = "Cannot write \"" + name + "\": " + kind.why;
-    const std::string cannotOpen = "Cannot open \"" + name + "\": " + kind.why;
+    const std::string cannotWrite = "Cannot write \"" + name + "\": " + row.why;
+    const std::string cannotOpen = "Cannot open \"" + name + "\": " + row.why;
     const Node before = nodeAt(node, link);
-    PipeWatchdog watchdog(node);
     const Bytes data(64, 0x5A);
 
     const auto expectError = [](const std::optional<Error>& error, ErrorKind kind,
@@ -265,7 +176,14 @@ TEST_P(OddPaths, AreRefusedUnopenedAndKept) {
     for (int round = 0; round < 2; ++round) {
         for (const auto& [what, call] : calls) {
             SCOPED_TRACE(std::string(what) + ", round " + std::to_string(round + 1));
-            ASSERT_TRUE(watchdog.watch(call)) << "it waited on the pipe";
+            if (row.odd.pipe) {
+                // A call that waits on the pipe gets its other end, late.
+                odd_paths::PipeWatchdog watchdog(QString::fromStdString(node.string()));
+                call();
+                ASSERT_FALSE(watchdog.stop()) << "it waited on the pipe";
+            } else {
+                call();
+            }
             for (const std::string& opened : memory_test::takeOpenedNames()) {
                 EXPECT_NE(opened, node.string()) << "it opened the node";
                 EXPECT_NE(opened, link.string()) << "it opened the node";
@@ -276,11 +194,7 @@ TEST_P(OddPaths, AreRefusedUnopenedAndKept) {
     EXPECT_FALSE(taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Nodes, OddPaths,
-                         ::testing::Combine(::testing::ValuesIn(kOddKinds), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "ThroughALink" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Nodes, OddPaths, ::testing::ValuesIn(oddRows()),
+                         [](const auto& info) { return std::string(info.param.odd.name); });
 
 } // namespace

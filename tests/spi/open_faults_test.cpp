@@ -4,12 +4,8 @@
 // what it shows, its caption and its mark; the flash panel sends nothing
 // when its data file was replaced by one after Open.
 #include "common/memory/memory_panel.h"
-#include "platform/ui/menu_items.h"
 #include "spi/panels/large_flash.h"
-#include "spi/panels/memory_menu.h"
-#include "spi/tools/sequence.h"
-#include "spi/tools/universal_iii.h"
-#include "tests/spi/serevo_fixture.h"
+#include "tests/spi/fault_table_fixture.h"
 #include "tests/support/open_faults.h"
 
 #include <QAction>
@@ -54,50 +50,14 @@ QStringList one(const QString& text) {
 
 } // namespace
 
-class SerevoOpenFaults : public SerevoFixture,
-                         public ::testing::WithParamInterface<std::tuple<const char*, OddPath>> {
+class SerevoOpenFaults : public SerevoFaultTable<OddPath> {
   protected:
-    void SetUp() override {
-        SerevoFixture::SetUp();
-        if (const auto why = std::get<1>(GetParam()).cannotMake(); !why.empty())
-            GTEST_SKIP() << why;
-        serevo::DataChanged = false;
-        adapter = openWithAdapter();
-        serevo::bindExpertMenu(*window);
-        serevo::bindMemoryMenu(*window);
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        responder.setDefaultAnswer(ui::Answer::No);
-        serevo::DataChanged = false;
-        if (window) window->mdiArea->closeAllSubWindows();
-        flushDeletes();
-        delete serevo::frmSequenceEditor;
-        SerevoFixture::TearDown();
-    }
-
-    QString target() const { return dir.filePath(QStringLiteral("folder/odd.") + ext_); }
-
-    // Clicks the Device-menu item; the window it opened.
-    QWidget* clickMenu(const char* item) {
-        QAction* action = ui::menuAction(window->mnuDeviceMenu, QLatin1String(item));
-        EXPECT_TRUE(action && action->isEnabled()) << item;
-        if (!action) return nullptr;
-        action->trigger();
-        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-
     ReadingWindow open(const std::string& reader);
-
-    std::shared_ptr<emu::Adapter> adapter;
-    QTemporaryDir dir;
 
   private:
     ReadingWindow memoryPanel(const char* item, int filterIndex, const char* ext,
                               bool smallMem = false);
     ReadingWindow flash(const std::string& reader);
-    QString ext_ = QStringLiteral("txt");
 };
 
 ReadingWindow SerevoOpenFaults::memoryPanel(const char* item, int filterIndex, const char* ext,
@@ -172,17 +132,8 @@ ReadingWindow SerevoOpenFaults::open(const std::string& reader) {
     form->mnuOpen->trigger();
     form->btnAddRow->click();
     EXPECT_TRUE(serevo::DataChanged);
-    ReadingWindow r;
-    r.window = form;
-    r.read = [this, form](const QString& file) {
-        responder.queueAnswer(ui::Answer::No);
-        responder.queueFile(file);
-        form->mnuOpen->trigger();
-    };
-    r.messages = [](const QString& file) {
-        return QStringList{QStringLiteral("Save changes?"), open_faults::notPlain(file)};
-    };
-    r.changed = [] { return serevo::DataChanged; };
+    ReadingWindow r =
+        open_faults::expertMode(responder, form, form->mnuOpen, [] { return serevo::DataChanged; });
     r.frames = [this] { return adapter->frames().size(); };
     return r;
 }

@@ -7,11 +7,7 @@
 // plain file in place of the node, the same command saves. A file with an
 // access list and a user attribute is saved by every writer and keeps both.
 #include "common/memory/memory_panel.h"
-#include "platform/ui/menu_items.h"
-#include "spi/panels/memory_menu.h"
-#include "spi/tools/sequence.h"
-#include "spi/tools/universal_iii.h"
-#include "tests/spi/serevo_fixture.h"
+#include "tests/spi/fault_table_fixture.h"
 #include "tests/support/save_faults.h"
 
 #include <QAction>
@@ -46,50 +42,12 @@ const char* const kWriters[] = {
 
 } // namespace
 
-class SerevoSaveFaults : public SerevoFixture,
-                         public ::testing::WithParamInterface<std::tuple<const char*, SaveFault>> {
+class SerevoSaveFaults : public SerevoFaultTable<SaveFault> {
   protected:
-    void SetUp() override {
-        SerevoFixture::SetUp();
-        if (const auto why = save_faults::cannotMake(std::get<1>(GetParam())); !why.empty())
-            GTEST_SKIP() << why;
-        serevo::DataChanged = false;
-        openWithAdapter();
-        serevo::bindExpertMenu(*window);
-        serevo::bindMemoryMenu(*window);
-        ASSERT_TRUE(dir.isValid());
-        // An ordinary user taking the superuser's place reaches the files.
-        save_faults::openToOthers(dir.path());
-    }
-    void TearDown() override {
-        save_faults::saveFaults().front().restore(target());
-        responder.setDefaultAnswer(ui::Answer::No);
-        serevo::DataChanged = false;
-        if (window) window->mdiArea->closeAllSubWindows();
-        flushDeletes();
-        delete serevo::frmSequenceEditor;
-        SerevoFixture::TearDown();
-    }
-
-    QString target() const { return dir.filePath(QStringLiteral("folder/saved.") + ext_); }
-
-    // Clicks the Device-menu item; the window it opened.
-    QWidget* clickMenu(const char* item) {
-        QAction* action = ui::menuAction(window->mnuDeviceMenu, QLatin1String(item));
-        EXPECT_TRUE(action && action->isEnabled()) << item;
-        if (!action) return nullptr;
-        action->trigger();
-        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-
     SavingWindow open(const std::string& writer);
-
-    QTemporaryDir dir;
 
   private:
     SavingWindow memoryPanel(const char* item, int filterIndex, const char* ext);
-    QString ext_ = QStringLiteral("txt");
 };
 
 SavingWindow SerevoSaveFaults::memoryPanel(const char* item, int filterIndex, const char* ext) {
@@ -128,7 +86,8 @@ SavingWindow SerevoSaveFaults::open(const std::string& writer) {
 
 TEST_P(SerevoSaveFaults, AreRefusedAndKeepAll) {
     const auto& [writer, fault] = GetParam();
-    save_faults::expectFailedSavesKeepAll(responder, open(writer), fault, target());
+    const SavingWindow w = open(writer);
+    save_faults::expectFailedSavesKeepAll(responder, w, fault, target());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, SerevoSaveFaults, save_faults::rows(kWriters),
@@ -139,7 +98,8 @@ class SerevoAttributeSaves : public SerevoSaveFaults {};
 
 TEST_P(SerevoAttributeSaves, KeepTheAclAndAttributes) {
     const auto& [writer, row] = GetParam();
-    save_faults::expectSavesKeepAttributes(responder, open(writer), row, target());
+    const SavingWindow w = open(writer);
+    save_faults::expectSavesKeepAttributes(responder, w, row, target());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, SerevoAttributeSaves, save_faults::attributeRows(kWriters),

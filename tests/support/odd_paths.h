@@ -66,6 +66,11 @@ struct OddPath {
     friend void PrintTo(const OddPath& odd, std::ostream* os) { *os << odd.name; }
 };
 
+// Empty, or why `odd` cannot be made here.
+inline std::string cannotMake(const OddPath& odd) {
+    return odd.cannotMake();
+}
+
 // A pipe, a device node, a socket; each directly and through a link.
 const std::vector<OddPath>& oddPaths();
 

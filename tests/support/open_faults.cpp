@@ -3,6 +3,7 @@
 #include "platform/ui/scripted_responder.h"
 #include "tests/support/save_faults.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
@@ -17,6 +18,22 @@ namespace open_faults {
 
 QString notPlain(const QString& file) {
     return QStringLiteral("Cannot open \"%1\": not a plain file").arg(QFileInfo(file).fileName());
+}
+
+ReadingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QAction* open,
+                         std::function<bool()> changed) {
+    ReadingWindow r;
+    r.window = form;
+    r.read = [&responder, open](const QString& file) {
+        responder.queueAnswer(ui::Answer::No);
+        responder.queueFile(file);
+        open->trigger();
+    };
+    r.messages = [](const QString& file) {
+        return QStringList{QStringLiteral("Save changes?"), notPlain(file)};
+    };
+    r.changed = std::move(changed);
+    return r;
 }
 
 void expectRefusedReadsKeepAll(ui::ScriptedResponder& responder, const ReadingWindow& reader,

@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+class QAction;
 class QWidget;
 namespace ui {
 class ScriptedResponder;
@@ -39,6 +40,11 @@ struct ReadingWindow {
 
 // The message of a reader refusing `file`: "Cannot open "name": not a plain file".
 QString notPlain(const QString& file);
+
+// An expert mode window's File > Open: its "Save changes?" answered No, the
+// open dialog with the file.
+ReadingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QAction* open,
+                         std::function<bool()> changed);
 
 // The table's rows: every reader with every odd path.
 template <std::size_t N> auto rows(const char* const (&readers)[N]) {

@@ -1,5 +1,7 @@
 #include "tests/support/save_faults.h"
 
+#include "common/memory/memory_image.h"
+#include "common/memory/memory_model.h"
 #include "platform/ui/scripted_responder.h"
 #include "tests/support/odd_paths.h"
 
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +26,7 @@
 
 #include <csignal>
 #include <memory>
+#include <span>
 
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -241,6 +245,21 @@ QStringList shownState(const QWidget* window) {
             if (!model) continue;
             shown << name +
                          QStringLiteral("%1x%2").arg(model->rowCount()).arg(model->columnCount());
+            // A memory grid's cells are its image's bytes as the grid shows
+            // them: the bytes in one pass, not a text per cell (a 16 MB
+            // image has 16 million).
+            if (const auto* grid = qobject_cast<const MemoryGridModel*>(model)) {
+                const std::span<const uint8_t> bytes = grid->image()->bytes();
+                shown << QStringLiteral("%1 image of %2 bytes, sha256 %3")
+                             .arg(grid->kind() == MemoryGridModel::Kind::Hex ? "hex" : "ascii")
+                             .arg(bytes.size())
+                             .arg(QCryptographicHash::hash(
+                                      QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                     qsizetype(bytes.size())),
+                                      QCryptographicHash::Sha256)
+                                      .toHex());
+                continue;
+            }
             for (int r = 0; r < model->rowCount(); ++r)
                 for (int c = 0; c < model->columnCount(); ++c)
                     shown << model->index(r, c).data().toString();

@@ -136,7 +136,8 @@ template <class Info> std::string rowName(const Info& info) {
 }
 
 // What a window shows: its caption and the values of its controls and
-// tables, one line each.
+// tables, one line each (a memory grid's cells as the digest of the image's
+// bytes they show).
 QStringList shownState(const QWidget* window);
 
 // The lines of shownState that differ, each as its number, what it was and

@@ -1,21 +1,19 @@
 // Every reader of the I2C program against paths that are no plain file: a
 // named pipe, a device node, a socket, directly and through a link. Each is
 // refused at once with its message, twice in a row, and the window keeps
-// what it shows, its caption and its mark. The printout into a file is
-// refused on them as a save is.
+// what it shows, its caption and its mark. (The printout into a file is a
+// writer: the save fault table holds its rows.)
 #include "common/memory/memory_panel.h"
 #include "i2c/panels/led/saa1064.h"
 #include "i2c/tools/universal_iii.h"
 #include "tests/support/open_faults.h"
-#include "tests/support/save_faults.h"
-#include "tests/tools/user_device_fixture.h"
+#include "tests/tools/fault_table_fixture.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrinter>
 #include <QToolButton>
 
 #include <string>
@@ -48,28 +46,8 @@ QStringList saveChangesThen(const QString& refusal) {
 
 } // namespace
 
-class LintaraOpenFaults : public UserDeviceFixture,
-                          public ::testing::WithParamInterface<std::tuple<const char*, OddPath>> {
+class LintaraOpenFaults : public LintaraFaultTable<OddPath> {
   protected:
-    void SetUp() override {
-        UserDeviceFixture::SetUp();
-        if (const auto why = std::get<1>(GetParam()).cannotMake(); !why.empty())
-            GTEST_SKIP() << why;
-        MessagesChanged = false;
-    }
-    void TearDown() override {
-        responder.setDefaultAnswer(ui::Answer::No);
-        MessagesChanged = false;
-        UserDeviceFixture::TearDown();
-    }
-
-    QString target() const { return dir.filePath(QStringLiteral("folder/odd.") + ext_); }
-
-    QWidget* current() const {
-        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-
     std::size_t frameCount() const { return adapter->frames().size(); }
 
     ReadingWindow open(const std::string& reader);
@@ -77,7 +55,6 @@ class LintaraOpenFaults : public UserDeviceFixture,
   private:
     ReadingWindow memoryPanel(const char* item, int filterIndex, bool smallMem = false);
     ReadingWindow userDevice(bool recent);
-    QString ext_ = QStringLiteral("txt");
 };
 
 ReadingWindow LintaraOpenFaults::memoryPanel(const char* item, int filterIndex, bool smallMem) {
@@ -169,14 +146,8 @@ ReadingWindow LintaraOpenFaults::open(const std::string& reader) {
     form->mnuOpen->trigger();
     form->btnAddRow->click();
     EXPECT_TRUE(MessagesChanged);
-    r.window = form;
-    r.read = [this, form](const QString& file) {
-        responder.queueAnswer(ui::Answer::No);
-        responder.queueFile(file);
-        form->mnuOpen->trigger();
-    };
-    r.messages = [](const QString& file) { return saveChangesThen(open_faults::notPlain(file)); };
-    r.changed = [] { return MessagesChanged; };
+    r = open_faults::expertMode(responder, form, form->mnuOpen, [] { return MessagesChanged; });
+    r.frames = [this] { return frameCount(); };
     return r;
 }
 
@@ -189,43 +160,3 @@ TEST_P(LintaraOpenFaults, AreRefusedAndKeepAll) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, LintaraOpenFaults, open_faults::rows(kReaders),
                          [](const auto& info) { return open_faults::rowName(info); });
-
-// The user device's printout into a file writes the file in place: on a
-// path that is no plain file it is refused as a save is, and nothing is
-// printed there.
-class LintaraPrintFaults : public UserDeviceFixture,
-                           public ::testing::WithParamInterface<OddPath> {};
-
-TEST_P(LintaraPrintFaults, AreRefusedAndKeepTheNode) {
-    const OddPath& odd = GetParam();
-    if (const auto why = odd.cannotMake(); !why.empty()) GTEST_SKIP() << why;
-    openDevice();
-    const QString target = dir.filePath(QStringLiteral("folder/printed.pdf"));
-    const QString node = odd.make(target);
-    const odd_paths::NodeOnDisk before = odd_paths::nodeOnDisk(target);
-    const QStringList folder = save_faults::onDisk(target).folder;
-    for (const int round : {1, 2}) {
-        SCOPED_TRACE(testing::Message() << "print " << round);
-        responder.clear();
-        responder.queuePrint([target](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(target);
-        });
-        {
-            std::unique_ptr<odd_paths::PipeWatchdog> watchdog;
-            if (odd.pipe) watchdog = std::make_unique<odd_paths::PipeWatchdog>(node);
-            device->mnuPrint->trigger();
-            if (watchdog) {
-                EXPECT_FALSE(watchdog->stop()) << "the printout waited on the pipe";
-            }
-        }
-        EXPECT_EQ(responder.messageTexts(),
-                  QStringList{save_faults::cannotWrite(target, "not a plain file")});
-        EXPECT_EQ(responder.unusedAnswers(), 0);
-        EXPECT_EQ(odd_paths::nodeOnDisk(target), before);
-        EXPECT_EQ(save_faults::onDisk(target).folder, folder);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(OddPaths, LintaraPrintFaults, ::testing::ValuesIn(odd_paths::oddPaths()),
-                         [](const auto& info) { return std::string(info.param.name); });

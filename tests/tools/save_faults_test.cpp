@@ -8,12 +8,12 @@
 // access list and a user attribute is saved by every writer and keeps both.
 #include "common/memory/memory_panel.h"
 #include "i2c/tools/universal_iii.h"
-#include "tests/support/save_faults.h"
-#include "tests/tools/user_device_fixture.h"
+#include "tests/tools/fault_table_fixture.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QToolButton>
 
 #include <string>
@@ -37,6 +37,7 @@ const char* const kWriters[] = {
     "userDeviceSave",   // File > Save into the file last saved, no dialog
     "userDeviceSaveAs", // File > Save As...
     "userDeviceText",   // File > Save Registers in text format
+    "userDevicePrint",  // File > Print Device Data, into a PDF file
     "saa1064SaveAs",    // the LED display driver's data file
     "pca9634Export",    // the LED drivers' register export
     "pca9956aExport",   // the constant-current driver's register export
@@ -45,31 +46,8 @@ const char* const kWriters[] = {
 
 } // namespace
 
-class LintaraSaveFaults : public UserDeviceFixture,
-                          public ::testing::WithParamInterface<std::tuple<const char*, SaveFault>> {
+class LintaraSaveFaults : public LintaraFaultTable<SaveFault> {
   protected:
-    void SetUp() override {
-        UserDeviceFixture::SetUp();
-        if (const auto why = save_faults::cannotMake(std::get<1>(GetParam())); !why.empty())
-            GTEST_SKIP() << why;
-        MessagesChanged = false;
-        // An ordinary user taking the superuser's place reaches the files.
-        save_faults::openToOthers(dir.path());
-    }
-    void TearDown() override {
-        save_faults::saveFaults().front().restore(target());
-        responder.setDefaultAnswer(ui::Answer::No);
-        MessagesChanged = false;
-        UserDeviceFixture::TearDown();
-    }
-
-    QString target() const { return dir.filePath(QStringLiteral("folder/saved.") + ext_); }
-
-    QWidget* current() const {
-        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
-        return sub ? sub->widget() : nullptr;
-    }
-
     SavingWindow open(const std::string& writer);
 
   private:
@@ -77,7 +55,6 @@ class LintaraSaveFaults : public UserDeviceFixture,
     SavingWindow userDevice(const std::string& writer);
     // A panel without a changed mark, saving through a File command.
     SavingWindow throughMenu(const char* item, const char* command);
-    QString ext_ = QStringLiteral("txt");
 };
 
 SavingWindow LintaraSaveFaults::memoryPanel(const char* item, int filterIndex) {
@@ -113,12 +90,22 @@ SavingWindow LintaraSaveFaults::userDevice(const std::string& writer) {
         w.save = [this](const QString&) { device->mnuSave->trigger(); };
     } else if (writer == "userDeviceSaveAs") {
         w.save = save_faults::throughDialog(responder, device->mnuSaveAs);
+    } else if (writer == "userDevicePrint") {
+        ext_ = QStringLiteral("pdf");
+        w.save = [this](const QString& file) {
+            responder.queuePrint([file](QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(file);
+            });
+            device->mnuPrint->trigger();
+        };
     } else {
         w.save = save_faults::throughDialog(responder, device->mnuSaveASCII);
     }
     typeCell(3, QStringLiteral("3C"));
     EXPECT_TRUE(DeviceChanged);
-    if (writer == "userDeviceText") return w; // the export leaves the mark alone
+    // The export and the printout leave the mark alone.
+    if (writer == "userDeviceText" || writer == "userDevicePrint") return w;
     w.changed = [] { return DeviceChanged; };
     // Save As asks for the file; Save writes the one it has.
     const bool asks = writer == "userDeviceSaveAs";
@@ -169,7 +156,8 @@ SavingWindow LintaraSaveFaults::open(const std::string& writer) {
 
 TEST_P(LintaraSaveFaults, AreRefusedAndKeepAll) {
     const auto& [writer, fault] = GetParam();
-    save_faults::expectFailedSavesKeepAll(responder, open(writer), fault, target());
+    const SavingWindow w = open(writer);
+    save_faults::expectFailedSavesKeepAll(responder, w, fault, target());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LintaraSaveFaults, save_faults::rows(kWriters),
@@ -180,7 +168,8 @@ class LintaraAttributeSaves : public LintaraSaveFaults {};
 
 TEST_P(LintaraAttributeSaves, KeepTheAclAndAttributes) {
     const auto& [writer, row] = GetParam();
-    save_faults::expectSavesKeepAttributes(responder, open(writer), row, target());
+    const SavingWindow w = open(writer);
+    save_faults::expectSavesKeepAttributes(responder, w, row, target());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LintaraAttributeSaves, save_faults::attributeRows(kWriters),

@@ -1,0 +1,69 @@
+#pragma once
+// The SPI program's window with an adapter and its Device menu, for the
+// tables that run every reader or writer of the program against one row of
+// faults (an odd path, a failing save) each.
+
+#include "platform/ui/menu_items.h"
+#include "spi/panels/memory_menu.h"
+#include "spi/tools/sequence.h"
+#include "spi/tools/universal_iii.h"
+#include "tests/spi/serevo_fixture.h"
+#include "tests/support/save_faults.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+// `Row` is the table's fault: one with a cannotMake(row) found beside it,
+// which skips the row where the fault cannot be made here.
+template <class Row>
+class SerevoFaultTable : public SerevoFixture,
+                         public ::testing::WithParamInterface<std::tuple<const char*, Row>> {
+  protected:
+    void SetUp() override {
+        SerevoFixture::SetUp();
+        if (const auto why = cannotMake(std::get<1>(this->GetParam())); !why.empty())
+            GTEST_SKIP() << why;
+        serevo::DataChanged = false;
+        adapter = openWithAdapter();
+        serevo::bindExpertMenu(*window);
+        serevo::bindMemoryMenu(*window);
+        ASSERT_TRUE(dir.isValid());
+        // An ordinary user taking the superuser's place reaches the files.
+        save_faults::openToOthers(dir.path());
+    }
+    void TearDown() override {
+        save_faults::saveFaults().front().restore(target());
+        responder.setDefaultAnswer(ui::Answer::No);
+        serevo::DataChanged = false;
+        if (window) window->mdiArea->closeAllSubWindows();
+        flushDeletes();
+        delete serevo::frmSequenceEditor;
+        SerevoFixture::TearDown();
+    }
+
+    // The file the row's reader or writer is given, with the extension its
+    // dialog filter takes.
+    QString target() const { return dir.filePath(QStringLiteral("folder/target.") + ext_); }
+
+    // Clicks the Device-menu item; the window it opened.
+    QWidget* clickMenu(const char* item) {
+        QAction* action = ui::menuAction(window->mnuDeviceMenu, QLatin1String(item));
+        EXPECT_TRUE(action && action->isEnabled()) << item;
+        if (!action) return nullptr;
+        action->trigger();
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    std::shared_ptr<emu::Adapter> adapter;
+    QTemporaryDir dir;
+    QString ext_ = QStringLiteral("txt");
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The I2C program's window with the user-definable device at hand, for the
+// tables that run every reader or writer of the program against one row of
+// faults (an odd path, a failing save) each.
+
+#include "i2c/tools/universal_iii.h"
+#include "tests/support/save_faults.h"
+#include "tests/tools/user_device_fixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+// `Row` is the table's fault: one with a cannotMake(row) found beside it,
+// which skips the row where the fault cannot be made here.
+template <class Row>
+class LintaraFaultTable : public UserDeviceFixture,
+                          public ::testing::WithParamInterface<std::tuple<const char*, Row>> {
+  protected:
+    void SetUp() override {
+        UserDeviceFixture::SetUp();
+        if (const auto why = cannotMake(std::get<1>(this->GetParam())); !why.empty())
+            GTEST_SKIP() << why;
+        MessagesChanged = false;
+        // An ordinary user taking the superuser's place reaches the files.
+        save_faults::openToOthers(dir.path());
+    }
+    void TearDown() override {
+        save_faults::saveFaults().front().restore(target());
+        responder.setDefaultAnswer(ui::Answer::No);
+        MessagesChanged = false;
+        UserDeviceFixture::TearDown();
+    }
+
+    // The file the row's reader or writer is given, with the extension its
+    // dialog filter takes.
+    QString target() const { return dir.filePath(QStringLiteral("folder/target.") + ext_); }
+
+    // The window the last Device-menu click showed.
+    QWidget* current() const {
+        QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    QString ext_ = QStringLiteral("txt");
+};
