@@ -154,6 +154,16 @@ void chooseActiveDevice(AdapterHost& host, int position, std::span<const PipeRan
     OsMutexUnlock(DriverState.ListMutex);
 }
 
+void chooseNoDevice(AdapterHost& host) {
+    if (!DriverState.ListMutex) return;
+    OsMutexLock(DriverState.ListMutex);
+    DriverState.ActiveDevice = nullptr;
+    hDevice = nullptr;
+    OsMutexUnlock(DriverState.ListMutex);
+    OsEventSignal(DriverState.DeviceUnusedEvent);
+    host.DeviceAttachMessage(false);
+}
+
 QString statusHtml(const StatusText& text) {
     return ui::statusHtml(QString::fromUtf8(text.colour.data(), qsizetype(text.colour.size())),
                           QString::fromUtf8(text.text.data(), qsizetype(text.text.size())));

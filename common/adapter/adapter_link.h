@@ -101,6 +101,11 @@ void pipesForProduct(uint32_t productId, uint32_t& outPipe, uint32_t& inPipe,
 // when no adapter is attached.
 void chooseActiveDevice(AdapterHost& host, int position, std::span<const PipeRange> pipes);
 
+// No adapter active: no active entry and no handle, so that every transfer
+// fails with the transport's message, and the host shows the hardware as not
+// attached.
+void chooseNoDevice(AdapterHost& host);
+
 // The entry at a 1-based list position, or null. Caller holds ListMutex.
 DeviceEntry* entryAt(int position);
 // DeviceCount read under ListMutex.

@@ -10,6 +10,13 @@
 
 #include <array>
 
+namespace {
+
+// "SN " and the four characters of a serial-number descriptor read whole.
+constexpr qsizetype kWholeCaption = 7;
+
+} // namespace
+
 AdapterMenu::AdapterMenu(QMenu* menu, int fixedItems, AdapterHost* host)
     : menu_(menu), fixedItems_(fixedItems), host_(host), group_(new QActionGroup(menu)) {
     group_->setExclusive(true);
@@ -53,7 +60,7 @@ void AdapterMenu::rebuild(int connectedDevices) {
         const QString caption =
             QStringLiteral("SN ") + adapter::serialFromDescriptor(descriptor.data(), received);
         QAction* item = addItem(caption, i);
-        if (caption == SelectedAdapterCaption) {
+        if (isChosen(caption)) {
             item->setChecked(true);
             matched = i;
         }
@@ -61,7 +68,15 @@ void AdapterMenu::rebuild(int connectedDevices) {
     if (connectedDevices <= 0) {
         hDevice = nullptr;
     } else if (matched) {
+        // The picked adapter's number read whole now: it is known by it when
+        // it is plugged in again.
+        if (const QString caption = items().at(matched - 1)->text();
+            picked_ && caption.size() == kWholeCaption)
+            SelectedAdapterCaption = caption;
         host_->ChooseActiveDevice(matched);
+    } else if (picked_) {
+        // The user's adapter is gone: no other takes its place unasked.
+        adapter::chooseNoDevice(*host_);
     } else {
         host_->ChooseActiveDevice(1);
         if (const QList<QAction*> list = items(); !list.isEmpty()) {
@@ -69,6 +84,15 @@ void AdapterMenu::rebuild(int connectedDevices) {
             SelectedAdapterCaption = list.first()->text();
         }
     }
+}
+
+bool AdapterMenu::isChosen(const QString& caption) const {
+    if (!picked_) return caption == SelectedAdapterCaption;
+    // A caption with fewer than four serial characters (a descriptor that
+    // did not come whole) names no adapter: only the picked one's handle does.
+    const WDU_DEVICE_HANDLE handle = adapter::activeHandle();
+    if (handle && handle == pickedHandle_) return true;
+    return caption.size() == kWholeCaption && caption == SelectedAdapterCaption;
 }
 
 void AdapterMenu::selectFirstAdapter() {
@@ -90,5 +114,7 @@ void AdapterMenu::mnuDeviceClick(QAction* item) {
     QString caption = item->text();
     if (const qsizetype amp = caption.indexOf(QLatin1Char('&')); amp >= 0) caption.remove(amp, 1);
     SelectedAdapterCaption = caption;
+    picked_ = true;
+    pickedHandle_ = adapter::activeHandle();
     adapter::settleActiveAdapter();
 }

@@ -26,8 +26,11 @@ class AdapterMenu {
     QList<QAction*> items() const;
 
     // Replaces the items by one per adapter: selects each in turn to read its
-    // serial number, then selects again the one whose caption was chosen last
-    // (or the first, which then counts as chosen). No adapter: no active one.
+    // serial number, then selects again the one whose caption was chosen last.
+    // Without it: while the user has picked no item, the first, which then
+    // counts as chosen; once the user has picked one, none, so that nothing
+    // the user sends goes to an adapter the user did not pick. No adapter: no
+    // active one.
     void rebuild(int connectedDevices);
     // Start-up with adapters reported already: under the list mutex the list
     // head becomes the active entry when there is none, the first adapter is
@@ -40,9 +43,17 @@ class AdapterMenu {
 
   private:
     QAction* addItem(const QString& caption, int tag);
+    // Whether the adapter just selected in a rebuild, whose item has this
+    // caption, is the one chosen last.
+    bool isChosen(const QString& caption) const;
 
     QMenu* menu_;
     int fixedItems_;
     AdapterHost* host_;
     QActionGroup* group_;
+    // The user has picked an adapter item, and the adapter picked while it
+    // stays plugged in (a replugged adapter has a new handle, and is known
+    // again by its caption alone).
+    bool picked_ = false;
+    WDU_DEVICE_HANDLE pickedHandle_ = nullptr;
 };

@@ -20,8 +20,10 @@
  *    start before its adapter is plugged in);
  *  - once the client has called SelectBySerialNumber, only the adapter it
  *    chose becomes active on its own: the next one plugged in whose serial
- *    number (read whole, and not -1) is the chosen number. Any other adapter
- *    plugged in stays inactive until the client selects it. Each selection
+ *    number (read whole, and not -1) is the chosen number, or one listed
+ *    without its number whose number, read at a later attach, is the chosen
+ *    one. Any other adapter stays inactive until the client selects it,
+ *    another with the chosen number that stayed plugged in included. Each selection
  *    sets the chosen number: one that returns 1 chooses its number; one
  *    that returns 0 keeps an adapter still active as the active and chosen
  *    one, and with none active chooses the number asked for (so a client
@@ -68,7 +70,8 @@
  * is 0. A NULL data or read buffer where the count is above 0 (or where there
  * is no count, as for I2CReceiveByte, I2CReadByte and GetHardwareInfo) is
  * refused: nothing is sent and the result is 255 (GetSerialNumbers, whose
- * result is a count, gives 0). With a count of 0 the pointer is not used and
+ * result is a count, gives 0); a count over the export's limit is answered
+ * 10 first, as always. With a count of 0 the pointer is not used and
  * may be NULL. Slave addresses are 8-bit (the read/write bit in bit 0; every
  * export sets or clears it itself). Counts in frames go out high byte first.
  *

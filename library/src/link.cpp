@@ -202,10 +202,26 @@ bool isChosenAdapter(const DeviceEntry& entry) {
            entry.serial == *state.chosenSerial;
 }
 
+// The list position that becomes active at an attach with none active: for
+// a client that has never selected an adapter, the one just plugged in, the
+// last of the list, whichever it is; once it has, only the adapter it chose,
+// when its number has just been read whole (plugged in now, or listed before
+// without its number). 0 for none.
+uint32_t positionTakingOver(const std::vector<SerialRead>& reads) {
+    if (!state.clientSelected) return static_cast<uint32_t>(state.devices.size());
+    uint32_t position = 0;
+    for (uint32_t i = 0; i < state.devices.size(); ++i) {
+        const DeviceEntry& entry = state.devices[i];
+        const bool justRead = std::any_of(reads.begin(), reads.end(), [&](const SerialRead& r) {
+            return r.handle == entry.handle && r.whole;
+        });
+        if (justRead && isChosenAdapter(entry)) position = i + 1;
+    }
+    return position;
+}
+
 // An attach lists the adapter and leaves the active one active. With none
-// active (none yet, or the active one was unplugged) the one just plugged in,
-// the last of the list, becomes active: for a client that has never selected
-// an adapter, whichever it is; once it has, only the adapter it chose.
+// active (none yet, or the active one was unplugged) see positionTakingOver.
 bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* userData) {
     driverState = static_cast<DriverState*>(userData);
     DeviceEntry entry;
@@ -229,8 +245,9 @@ bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
             it->serialRead = read.whole;
         }
         rebuildSerialTable();
-        if (!deviceHandle && (!state.clientSelected || isChosenAdapter(state.devices.back())))
-            chooseActiveDevice(static_cast<uint32_t>(state.devices.size()));
+        if (!deviceHandle) {
+            if (const uint32_t position = positionTakingOver(reads)) chooseActiveDevice(position);
+        }
     } catch (...) {
         message("DeviceAttach: failed allocating memory");
         OsEventSignal(state.attachEvent);

@@ -70,9 +70,10 @@ class AdapterState : public LinkFixture {
 };
 
 // A (firmware 1.10) active with Ignore Acknowledge switched on; B, which
-// cannot ignore acknowledges (1.7), takes over when A is unplugged: the item
-// goes grey and unchecked. A plugged back and chosen shows its own mark again.
-// Twice in a row.
+// cannot ignore acknowledges (1.7), takes over when A is unplugged (or, once
+// the user has picked A, is picked when A is gone): the item goes grey and
+// unchecked. A plugged back and chosen shows its own mark again. Twice in a
+// row.
 TEST_F(AdapterState, IgnoreAcknowledgeOfAnAdapterThatCannotIsGreyAndUnchecked) {
     auto a = adapter(u"0001", 0x1A);
     auto b = adapter(u"0002", 0x17);
@@ -85,6 +86,11 @@ TEST_F(AdapterState, IgnoreAcknowledgeOfAnAdapterThatCannotIsGreyAndUnchecked) {
     for (int round = 1; round <= 2; ++round) {
         const std::string at = "round " + std::to_string(round);
         unplugAdapter(a);
+        if (round > 1) {
+            // A was picked in the round before: none takes its place.
+            EXPECT_EQ(hDevice, nullptr) << at;
+            choose(b);
+        }
         ASSERT_EQ(activeAdapter(), b) << at;
         expectIgnoreAck(false, false, at + ": B after A went");
         EXPECT_EQ(aboutFirmware(), TAboutBox::firmwareText(0x17)) << at;
@@ -154,6 +160,8 @@ TEST_F(AdapterState, IgnoreAcknowledgeAfterAnotherAdapterIsChosen) {
         b->setIgnoreAck(c.ignoring);
         plug(a);
         plug(b);
+        // Picked: after the first case the user's pick is an adapter gone.
+        choose(a);
         window->mnuIgnoreAck->trigger();
         ASSERT_TRUE(a->ignoreAck()) << c.name;
         for (int round = 1; round <= 2; ++round) {
@@ -191,16 +199,24 @@ TEST_F(AdapterState, IgnoreAcknowledgeChangesOnlyOnTheWholeReply) {
 
 // A runs at 400 kHz with 3.3 V on; B's counts are 0 and 0 (the adapter's
 // default rate) and its supplies are off. B taking over, by A unplugged or by
-// the menu, shows B's rate and supplies; A back shows A's. Twice each.
+// the menu, shows B's rate and supplies; A back shows A's. Twice each: A
+// unplugged after the user picked it leaves none in use, and B is picked.
 TEST_F(AdapterState, TheRateAndSuppliesShownAreTheActiveAdapters) {
     const struct {
         const char* name;
         std::function<void(const std::shared_ptr<emu::Adapter>&,
-                           const std::shared_ptr<emu::Adapter>&)>
+                           const std::shared_ptr<emu::Adapter>&, int round)>
             toB;
     } paths[] = {
-        {"A unplugged", [this](const auto& a, const auto&) { unplugAdapter(a); }},
-        {"B chosen", [this](const auto&, const auto& b) { choose(b); }},
+        {"A unplugged",
+         [this](const auto& a, const auto& b, int round) {
+             unplugAdapter(a);
+             if (round > 1) {
+                 EXPECT_EQ(hDevice, nullptr) << "A picked in round 1";
+                 choose(b);
+             }
+         }},
+        {"B chosen", [this](const auto&, const auto& b, int) { choose(b); }},
     };
     for (const auto& path : paths) {
         for (const auto& old : adapters)
@@ -218,7 +234,7 @@ TEST_F(AdapterState, TheRateAndSuppliesShownAreTheActiveAdapters) {
             ASSERT_EQ(activeAdapter(), a) << at;
             EXPECT_EQ(itemText(TfrmMain::sbFrequency), html("clBlue", "400 kHz")) << at;
             EXPECT_TRUE(window->mnu3VPower->isChecked()) << at;
-            path.toB(a, b);
+            path.toB(a, b, round);
             ASSERT_EQ(activeAdapter(), b) << at;
             EXPECT_EQ(itemText(TfrmMain::sbHardware), html("clGreen", "Hardware Detected")) << at;
             EXPECT_EQ(itemText(TfrmMain::sbFrequency), html("clBlue", "100 kHz")) << at;

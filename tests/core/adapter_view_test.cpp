@@ -1,5 +1,6 @@
 // What the I2C program's main window shows of the active adapter: the cases
 // both programs share, on this program's window.
+#include "tests/support/adapter_choice_cases.h"
 #include "tests/support/adapter_view_cases.h"
 #include "tests/support/link_fixture.h"
 
@@ -51,3 +52,4 @@ class LintaraView : public LinkFixture {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, AdapterView, LintaraView);
+INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, AdapterChoice, LintaraView);

@@ -427,6 +427,38 @@ TEST_F(DovrelLink, ASelectionWithNoAdapterActiveWaitsForTheAdapterAskedFor) {
     library.unload();
 }
 
+// A client that chose by number: an adapter without a number is not the
+// chosen one, also where the number asked for is -1 (what a text that is no
+// number lists as). The chosen adapter listed without its number (its
+// request failed) becomes active once its number is read whole, at the next
+// attach; the adapter plugged in then does not.
+TEST_F(DovrelLink, AnAdapterWithoutItsNumberIsNotTakenForTheChosenOne) {
+    Fake& noNumber = add(0x2001, u"00A3", 0x63);
+    Fake& chosen = add(0x2004, u"0017", 0x17);
+    Fake& other = add(0x2001, u"0042", 0x42);
+    chosen.adapter.setStringRequestsFail(true);
+    ASSERT_TRUE(library.load()); // returns after the first-adapter wait
+    api().ShowDLLErrorMessages(0);
+    EXPECT_EQ(api().SelectBySerialNumber(-1), 0);
+    ASSERT_TRUE(noNumber.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return serials() == std::vector<int32_t>{-1}; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 255);
+
+    EXPECT_EQ(api().SelectBySerialNumber(17), 0);
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return serials() == std::vector<int32_t>{-1, -1}; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 255);
+
+    chosen.adapter.setStringRequestsFail(false);
+    ASSERT_TRUE(other.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return serials() == std::vector<int32_t>{-1, 17, 42}; }));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    EXPECT_EQ(noNumber.adapter.frameCount(), 0u);
+    EXPECT_EQ(other.adapter.frameCount(), 0u);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
 // A client sizes its table by GetNumberOfDevices, then the kit's thread lists
 // another adapter before the copy: the copy holds more than the count said,
 // so the table must have the 10 slots dovrel.h asks for, and they are never

@@ -355,9 +355,12 @@ TEST_F(DovrelLoad, MoreThanTenAdaptersStayWithinTheTable) {
 
 // An adapter that holds its serial-number request back keeps the kit's
 // thread in that request until it gives up, as a transfer does, after 4
-// seconds; closing the kit waits for it. A 10-second wait would show well
-// above these bounds, which leave room for a busy machine.
-constexpr auto kCloseBound = 8s;
+// seconds; closing the kit waits for it. Each bound below is measured from
+// before the held adapter is plugged in, so a request that gives up only
+// after 10 seconds (its time-out never ends early) always takes longer than
+// the bound, however slow the machine; a 4-second request leaves the bound
+// at least 5 seconds for a busy machine's delays.
+constexpr auto kCloseBound = 9s;
 
 std::chrono::milliseconds since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -377,9 +380,9 @@ TEST_F(DovrelLoad, AShutdownEndsSoonAfterAnAdapterThatHoldsItsSerialNumberBack) 
     ASSERT_TRUE(library.load());
     ASSERT_EQ(api().GetNumberOfDevices(), 1);
     a42.adapter.holdStringRequests(true);
+    const auto start = Clock::now();
     ASSERT_TRUE(a42.bridge.plug());
     ASSERT_TRUE(eventually([&] { return a42.adapter.stringRequestHeld(); }));
-    const auto start = Clock::now();
     api().ShutdownProcedure();
     EXPECT_LT(since(start), kCloseBound) << since(start).count() << " ms";
     EXPECT_EQ(threadCount(), threads);
@@ -399,17 +402,21 @@ TEST_F(DovrelLoad, AShutdownWaitsForOneHeldSerialNumberRequestAtMost) {
     ASSERT_EQ(api().GetNumberOfDevices(), 1);
     a42.adapter.holdStringRequests(true);
     third.adapter.holdStringRequests(true);
+    const auto plugged = Clock::now();
     ASSERT_TRUE(a42.bridge.plug());
     ASSERT_TRUE(eventually([&] { return a42.adapter.stringRequestHeld(); }));
     ASSERT_TRUE(third.bridge.plug());
     // The first attach ends when its request gives up (the adapter listed
     // without a number); the second begins at once, with the first again.
     api().ShowDLLErrorMessages(0);
-    ASSERT_TRUE(within(10s, [&] { return api().GetNumberOfDevices() == 2; }));
+    ASSERT_TRUE(within(20s, [&] { return api().GetNumberOfDevices() == 2; }));
+    EXPECT_LT(since(plugged), kCloseBound)
+        << "the first request gave up after " << since(plugged).count() << " ms";
     const auto start = Clock::now();
     api().ShutdownProcedure();
-    // One request's 4 seconds at most, not two.
-    EXPECT_LT(since(start), 6s) << since(start).count() << " ms";
+    // One request's 4 seconds at most, not two: the third adapter is never
+    // asked, whatever the time.
+    EXPECT_LT(since(start), kCloseBound) << since(start).count() << " ms";
     EXPECT_FALSE(third.adapter.stringRequestHeld());
     a42.adapter.holdStringRequests(false);
     third.adapter.holdStringRequests(false);
@@ -423,6 +430,7 @@ TEST_F(DovrelLoad, AShutdownWaitsForOneHeldSerialNumberRequestAtMost) {
 TEST_F(DovrelLoad, AProcessExitEndsSoonAfterAnAdapterThatHoldsItsSerialNumberBack) {
     a42.adapter.holdStringRequests(true);
     ASSERT_TRUE(a42.bridge.plug());
+    // The client's request is made after it starts: from here.
     const auto start = Clock::now();
     setenv("DOVREL_EXIT_CLIENT", "1", 1);
     const dovrel_test::ProgramRun run = dovrel_test::runProgram(
@@ -432,7 +440,8 @@ TEST_F(DovrelLoad, AProcessExitEndsSoonAfterAnAdapterThatHoldsItsSerialNumberBac
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("listed 0\n"), std::string::npos) << run.out;
     EXPECT_TRUE(a42.adapter.stringRequestHeld());
-    // The first call's 2-second listing, then the exit's wait.
+    // The first call's 2-second listing, then the exit's wait for the rest
+    // of the request.
     EXPECT_LT(took, kCloseBound) << took.count() << " ms";
     a42.adapter.holdStringRequests(false);
 }
@@ -452,6 +461,7 @@ TEST(DovrelExitClient, LoadsCallsAndExits) {
 // (no longer than the request's time-out), then lists for its 2 seconds.
 TEST_F(DovrelLoad, TheFirstCallAfterAReloadEndsSoonAfterAHeldSerialNumberRequest) {
     a42.adapter.holdStringRequests(true);
+    const auto start = Clock::now();
     ASSERT_TRUE(a42.bridge.plug());
     ASSERT_TRUE(library.load());
     api().ShowDLLErrorMessages(0);
@@ -459,9 +469,10 @@ TEST_F(DovrelLoad, TheFirstCallAfterAReloadEndsSoonAfterAHeldSerialNumberRequest
     ASSERT_TRUE(a42.adapter.stringRequestHeld());
     library.unload();
     ASSERT_TRUE(library.load());
-    const auto start = Clock::now();
     api().ShowDLLErrorMessages(0);
-    EXPECT_LT(since(start), kCloseBound) << since(start).count() << " ms";
+    // The held request (made after the plug) and the new listing's 2 seconds:
+    // a 10-second request makes it 12 at least.
+    EXPECT_LT(since(start), kCloseBound + 2s) << since(start).count() << " ms";
     a42.adapter.holdStringRequests(false);
     api().ShutdownProcedure();
     library.unload();

@@ -1,6 +1,7 @@
 // What the SPI program's main window shows of the active adapter: the cases
 // both programs share, on this program's window.
 #include "tests/spi/serevo_fixture.h"
+#include "tests/support/adapter_choice_cases.h"
 #include "tests/support/adapter_view_cases.h"
 
 #include "common/adapter/spi_frames.h"
@@ -44,3 +45,4 @@ class SerevoView : public SerevoFixture {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Serevo, AdapterView, SerevoView);
+INSTANTIATE_TYPED_TEST_SUITE_P(Serevo, AdapterChoice, SerevoView);

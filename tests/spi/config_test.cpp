@@ -222,10 +222,13 @@ TEST_F(Config, AnUntouchedDialogFollowsTheActiveAdapter) {
         shows(2, 0, at + ": C plugged in beside A");
         emu::unplug(c);
         settle();
-        // A gone: B takes over.
+        // A gone: the user picked A, so B takes nothing over until the user
+        // picks it.
         emu::unplug(a);
         settle();
-        shows(4, 3, at + ": A unplugged");
+        EXPECT_EQ(hDevice, nullptr) << at;
+        chooseAdapter(b);
+        shows(4, 3, at + ": A unplugged, B picked");
         emu::plug(a);
         settle();
         chooseAdapter(a);
@@ -257,6 +260,10 @@ TEST_F(Config, AnUntouchedDialogFollowsTheActiveAdapter) {
     emu::unplug(a);
     settle();
     shows(3, 1, "the user's choice after A went");
+    // A was picked: nothing goes to B until the user picks it.
+    EXPECT_EQ(hDevice, nullptr);
+    chooseAdapter(b);
+    shows(3, 1, "the user's choice after B was picked");
     for (const auto& x : adapters)
         x->clearLog();
     frmConfig->btnOK->click();

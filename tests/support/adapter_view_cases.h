@@ -26,6 +26,7 @@
 // adapterItems(), pnlStatusBarPanelDblClick, ShowWarning), itemText(),
 // responder, settle(), activeAdapter() and adapters.
 
+#include "common/adapter/adapter_link.h"
 #include "common/dialogs/about_box.h"
 #include "platform/ui/status_html.h"
 #include "tests/emulator/emulated_device.h"
@@ -243,7 +244,8 @@ TYPED_TEST_P(AdapterView, AboutShowsOnlyTheActiveAdaptersAnsweredFirmware) {
 // way fails in turn (its reply dropped, empty or cut): A stays the active
 // adapter and the window shows A's state all through, the items and the
 // status items alike. B unplugged again, the same. Twice each. A unplugging
-// itself after one of those queries leaves nothing of A on show: B's state.
+// itself after one of those queries leaves nothing of A on show: B's state,
+// or, once the user has picked A, no adapter's.
 TYPED_TEST_P(AdapterView, APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter) {
     const auto a = this->a_;
     auto b = this->newAdapter(u"0002");
@@ -269,6 +271,7 @@ TYPED_TEST_P(AdapterView, APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter) 
         {"cut", [](emu::Adapter& x) { x.cutNextReply(1); }, false},
         {"adapter gone after the frame", [](emu::Adapter& x) { x.detachAfterNextFrame(); }, true},
     };
+    bool picked = false; // the user has picked A in the adapter menu
     for (std::size_t k = 0; k < queries; ++k)
         for (const auto& f : faults)
             for (int round = 1; round <= 2; ++round) {
@@ -280,10 +283,16 @@ TYPED_TEST_P(AdapterView, APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter) 
                 a->clearFaults();
                 if (f.gone) {
                     ASSERT_FALSE(a->present()) << at;
-                    ASSERT_EQ(this->activeAdapter(), b) << at;
-                    this->expectShows(*b, at + ": B in A's place");
+                    if (picked) {
+                        EXPECT_EQ(hDevice, nullptr) << at;
+                        EXPECT_EQ(this->supplies(), TestFixture::unknownSupplies()) << at;
+                    } else {
+                        ASSERT_EQ(this->activeAdapter(), b) << at;
+                        this->expectShows(*b, at + ": B in A's place");
+                    }
                     this->plug(a);
                     this->choose(a);
+                    picked = true;
                     ASSERT_EQ(this->activeAdapter(), a) << at;
                     this->expectShows(*a, at + ": A chosen again");
                 } else {
