@@ -2,6 +2,7 @@
 // cannot be kept the save is refused and the old file stays.
 #include "common/memory/file_io.h"
 #include "tests/memory/failing_writes.h"
+#include "tests/memory/file_folder.h"
 #include "tests/support/save_faults.h"
 
 #include <QTemporaryDir>
@@ -87,20 +88,11 @@ mode_t modeOf(const fs::path& p) {
     return st.st_mode;
 }
 
-class FileAttributes : public ::testing::Test {
+class FileAttributes : public FileFolder {
   protected:
     void TearDown() override {
         memory_test::setAttributesOfPartFiles(memory_test::SettingAttributes::Works);
         memory_test::failChmodOfPartFiles(false);
-    }
-    fs::path path(const char* name) const { return fs::path(dir.path().toStdString()) / name; }
-    static void put(const fs::path& p, const std::string& data) {
-        std::ofstream(p, std::ios::binary)
-            .write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
-    static std::string contents(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
     std::size_t namesInFolder() const {
         return static_cast<std::size_t>(
@@ -117,7 +109,6 @@ class FileAttributes : public ::testing::Test {
             return std::string("no user attributes here: ") + std::strerror(errno);
         return {};
     }
-    QTemporaryDir dir;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/memory/file_io.h"
 #include "common/memory/qt_path.h"
 #include "tests/memory/failing_writes.h"
+#include "tests/memory/file_folder.h"
 #include "tests/support/save_faults.h"
 
 #include <QTemporaryDir>
@@ -24,19 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileIo : public ::testing::Test {
-  protected:
-    fs::path path(const char* name) const { return fs::path(dir.path().toStdString()) / name; }
-    static void put(const fs::path& p, const std::string& data) {
-        std::ofstream(p, std::ios::binary)
-            .write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
-    static std::string contents(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    QTemporaryDir dir;
-};
+// The file layer on files in a folder of the test's own.
+class FileIo : public FileFolder {};
 
 } // namespace
 

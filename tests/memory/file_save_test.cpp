@@ -4,6 +4,7 @@
 // own, and links are followed as far as the system follows them.
 #include "common/memory/file_io.h"
 #include "tests/memory/failing_writes.h"
+#include "tests/memory/file_folder.h"
 #include "tests/support/save_faults.h"
 
 #include <QTemporaryDir>
@@ -31,20 +32,9 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-class FileSave : public ::testing::Test {
+class FileSave : public FileFolder {
   protected:
     void TearDown() override { memory_test::watchFolderSyncs({}); }
-    fs::path path(const std::string& name) const {
-        return fs::path(dir.path().toStdString()) / name;
-    }
-    static void put(const fs::path& p, const std::string& data) {
-        std::ofstream(p, std::ios::binary)
-            .write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
-    static std::string contents(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     static std::size_t namesIn(const fs::path& folder) {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -54,7 +44,6 @@ class FileSave : public ::testing::Test {
         ::stat(p.c_str(), &st);
         return st;
     }
-    QTemporaryDir dir;
 };
 
 // Gives this thread back its supplementary groups.

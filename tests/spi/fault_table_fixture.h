@@ -11,6 +11,8 @@
 #include "tests/support/save_faults.h"
 
 #include <QAction>
+#include <QFile>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -61,6 +63,29 @@ class SerevoFaultTable : public SerevoFixture,
         action->trigger();
         QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
         return sub ? sub->widget() : nullptr;
+    }
+
+    // The expert mode with a table of two messages and a sequence opened from
+    // a file and a row inserted, so that it has changes of its own to keep.
+    serevo::TfrmMessage* openChangedExpertTable() {
+        clickMenu("mnuExpert");
+        serevo::TfrmMessage* form = serevo::frmMessage;
+        EXPECT_NE(form, nullptr);
+        if (!form) return nullptr;
+        QFile table(dir.filePath(QStringLiteral("table.txt")));
+        EXPECT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("SPI Data File 2\r\n"
+                    "10,9F,00,00,00,Comments: ID\r\n"
+                    ",FF,EF,40,18\r\n"
+                    "0,06\r\n"
+                    ",\r\n"
+                    "Sequence:01,02\r\n");
+        table.close();
+        responder.queueFile(table.fileName());
+        form->mnuOpen->trigger();
+        form->btnAddRow->click();
+        EXPECT_TRUE(serevo::DataChanged);
+        return form;
     }
 
     std::shared_ptr<emu::Adapter> adapter;

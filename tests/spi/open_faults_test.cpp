@@ -27,11 +27,6 @@ using open_faults::ReadingWindow;
 
 namespace {
 
-constexpr char kSpiTable[] = "SPI Data File 2\r\n"
-                             "10,9F,00,00,00,Comments: ID\r\n"
-                             ",FF,EF,40,18\r\n"
-                             "Sequence:01\r\n";
-
 const char* const kReaders[] = {
     "smallEeOpenHex", // a one-byte-address EEPROM panel: Intel HEX
     "smallEeOpenMem", // the same panel: its .mem layout
@@ -119,19 +114,8 @@ ReadingWindow SerevoOpenFaults::open(const std::string& reader) {
     if (reader == "eepromOpenCsv") return memoryPanel("mnu8K", 4, "csv");
     if (reader == "eepromOpenBin") return memoryPanel("mnu8K", 1, "bin");
     if (reader.starts_with("flash")) return flash(reader);
-    // The expert mode, with a table opened from a file and a row inserted.
-    clickMenu("mnuExpert");
-    serevo::TfrmMessage* form = serevo::frmMessage;
-    EXPECT_NE(form, nullptr);
+    serevo::TfrmMessage* form = openChangedExpertTable();
     if (!form) return {};
-    QFile table(dir.filePath(QStringLiteral("table.txt")));
-    EXPECT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write(kSpiTable);
-    table.close();
-    responder.queueFile(table.fileName());
-    form->mnuOpen->trigger();
-    form->btnAddRow->click();
-    EXPECT_TRUE(serevo::DataChanged);
     ReadingWindow r =
         open_faults::expertMode(responder, form, form->mnuOpen, [] { return serevo::DataChanged; });
     r.frames = [this] { return adapter->frames().size(); };

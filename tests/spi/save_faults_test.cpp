@@ -25,14 +25,6 @@ using save_faults::SavingWindow;
 
 namespace {
 
-// A table of two messages and a sequence, for the expert mode to open.
-constexpr char kSpiTable[] = "SPI Data File 2\r\n"
-                             "10,9F,00,00,00,Comments: ID\r\n"
-                             ",FF,EF,40,18\r\n"
-                             "0,06\r\n"
-                             ",\r\n"
-                             "Sequence:01,02\r\n";
-
 const char* const kWriters[] = {
     "expertSaveAs",    // the expert mode's File > Save As..
     "smallEeSaveAs",   // a one-byte-address EEPROM panel, Intel HEX
@@ -67,19 +59,8 @@ SavingWindow SerevoSaveFaults::open(const std::string& writer) {
     if (writer == "smallEeSaveAs") return memoryPanel("mnu2K", 2, "hex");
     if (writer == "eepromSaveAs") return memoryPanel("mnu8K", 3, "mem");
     if (writer == "threeByteSaveAs") return memoryPanel("mnu128k", 1, "bin");
-    // The expert mode, with a table opened from a file and a row inserted.
-    clickMenu("mnuExpert");
-    serevo::TfrmMessage* form = serevo::frmMessage;
-    EXPECT_NE(form, nullptr);
+    serevo::TfrmMessage* form = openChangedExpertTable();
     if (!form) return {};
-    QFile table(dir.filePath(QStringLiteral("table.txt")));
-    EXPECT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write(kSpiTable);
-    table.close();
-    responder.queueFile(table.fileName());
-    form->mnuOpen->trigger();
-    form->btnAddRow->click();
-    EXPECT_TRUE(serevo::DataChanged);
     return save_faults::expertMode(responder, form, form->mnuSave, form->mnuClose, form->mnuNew,
                                    form->mnuOpen, [] { return serevo::DataChanged; });
 }

@@ -9,6 +9,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,24 @@ class LintaraFaultTable : public UserDeviceFixture,
     QWidget* current() const {
         QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
         return sub ? sub->widget() : nullptr;
+    }
+
+    // The expert mode with a table of two messages and a sequence opened from
+    // a file and a row inserted, so that it has changes of its own to keep.
+    TfrmMessage* openChangedExpertTable() {
+        clickMenu("mnuExpert");
+        TfrmMessage* form = frmMessage;
+        EXPECT_NE(form, nullptr);
+        if (!form) return nullptr;
+        writeAll(file("table.txt"), "Expert Mode Data File\r\n"
+                                    "A0,Write,Yes,0,00,10\r\n"
+                                    "A0,Read,No,5,FF,FF,FF\r\n"
+                                    "Sequence:01,02\r\n");
+        responder.queueFile(file("table.txt"));
+        form->mnuOpen->trigger();
+        form->btnAddRow->click();
+        EXPECT_TRUE(MessagesChanged);
+        return form;
     }
 
     QString ext_ = QStringLiteral("txt");

@@ -24,10 +24,6 @@ using open_faults::ReadingWindow;
 
 namespace {
 
-constexpr char kExpertTable[] = "Expert Mode Data File\r\n"
-                                "A0,Write,Yes,0,00,10\r\n"
-                                "Sequence:01\r\n";
-
 const char* const kReaders[] = {
     "eepromOpenHex",    // a two-byte-address EEPROM panel: Intel HEX
     "eepromOpenBin",    // the same panel: a raw image
@@ -138,14 +134,8 @@ ReadingWindow LintaraOpenFaults::open(const std::string& reader) {
         r.messages = [](const QString& file) { return QStringList{open_faults::notPlain(file)}; };
         return r;
     }
-    // The expert mode, with a table opened from a file and a row inserted.
-    clickMenu("mnuExpert");
-    TfrmMessage* form = frmMessage;
-    writeAll(file("table.txt"), kExpertTable);
-    responder.queueFile(file("table.txt"));
-    form->mnuOpen->trigger();
-    form->btnAddRow->click();
-    EXPECT_TRUE(MessagesChanged);
+    TfrmMessage* form = openChangedExpertTable();
+    if (!form) return {};
     r = open_faults::expertMode(responder, form, form->mnuOpen, [] { return MessagesChanged; });
     r.frames = [this] { return frameCount(); };
     return r;

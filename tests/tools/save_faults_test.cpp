@@ -24,12 +24,6 @@ using save_faults::SavingWindow;
 
 namespace {
 
-// A table of two messages and a sequence, for the expert mode to open.
-constexpr char kExpertTable[] = "Expert Mode Data File\r\n"
-                                "A0,Write,Yes,0,00,10\r\n"
-                                "A0,Read,No,5,FF,FF,FF\r\n"
-                                "Sequence:01,02\r\n";
-
 const char* const kWriters[] = {
     "eepromSaveAs",     // a two-byte-address EEPROM panel, Intel HEX
     "smallRamSaveAs",   // a one-byte-address RAM panel, .mem
@@ -142,14 +136,8 @@ SavingWindow LintaraSaveFaults::open(const std::string& writer) {
     if (writer == "pca9634Export") return throughMenu("mnuPCA9634", "mnuExport");
     if (writer == "pca9956aExport") return throughMenu("mnuPCA9956A", "mnuExport");
     if (writer == "pca9685Export") return throughMenu("mnuPCA9685", "mnuExport");
-    // The expert mode, with a table opened from a file and a row inserted.
-    clickMenu("mnuExpert");
-    TfrmMessage* form = frmMessage;
-    writeAll(file("table.txt"), kExpertTable);
-    responder.queueFile(file("table.txt"));
-    form->mnuOpen->trigger();
-    form->btnAddRow->click();
-    EXPECT_TRUE(MessagesChanged);
+    TfrmMessage* form = openChangedExpertTable();
+    if (!form) return {};
     return save_faults::expertMode(responder, form, form->mnuSave, form->mnuClose, form->mnuNew,
                                    form->mnuOpen, [] { return MessagesChanged; });
 }
