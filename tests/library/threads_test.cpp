@@ -115,7 +115,7 @@ TEST_F(DovrelThreads, AShutdownWaitsForACallThatWaitsForItsReply) {
 
 // A call made on another thread while ShutdownProcedure waits for a call in
 // flight: it waits for the shutdown (it sends nothing, and returns only once
-// the shutdown has returned), is woken when the shutdown ends, and then fails
+// the call in flight has ended), is woken when the shutdown ends, and then fails
 // as with no adapter. The wake-up is bounded: a call never woken fails the
 // test instead of hanging it.
 TEST_F(DovrelThreads, ACallMadeDuringAShutdownWaitsForItAndFindsNoAdapter) {
@@ -129,13 +129,14 @@ TEST_F(DovrelThreads, ACallMadeDuringAShutdownWaitsForItAndFindsNoAdapter) {
     chosen.adapter.dropNextReply();
     std::thread inFlight([&] { api().GetFirmwareRevision(); });
     ASSERT_TRUE(eventually([&] { return chosen.adapter.frameCount() == 1; }));
+    // The frame went out before this: the call in flight gives up no sooner
+    // than 4 seconds after it.
+    const auto frameSeen = Clock::now();
 
     std::atomic<bool> shutdownCalled{false};
-    std::atomic<bool> shutdownReturned{false};
     std::thread shutdown([&] {
         shutdownCalled = true;
         api().ShutdownProcedure();
-        shutdownReturned = true;
     });
     ASSERT_TRUE(eventually([&] { return shutdownCalled.load(); }));
     // Time for the shutdown to begin its wait, far less than the call in
@@ -143,12 +144,11 @@ TEST_F(DovrelThreads, ACallMadeDuringAShutdownWaitsForItAndFindsNoAdapter) {
     std::this_thread::sleep_for(500ms);
 
     std::atomic<bool> lateReturned{false};
-    std::atomic<bool> returnedBeforeShutdown{false};
     std::atomic<int> lateResult{-1};
+    Clock::time_point lateReturnedAt{}; // read after the join
     std::thread late([&] {
-        const int result = api().GetFirmwareRevision();
-        returnedBeforeShutdown = !shutdownReturned;
-        lateResult = result;
+        lateResult = api().GetFirmwareRevision();
+        lateReturnedAt = Clock::now();
         lateReturned = true;
     });
     shutdown.join();
@@ -164,7 +164,11 @@ TEST_F(DovrelThreads, ACallMadeDuringAShutdownWaitsForItAndFindsNoAdapter) {
     }
     late.join();
     EXPECT_TRUE(woken) << "the call made during the shutdown was not woken by its end";
-    EXPECT_FALSE(returnedBeforeShutdown);
+    // It waited for the shutdown, which waited for the call in flight: it came
+    // back no sooner than that call could give up (less a second for the
+    // time between the frame going out and this test seeing it). A call that
+    // did not wait comes back at once.
+    EXPECT_GE(lateReturnedAt - frameSeen, 3s) << "the call made during the shutdown did not wait";
     EXPECT_EQ(lateResult, 255);
     // Only the frame of the call in flight went out.
     EXPECT_EQ(chosen.adapter.frameCount(), 1u);
