@@ -62,17 +62,8 @@ ReadingWindow SerevoOpenFaults::memoryPanel(const char* item, int filterIndex, c
     EXPECT_NE(panel, nullptr) << item;
     if (!panel) return {};
     panel->mnuCheckerboard->trigger();
-    ReadingWindow r;
-    r.window = panel;
-    r.read = [this, panel, filterIndex](const QString& file) {
-        responder.queueFile(file, filterIndex);
-        panel->mnuOpen->trigger();
-    };
-    // The small panels' .mem reader has its own word for any file it cannot open.
-    r.messages = [smallMem](const QString& file) {
-        return one(smallMem ? QStringLiteral("Failed to open or create file")
-                            : open_faults::notPlain(file));
-    };
+    ReadingWindow r =
+        open_faults::memoryPanel(responder, panel, panel->mnuOpen, filterIndex, smallMem);
     r.frames = [this] { return adapter->frames().size(); };
     return r;
 }

@@ -36,6 +36,21 @@ ReadingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QActio
     return r;
 }
 
+ReadingWindow memoryPanel(ui::ScriptedResponder& responder, QWidget* panel, QAction* open,
+                          int filterIndex, bool smallMem) {
+    ReadingWindow r;
+    r.window = panel;
+    r.read = [&responder, open, filterIndex](const QString& file) {
+        responder.queueFile(file, filterIndex);
+        open->trigger();
+    };
+    r.messages = [smallMem](const QString& file) {
+        return QStringList{smallMem ? QStringLiteral("Failed to open or create file")
+                                    : notPlain(file)};
+    };
+    return r;
+}
+
 void expectRefusedReadsKeepAll(ui::ScriptedResponder& responder, const ReadingWindow& reader,
                                const odd_paths::OddPath& odd, const QString& file) {
     ASSERT_NE(reader.window, nullptr);

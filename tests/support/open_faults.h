@@ -46,6 +46,12 @@ QString notPlain(const QString& file);
 ReadingWindow expertMode(ui::ScriptedResponder& responder, QWidget* form, QAction* open,
                          std::function<bool()> changed);
 
+// A memory panel whose File > Open reads through its open dialog, answered
+// with the file and the filter at `filterIndex`. The small panels' .mem
+// reader (`smallMem`) has its own word for any file it cannot open.
+ReadingWindow memoryPanel(ui::ScriptedResponder& responder, QWidget* panel, QAction* open,
+                          int filterIndex, bool smallMem);
+
 // The table's rows: every reader with every odd path.
 template <std::size_t N> auto rows(const char* const (&readers)[N]) {
     return ::testing::Combine(::testing::ValuesIn(readers),

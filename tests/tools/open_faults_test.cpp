@@ -61,17 +61,8 @@ ReadingWindow LintaraOpenFaults::memoryPanel(const char* item, int filterIndex, 
     if (!panel) return {};
     panel->mnuCheckerboard->trigger();
     EXPECT_TRUE(panel->changed());
-    ReadingWindow r;
-    r.window = panel;
-    r.read = [this, panel, filterIndex](const QString& file) {
-        responder.queueFile(file, filterIndex);
-        panel->mnuOpen->trigger();
-    };
-    // The small panels' .mem reader has its own word for any file it cannot open.
-    r.messages = [smallMem](const QString& file) {
-        return QStringList{smallMem ? QStringLiteral("Failed to open or create file")
-                                    : open_faults::notPlain(file)};
-    };
+    ReadingWindow r =
+        open_faults::memoryPanel(responder, panel, panel->mnuOpen, filterIndex, smallMem);
     r.changed = [panel] { return panel->changed(); };
     r.frames = [this] { return frameCount(); };
     return r;
