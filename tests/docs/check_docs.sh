@@ -31,7 +31,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Words a page may give that no source needs to hold: programs and a group
 # of the system, an environment variable, placeholders for the reader's own.
-given="lsusb udevadm adduser plugdev cpack PATH USER DIR PREFIX FILE"
+given="lsusb udevadm adduser plugdev cpack sudo nice runuser PATH USER DIR PREFIX FILE"
 
 docs="README.md"
 for page in docs/*.md; do
