@@ -1,0 +1,11 @@
+#pragma once
+// A panel that reaches the main window's header by other spellings: each
+// include reaches i2c/core/main.h with the build's include path, so the check
+// must refuse every one but the last, which reaches no file of the tree.
+#include "../../core/main.h"
+#include "./i2c/core/main.h"
+#include "i2c/panels/../core/main.h"
+#include "i2c//core/main.h"
+#include <i2c/core/main.h>
+#  include   "../../core/./main.h"
+#include <QWidget>
