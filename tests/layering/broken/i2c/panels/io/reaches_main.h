@@ -1,7 +1,8 @@
 #pragma once
 // A panel that reaches the main window's header by other spellings: each
 // include reaches i2c/core/main.h with the build's include path, so the check
-// must refuse every one but the last, which reaches no file of the tree.
+// must refuse every one but the last two, which reach no file of the tree (an
+// angled one is then a header of the system, whatever its name).
 #include "../../core/main.h"
 #include "./i2c/core/main.h"
 #include "i2c/panels/../core/main.h"
@@ -9,3 +10,4 @@
 #include <i2c/core/main.h>
 #  include   "../../core/./main.h"
 #include <QWidget>
+#include <i2c/core/main.hpp>
