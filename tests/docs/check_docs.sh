@@ -31,7 +31,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Words a page may give that no source needs to hold: programs and a group
 # of the system, an environment variable, placeholders for the reader's own.
-given="lsusb udevadm adduser plugdev cpack PATH USER DIR PREFIX FILE"
+given="lsusb udevadm adduser plugdev cpack sudo nice runuser PATH USER DIR PREFIX FILE"
 
 docs="README.md"
 for page in docs/*.md; do
@@ -54,7 +54,8 @@ ls -A | grep -vx 'build\|\.git' >"$work/roots"
 # and the build folders of the configure presets, the targets by the folder
 # whose CMakeLists.txt makes them (add_executable, add_library,
 # add_custom_target, or a function of the tree that passes its first
-# argument to one of them), the install components, the folders.
+# argument to one of them), the folders holding a CMakeLists.txt, the install
+# components, the folders.
 {
     [ -f CMakePresets.json ] && mawk '{
         line = $0
@@ -130,6 +131,7 @@ ls -A | grep -vx 'build\|\.git' >"$work/roots"
                 if (callCommand[i] in maker && callName[i] !~ /\$/)
                     print "target\t" callFolder[i] "\t" callName[i]
         }'
+    grep '/CMakeLists\.txt$' "$work/files" | sed 's|^\./||; s|/*CMakeLists\.txt$||; s|^$|.|; s/^/listfile\t/'
     find . \( -path ./build -o -path ./.git \) -prune -o -type d -print | sed 's|^\./||; s|^\.$||' |
         grep . | sed 's/^/dir\t/'
 } >"$work/defs"
@@ -254,12 +256,19 @@ for page in $docs; do
 
     # Commands: presets, targets, install components, build folders and the
     # programs run out of them.
-    mawk -v page="$page" -v defs="$work/defs" -f "$here/commands.awk" "$work/split" >"$work/commands"
+    : >"$work/handled"
+    mawk -v page="$page" -v defs="$work/defs" -v handled="$work/handled" -f "$here/commands.awk" \
+        "$work/split" >"$work/commands"
     while IFS= read -r line; do fail "$line"; done <"$work/commands"
 
     # Paths and file names, in code and in prose.
     {
-        grep -v '^P' "$work/split" | code_words | paths_of ""
+        # The targets and the paths inside a build folder that the commands
+        # name are no paths of the tree.
+        grep -v '^P' "$work/split" | code_words | paths_of "" |
+            mawk -F '\t' -v handled="$work/handled" '
+                BEGIN { while ((getline line < handled) > 0) h[line] = 1 }
+                !(($1 "\t" $3) in h)'
         grep '^P' "$work/split" | code_words | paths_of 1
     } | sort -t '	' -k3,3 -k1,1n | mawk -F '\t' '!seen[$3]++' | sort -t '	' -k1,1n >"$work/paths"
     mawk -F '\t' -v page="$page" '

@@ -1,0 +1,14 @@
+#pragma once
+// A panel that reaches the main window's header by other spellings: each
+// include reaches i2c/core/main.h with the build's include path, so the check
+// must refuse every one but <QWidget> and <i2c/core/main.hpp>, which reach no
+// file of the tree (an angled one is then a header of the system, whatever
+// its name).
+#include "../../core/./main.h"
+#include "../../core/main.h"
+#include "./i2c/core/main.h"
+#include "i2c//core/main.h"
+#include "i2c/panels/../core/main.h"
+#include <QWidget>
+#include <i2c/core/main.h>
+#include <i2c/core/main.hpp>
