@@ -3,6 +3,7 @@
 
 #include "tests/panels/panel_fixture.h"
 
+#include "i2c/core/panel_host.h"
 #include "i2c/panels/io/pca9536.h"
 #include "i2c/panels/io/pca9554.h"
 #include "i2c/panels/io/pca9555.h"
@@ -11,26 +12,94 @@
 #include "i2c/panels/io/register_panel.h"
 #include "platform/widgets/bit_check_box.h"
 #include "platform/widgets/hex_edit.h"
+#include "tests/emulator/register_file_slave.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// The example panel of docs/adding-a-panel.md (its PCA1234), as a newcomer
+// builds it from the guide: an input register and one writable register. Its rows run
+// through the table below like those of the real chips, so that every case
+// of the table holds for a panel the guide describes.
+uint8_t GuideExampleAddress = 0;
+std::array<uint8_t, 2> GuideExampleBuffer{};
+
+constexpr RegisterRowDef kGuideExampleRows[] = {
+    {.reg = 0,
+     .group = "Register 0",
+     .title = "Input",
+     .edit = "edtRead",
+     .boxes = "chbReg0",
+     .labels = "I7 I6 I5 I4 I3 I2 I1 I0",
+     .read = "btnReg0Read"},
+    {.reg = 1,
+     .group = "Register 1",
+     .title = "Mask",
+     .edit = "edtMask",
+     .boxes = "chbReg1",
+     .labels = "M7 M6 M5 M4 M3 M2 M1 M0",
+     .captions = {"Masked", "Not Masked"},
+     .defaultText = "00",
+     .read = "btnReg1Read",
+     .write = "btnReg1Write"},
+};
+constexpr uint8_t kGuideExampleAddresses[] = {0x40, 0x42, 0x44, 0x46};
+const RegisterPanelDef kGuideExamplePanel{
+    .caption = "PCA1234 I/O Expander",
+    .rows = kGuideExampleRows,
+    .address = {.from = AddressFrom::ListText,
+                .list = kGuideExampleAddresses,
+                .unit = &GuideExampleAddress},
+    .transfer = {.readNotSent = stNoHardwareConnected, .buffer = GuideExampleBuffer},
+};
+
+class TGuideExamplePanel : public TRegisterPanel {
+  public:
+    TGuideExamplePanel() : TRegisterPanel(kGuideExamplePanel, panelHost()->panelArea()) {
+        finish();
+    }
+};
+
+// Opens it as its Device-menu item would: the unit's address byte set to
+// the item's address, the reply buffer cleared.
+TRegisterPanel* openGuideExample() {
+    GuideExampleAddress = 0x40;
+    GuideExampleBuffer = {};
+    auto* panel = new TGuideExamplePanel;
+    QCoreApplication::processEvents();
+    return panel;
+}
+
+std::shared_ptr<emu::RegisterFileSlave> makeGuideExampleChip() {
+    emu::RegisterFileLayout layout;
+    layout.powerOn = {0x00, 0xFF};
+    layout.pointerRule = emu::PointerRule::Stay;
+    layout.registerMask = 0x01;
+    layout.inputs = {{.reg = 0, .polarity = std::nullopt}};
+    return std::make_shared<emu::RegisterFileSlave>(std::move(layout));
+}
 
 // One row per panel built on the shared register frame (TRegisterPanel),
 // whatever its chip: the model is any register file (emu::RegisterFileSlave,
 // an expander or a RegisterFileLayout of its own), each of its registers has
 // a row with a Read button, and the registers outside `inputs` are writable.
 // The tests drive an input register's pins with setPins and expect its row to
-// show the model's value().
+// show the model's value(). The cases hold for any such panel, also one with
+// a single writable register or a single bit in its row.
 struct PanelCase {
     const char* name;
-    const char* menuItem;
+    const char* menuItem; // nullptr: `form` opens the panel itself
     std::function<std::shared_ptr<emu::RegisterFileSlave>()> make;
     std::function<TRegisterPanel*()> form;
     uint8_t address;             // the 8-bit slave address the item selects
@@ -117,6 +186,22 @@ const PanelCase kCases[] = {
      .autoName = "chbAutoWrite",
      .writeNotSent = 255,
      .pairs = true},
+    {.name = "GuideExample",
+     .menuItem = nullptr,
+     .make = makeGuideExampleChip,
+     .form = openGuideExample,
+     .address = 0x40,
+     .registers = 2,
+     .registerMask = 0x01,
+     .inputs = {0},
+     .outReg = 1,
+     .outEdit = "edtMask",
+     .outBox = "chbReg1",
+     .bits = 8,
+     .readButton = "btnReg1Read",
+     .writeButton = "btnReg1Write",
+     .high = "Masked",
+     .low = "Not Masked"},
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -133,9 +218,12 @@ class RegisterPanelTest : public PanelFixture, public ::testing::WithParamInterf
         PanelFixture::SetUp();
         chip = attach(GetParam().make(), GetParam().address);
         ASSERT_NE(chip, nullptr);
-        clickMenu(GetParam().menuItem);
+        if (GetParam().menuItem) clickMenu(GetParam().menuItem);
         panel = GetParam().form();
         ASSERT_NE(panel, nullptr);
+        const std::vector<uint8_t> regs = writable();
+        ASSERT_NE(std::ranges::find(regs, GetParam().outReg), regs.end())
+            << "the gestures' row is a writable one";
         out = child<widgets::HexEdit>(panel, GetParam().outEdit);
         autoBox = child<QCheckBox>(panel, GetParam().autoName);
         ASSERT_NE(out, nullptr);
@@ -180,6 +268,10 @@ class RegisterPanelTest : public PanelFixture, public ::testing::WithParamInterf
         return static_cast<std::size_t>(GetParam().registers / (GetParam().pairs ? 2 : 1));
     }
     std::size_t writeAllFrames() const { return writable().size() / (GetParam().pairs ? 2 : 1); }
+    // The first register of Write All's frame `frame`.
+    uint8_t writeAllRegister(std::size_t frame) const {
+        return writable().at(frame * (GetParam().pairs ? 2 : 1));
+    }
 
     std::shared_ptr<emu::RegisterFileSlave> chip;
     TRegisterPanel* panel = nullptr;
@@ -237,11 +329,14 @@ TEST_P(RegisterPanelTest, BitClickWritesTheWholeRegisterWhileAutoWriteIsOn) {
 // the edit then shows two digits and every box, caption included, follows it,
 // also the boxes that still showed the value before the typing.
 TEST_P(RegisterPanelTest, BitClickAfterOneTypedDigitShowsTheWholeValueInEveryBox) {
+    // Bit 1 where the row has it: FE's set bit, cleared by the click; else
+    // bit 0: FE's clear bit, set by it. 5 has either as the click leaves it.
+    const int bit = GetParam().bits > 1 ? 1 : 0;
     autoWriteOff();
     typeInto(out, QStringLiteral("FE"));
     typeInto(out, QStringLiteral("5"));
-    EXPECT_EQ(box(1)->text(), GetParam().high); // still FE's
-    click(box(1));
+    EXPECT_EQ(box(bit)->text(), bit ? GetParam().high : GetParam().low); // still FE's
+    click(box(bit));
     EXPECT_EQ(out->text(), "05");
     expectBoxes(0x05);
     EXPECT_TRUE(frames().empty());
@@ -351,12 +446,27 @@ TEST_P(RegisterPanelTest, ReadAllStopsAtTheFirstFailure) {
 }
 
 TEST_P(RegisterPanelTest, WriteAllWithANackInTheMiddleShowsTheFailure) {
-    const uint8_t nacked = writable()[GetParam().pairs ? 2 : 1]; // second frame's register
+    if (writeAllFrames() < 2) GTEST_SKIP() << "Write All sends a single frame";
+    const uint8_t nacked = writeAllRegister(1);
     adapter->attachSlave(GetParam().address >> 1,
                          std::make_shared<NackOnRegister>(chip, nacked, GetParam().registerMask));
     autoWriteOff();
     click(panel->btnWriteAll);
     EXPECT_EQ(frames().size(), GetParam().stopsOnWrite ? 2u : writeAllFrames());
+    EXPECT_EQ(shownStatus(), statusText(2));
+}
+
+// Every panel, one writable register or many: a NACK of Write All's last
+// frame, after the others went through, is what the panel shows.
+TEST_P(RegisterPanelTest, WriteAllWithANackAtTheLastFrameShowsTheFailure) {
+    const uint8_t nacked = writeAllRegister(writeAllFrames() - 1);
+    adapter->attachSlave(GetParam().address >> 1,
+                         std::make_shared<NackOnRegister>(chip, nacked, GetParam().registerMask));
+    autoWriteOff();
+    typeInto(out, QStringLiteral("5A"));
+    click(panel->btnWriteAll);
+    EXPECT_EQ(frames().size(), writeAllFrames());
+    if (GetParam().outReg != nacked) EXPECT_EQ(chip->stored(GetParam().outReg), 0x5A);
     EXPECT_EQ(shownStatus(), statusText(2));
 }
 

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,8 +35,15 @@ TYPED_TEST_P(OpensInPlace, TheFrameIsCentredInTheAvailableArea) {
     QMainWindow* window = this->openTheWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, window_wait::kMs));
     const QRect area = window->screen()->availableGeometry();
-    const QMargins room = ui::frameRoom(window);
-    // The place worked out for this area is the one the window took.
+    // The room kept for the window manager's frame, worked out here rather
+    // than taken from frameRoom(), so that a room that lost its title bar or
+    // a border is caught: borders of 4 and the style's title bar (its height
+    // follows the font) above the top border.
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_GE(title, 16) << "a title bar a caption fits in";
+    const QMargins room(4, title + 4, 4, 4);
+    EXPECT_EQ(ui::frameRoom(window), room);
+    // The place for this area with that room is the one the window took.
     const ui::WindowPlace place = ui::placeInArea(area, TypeParam::wantedSize(), room);
     EXPECT_EQ(window->size(), place.size);
     EXPECT_EQ(window->pos(), place.frameTopLeft);

@@ -1,11 +1,15 @@
-# A program started where there is no display says so in one line on
+# A program started where there is no display, or with DISPLAY naming one that
+# cannot be reached (nothing there, a forwarding gone), says so in one line on
 # standard error and ends with a failure, instead of Qt's abort.
 #   cmake -DPROGRAM=<path> -DNAME=<its name> -P no_display.cmake
 set(cases
   # environment settings (comma-separated) | why there is no display
   "--unset=DISPLAY|neither DISPLAY nor WAYLAND_DISPLAY is set"
   "DISPLAY=|neither DISPLAY nor WAYLAND_DISPLAY is set"
-  "--unset=DISPLAY,QT_QPA_PLATFORM=xcb|DISPLAY is not set")
+  "--unset=DISPLAY,QT_QPA_PLATFORM=xcb|DISPLAY is not set"
+  "DISPLAY=:987|DISPLAY names :987, which cannot be reached"
+  "DISPLAY=:987,QT_QPA_PLATFORM=xcb|DISPLAY names :987, which cannot be reached"
+  "DISPLAY=localhost:10.0|DISPLAY names localhost:10.0, which cannot be reached")
 set(failures "")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")

@@ -36,8 +36,8 @@ TEST_P(PlaceInArea, CentresTheFrameAndBoundsTheSize) {
     EXPECT_EQ(place.size, c.size);
 }
 
-// A title bar of 26 pixels and borders of 4, as frameRoom() gives it with the
-// Fusion style.
+// A title bar of 26 pixels and borders of 4, a frame room such as frameRoom()
+// gives with the Fusion style (its title bar follows the font).
 constexpr QMargins kFrame(4, 26, 4, 4);
 
 INSTANTIATE_TEST_SUITE_P(
