@@ -8,7 +8,9 @@
 //   - an adapter plugged in beside the active one makes the adapter list's
 //     rebuild ask every adapter in turn: the window keeps what it showed of
 //     the active one where a query of it goes unanswered, and its supply
-//     items and status items never tell two states.
+//     items, their lamps, its status items and its untouched setting dialog
+//     never tell two states (a table of cases, one faulted query each:
+//     ADAPTER_VIEW_PLUG_BESIDE_CASES below).
 // Written once; each program instantiates the cases with its fixture P, which
 // gives:
 //   Window             its main window's class
