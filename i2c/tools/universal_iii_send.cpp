@@ -33,6 +33,12 @@ void showStatus(uint8_t status) {
     if (frmMain) frmMain->ErrorMessage(status);
 }
 
+// A failure the run went on after: the bar shows a later message's status by
+// now, and the run's end puts the first failure back.
+bool wentOnAfterAFailure(const expert::RunOutcome& outcome) {
+    return outcome.status && *outcome.status != stTransmissionSuccessful;
+}
+
 } // namespace
 
 void TfrmMessage::Disable() {
@@ -159,8 +165,12 @@ void TfrmMessage::btnSendAllClick() {
     steps.goesOn = goesOn;
     steps.pauseMs = [this](int row) { return pauseAfter(row); };
     const expert::RunOutcome outcome = expert::runPass(rows, steps);
-    // A Delay text that is no pause ended the run at its message box.
-    if (outcome.refused) return;
+    // A Delay text that is no pause ended the run at its message box; a
+    // failure before it stays shown all the same.
+    if (outcome.refused) {
+        if (wentOnAfterAFailure(outcome)) showFinalStatus(outcome);
+        return;
+    }
     if (outcome.completed) showSending(QStringLiteral("Done"));
     showFinalStatus(outcome);
 }
@@ -196,7 +206,10 @@ expert::RunOutcome TfrmMessage::sequencePass() {
 
 void TfrmMessage::btnSequenceClick() {
     const expert::RunOutcome outcome = sequencePass();
-    if (outcome.refused) return;
+    if (outcome.refused) {
+        if (wentOnAfterAFailure(outcome)) showFinalStatus(outcome);
+        return;
+    }
     showSending(QStringLiteral("Done"));
     showFinalStatus(outcome);
 }
@@ -211,10 +224,9 @@ void TfrmMessage::ContinuousSequence() {
     const std::optional<expert::RunOutcome> outcome = expert::runContinuousButton(
         btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
     // A run stopped after a message sent with no Ack ends on that failure, as
-    // Send All does; a run that failed shows its failure already.
-    if (self && outcome && !outcome->refused && outcome->status &&
-        *outcome->status != stTransmissionSuccessful)
-        showFinalStatus(*outcome);
+    // Send All does, whether a failure or a Delay text that is no pause
+    // stopped it; a run that failed shows its failure already.
+    if (self && outcome && wentOnAfterAFailure(*outcome)) showFinalStatus(*outcome);
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {

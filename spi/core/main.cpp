@@ -278,7 +278,7 @@ void TfrmMain::mnu5VPowerClick() {
 }
 
 void TfrmMain::ConfigClick() {
-    if (!frmConfig) frmConfig = new TfrmConfig(this);
+    if (!frmConfig) frmConfig = new TfrmConfig(spiShown_, this);
     frmConfig->show();
     frmConfig->raise();
     frmConfig->activateWindow();
@@ -331,7 +331,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 std::unique_ptr<TfrmMain> startSerevo() {
     ui::applySlateStyle();
     auto window = std::make_unique<TfrmMain>();
-    frmConfig = new TfrmConfig(window.get());                // hidden until asked for
+    frmConfig = new TfrmConfig(window->shownSpiSetting(), window.get()); // hidden until asked for
     if (window->ShowSplash) new TfrmSplash(window->mdiArea); // an MDI child; frees itself
     // The name only: a display name would be appended to every window's
     // title, and each title is its caption exactly.

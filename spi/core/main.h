@@ -94,6 +94,8 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
     // the active adapter's setting; an untouched SPI Configuration dialog
     // follows it.
     void showSpiSetting(const SpiSetting& setting);
+    // The setting the status bar shows; none while it is not known.
+    const std::optional<SpiSetting>& shownSpiSetting() const { return spiShown_; }
 
     ui::StatusBar* pnlStatusBar = nullptr;
     QMdiArea* mdiArea = nullptr;

@@ -63,7 +63,7 @@ SpiSetting settingOf(uint8_t configuration) {
         spi_frames::modeOf(configuration)};
 }
 
-TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent) {
+TfrmConfig::TfrmConfig(const std::optional<SpiSetting>& known, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("SPI Configuration"));
     // A dialog border without the border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -95,6 +95,7 @@ TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent) {
     layout->addWidget(grbSPI_Mode);
     layout->addLayout(buttons);
     adjustSize();
+    followAdapter(known);
 }
 
 TfrmConfig::~TfrmConfig() {

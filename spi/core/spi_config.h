@@ -41,7 +41,10 @@ SpiSetting settingOf(uint8_t configuration);
 class TfrmConfig : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmConfig(QWidget* parent = nullptr);
+    // Each copy starts from the active adapter's setting as the main window
+    // knows it (none: not known, the form's start), so that an untouched OK
+    // sends the adapter what it has.
+    explicit TfrmConfig(const std::optional<SpiSetting>& known, QWidget* parent = nullptr);
     ~TfrmConfig() override;
 
     widgets::HtmlRadioGroup* rdgFrequency = nullptr;

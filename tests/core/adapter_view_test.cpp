@@ -4,13 +4,23 @@
 #include "tests/support/adapter_view_cases.h"
 #include "tests/support/link_fixture.h"
 
+#include "i2c/core/bitrate.h"
 #include "platform/ui/status_bar.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <cmath>
 
 namespace {
 
 class LintaraView : public LinkFixture {
+  public:
+    // The queries A gets while another is plugged in beside it: the
+    // refresh's and the rebuild's.
+    static constexpr std::size_t kQueriesOfAOneBeside = 9;
+    static constexpr std::size_t kQueriesOfATwoBeside = 9;
+
   protected:
     using Window = TfrmMain;
     // A at 400 kHz, 3.3 V on, Ignore Acknowledge on.
@@ -31,6 +41,16 @@ class LintaraView : public LinkFixture {
         auto a = std::make_shared<emu::Adapter>(0x2004, serial);
         adapters.push_back(a);
         return a;
+    }
+    void openSettingDialog() { window->BitRate->trigger(); }
+    // The I2C Frequency dialog shows a's rate (none: the program's 100 kHz).
+    void expectDialogShows(const emu::Adapter* a, const std::string& at) {
+        ASSERT_NE(frmBitrate, nullptr) << at;
+        const int sum = a ? a->sclHigh() + a->sclLow() : 0;
+        const int kHz = sum ? static_cast<int>(std::nearbyint(8000.0 / sum)) : 100;
+        EXPECT_EQ(frmBitrate->edtFrequency->text(), QString::number(kHz)) << at;
+        EXPECT_EQ(frmBitrate->spnSCLh->value(), sum ? a->sclHigh() : 40) << at;
+        EXPECT_EQ(frmBitrate->spnSCLl->value(), sum ? a->sclLow() : 40) << at;
     }
     // The rate, and Ignore Acknowledge as the firmware allows and the
     // adapter has it.
@@ -53,3 +73,4 @@ class LintaraView : public LinkFixture {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, AdapterView, LintaraView);
 INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, AdapterChoice, LintaraView);
+ADAPTER_VIEW_PLUG_BESIDE_CASES(Lintara, LintaraView);

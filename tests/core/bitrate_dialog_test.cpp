@@ -149,6 +149,46 @@ TEST_F(BitrateDialogTest, OkSendsTheShownCountsWhateverAdapterCameMeanwhile) {
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
+// Every copy of the dialog, the first and each made after an OK, opened from
+// the Options item and from the status bar, shows the rate the window read
+// from the active adapter; OK on it untouched sends that rate back, so the
+// adapter keeps it. Twice each.
+TEST_F(BitrateDialogTest, EveryNewCopyShowsTheKnownRateAndAnUntouchedOkKeepsIt) {
+    unplugAdapter(a);
+    a->setClockCounts(10, 10); // 400 kHz
+    emu::plug(a);
+    settle();
+    ASSERT_EQ(itemText(TfrmMain::sbFrequency), blue(QStringLiteral("400 kHz")));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } openers[] = {
+        {"the Options item", [this] { window->BitRate->trigger(); }},
+        {"a double-click on the rate",
+         [this] { window->pnlStatusBarPanelDblClick(TfrmMain::sbFrequency); }},
+    };
+    for (const auto& opener : openers)
+        for (int round = 1; round <= 2; ++round) {
+            const std::string at = std::string(opener.name) + ", round " + std::to_string(round);
+            ASSERT_EQ(frmBitrate, nullptr) << at;
+            opener.open();
+            TfrmBitrate* dialog = frmBitrate;
+            ASSERT_NE(dialog, nullptr) << at;
+            EXPECT_EQ(dialog->edtFrequency->text(), QStringLiteral("400")) << at;
+            EXPECT_EQ(dialog->spnSCLh->value(), 10) << at;
+            EXPECT_EQ(dialog->spnSCLl->value(), 10) << at;
+            clearLogs();
+            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+            EXPECT_EQ(rateFrames(), (std::vector<Bytes>{{0x01, 0x90, 10, 10}})) << at;
+            EXPECT_EQ(a->sclHigh(), 10) << at;
+            EXPECT_EQ(a->sclLow(), 10) << at;
+            EXPECT_EQ(itemText(TfrmMain::sbFrequency), blue(QStringLiteral("400 kHz"))) << at;
+            EXPECT_EQ(frmBitrate, nullptr) << at;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
 // Typing is no rate yet: an attach whose rate query tells nothing (counts of
 // 0 and 0) shows the program's rate, not the one typed and not sent.
 TEST_F(BitrateDialogTest, AnAttachDoesNotShowARateTypedButNotSent) {

@@ -5,6 +5,7 @@
 #include "tests/support/adapter_view_cases.h"
 
 #include "common/adapter/spi_frames.h"
+#include "platform/widgets/html_radio_group.h"
 #include "spi/core/spi_config.h"
 
 namespace {
@@ -12,6 +13,12 @@ namespace {
 using serevo::TfrmMain;
 
 class SerevoView : public SerevoFixture {
+  public:
+    // The queries A gets while another is plugged in beside it: the
+    // refresh's and the rebuild's.
+    static constexpr std::size_t kQueriesOfAOneBeside = 13;
+    static constexpr std::size_t kQueriesOfATwoBeside = 13;
+
   protected:
     using Window = TfrmMain;
     // A at 250 KHz in mode 3 with 3.3 V on.
@@ -27,6 +34,16 @@ class SerevoView : public SerevoFixture {
         auto a = std::make_shared<emu::Adapter>(0x2001, serial);
         adapters.push_back(a);
         return a;
+    }
+    void openSettingDialog() { window->mnuConfig->trigger(); }
+    // The SPI Configuration dialog shows a's clock and mode (none: the form's
+    // start).
+    void expectDialogShows(const emu::Adapter* a, const std::string& at) {
+        ASSERT_NE(serevo::frmConfig, nullptr) << at;
+        const serevo::SpiSetting shown =
+            a ? serevo::settingOf(a->spiConfiguration()) : serevo::SpiSetting{};
+        EXPECT_EQ(serevo::frmConfig->rdgFrequency->itemIndex(), shown.frequency) << at;
+        EXPECT_EQ(serevo::frmConfig->grbSPI_Mode->itemIndex(), shown.mode) << at;
     }
     // The SPI clock and mode.
     void expectOwnState(const emu::Adapter& a, const std::string& at) {
@@ -46,3 +63,4 @@ class SerevoView : public SerevoFixture {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Serevo, AdapterView, SerevoView);
 INSTANTIATE_TYPED_TEST_SUITE_P(Serevo, AdapterChoice, SerevoView);
+ADAPTER_VIEW_PLUG_BESIDE_CASES(Serevo, SerevoView);

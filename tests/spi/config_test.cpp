@@ -11,6 +11,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 using serevo::frmConfig;
@@ -269,6 +272,94 @@ TEST_F(Config, AnUntouchedDialogFollowsTheActiveAdapter) {
     frmConfig->btnOK->click();
     EXPECT_EQ(b->frames(), (std::vector<Bytes>{{0x01, 0x65, 0xD6}, {0x01, 0x64, 0x02}}));
     EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+// Every copy of the dialog, the one made at start-up and each made after an
+// OK, a Cancel or an Esc, opened from the Options item and from the status
+// bar, shows the setting the window read from the adapter, also when its own
+// read-back goes unanswered; OK on it untouched leaves the adapter as it was.
+TEST_F(Config, EveryNewCopyShowsTheKnownSettingAndAnUntouchedOkKeepsIt) {
+    window.reset();
+    flushDeletes();
+    preset(*adapter, {1, 0x65, 0x0F}); // 125 kHz, mode 3
+    serevoSettings().setValue("ShowSplash", false);
+    window = serevo::startSerevo();
+    window->show();
+    settle();
+    ASSERT_EQ(itemText(TfrmMain::sbFrequency), statusText("clBlue", "125 KHz"));
+    ASSERT_EQ(itemText(TfrmMain::sbMode), statusText("clBlue", "MODE 3"));
+    ASSERT_NE(frmConfig, nullptr) << "made at start-up";
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        bool sends;
+    } ends[] = {
+        {"OK", [] { frmConfig->btnOK->click(); }, true},
+        {"Cancel", [] { frmConfig->btnCancel->click(); }, false},
+        {"Esc", [] { QTest::keyClick(frmConfig, Qt::Key_Escape); }, false},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } openers[] = {
+        {"the Options item", [this] { window->mnuConfig->trigger(); }},
+        {"a double-click on the mode",
+         [this] { window->pnlStatusBarPanelDblClick(TfrmMain::sbMode); }},
+    };
+    std::string made = "made at start-up";
+    for (const auto& opener : openers)
+        for (const auto& e : ends) {
+            const std::string at = made + ", opened from " + opener.name + ", ended by " + e.name;
+            adapter->cutNextReplyTo(0x66, 0);
+            adapter->clearLog();
+            opener.open();
+            ASSERT_NE(frmConfig, nullptr) << at;
+            EXPECT_EQ(adapter->frames(), (std::vector<Bytes>{{0x01, 0x66}})) << at;
+            EXPECT_EQ(frmConfig->rdgFrequency->itemIndex(), 4) << at;
+            EXPECT_EQ(frmConfig->grbSPI_Mode->itemIndex(), 3) << at;
+            adapter->clearFaults();
+            adapter->clearLog();
+            e.end();
+            EXPECT_EQ(adapter->frames(),
+                      e.sends ? (std::vector<Bytes>{{0x01, 0x65, 0xDF}, {0x01, 0x64, 0x03}})
+                              : std::vector<Bytes>{})
+                << at;
+            EXPECT_EQ(adapter->spiClockCode(), 3) << at;
+            EXPECT_EQ(adapter->spiConfiguration() >> 2 & 3, 3) << at;
+            EXPECT_EQ(itemText(TfrmMain::sbFrequency), statusText("clBlue", "125 KHz")) << at;
+            EXPECT_EQ(itemText(TfrmMain::sbMode), statusText("clBlue", "MODE 3")) << at;
+            EXPECT_EQ(frmConfig, nullptr) << at << ": released";
+            flushDeletes();
+            made = std::string("made after ") + e.name;
+        }
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
+// While nothing of the active adapter is known, a new copy shows the form's
+// start, never the setting of the adapter before.
+TEST_F(Config, ANewCopyShowsNothingOfAnAdapterBefore) {
+    ASSERT_NE(open(), nullptr);
+    choose(4, 3);
+    frmConfig->btnOK->click();
+    flushDeletes();
+    ASSERT_EQ(itemText(TfrmMain::sbFrequency), statusText("clBlue", "125 KHz"));
+    auto b = std::make_shared<emu::Adapter>(0x2001, u"0002");
+    adapters.push_back(b);
+    preset(*b, {1, 0x65, 0x0E});
+    emu::plug(b);
+    settle();
+    for (int round = 1; round <= 2; ++round) {
+        b->cutNextReplyTo(0x66, 0);
+        AdapterBench::chooseAdapter(window->adapterItems(), *b);
+        ASSERT_NE(itemText(TfrmMain::sbMode), statusText("clBlue", "MODE 3")) << round;
+        b->cutNextReplyTo(0x66, 0);
+        ASSERT_NE(open(), nullptr) << round;
+        EXPECT_EQ(frmConfig->rdgFrequency->itemIndex(), 1) << round;
+        EXPECT_EQ(frmConfig->grbSPI_Mode->itemIndex(), 0) << round;
+        frmConfig->btnCancel->click();
+        flushDeletes();
+        AdapterBench::chooseAdapter(window->adapterItems(), *adapter);
+    }
 }
 
 TEST_F(Config, WithoutAnAdapterNothingIsReadAndTheDefaultsShow) {

@@ -239,6 +239,46 @@ TEST_F(SpiExpertFixture, AFilesDelayThatIsNoNumberEndsSendAllAfterItsMessage) {
     EXPECT_TRUE(waits.empty());
 }
 
+// Any failure stops a run before its message's Delay is read: a run whose
+// failing message has a Delay that is no number ends on the failure, with no
+// box about the Delay. Send All, Send Sequence and Send Continuously, twice
+// each.
+TEST_F(SpiExpertFixture, AFailureBeforeADelayThatIsNoNumberEndsTheRunOnTheFailure) {
+    const QString file = path(QStringLiteral("delays.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SPI Data File 2\r\n2,05\r\nno answer\r\nabc,06\r\nno answer\r\n3,05\r\n"
+                "no answer\r\n");
+    }
+    responder.queueFile(file);
+    click(form->btnOpen);
+    ASSERT_TRUE(responder.messageTexts().isEmpty());
+    ASSERT_EQ(text(3, MessageGrid::colDelay), "abc");
+    typeSequence({"1", "2", "3"});
+    const std::pair<const char*, QPushButton*> runs[] = {
+        {"Send All", form->btnSendAll},
+        {"Send Sequence", form->btnSequence},
+        {"Send Continuously", form->btnSendContinuous}};
+    for (const auto& [name, button] : runs)
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
+            adapter->clearLog();
+            responder.clear();
+            waits.clear();
+            adapter->delayFaults(1);
+            adapter->cutNextReply(0);
+            click(button);
+            EXPECT_EQ(transfers().size(), 2u);
+            EXPECT_EQ(waits, std::vector<uint32_t>{2});
+            EXPECT_EQ(shown(), statusText("clRed", "Hardware Not Detected"));
+            EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+            for (const QString& m : responder.messageTexts())
+                EXPECT_FALSE(m.contains(QLatin1String("valid integer"))) << m.toStdString();
+            adapter->clearFaults();
+        }
+}
+
 TEST_F(SpiExpertFixture, TriggerLineFramesAndInput) {
     click(form->btnTriggerHigh);
     EXPECT_EQ(form->lblTriggerOut->text(), "GPIO High");

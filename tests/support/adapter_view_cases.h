@@ -8,7 +8,9 @@
 //   - an adapter plugged in beside the active one makes the adapter list's
 //     rebuild ask every adapter in turn: the window keeps what it showed of
 //     the active one where a query of it goes unanswered, and its supply
-//     items and status items never tell two states.
+//     items, their lamps, its status items and its untouched setting dialog
+//     never tell two states (a table of cases, one faulted query each:
+//     ADAPTER_VIEW_PLUG_BESIDE_CASES below).
 // Written once; each program instantiates the cases with its fixture P, which
 // gives:
 //   Window             its main window's class
@@ -33,8 +35,12 @@
 #include "tests/support/adapter_bench.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -61,25 +67,42 @@ template <typename P> class AdapterView : public P {
     static QString html(const char* colour, const QString& text) {
         return ui::statusHtml(QLatin1String(colour), text);
     }
-    // The two supplies as the window shows them, item and status item.
+    // The two supplies as the window shows them: item, its lamp and status
+    // item.
     struct Supplies {
         bool item3V, item5V;
+        bool lamp3V, lamp5V;
         QString status3V, status5V;
         bool operator==(const Supplies&) const = default;
     };
+    // An item's lamp is lit when its middle is the lamp's green.
+    static bool lampLit(const QAction* item) {
+        const QImage image = item->icon().pixmap(16, 16).toImage();
+        return !image.isNull() && image.pixelColor(8, 8) == QColor(0, 170, 0);
+    }
     Supplies supplies() const {
-        return {this->window->mnu3VPower->isChecked(), this->window->mnu5VPower->isChecked(),
+        const auto& w = *this->window;
+        return {w.mnu3VPower->isChecked(),    w.mnu5VPower->isChecked(),
+                lampLit(w.mnu3VPower),        lampLit(w.mnu5VPower),
                 this->itemText(Window::sb3V), this->itemText(Window::sb5V)};
     }
     static Supplies suppliesOf(const emu::Adapter& a) {
         const auto text = [](bool on, const char* name) {
             return html(on ? "clGreen" : "clRed", QLatin1String(name) + (on ? " On" : " Off"));
         };
-        return {a.supply3V3On(), a.supply5VOn(), text(a.supply3V3On(), "3.3V"),
+        return {a.supply3V3On(),
+                a.supply5VOn(),
+                a.supply3V3On(),
+                a.supply5VOn(),
+                text(a.supply3V3On(), "3.3V"),
                 text(a.supply5VOn(), "5.0V")};
     }
     static Supplies unknownSupplies() {
-        return {false, false, html("clGray", QStringLiteral("3.3V Off")),
+        return {false,
+                false,
+                false,
+                false,
+                html("clGray", QStringLiteral("3.3V Off")),
                 html("clGray", QStringLiteral("5.0V Off"))};
     }
     // Everything the window shows of the adapter is its real state.
@@ -87,7 +110,8 @@ template <typename P> class AdapterView : public P {
         const Supplies shown = supplies();
         EXPECT_EQ(shown.item3V, a.supply3V3On()) << at;
         EXPECT_EQ(shown.item5V, a.supply5VOn()) << at;
-        EXPECT_EQ(shown, suppliesOf(a)) << at << ": the items and the status items agree";
+        EXPECT_EQ(shown, suppliesOf(a))
+            << at << ": the items, their lamps and the status items agree";
         this->expectOwnState(a, at);
     }
 
@@ -239,72 +263,153 @@ TYPED_TEST_P(AdapterView, AboutShowsOnlyTheActiveAdaptersAnsweredFirmware) {
     EXPECT_TRUE(this->responder.messageTexts().isEmpty());
 }
 
-// A shown with its own state; B plugged in beside it, its queries answered.
-// The list's rebuild asks A, then B, then A again; each query of A along the
-// way fails in turn (its reply dropped, empty or cut): A stays the active
-// adapter and the window shows A's state all through, the items and the
-// status items alike. B unplugged again, the same. Twice each. A unplugging
-// itself after one of those queries leaves nothing of A on show: B's state,
-// or, once the user has picked A, no adapter's.
-TYPED_TEST_P(AdapterView, APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter) {
-    const auto a = this->a_;
-    auto b = this->newAdapter(u"0002");
-    this->expectShows(*a, "A at start");
-    a->clearLog();
-    this->plug(b);
-    // The queries A gets while B is plugged in beside it.
-    const std::size_t queries = a->frames().size();
-    ASSERT_GE(queries, 3u) << "the refresh and the rebuild ask A";
-    ASSERT_EQ(this->activeAdapter(), a);
-    this->expectShows(*a, "B plugged in, all answered");
-    emu::unplug(b);
-    this->settle();
-    this->expectShows(*a, "B unplugged");
+REGISTER_TYPED_TEST_SUITE_P(AdapterView, ASupplySwitchThatDidNotGoOutLeavesWhatWasShown,
+                            AboutShowsOnlyTheActiveAdaptersAnsweredFirmware);
 
-    const struct {
-        const char* name;
-        std::function<void(emu::Adapter&)> arm;
-        bool gone;
-    } faults[] = {
-        {"dropped", [](emu::Adapter& x) { x.dropNextReply(); }, false},
-        {"empty", [](emu::Adapter& x) { x.cutNextReply(0); }, false},
-        {"cut", [](emu::Adapter& x) { x.cutNextReply(1); }, false},
-        {"adapter gone after the frame", [](emu::Adapter& x) { x.detachAfterNextFrame(); }, true},
-    };
-    bool picked = false; // the user has picked A in the adapter menu
-    for (std::size_t k = 0; k < queries; ++k)
-        for (const auto& f : faults)
-            for (int round = 1; round <= 2; ++round) {
-                const std::string at = std::string(f.name) + " at A's query " + std::to_string(k) +
-                                       ", round " + std::to_string(round);
-                f.arm(*a);
-                a->delayFaults(static_cast<uint32_t>(k));
-                this->plug(b);
-                a->clearFaults();
-                if (f.gone) {
-                    ASSERT_FALSE(a->present()) << at;
-                    if (picked) {
-                        EXPECT_EQ(hDevice, nullptr) << at;
-                        EXPECT_EQ(this->supplies(), TestFixture::unknownSupplies()) << at;
-                    } else {
-                        ASSERT_EQ(this->activeAdapter(), b) << at;
-                        this->expectShows(*b, at + ": B in A's place");
-                    }
-                    this->plug(a);
-                    this->choose(a);
-                    picked = true;
-                    ASSERT_EQ(this->activeAdapter(), a) << at;
-                    this->expectShows(*a, at + ": A chosen again");
-                } else {
-                    ASSERT_EQ(this->activeAdapter(), a) << at;
-                    this->expectShows(*a, at + ": B plugged in");
-                }
-                emu::unplug(b);
-                this->settle();
-                this->expectShows(*a, at + ": B unplugged");
-            }
+// An adapter plugged in beside the active one A (with another one already
+// beside it, or none) makes the list's rebuild ask every adapter in turn, A
+// again last. One query of A along the way fails (its reply dropped, empty or
+// cut), one case each: A stays the active adapter and the window shows A's
+// state all through, the items, the lamps and the status items alike, and so
+// does the untouched setting dialog (I2C Frequency, SPI Configuration); the
+// one plugged in unplugged again, the same. Twice in a row. A unplugging
+// itself after that query leaves nothing of A on show: the other's state,
+// or, once the user has picked A (the second time), no adapter's. The cases
+// with no fault hold each program's count of A's queries, so that the table
+// reaches every one.
+struct PlugBesideCase {
+    int beside;        // adapters plugged in beside A before the one plugged in
+    const char* fault; // none, dropped, empty, cut, gone
+    std::size_t query; // the query of A that fails
+};
+
+inline std::vector<PlugBesideCase> plugBesideCases(std::size_t queriesOneBeside,
+                                                   std::size_t queriesTwoBeside) {
+    std::vector<PlugBesideCase> cases;
+    for (const int beside : {0, 1}) {
+        cases.push_back({beside, "none", 0});
+        const std::size_t queries = beside ? queriesTwoBeside : queriesOneBeside;
+        // With another one beside A already, a reply dropped stands for the
+        // rest: what differs there is the rebuild's order, not the fault.
+        const std::vector<const char*> faults =
+            beside ? std::vector<const char*>{"dropped"}
+                   : std::vector<const char*>{"dropped", "empty", "cut", "gone"};
+        for (const char* fault : faults)
+            for (std::size_t k = 0; k < queries; ++k)
+                cases.push_back({beside, fault, k});
+    }
+    return cases;
 }
 
-REGISTER_TYPED_TEST_SUITE_P(AdapterView, ASupplySwitchThatDidNotGoOutLeavesWhatWasShown,
-                            AboutShowsOnlyTheActiveAdaptersAnsweredFirmware,
-                            APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter);
+inline void PrintTo(const PlugBesideCase& c, std::ostream* os) {
+    *os << (c.beside ? "two beside, " : "one beside, ") << c.fault << " at A's query " << c.query;
+}
+
+inline std::string plugBesideName(const testing::TestParamInfo<PlugBesideCase>& info) {
+    const PlugBesideCase& c = info.param;
+    return std::string(c.beside ? "TwoBeside_" : "OneBeside_") + c.fault +
+           (std::string(c.fault) == "none" ? "" : "_AtQuery" + std::to_string(c.query));
+}
+
+template <typename P>
+class PlugBeside : public AdapterView<P>, public testing::WithParamInterface<PlugBesideCase> {
+  protected:
+    // What the window and the dialog show: a's state, or none known.
+    void expectAll(const emu::Adapter* a, const std::string& at) {
+        if (a)
+            this->expectShows(*a, at);
+        else
+            EXPECT_EQ(this->supplies(), AdapterView<P>::unknownSupplies()) << at;
+        this->expectDialogShows(a, at);
+    }
+
+    void run() {
+        const PlugBesideCase& c = this->GetParam();
+        const auto a = this->a_;
+        std::vector<std::shared_ptr<emu::Adapter>> beside;
+        for (int i = 0; i < c.beside; ++i) {
+            beside.push_back(this->newAdapter(u"000" + std::u16string(1, u'3' + i)));
+            this->plug(beside.back());
+        }
+        ASSERT_EQ(this->activeAdapter(), a);
+        this->openSettingDialog();
+        this->expectAll(a.get(), "A at start");
+        auto b = this->newAdapter(u"0002");
+        const std::string fault = c.fault;
+        if (fault == "none") {
+            a->clearLog();
+            this->plug(b);
+            // The activity check below asks A too: count before it.
+            EXPECT_EQ(a->frames().size(),
+                      c.beside ? P::kQueriesOfATwoBeside : P::kQueriesOfAOneBeside)
+                << "the refresh and the rebuild ask A";
+            ASSERT_EQ(this->activeAdapter(), a);
+            this->expectAll(a.get(), "B plugged in, all answered");
+            emu::unplug(b);
+            this->settle();
+            this->expectAll(a.get(), "B unplugged");
+            return;
+        }
+        const auto arm = [&fault](emu::Adapter& x) {
+            if (fault == "dropped")
+                x.dropNextReply();
+            else if (fault == "empty")
+                x.cutNextReply(0);
+            else if (fault == "cut")
+                x.cutNextReply(1);
+            else
+                x.detachAfterNextFrame();
+        };
+        for (int round = 1; round <= 2; ++round) {
+            const std::string at = "round " + std::to_string(round);
+            arm(*a);
+            a->delayFaults(static_cast<uint32_t>(c.query));
+            a->clearLog();
+            this->plug(b);
+            a->clearFaults();
+            ASSERT_GT(a->frames().size(), c.query) << at << ": the query was asked";
+            if (fault == "gone") {
+                ASSERT_FALSE(a->present()) << at;
+                if (round == 2) {
+                    EXPECT_EQ(hDevice, nullptr) << at << ": A was picked";
+                    this->expectAll(nullptr, at + ": none in A's place");
+                } else {
+                    // The first adapter found: nobody picked A.
+                    ASSERT_NE(this->activeAdapter(), a) << at;
+                    ASSERT_NE(this->activeAdapter(), nullptr) << at;
+                    this->expectAll(this->activeAdapter().get(), at + ": another in A's place");
+                }
+                this->plug(a);
+                this->choose(a);
+                ASSERT_EQ(this->activeAdapter(), a) << at;
+                this->expectAll(a.get(), at + ": A chosen again");
+            } else {
+                ASSERT_EQ(this->activeAdapter(), a) << at;
+                this->expectAll(a.get(), at + ": B plugged in");
+            }
+            emu::unplug(b);
+            this->settle();
+            this->expectAll(a.get(), at + ": B unplugged");
+        }
+    }
+};
+
+// Each program's table of those cases, on its fixture P, which gives besides
+// AdapterView's:
+//   kQueriesOfAOneBeside, kQueriesOfATwoBeside
+//                      how many queries A gets while one is plugged in beside
+//                      it, with none or one there already
+//   void openSettingDialog()
+//                      opens the dialog of the adapter's setting, untouched
+//   void expectDialogShows(const emu::Adapter* a, const std::string& at)
+//                      the dialog shows a's setting (null: the program's own
+//                      while none is known)
+#define ADAPTER_VIEW_PLUG_BESIDE_CASES(Program, P)                                                 \
+    using Program##PlugBeside = PlugBeside<P>;                                                     \
+    TEST_P(Program##PlugBeside, APlugBesideKeepsWhatTheWindowShowsOfTheActiveAdapter) {            \
+        this->run();                                                                               \
+    }                                                                                              \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Program, Program##PlugBeside,                                                              \
+        testing::ValuesIn(plugBesideCases(P::kQueriesOfAOneBeside, P::kQueriesOfATwoBeside)),      \
+        plugBesideName)

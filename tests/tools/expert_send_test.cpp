@@ -278,6 +278,57 @@ TEST_F(SendAllTest, AContinuousRunStoppedEndsOnItsFirstMessageSentWithNoAck) {
     }
 }
 
+// A run ended by a Delay text that is no number, at its message box, keeps
+// its first failure shown: message 1 (or 2) sent with no Ack, message 2 sent
+// whole before its Delay "abc". Send All, Send Sequence and Send
+// Continuously, twice each.
+TEST_F(ExpertSendTest, ARunEndedByADelayThatIsNoNumberKeepsItsFirstFailureShown) {
+    const QString file = path(QStringLiteral("delay.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Expert Mode Data File\r\nA0,Write,Yes,4,00,10\r\nA0,Write,Yes,abc,00,20\r\n"
+                "A0,Write,Yes,3,00,30\r\n");
+    }
+    responder.queueFile(file);
+    click(form->btnOpen);
+    ASSERT_EQ(text(2, MessageGrid::colDelay), "abc");
+    typeSequence({"1", "2", "3"});
+    const std::pair<const char*, QPushButton*> runs[] = {
+        {"Send All", form->btnSendAll},
+        {"Send Sequence", form->btnSequence},
+        {"Send Continuously", form->btnSendContinuous}};
+    for (const auto& [name, button] : runs)
+        for (const uint32_t at : {0u, 1u})
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(std::string(name) + ", no Ack at message " + std::to_string(at + 1) +
+                             (round ? ", again" : ""));
+                adapter->clearLog();
+                responder.clear();
+                waits.clear();
+                adapter->forceNextStatus(stSentWithNoAck);
+                adapter->delayFaults(at);
+                click(button);
+                EXPECT_EQ(frames(), std::vector<Bytes>({{1, 0, 0, 2, 0xA0, 0x00, 0x10},
+                                                        {1, 0, 0, 2, 0xA0, 0x00, 0x20}}));
+                EXPECT_EQ(waits, std::vector<uint32_t>{4});
+                EXPECT_EQ(responder.messageTexts(),
+                          QStringList{"'abc' is not a valid integer value."});
+                EXPECT_NE(form->lblSending->text(), "Done");
+                EXPECT_EQ(shownStatus(), statusText(stSentWithNoAck));
+                EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+                adapter->clearFaults();
+            }
+    // Nothing armed: the same runs end at the box on the success shown.
+    for (const auto& [name, button] : runs) {
+        SCOPED_TRACE(name);
+        responder.clear();
+        click(button);
+        EXPECT_EQ(responder.messageTexts().size(), 1);
+        EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+    }
+}
+
 TEST_F(SendAllTest, AnAbsentSlaveStopsItUnlessIgnoreAcknowledgeIsDown) {
     selectRow(1);
     editRow(1, {QStringLiteral("50"), false, true, QStringLiteral("01"), 7, {}});
