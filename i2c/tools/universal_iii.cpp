@@ -85,8 +85,10 @@ QSize TfrmMessage::sizeHint() const {
 }
 
 TfrmMessage::~TfrmMessage() {
-    // The editor edits a row of this table and goes with it.
+    // The editor edits a row of this table and goes with it; the sequence
+    // editor, kept for the next window, hides.
     if (frmEditor && frmEditor->parent() == this) delete frmEditor;
+    if (frmSequenceEditor) frmSequenceEditor->windowGone(this);
 }
 
 void TfrmMessage::buildMenus() {
