@@ -121,10 +121,4 @@ bool SequenceEditor::closeBefore(SequenceTarget* target) {
     return store();
 }
 
-void SequenceEditor::windowGone(SequenceTarget* target) {
-    if (!shows(target)) return;
-    shownFor_ = nullptr;
-    hide();
-}
-
 } // namespace expert

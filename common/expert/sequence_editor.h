@@ -64,9 +64,6 @@ class SequenceEditor : public QDialog {
     // False, after its message, when it refuses (a number above 64): the
     // editor keeps its cells and the window must stay.
     bool closeBefore(SequenceTarget* target);
-    // `target`'s window is going: an editor showing its sequence hides,
-    // storing nothing.
-    void windowGone(SequenceTarget* target);
 
   public slots:
     void btnCloseClick();

@@ -85,10 +85,8 @@ QSize TfrmMessage::sizeHint() const {
 }
 
 TfrmMessage::~TfrmMessage() {
-    // The editor edits a row of this table and goes with it; the sequence
-    // editor, kept for the next window, hides.
+    // The editor edits a row of this table and goes with it.
     if (frmEditor && frmEditor->parent() == this) delete frmEditor;
-    if (frmSequenceEditor) frmSequenceEditor->windowGone(this);
 }
 
 void TfrmMessage::buildMenus() {

@@ -79,10 +79,8 @@ TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent) {
 }
 
 TfrmMessage::~TfrmMessage() {
-    // The editor belongs to this table and goes with it; the sequence editor,
-    // kept for the next window, hides.
+    // The editor belongs to this table and goes with it.
     delete frmEditor;
-    if (frmSequenceEditor) frmSequenceEditor->windowGone(this);
     if (frmMessage == this) frmMessage = nullptr;
 }
 
