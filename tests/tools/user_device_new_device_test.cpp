@@ -243,6 +243,35 @@ TEST_F(NewDeviceTest, ASaveThatDidNotHappenKeepsTheDeviceAndTheDialog) {
     expectLamp("saved");
 }
 
+// A new device the same as the device it replaces, one saved into a file:
+// still a device without a file and with changes, so that the close asks
+// and its Yes asks for a name. Twice.
+TEST_F(NewDeviceTest, ANewDeviceLikeTheSavedOneStillHasNoFile) {
+    openWindow("start");
+    for (int pass = 1; pass <= 2; ++pass) {
+        const std::string name = "pass " + std::to_string(pass);
+        defineLamp(name);
+        if (HasFatalFailure()) return;
+        click(frmDefine->btnReadCAT);
+        flushDeletes();
+        expectLamp(name);
+        expectSaveAsksAName(name);
+    }
+    defineLamp("again");
+    if (HasFatalFailure()) return;
+    click(frmDefine->btnReadCAT);
+    flushDeletes();
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    expectLamp("again");
+    activateMain("again");
+    if (HasFatalFailure()) return;
+    closeWithSaveCancelled([&] { closeBy(CloseWay::Close); }, kQuestion, "again");
+    ASSERT_EQ(responder.fileDialogs().size(), 1u);
+    EXPECT_EQ(responder.fileDialogs()[0].setup.title, kSaveTitle);
+    ASSERT_EQ(frmLongI2C, device);
+    DeviceChanged = false;
+}
+
 // After a new device from other.def, a Yes at the close asks for a name on
 // every way of closing, twice: a cancelled name keeps the window, a name
 // saves the new device there, and other.def stays as it was.
