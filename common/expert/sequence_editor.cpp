@@ -86,6 +86,14 @@ void SequenceEditor::showSequence(const QString& sequence) {
 }
 
 void SequenceEditor::btnCloseClick() {
+    store();
+}
+
+bool SequenceEditor::shows(SequenceTarget* target) const {
+    return target && shownFor_ && windowOf(target) == shownFor_;
+}
+
+bool SequenceEditor::store() {
     widgets::finishEditing(grdSequencer);
     std::vector<std::string> cells;
     for (int c = 0; c < grdSequencer->columnCount(); ++c) {
@@ -95,16 +103,22 @@ void SequenceEditor::btnCloseClick() {
     const auto items = sequenceFromCells(cells);
     if (!items) {
         ui::message(QString::fromLatin1(kSequenceTooLarge));
-        return;
+        return false;
     }
-    // The window it showed may have closed meanwhile; then nothing is stored.
+    // The editor hides with the window it showed, so it stores into that one.
     SequenceTarget* target = target_();
-    if (target && shownFor_ && windowOf(target) == shownFor_) {
+    if (shows(target)) {
         const QString before = target->sequenceText();
         target->setSequence(*items);
         if (target->sequenceText() != before) target->markChanged();
     }
     hide();
+    return true;
+}
+
+bool SequenceEditor::closeBefore(SequenceTarget* target) {
+    if (!isVisible() || !shows(target)) return true;
+    return store();
 }
 
 } // namespace expert

@@ -9,9 +9,11 @@
 // and shown; its cells stay between showings. It never stores into a table
 // other than the one it showed: when the window opens another table or a new
 // window takes the old one's place, an open editor shows that table's
-// sequence instead (cells typed and not stored give way); once its window has
-// closed, OK stores nothing. New keeps the window's sequence, and so the
-// cells typed for it.
+// sequence instead (cells typed and not stored give way). Its window's close
+// takes what is typed first, as OK does, so that the window's "Save changes?"
+// covers it; the editor goes with its window and never stays on screen for a
+// window that has gone. New keeps the window's sequence, and so the cells
+// typed for it.
 
 #include <QDialog>
 #include <QPointer>
@@ -57,6 +59,12 @@ class SequenceEditor : public QDialog {
     // when it is shown.
     void follow(SequenceTarget* target);
 
+    // Before `target`'s window closes: an open editor showing its sequence
+    // stores its cells as OK does (a cell still being edited too) and hides.
+    // False, after its message, when it refuses (a number above 64): the
+    // editor keeps its cells and the window must stay.
+    bool closeBefore(SequenceTarget* target);
+
   public slots:
     void btnCloseClick();
 
@@ -66,6 +74,10 @@ class SequenceEditor : public QDialog {
   private:
     void FormShow();
     void showSequence(const QString& sequence);
+    // Stores the cells into the window shown and hides; false (after its
+    // message) when a number is above 64.
+    bool store();
+    bool shows(SequenceTarget* target) const;
 
     std::function<SequenceTarget*()> target_;
     // The window whose sequence the cells show; null once it has closed.

@@ -299,15 +299,19 @@ void TfrmDefine::edtFillExit() {
     edtFill->setText(widgets::padHexText(edtFill->text(), QStringLiteral("00")));
 }
 
-bool TfrmDefine::takeInput() {
-    if (!frmLongI2C) return true;
+bool TfrmDefine::countAccepted() const {
     bool ok = false;
     const int count = edtSpin->text().toInt(&ok);
-    if (!ok || count < 1 || count > kRows) {
-        // A count the edit refused must not become the device's.
-        ui::message(QStringLiteral("Please enter an integer between 1 and 256"));
-        return false;
-    }
+    if (ok && count >= 1 && count <= kRows) return true;
+    // A count the edit refused must not become the device's.
+    ui::message(QStringLiteral("Please enter an integer between 1 and 256"));
+    return false;
+}
+
+bool TfrmDefine::takeInput() {
+    if (!frmLongI2C) return true;
+    if (!countAccepted()) return false;
+    const int count = edtSpin->text().toInt();
     edtAddressExit();
     // A new device replaces the device whole, and no register editor window
     // may write into it. Otherwise what the user left as it was shown stays
@@ -360,6 +364,12 @@ bool TfrmDefine::takeInput() {
     frmLongI2C->bandCells();
     frmLongI2C->stgMemoryClick();
     if (changed) DeviceChanged = true;
+    if (whole) {
+        // The new device came from no file: its Save asks for a name, and
+        // until then it is a device with changes.
+        DefinitionFileName.clear();
+        DeviceChanged = true;
+    }
     // From now on it edits the device it made.
     newDevice_ = false;
     rememberShown();
@@ -371,6 +381,10 @@ void TfrmDefine::btnOKClick() {
     // OK took no focus from its editor (a dialog that is not the active
     // window).
     takeCellEdit();
+    // A new device replaces the device: the device's own changes are asked
+    // about first, as Open asks. A Yes whose save did not happen keeps the
+    // device and the dialog with what was typed into it.
+    if (newDevice_ && frmLongI2C && (!countAccepted() || !frmLongI2C->saveChangesFirst())) return;
     if (takeInput()) close();
 }
 

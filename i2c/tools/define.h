@@ -86,6 +86,8 @@ class TfrmDefine : public TDeviceDialog {
     bool takeInput() override;
 
   private:
+    // The register count as a device can take it; false after its message.
+    bool countAccepted() const;
     void setRegisterCount(int count);
     // The address as leaving its edit completes it.
     QString address() const;

@@ -176,6 +176,11 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     // nothing: the window stays with the dialog in front.
     bool askToClose() override;
 
+    // "Save changes?" before another definition replaces this one (a cell
+    // still being edited counts): false when the user wanted a save that did
+    // not happen (the definition stays).
+    bool saveChangesFirst();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -185,9 +190,6 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     void buildMenus();
     void buildControls();
     void startUp();
-    // "Save changes?" before another definition replaces this one: false when
-    // the user wanted a save that did not happen (the definition stays).
-    bool saveChangesFirst();
     // The file's definition in place of the device; false (after its message)
     // when the file cannot be read, and the device stays.
     bool readDefinition(const QString& path);

@@ -321,6 +321,8 @@ bool TfrmLongI2C::raiseOpenDialog() {
 
 void TfrmLongI2C::mnuDefineClick() {
     if (raiseOpenDialog()) return;
+    // A value still being typed belongs to this device, not to the new one.
+    takeGridEdit();
     if (!frmDefine) frmDefine = new TfrmDefine(this);
     frmDefine->defineNewDevice();
     saveAsFileName.clear();

@@ -10,6 +10,7 @@
 #include "i2c/tools/expert_message.h"
 #include "i2c/tools/message_editor.h"
 #include "i2c/tools/message_grid.h"
+#include "i2c/tools/sequence.h"
 #include "platform/ui/status_bar.h"
 
 #include <QCloseEvent>
@@ -44,8 +45,10 @@ std::string TfrmMessage::fileText() const {
 }
 
 bool TfrmMessage::askToClose() {
-    // The open editor's message goes into the table before the table is asked about.
-    return closeEditor() && settleChanges(true);
+    // What the open editors hold goes into the table and its sequence before
+    // the table is asked about.
+    return closeEditor() && (!frmSequenceEditor || frmSequenceEditor->closeBefore(this)) &&
+           settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {

@@ -10,6 +10,7 @@
 #include "spi/core/main.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
+#include "spi/tools/sequence.h"
 #include "spi/tools/spi_data_file.h"
 #include "spi/tools/spi_message.h"
 
@@ -46,8 +47,10 @@ std::string TfrmMessage::fileText() const {
 }
 
 bool TfrmMessage::askToClose() {
-    // The open editor's message goes into the table before the table is asked about.
-    return closeEditor() && settleChanges(true);
+    // What the open editors hold goes into the table and its sequence before
+    // the table is asked about.
+    return closeEditor() && (!frmSequenceEditor || frmSequenceEditor->closeBefore(this)) &&
+           settleChanges(true);
 }
 
 bool TfrmMessage::settleChanges(bool withCancel) {

@@ -156,14 +156,14 @@ TEST_F(SpiExpertFixture, SequenceEditorWritesTheSequenceAndRefusesNumbersAbove64
     EXPECT_EQ(form->edtSequence->text(), "05,12,03");
 }
 
-TEST_F(SpiExpertFixture, SequenceEditorWritesNothingOnceTheToolIsClosed) {
+TEST_F(SpiExpertFixture, SequenceEditorGoesWithTheTool) {
     QTest::mouseDClick(form->edtSequence, Qt::LeftButton);
     ASSERT_NE(serevo::frmSequenceEditor, nullptr);
+    ASSERT_TRUE(serevo::frmSequenceEditor->isVisible());
     window->mdiArea->closeAllSubWindows();
     flushDeletes();
     ASSERT_EQ(serevo::frmMessage, nullptr);
-    typeCell(serevo::frmSequenceEditor->grdSequencer, 0, QStringLiteral("7"));
-    click(serevo::frmSequenceEditor->btnClose);
+    // No OK is left on screen to store into a tool that has gone.
     EXPECT_FALSE(serevo::frmSequenceEditor->isVisible());
 }
 

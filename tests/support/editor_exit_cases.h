@@ -1,9 +1,11 @@
 #pragma once
-// Ending the program or closing the expert window while the message editor is
-// open on an edit it has not taken, the same in both programs: the editor
-// closes first, as its Close Editor does, so that "Save changes?" and the file
-// saved cover the edit; an editor that cannot take a cell keeps every window
-// open. Written once over each way of closing (editor_exit_paths.h); each
+// Ending the program or closing the expert window while the message editor or
+// the sequence editor is open on an edit it has not taken, the same in both
+// programs: the editor closes first, as its Close Editor or OK does, so that
+// "Save changes?" and the file saved cover the edit; an editor that cannot
+// take a cell keeps every window open, and no editor stays on screen for a
+// window that has gone. Written once over each way of closing
+// (editor_exit_paths.h); each
 // program instantiates the cases with editorExitWays<P>, where its fixture P
 // gives what editor_table_cases.h lists and also:
 //   QString dataOf(int m)
@@ -16,8 +18,13 @@
 //                                     what it cannot write; the message shown
 //   QWidget* openOtherPanel()         a panel beside the expert window
 //   static QAction* exitOf(QWidget* panel)
+//   expert::SequenceEditor* sequenceEditor()
+//   QLineEdit* sequenceField()        the window's sequence text
+//   void reopenExpert()               the Device menu's expert mode again
 
+#include "common/expert/editor_rules.h"
 #include "common/expert/message_editor_base.h"
+#include "common/expert/sequence_editor.h"
 #include "tests/support/editor_exit_paths.h"
 #include "tests/support/exit_steps.h"
 #include "tests/ui/qt_print.h"
@@ -132,7 +139,41 @@ template <typename T> class EditorExit : public T {
     void expectClosed() {
         EXPECT_FALSE(this->expertOpen());
         EXPECT_EQ(this->editor(), nullptr);
+        EXPECT_FALSE(sequenceShown());
         EXPECT_EQ(this->mainWindow()->isVisible(), !way().endsProgram);
+    }
+
+    bool sequenceShown() { return this->sequenceEditor() && this->sequenceEditor()->isVisible(); }
+
+    // Opens the sequence editor and types the cells from the first, each
+    // taken with Return, empties those after them that show an item, then
+    // types `pending` into the next cell and leaves its editor open.
+    void typeSequence(const QStringList& cells, const QString& pending) {
+        QTest::mouseDClick(this->sequenceField(), Qt::LeftButton);
+        expert::SequenceEditor* seq = this->sequenceEditor();
+        ASSERT_NE(seq, nullptr);
+        ASSERT_TRUE(seq->isVisible());
+        QTableWidget* grid = seq->grdSequencer;
+        for (int c = 0; c < cells.size(); ++c)
+            this->typeCell(grid, c, cells[c]);
+        for (int c = static_cast<int>(cells.size()) + 1; c < grid->columnCount(); ++c)
+            if (grid->item(0, c) && !grid->item(0, c)->text().isEmpty())
+                this->typeCell(grid, c, QString());
+        this->openCell(grid, static_cast<int>(cells.size()));
+        auto* editor = qobject_cast<QLineEdit*>(this->cellEditor(grid));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, pending);
+        ASSERT_EQ(editor->text(), pending);
+    }
+
+    QStringList sequenceCells(int count) {
+        QStringList cells;
+        for (int c = 0; c < count; ++c) {
+            const QTableWidgetItem* item = this->sequenceEditor()->grdSequencer->item(0, c);
+            cells << (item ? item->text() : QString());
+        }
+        return cells;
     }
 
     QPointer<QWidget> panel;
@@ -254,8 +295,112 @@ TYPED_TEST_P(EditorExit, AClosedEditorWritesNothingAtTheClose) {
     EXPECT_FALSE(this->expertOpen());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(EditorExit, TheOpenEditorsEditIsAskedAboutAndSaved,
-                            ACellTheEditorRefusesKeepsEveryWindow,
-                            AnEditNotTakenAtASaveIsAskedAbout,
-                            AnEditorThatChangesNothingAfterASaveAsksNothing,
-                            AClosedEditorWritesNothingAtTheClose);
+// The sequence editor open with cells typed and not stored (two taken with
+// Return, the third still in its cell editor): the close stores them as OK
+// does before "Save changes?", which Cancel answers, twice, each time after
+// new cells: the question is asked once with the window's sequence as typed,
+// the editor has gone and every window stays. Then Yes saves the third
+// sequence, and the editor goes with the window.
+TYPED_TEST_P(EditorExit, TheSequenceEditorsCellsAreAskedAboutAndSaved) {
+    const EditorExitPath& p = this->way();
+    const QStringList typed[] = {{"9", "2"}, {"2", "9"}, {"4", "5"}};
+    for (int round = 0; round < 2; ++round) {
+        const std::string name = "Cancel " + std::to_string(round + 1);
+        this->typeSequence(typed[round], QStringLiteral("3"));
+        if (this->HasFatalFailure()) return;
+        this->responder.clear();
+        QString asked;
+        bool shownWhileAsked = true;
+        this->responder.queueAnswer(ui::Answer::Cancel, [&] {
+            asked = this->sequenceField()->text();
+            shownWhileAsked = this->sequenceShown();
+        });
+        this->close();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(this->responder.unusedAnswers(), 0) << name;
+        const QString stored = QStringLiteral("0%1,0%2,03").arg(typed[round][0], typed[round][1]);
+        EXPECT_EQ(asked, stored) << name;
+        EXPECT_FALSE(shownWhileAsked) << name;
+        EXPECT_TRUE(this->mainWindow()->isVisible()) << name;
+        ASSERT_TRUE(this->expertOpen()) << name;
+        EXPECT_EQ(this->sequenceField()->text(), stored) << name;
+        EXPECT_TRUE(this->changedMark()) << name;
+        EXPECT_FALSE(this->sequenceShown()) << name;
+        EXPECT_EQ(this->panel.isNull(), !p.panelStays) << name;
+    }
+
+    this->typeSequence(typed[2], QStringLiteral("3"));
+    if (this->HasFatalFailure()) return;
+    const QByteArray saved = this->closeSavingTo(QStringLiteral("sequence.txt"));
+    EXPECT_TRUE(saved.endsWith("Sequence:04,05,03\r\n")) << saved.toStdString();
+    this->expectClosed();
+}
+
+// No drops the typed cells with the window, and the editor goes with it: it
+// never stays on screen offering an OK that stores nowhere. Where the program
+// goes on, the expert mode opened again holds its first sequence, unchanged,
+// and the same close drops new cells again.
+TYPED_TEST_P(EditorExit, NoDropsTheSequenceEditorsCellsWithItsWindow) {
+    const EditorExitPath& p = this->way();
+    const QString initial = this->sequenceField()->text();
+    const QString file = this->path(QStringLiteral("untouched.txt"));
+    const int rounds = p.endsProgram ? 1 : 2;
+    for (int round = 1; round <= rounds; ++round) {
+        const std::string name = "round " + std::to_string(round);
+        this->typeSequence({QStringLiteral("9"), QStringLiteral("2")}, QStringLiteral("7"));
+        if (this->HasFatalFailure()) return;
+        this->responder.clear();
+        this->responder.queueAnswer(ui::Answer::No);
+        this->close();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(this->responder.unusedAnswers(), 0) << name;
+        EXPECT_TRUE(this->responder.fileDialogs().empty()) << name;
+        this->expectClosed();
+        EXPECT_FALSE(QFile::exists(file)) << name;
+        if (p.endsProgram) return;
+        this->reopenExpert();
+        ASSERT_TRUE(this->expertOpen()) << name;
+        EXPECT_EQ(this->sequenceField()->text(), initial) << name;
+        EXPECT_FALSE(this->changedMark()) << name;
+        EXPECT_FALSE(this->sequenceShown()) << name;
+    }
+}
+
+// A number above 64 in the sequence editor: its message, once, and no window
+// closes, although a question would be answered No; the editor keeps its
+// cells. Twice. Mended, the sequence is saved.
+TYPED_TEST_P(EditorExit, ASequenceTheEditorRefusesKeepsEveryWindow) {
+    const EditorExitPath& p = this->way();
+    this->typeSequence({QStringLiteral("12")}, QStringLiteral("65"));
+    if (this->HasFatalFailure()) return;
+    const QString before = this->sequenceField()->text();
+    for (int round = 1; round <= 2; ++round) {
+        const std::string name = "round " + std::to_string(round);
+        this->responder.clear();
+        this->responder.setDefaultAnswer(ui::Answer::No);
+        EXPECT_TRUE(loopGoesOnAfter([this] { this->close(); })) << name;
+        EXPECT_EQ(this->responder.messageTexts(),
+                  QStringList{QString::fromLatin1(expert::kSequenceTooLarge)})
+            << name;
+        EXPECT_TRUE(this->mainWindow()->isVisible()) << name;
+        ASSERT_TRUE(this->expertOpen()) << name;
+        ASSERT_TRUE(this->sequenceShown()) << name;
+        EXPECT_EQ(this->sequenceCells(3), (QStringList{"12", "65", ""})) << name;
+        EXPECT_EQ(this->sequenceField()->text(), before) << name;
+        EXPECT_EQ(this->panel.isNull(), !p.panelStays) << name;
+        EXPECT_EQ(this->children(), p.panelStays ? 2 : 1) << name;
+    }
+    this->responder.setDefaultAnswer(std::nullopt);
+    this->typeCell(this->sequenceEditor()->grdSequencer, 1, QStringLiteral("6"));
+    const QByteArray saved = this->closeSavingTo(QStringLiteral("mended.txt"));
+    EXPECT_TRUE(saved.endsWith("Sequence:12,06\r\n")) << saved.toStdString();
+    EXPECT_FALSE(this->expertOpen());
+    EXPECT_FALSE(this->sequenceShown());
+    EXPECT_EQ(this->mainWindow()->isVisible(), !p.endsProgram);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(
+    EditorExit, TheOpenEditorsEditIsAskedAboutAndSaved, ACellTheEditorRefusesKeepsEveryWindow,
+    AnEditNotTakenAtASaveIsAskedAbout, AnEditorThatChangesNothingAfterASaveAsksNothing,
+    AClosedEditorWritesNothingAtTheClose, TheSequenceEditorsCellsAreAskedAboutAndSaved,
+    NoDropsTheSequenceEditorsCellsWithItsWindow, ASequenceTheEditorRefusesKeepsEveryWindow);

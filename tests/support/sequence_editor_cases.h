@@ -4,7 +4,8 @@
 // so Exit asks and Yes saves it; an OK that stores the same sequence leaves
 // the mark as it was; the editor never stores into a table other than the one
 // it showed (a file opened, a new window after the old closed) and stores into
-// the one it shows; New keeps the sequence and the cells typed for it.
+// the one it shows; New keeps the sequence and the cells typed for it; the
+// window's close takes the cells typed and the editor goes with the window.
 // Written once; each program instantiates the cases with its fixture P, which
 // gives what editor_table_cases.h lists and also:
 //   expert::SequenceEditor* sequenceEditor()
@@ -247,53 +248,40 @@ TYPED_TEST_P(SequenceEditorTable, NewLeavesTheEditorsTypedCells) {
     EXPECT_TRUE(saved.endsWith("Sequence:01,02,07\r\n")) << saved.toStdString();
 }
 
-// The editor left open with a cell typed while its window closes: it stays,
-// and OK then stores nothing. Opened again, the expert window's sequence shows
-// in the open editor, and its OK leaves the new window's sequence and mark as
-// they were. Twice over.
-TYPED_TEST_P(SequenceEditorTable, ANewWindowIsNotWrittenByTheOldWindowsCells) {
+// The editor open with a cell typed while its window closes: the close takes
+// the cell as OK does, so "Save changes?" asks about it, and the editor goes
+// with the window; answered No, nothing of it stays. Opened again, the expert
+// window holds its first sequence, unchanged, and no editor shows. Twice over.
+TYPED_TEST_P(SequenceEditorTable, TheEditorGoesWithItsWindow) {
     const QString initial = this->sequence();
     for (int pass = 1; pass <= 2; ++pass) {
         const std::string name = "pass " + std::to_string(pass);
         this->openSequenceEditor();
         if (this->HasFatalFailure()) return;
-        this->typeSequenceCells({"9"});
+        this->typeOnly({"9"});
+        this->responder.clear();
+        QString asked;
+        this->responder.queueAnswer(ui::Answer::No, [&] { asked = this->sequence(); });
         this->command("mnuClose")->trigger();
         this->afterClose();
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"}) << name;
+        EXPECT_EQ(asked, "09") << name;
         ASSERT_FALSE(this->expertOpen()) << name;
-        EXPECT_TRUE(this->seqShown()) << name;
+        EXPECT_FALSE(this->seqShown()) << name;
 
         this->reopenExpert();
         ASSERT_TRUE(this->expertOpen()) << name;
         EXPECT_EQ(this->sequence(), initial) << name;
-        ASSERT_TRUE(this->seqShown()) << name;
-        EXPECT_EQ(this->shownCells(1), QStringList{initial.left(2)}) << name;
-        this->pressOk();
         EXPECT_FALSE(this->seqShown()) << name;
-        EXPECT_EQ(this->sequence(), initial) << name;
         EXPECT_FALSE(this->changedMark()) << name;
     }
-    // Its OK while no expert window is open stores nothing anywhere.
-    this->openSequenceEditor();
-    if (this->HasFatalFailure()) return;
-    this->typeSequenceCells({"8"});
-    this->command("mnuClose")->trigger();
-    this->afterClose();
-    ASSERT_FALSE(this->expertOpen());
-    this->pressOk();
-    EXPECT_FALSE(this->seqShown());
-    this->reopenExpert();
-    ASSERT_TRUE(this->expertOpen());
-    EXPECT_EQ(this->sequence(), initial);
-    EXPECT_FALSE(this->changedMark());
     this->exitAskingNothing();
 }
 
-// The editor left open while its window closes, with a cell typed: when the
-// Device menu opens the expert mode again, the editor shows the new window's
-// sequence and its OK stores the cells typed then into the new window, which
-// then counts as changed; Exit asks and Yes saves them. Twice over.
-TYPED_TEST_P(SequenceEditorTable, TheEditorLeftOpenStoresIntoTheNewWindow) {
+// The editor hidden by its window's close, opened on the window that follows,
+// stores the cells typed then into that window, which then counts as
+// changed; Exit asks and Yes saves them. Twice over.
+TYPED_TEST_P(SequenceEditorTable, TheEditorStoresIntoTheWindowThatFollows) {
     const QStringList typed[] = {{"3", "4"}, {"4", "3"}};
     for (int pass = 1; pass <= 2; ++pass) {
         const std::string name = "pass " + std::to_string(pass);
@@ -306,17 +294,12 @@ TYPED_TEST_P(SequenceEditorTable, TheEditorLeftOpenStoresIntoTheNewWindow) {
         this->command("mnuClose")->trigger();
         this->afterClose();
         ASSERT_FALSE(this->expertOpen()) << name;
-        ASSERT_TRUE(this->seqShown()) << name;
+        ASSERT_FALSE(this->seqShown()) << name;
 
         this->reopenExpert();
         ASSERT_TRUE(this->expertOpen()) << name;
-        ASSERT_TRUE(this->seqShown()) << name;
-        const QString initial = this->sequence();
-        EXPECT_EQ(this->shownCells(1), QStringList{initial.left(2)}) << name;
         EXPECT_FALSE(this->changedMark()) << name;
-        this->typeOnly(cells);
-        this->pressOk();
-        EXPECT_FALSE(this->seqShown()) << name;
+        this->storeSequence(cells);
         const QString stored = QStringLiteral("0%1,0%2").arg(cells[0], cells[1]);
         EXPECT_EQ(this->sequence(), stored) << name;
         EXPECT_TRUE(this->changedMark()) << name;
@@ -328,6 +311,5 @@ TYPED_TEST_P(SequenceEditorTable, TheEditorLeftOpenStoresIntoTheNewWindow) {
 REGISTER_TYPED_TEST_SUITE_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved,
                             AnUnchangedSequenceLeavesTheMarkAsItWas,
                             AFileOpenedUnderTheEditorIsNotWrittenByItsCells,
-                            NewLeavesTheEditorsTypedCells,
-                            ANewWindowIsNotWrittenByTheOldWindowsCells,
-                            TheEditorLeftOpenStoresIntoTheNewWindow);
+                            NewLeavesTheEditorsTypedCells, TheEditorGoesWithItsWindow,
+                            TheEditorStoresIntoTheWindowThatFollows);

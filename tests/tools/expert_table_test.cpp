@@ -736,7 +736,7 @@ TEST_F(ExpertTableTest, SequenceEditorRefusesNumbersAbove64) {
     EXPECT_EQ(form->edtSequence->text(), "12,64,12");
 }
 
-TEST_F(ExpertTableTest, SequenceEditorWithoutAWindowStoresNothing) {
+TEST_F(ExpertTableTest, SequenceEditorGoesWithItsWindow) {
     typeSequence({"1"});
     QTest::mouseDClick(form->edtSequence, Qt::LeftButton);
     TfrmSequenceEditor* editor = frmSequenceEditor;
@@ -748,6 +748,6 @@ TEST_F(ExpertTableTest, SequenceEditorWithoutAWindowStoresNothing) {
     flushDeletes();
     ASSERT_EQ(frmMessage, nullptr);
     form = nullptr;
-    click(editor->btnClose);
+    // No OK is left on screen to store into a window that has gone.
     EXPECT_FALSE(editor->isVisible());
 }

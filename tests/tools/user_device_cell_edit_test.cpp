@@ -136,6 +136,39 @@ TEST_F(GridCellEditTest, ACommandTakesACellStillBeingEdited) {
              EXPECT_EQ(device->cellText(5), QStringLiteral("FF")) << name;
              EXPECT_FALSE(DeviceChanged) << name;
          }},
+        {"Define New Device, OK, Save changes? Yes",
+         [&] {
+             device->mnuDefine->trigger();
+             ASSERT_NE(frmDefine, nullptr);
+             // The value went into this device before the dialog showed.
+             EXPECT_EQ(device->cellText(5), QStringLiteral("03"));
+             responder.queueAnswer(ui::Answer::Yes);
+             click(frmDefine->btnReadCAT);
+             flushDeletes();
+         },
+         [&](const std::string& name) {
+             EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
+             EXPECT_TRUE(readAll(file("other.def")).contains("\r\n5=03\r\n")) << name;
+             EXPECT_EQ(device->windowTitle(), QStringLiteral("New Device")) << name;
+             EXPECT_EQ(device->cellText(5), QStringLiteral("FF")) << name;
+             EXPECT_TRUE(DeviceChanged) << name;
+         }},
+        {"Define New Device, OK, Save changes? No",
+         [&] {
+             device->mnuDefine->trigger();
+             ASSERT_NE(frmDefine, nullptr);
+             EXPECT_EQ(device->cellText(5), QStringLiteral("03"));
+             responder.queueAnswer(ui::Answer::No);
+             click(frmDefine->btnReadCAT);
+             flushDeletes();
+         },
+         [&](const std::string& name) {
+             EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
+             EXPECT_EQ(readAll(file("other.def")), QByteArray(kOtherDeviceFile)) << name;
+             EXPECT_EQ(device->windowTitle(), QStringLiteral("New Device")) << name;
+             EXPECT_EQ(device->cellText(5), QStringLiteral("FF")) << name;
+             EXPECT_TRUE(DeviceChanged) << name;
+         }},
         {"Edit > Current Register", [&] { device->mnuEditCurrentCell->trigger(); },
          [&](const std::string& name) {
              ASSERT_NE(frmEditCell, nullptr) << name;

@@ -516,8 +516,9 @@ TEST_F(CloseWayTest, AGridCellStillBeingEditedIsSaved) {
 
 // A new device typed into its dialog: the close keeps it (and the device,
 // and the device's file) without a question, twice; the grid goes on taking
-// the user's changes and a register editor opens meanwhile. Its OK then
-// replaces the device, once, releasing the editor; the next close asks about
+// the user's changes and a register editor opens meanwhile. Its OK asks about
+// the device's changes, then replaces the device, once, releasing the
+// editor; the next close asks about
 // the new device, and No leaves the file as it was. Every way, twice.
 TEST_F(CloseWayTest, ANewDeviceKeptByACloseIsTheDeviceOnlyAfterItsOK) {
     for (CloseWay way : kCloseWays) {
@@ -547,8 +548,13 @@ TEST_F(CloseWayTest, ANewDeviceKeptByACloseIsTheDeviceOnlyAfterItsOK) {
             EXPECT_EQ(device->cellText(5), QStringLiteral("33")) << name;
             EXPECT_EQ(readAll(file("other.def")), QByteArray(kOtherDeviceFile)) << name;
 
+            // The device's own changes are asked about before the new one
+            // replaces it; No drops them.
+            responder.clear();
+            responder.queueAnswer(ui::Answer::No);
             click(dialog->btnReadCAT);
             flushDeletes();
+            EXPECT_EQ(responder.messageTexts(), QStringList{"Save changes?"}) << name;
             EXPECT_TRUE(dialog.isNull()) << name;
             EXPECT_TRUE(slider.isNull()) << name;
             EXPECT_EQ(device->windowTitle(), QStringLiteral("Lamp")) << name;
