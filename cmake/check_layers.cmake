@@ -15,23 +15,48 @@ set(rules
   "library/|i2c/ spi/"
 )
 # An include is judged by the file it reaches, found as the compiler finds
-# it: a "quoted" one beside the including file first, then from the root of
-# the tree (the build's include path); an <angled> one from the root only,
-# and only when a file of the tree is there. ../, ./ and // are resolved.
+# it: a "quoted" one beside the including file first, then along the build's
+# include path (the root of the tree, then the library's public headers); an
+# <angled> one along the include path only, and only when a file of the tree
+# is there. A path is followed as the system follows it (../ after a symbolic
+# link leaves the folder the link leads to); ./ and // are resolved too. A
+# quoted include that reaches no file is taken from the root.
+set(include_path "" "library/include/")
+# The file `path` names as the system finds it: each .. taken from the folder
+# the path so far leads to, through any symbolic link in it (file(REAL_PATH)
+# alone would drop a .. against the name before it).
+function(physical path out)
+  string(REPLACE "/" ";" parts "${path}")
+  set(so_far "")
+  foreach(part IN LISTS parts)
+    if(part STREQUAL "..")
+      file(REAL_PATH "${so_far}/" so_far)
+      get_filename_component(so_far "${so_far}" DIRECTORY)
+    elseif(NOT part STREQUAL "." AND NOT part STREQUAL "")
+      set(so_far "${so_far}/${part}")
+    endif()
+  endforeach()
+  file(REAL_PATH "${so_far}" so_far)
+  set(${out} "${so_far}" PARENT_SCOPE)
+endfunction()
 function(reached file form header out)
   set(path "")
+  set(candidates "")
   if(form STREQUAL "\"")
     get_filename_component(dir "${file}" DIRECTORY)
-    cmake_path(SET beside NORMALIZE "${dir}/${header}")
-    if(EXISTS "${beside}" AND NOT IS_DIRECTORY "${beside}")
-      set(path "${beside}")
-    endif()
+    list(APPEND candidates "${dir}/${header}")
   endif()
-  if(path STREQUAL "")
-    cmake_path(SET path NORMALIZE "${ROOT}/${header}")
-    if(form STREQUAL "<" AND NOT (EXISTS "${path}" AND NOT IS_DIRECTORY "${path}"))
-      set(path "")
+  foreach(folder IN LISTS include_path)
+    list(APPEND candidates "${ROOT}${folder}${header}")
+  endforeach()
+  foreach(candidate IN LISTS candidates)
+    if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+      physical("${candidate}" path)
+      break()
     endif()
+  endforeach()
+  if(path STREQUAL "" AND form STREQUAL "\"")
+    cmake_path(SET path NORMALIZE "${ROOT}${header}")
   endif()
   set(rel "")
   if(NOT path STREQUAL "")
@@ -43,6 +68,7 @@ function(reached file form header out)
   set(${out} "${rel}" PARENT_SCOPE)
 endfunction()
 
+file(REAL_PATH "${ROOT}" ROOT)
 cmake_path(SET ROOT NORMALIZE "${ROOT}/")
 set(failures "")
 foreach(rule IN LISTS rules)
@@ -50,7 +76,7 @@ foreach(rule IN LISTS rules)
   list(GET parts 0 folder)
   list(GET parts 1 forbidden)
   separate_arguments(forbidden)
-  file(GLOB_RECURSE files "${ROOT}${folder}*.h" "${ROOT}${folder}*.cpp")
+  file(GLOB_RECURSE files "${ROOT}${folder}*.h" "${ROOT}${folder}*.cpp" "${ROOT}${folder}*.c")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS lines)

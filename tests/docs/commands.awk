@@ -17,24 +17,28 @@
 # simple commands at &&, ||, ;, | and &. The command of each is its first
 # word past variable settings and the wrappers that start another command
 # (exec, command, time, env, sudo, nice, timeout, runuser -u USER and
-# xvfb-run, each with its options and their values). Checked, each a
+# xvfb-run, each with its options and their values, short options also run
+# together as in -Eu USER). Checked, each a
 # refusal line "PAGE:LINE: ...":
 #   cmake --preset P (configure), cmake --build --preset P (build),
 #   cmake --workflow --preset P, ctest --preset P, cpack --preset P, also
 #   with --preset=P: a preset of that kind;
 #   cmake --build ... --target T [T...], --target=T, -t T [T...]: targets;
 #   ninja [options] T...: targets (nothing with -t, a tool of ninja's own);
-#   a target is one a CMakeLists.txt makes or one the Ninja build makes of
-#   its own (all, clean, help, install, test and a few more; DIR/all and
-#   the like for a folder holding a CMakeLists.txt);
+#   a target is one a CMakeLists.txt makes, DIR/NAME for a program NAME that
+#   DIR/CMakeLists.txt makes (its path in the build folder), or one the Ninja
+#   build makes of its own (all, clean, help, install, test and a few more;
+#   DIR/all and the like for a folder holding a CMakeLists.txt);
 #   cmake --install ... --component C, --component=C: an install component;
 #   every word under build/: it starts with a preset's build folder;
 #   a program run out of a build folder (build/P/DIR/NAME as the command of
 #   a command line or a fenced line; ./build/P/DIR/NAME, or build/P/DIR/NAME
-#   with no dot in NAME, as the command of a code span; or ./PATH after a
-#   cd into a build folder earlier in the same block of command lines or
-#   the same span, PATH taken from the folder the cd entered): a target that
-#   DIR/CMakeLists.txt makes; the folder of such a cd is in the tree.
+#   with no dot in NAME and no folder of the tree or of CMake's as DIR/NAME,
+#   as the command of a code span; or ./PATH after a cd into a build folder
+#   earlier in the same block of command lines or the same span, PATH taken
+#   from the folder the cd entered, a later relative cd going from there):
+#   a target that DIR/CMakeLists.txt makes; the folder of such a cd is in
+#   the tree.
 BEGIN {
     FS = "\t"
     split("all clean help install install/strip install/local test edit_cache rebuild_cache " \
@@ -58,6 +62,7 @@ BEGIN {
     wrapper["exec"] = wrapper["command"] = wrapper["time"] = wrapper["env"] = 1
     wrapper["sudo"] = wrapper["nice"] = wrapper["timeout"] = wrapper["runuser"] = 1
     wrapper["xvfb-run"] = 1
+    takes("exec", "-a")
     takes("time", "-f -o --format --output")
     takes("env", "-u -C -S --unset --chdir --split-string")
     takes("sudo", "-u -g -C -D -h -p -r -t -T -U --user --group --close-from --chdir " \
@@ -102,6 +107,9 @@ function handle(w,    l) {
 function checkTarget(name,    d, b) {
     handle(name)
     if (name in target) return
+    # A program by its path in the build folder, as Ninja also names it.
+    d = name
+    if (sub(/\/[^\/]*$/, "", d) && (d, substr(name, length(d) + 2)) in made) return
     for (b in perFolder) {
         d = substr(name, 1, length(name) - length(b) - 1)
         if (name == d "/" b && d in listfile) return
@@ -127,7 +135,7 @@ function checkProgram(shown, path,    d, name) {
 
 function clean(w) {
     gsub(/^["'(\[]+|["')\],]+$/, "", w)
-    sub(/\.$/, "", w)
+    if (w !~ /^\.+$/) sub(/\.$/, "", w)
     return w
 }
 
@@ -190,6 +198,28 @@ function tokenize(text,    i, c, e, n, w, inWord, q, op) {
     if (inWord) { tok[++ntok] = w; quoted[ntok] = q }
 }
 
+# 1 when the short options run together in `o` (-Eu) end in one of `w`'s that
+# takes the next word as its value; a letter taking a value before the end
+# takes the rest of `o` (-n10).
+function clusterTakes(w, o,    i) {
+    for (i = 2; i <= length(o); i++)
+        if ((w, "-" substr(o, i, 1)) in value) return i == length(o)
+    return 0
+}
+
+# A folder of the build `path` names, "" when it leaves the build folder
+# `base` starts in: `path` taken from `base`, its . and .. resolved.
+function enter(base, path,    n, part, i, out) {
+    n = split(base "/" path, part, "/")
+    out = ""
+    for (i = 1; i <= n; i++) {
+        if (part[i] == "" || part[i] == ".") continue
+        if (part[i] == "..") { if (!sub(/\/?[^\/]*$/, "", out)) out = ""; continue }
+        out = out == "" ? part[i] : out "/" part[i]
+    }
+    return buildFolder(out) == buildFolder(base) ? out : ""
+}
+
 # The first word of word[p..m] past variable settings and wrappers.
 function command(p,    w, o, user) {
     while (p <= m) {
@@ -202,6 +232,7 @@ function command(p,    w, o, user) {
             if (o == "--") { p++; break }
             if (w == "runuser" && (o == "-u" || o == "--user" || o ~ /^--user=/)) user = 1
             if ((w, o) in value) p++
+            else if (o !~ /^--/) p += clusterTakes(w, o)
         }
         if (w == "timeout") p++
         # Without -u, runuser runs a shell of the user named next.
@@ -211,7 +242,7 @@ function command(p,    w, o, user) {
 }
 
 # One simple command, word[1..m].
-function simple(    i, w, f, p, prog, mode) {
+function simple(    i, w, f, p, prog, mode, from) {
     # Every word under build/ starts in a build folder.
     for (i = 1; i <= m; i++) {
         w = word[i]
@@ -228,12 +259,15 @@ function simple(    i, w, f, p, prog, mode) {
     if (p > m) return
     prog = word[p]
     if (prog == "cd") {
+        from = cwd
         cwd = ""
         if (p + 1 > m) return
         w = word[p + 1]
         sub(/^\.\//, "", w)
         sub(/\/+$/, "", w)
-        if (buildFolder(w) == "") return
+        # A folder named from the build folder a cd entered before.
+        if (from != "" && w !~ /^(\/|build\/|~|\$|-)/) w = enter(from, w)
+        if (w == "" || buildFolder(w) == "") return
         if (rest != "" && !(rest in dir))
             refuse("cd " w, "enters " w ", whose folder " rest " the tree lacks")
         else cwd = w
@@ -245,7 +279,12 @@ function simple(    i, w, f, p, prog, mode) {
         (kind != "S" || prog ~ /^\.\// || prog ~ /\/[^\/.]+$/)) {
         w = prog
         sub(/^\.\//, "", w)
-        if (buildFolder(w) != "" && rest != "") checkProgram(w, rest)
+        if (buildFolder(w) == "" || rest == "") return
+        # A span naming a folder of the build (one of the tree's, or CMake's
+        # own) without ./ names no program.
+        if (kind == "S" && prog !~ /^\.\// && (rest in dir || rest ~ /(^|\/)(CMakeFiles|Testing)$/))
+            return
+        checkProgram(w, rest)
         return
     }
     if (prog ~ /^\.\/[^\/]/ && prog !~ /\/$/ && prog !~ /(^|\/)\.\.(\/|$)/ && cwd != "") {

@@ -1,0 +1,2 @@
+#pragma once
+// The library's public header, found along the include path as <dovrel.h>.
