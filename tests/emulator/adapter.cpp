@@ -90,7 +90,8 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
             return DK_TIMEOUT;
         }
 
-        setReply(frame.size() > 1 ? frame[1] : 0, run(frame));
+        const uint8_t code = frame.size() > 1 ? frame[1] : 0;
+        setReply(code, shaped(code, run(frame)));
         // Taken before the held faults come back: a delayed unplug waits too.
         const bool unplugNow = std::exchange(faults_.detachAfterFrame, false);
         restore();
@@ -233,6 +234,27 @@ std::optional<std::vector<uint8_t>> Adapter::run(const std::vector<uint8_t>& fra
         problem("unknown command " + hex(code));
         return std::nullopt;
     }
+}
+
+std::optional<std::vector<uint8_t>> Adapter::shaped(uint8_t command,
+                                                   std::optional<std::vector<uint8_t>> reply) const {
+    if (!reply || answerShape_ == AnswerShape::Longest) return reply;
+    std::size_t least = 0;
+    switch (command) {
+    case command::kGetFirmwareRevision:
+    case command::kGetIgnoreAck:
+    case command::kGetSpiConfig:
+    case command::kSpiWriteWithOpcode:
+        least = 1;
+        break;
+    case command::kGetHardwareInfo:
+        least = 4;
+        break;
+    default:
+        return reply;
+    }
+    if (reply->size() > least) reply->resize(least);
+    return reply;
 }
 
 // Bytes behind what the counts cover are ignored: the host's block transfers
@@ -384,6 +406,11 @@ void Adapter::holdStringRequests(bool hold) {
 bool Adapter::stringRequestHeld() const {
     const std::lock_guard lock(mutex_);
     return stringRequestHeld_;
+}
+
+void Adapter::setAnswerShape(AnswerShape shape) {
+    const std::lock_guard lock(mutex_);
+    answerShape_ = shape;
 }
 
 void Adapter::setRefusalsWithStatusAlone(bool on) {
