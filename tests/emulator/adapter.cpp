@@ -112,6 +112,7 @@ uint32_t Adapter::bulkIn(uint8_t endpoint, uint8_t* buffer, uint32_t length, uin
     if (endpoint != inEndpoint_) return DK_TRANSFER_FAILED;
     if (!reply_) return DK_TIMEOUT;
     if (!buffer && length != 0) return DK_INVALID_PARAMETER;
+    if (frameLog_) reads_.push_back(Read{replyCommand_, length});
     // Whatever the host did not ask for is lost with the reply.
     const auto count = std::min<std::size_t>(length, reply_->size());
     std::copy_n(reply_->begin(), count, buffer);
@@ -236,8 +237,8 @@ std::optional<std::vector<uint8_t>> Adapter::run(const std::vector<uint8_t>& fra
     }
 }
 
-std::optional<std::vector<uint8_t>> Adapter::shaped(uint8_t command,
-                                                   std::optional<std::vector<uint8_t>> reply) const {
+std::optional<std::vector<uint8_t>>
+Adapter::shaped(uint8_t command, std::optional<std::vector<uint8_t>> reply) const {
     if (!reply || answerShape_ == AnswerShape::Longest) return reply;
     std::size_t least = 0;
     switch (command) {
@@ -317,6 +318,7 @@ void Adapter::setReply(uint8_t command, std::optional<std::vector<uint8_t>> repl
         }
     }
     reply_ = std::move(reply);
+    replyCommand_ = command;
 }
 
 void Adapter::problem(std::string text) {
@@ -408,6 +410,20 @@ bool Adapter::stringRequestHeld() const {
     return stringRequestHeld_;
 }
 
+std::size_t Adapter::longestAnswer(uint8_t command) {
+    switch (command) {
+    case command::kGetFirmwareRevision:
+    case command::kGetIgnoreAck:
+    case command::kGetSpiConfig:
+    case command::kSpiWriteWithOpcode:
+        return 2;
+    case command::kGetHardwareInfo:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
 void Adapter::setAnswerShape(AnswerShape shape) {
     const std::lock_guard lock(mutex_);
     answerShape_ = shape;
@@ -438,6 +454,12 @@ void Adapter::clearLog() {
     frames_.clear();
     problems_.clear();
     controlRequests_.clear();
+    reads_.clear();
+}
+
+std::vector<Adapter::Read> Adapter::reads() const {
+    const std::lock_guard lock(mutex_);
+    return reads_;
 }
 
 std::optional<std::vector<uint8_t>> Adapter::pendingReply() const {

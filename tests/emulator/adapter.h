@@ -153,6 +153,14 @@ class Adapter {
     // Every frame received since creation, logged or not.
     uint64_t frameCount() const;
     std::optional<std::vector<uint8_t>> pendingReply() const;
+    // Every read of the IN pipe that met a reply: the command it answered and
+    // the bytes the host asked for (cleared with the log; kept while the frame
+    // log is).
+    struct Read {
+        uint8_t command;
+        uint32_t asked;
+    };
+    std::vector<Read> reads() const;
 
     // Faults, each used once by the next transfer it applies to.
     // The next I2C transfer does not reach the bus: its reply carries status
@@ -184,6 +192,8 @@ class Adapter {
     // the four of 0xF7, one acknowledgement byte.
     enum class AnswerShape { Longest, Least };
     void setAnswerShape(AnswerShape shape);
+    // The bytes of the longest answer to such a command (0 for any other).
+    static std::size_t longestAnswer(uint8_t command);
     // After the next frame is accepted the adapter unplugs itself (see detach()).
     void detachAfterNextFrame();
     // The faults armed so far wait until `frames` more frames have gone by,
@@ -254,6 +264,8 @@ class Adapter {
     uint8_t spiGpioConfiguration_ = 0;
     bool present_ = true;
     std::optional<std::vector<uint8_t>> reply_;
+    uint8_t replyCommand_ = 0;
+    std::vector<Read> reads_;
     std::vector<std::vector<uint8_t>> frames_;
     std::vector<std::vector<uint8_t>> controlRequests_;
     bool stringRequestsFail_ = false;

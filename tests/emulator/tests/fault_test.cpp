@@ -290,6 +290,14 @@ TEST_F(EmuFaultTest, AnswersComeInTheirLongestOrTheirLeastShape) {
     EXPECT_EQ(transact(adapter, {1, 0x66}), (Bytes{0, 0}));
     EXPECT_EQ(transact(adapter, {1, 0x63, 0, 1, 0x06, 0x02}), (Bytes{0, 0}));
     EXPECT_EQ(transact(adapter, {1, 0x43, 1}), Bytes{0});
+    adapter.clearLog();
+    transact(adapter, {1, 0x44});
+    ASSERT_EQ(adapter.reads().size(), 1u);
+    EXPECT_EQ(adapter.reads()[0].command, 0x44);
+    EXPECT_GT(adapter.reads()[0].asked, 0u);
+    EXPECT_EQ(Adapter::longestAnswer(0xF0), 2u);
+    EXPECT_EQ(Adapter::longestAnswer(0xF7), 5u);
+    EXPECT_EQ(Adapter::longestAnswer(0x43), 0u);
 }
 
 // A held string request waits (asked again, as the host does) and is logged
