@@ -42,7 +42,7 @@ const char* nameOf(Answer answer) {
     return "";
 }
 
-class AnswerShapes : public SerevoFixture {
+class SerevoAnswerShapes : public SerevoFixture {
   protected:
     void SetUp() override {
         SerevoFixture::SetUp();
@@ -116,7 +116,7 @@ struct Row {
     std::function<void(bool counted)> check;
 };
 
-TEST_F(AnswerShapes, EachReplyCountsInBothShapesAndNotEmpty) {
+TEST_F(SerevoAnswerShapes, EachReplyCountsInBothShapesAndNotEmpty) {
     const auto select = [this] { window->ChooseActiveDevice(1); };
     const Row rows[] = {
         {"hardware status of a selection", 0xF7, 0x12, 0, select,
