@@ -1,6 +1,7 @@
 #include "common/adapter/transfer.h"
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/answers.h"
 #include "common/adapter/status_reply.h"
 
 #include <algorithm>
@@ -43,17 +44,22 @@ Result exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply, uint8_
     return result;
 }
 
-Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply, size_t needed) {
+bool receiveAnswer(uint8_t command, std::span<uint8_t> reply) {
+    if (reply.empty()) return false;
+    // Read into a scratch buffer with room for the longest answer: a cut
+    // reply must not leave half new data, a longer one must not overflow.
+    std::vector<uint8_t> incoming(answers::roomOf(command, reply.size()), 0);
+    const uint32_t received = UsbRead(static_cast<int32_t>(incoming.size()), incoming.data());
+    if (!answers::counts(command, received, reply.size())) return false;
+    std::copy_n(incoming.begin(), std::min<size_t>(received, reply.size()), reply.begin());
+    return true;
+}
+
+Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply) {
     Answer answer;
     answer.sent = send(frame);
-    if (!answer.sent || reply.empty()) return answer;
-    // Read into a scratch buffer: a cut reply must not leave half new data.
-    std::vector<uint8_t> incoming(reply.size(), 0);
-    const uint32_t received = UsbRead(static_cast<int32_t>(incoming.size()), incoming.data());
-    if (needed == 0 || needed > incoming.size()) needed = incoming.size();
-    answer.answered = received >= needed;
-    if (answer.answered)
-        std::copy_n(incoming.begin(), std::min<size_t>(received, reply.size()), reply.begin());
+    if (!answer.sent || frame.size() < 2) return answer;
+    answer.answered = receiveAnswer(frame[1], reply);
     return answer;
 }
 

@@ -30,13 +30,18 @@ Result receive(std::span<uint8_t> reply, uint8_t notSent, size_t needed = 0);
 
 // A query of the adapter's own state, whose reply carries data only (no
 // status byte): the frame, then the reply, which decides something only when
-// at least `needed` of its bytes came (all of them when 0). reply holds them
-// then; else it is left as it was.
+// the bytes the system takes from it came (answers.h; for a command not
+// there, all of reply). reply holds what came then, as far as it holds it;
+// else it is left as it was.
 struct Answer {
     bool sent = false;     // the whole frame went out
-    bool answered = false; // and the reply came as far as needed
+    bool answered = false; // and the reply brought what the system uses
 };
-Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply, size_t needed = 0);
+Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply);
+
+// Reads the reply to `command`, whose frame went out, with the rule of query:
+// true when it brought what the system uses (an acknowledgement: any byte).
+bool receiveAnswer(uint8_t command, std::span<uint8_t> reply);
 
 // The outcome of a command of several transfers: the first status that was
 // not a success. A later success never covers an earlier failure, so the

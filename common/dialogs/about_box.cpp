@@ -79,8 +79,8 @@ void TAboutBox::FormShow() {
     Version->setText(QStringLiteral("Software Version:  ") + QStringLiteral(LINTARA_VERSION));
     if (adapter::deviceCount() == 0) return;
     std::array<uint8_t, 2> reply{};
-    // Only the adapter's whole answer is its revision: without it the label
-    // keeps what it showed.
+    // Only the adapter's answer is its revision: without it (nothing came)
+    // the label keeps what it showed.
     if (transfer::query(frames::simple(cmdGetFirmwareRevision), reply).answered)
         lblFirmware->setText(firmwareText(reply[0]));
 }

@@ -315,10 +315,11 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     }
     setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
     if (hDevice) {
-        // A query whose reply did not arrive whole decides nothing; the
-        // hardware reply's fifth byte tells nothing shown.
+        // A query whose reply did not bring the bytes it is read for decides
+        // nothing; the hardware reply's bytes after its fourth tell nothing
+        // shown.
         std::array<uint8_t, 5> reply{};
-        const transfer::Answer info = transfer::query(frames::simple(cmdGetHardwareInfo), reply, 4);
+        const transfer::Answer info = transfer::query(frames::simple(cmdGetHardwareInfo), reply);
         if (info.sent) {
             if (info.answered) {
                 // Counts of 0 and 0 give no rate: the adapter's default, 100 kHz.

@@ -47,10 +47,12 @@
  * when it is unloaded.
  *
  * Results. A call succeeds only when its whole command frame went out and,
- * when it reads a reply, the whole reply came back: the status byte and all
- * the data asked for, every byte of a query's answer, a write's
- * acknowledgement. A reply cut short, none at all or an adapter gone in
- * between is a failure, never the first bytes that came. Exports that return
+ * when it reads a reply, what it takes from the reply came back: the status
+ * byte and all the data asked for, a query's answer (byte 0 of the firmware
+ * revision and of the ignore-acknowledge mode, the four bytes of the hardware
+ * status; an adapter may send more, which are not used), a write's
+ * acknowledgement (any byte). A reply cut short, none at all or an adapter
+ * gone in between is a failure, never the first bytes that came. Exports that return
  * an adapter status (the I2C transfers, whose reply begins with it) give the
  * status byte the adapter sent (0 = success, 1 address not acknowledged,
  * 2 data not acknowledged, ...), 10 when a byte count is over the export's
@@ -224,8 +226,8 @@ DOVREL_API uint8_t SPI_WriteRead(uint16_t writeCount, uint16_t readCount, const 
                                  uint8_t* readData);
 /* data[0] is an opcode sent in a chip-select frame of its own (write enable),
  * then data[1..count-1] in a second one; count 1 to 500. 0 when the adapter's
- * acknowledgement (two bytes) came back whole; 255 when not sent, when it did
- * not, or for a count of 0 (nothing is sent). */
+ * acknowledgement came back (one byte or more; its value means nothing); 255
+ * when not sent, when nothing came, or for a count of 0 (nothing is sent). */
 DOVREL_API uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data);
 
 /* Switch the adapter's SPI and I2C interfaces off and on. 1 sent, 0 not. */

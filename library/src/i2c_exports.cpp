@@ -254,7 +254,7 @@ int32_t SetI2CFrequency_DC(int32_t sclHigh, int32_t sclLow) {
 uint32_t GetI2CFrequency(void) {
     return guarded(__func__, 0, [&]() -> uint32_t {
         std::array<uint8_t, 4> reply{};
-        if (!dovrel::exchange(frames::simple(cmdGetHardwareInfo), reply.data(), 4)) return 0;
+        if (!dovrel::query(frames::simple(cmdGetHardwareInfo), reply)) return 0;
         const uint32_t ticks = uint32_t{reply[0]} + reply[1];
         return ticks == 0 ? 0 : 8000u / ticks;
     });
@@ -271,8 +271,7 @@ uint8_t I2CIgnoreAck(uint8_t value) {
 uint8_t I2CGetIgnoreAck(void) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
         std::array<uint8_t, 1> reply{};
-        return dovrel::exchange(frames::simple(cmdI2CGetIgnoreAck), reply.data(), 1) ? reply[0]
-                                                                                     : kNotSent;
+        return dovrel::query(frames::simple(cmdI2CGetIgnoreAck), reply) ? reply[0] : kNotSent;
     });
 }
 

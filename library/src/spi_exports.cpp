@@ -145,10 +145,10 @@ uint8_t SPI_WriteWithOC(uint16_t count, const uint8_t* data) {
         // The opcode is data[0]: with no bytes there is nothing to send.
         if (count == 0 || !data) return kNotSent;
         const auto frame = countedFrame(cmd::kSpiWriteWithOpcode, count - 1u, data, count);
-        // Sent means acknowledged: the adapter answers this write with two
-        // bytes, and only the whole of them tells that it took the write.
-        std::array<uint8_t, 2> reply{};
-        return dovrel::exchange(frame, reply.data(), reply.size()) ? 0 : kNotSent;
+        // Sent means acknowledged: any answer to this write tells that the
+        // adapter took it; its value means nothing.
+        std::array<uint8_t, 1> reply{};
+        return dovrel::query(frame, reply) ? 0 : kNotSent;
     });
 }
 
@@ -232,7 +232,8 @@ int32_t Enable5VOutputPower(int32_t on) {
 
 uint8_t GetFirmwareRevision(void) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
-        return queryByte({1, cmdGetFirmwareRevision}).value_or(kNotSent);
+        std::array<uint8_t, 1> reply{};
+        return dovrel::query(frames::simple(cmdGetFirmwareRevision), reply) ? reply[0] : kNotSent;
     });
 }
 
@@ -240,7 +241,7 @@ uint8_t GetHardwareInfo(uint8_t* info) {
     return guarded(__func__, kNotSent, [&]() -> uint8_t {
         if (!info) return kNotSent;
         std::array<uint8_t, 4> reply{};
-        if (!dovrel::exchange(frames::simple(cmdGetHardwareInfo), reply.data(), 4)) return kNotSent;
+        if (!dovrel::query(frames::simple(cmdGetHardwareInfo), reply)) return kNotSent;
         const uint32_t ticks = uint32_t{reply[0]} + reply[1];
         info[0] = ticks == 0 ? 0 : static_cast<uint8_t>(4000u / ticks);
         info[1] = reply[2];

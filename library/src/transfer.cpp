@@ -1,5 +1,6 @@
 #include "library/src/transfer.h"
 
+#include "common/adapter/answers.h"
 #include "common/adapter/status_reply.h"
 #include "library/src/link.h"
 #include "library/src/messages.h"
@@ -20,6 +21,16 @@ bool exchange(std::span<const uint8_t> frame, uint8_t* reply, uint32_t replyLeng
               uint32_t needed) {
     const auto received = transact(frame, reply, replyLength);
     return received && *received >= (needed ? needed : replyLength);
+}
+
+bool query(std::span<const uint8_t> frame, std::span<uint8_t> reply) {
+    if (frame.size() < 2 || reply.empty()) return false;
+    const uint8_t command = frame[1];
+    std::vector<uint8_t> incoming(answers::roomOf(command, reply.size()));
+    const auto received = transact(frame, incoming.data(), static_cast<uint32_t>(incoming.size()));
+    if (!received || !answers::counts(command, *received, reply.size())) return false;
+    std::copy_n(incoming.begin(), std::min<std::size_t>(*received, reply.size()), reply.begin());
+    return true;
 }
 
 uint8_t statusExchange(std::span<const uint8_t> frame, uint32_t count, uint8_t* data,

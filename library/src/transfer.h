@@ -19,6 +19,12 @@ std::optional<uint32_t> transact(std::span<const uint8_t> frame, uint8_t* reply,
 // first byte or an old buffer content is never taken for a result.
 bool exchange(std::span<const uint8_t> frame, uint8_t* reply, uint32_t replyLength,
               uint32_t needed = 0);
+// A frame whose reply length the adapter chooses (a query of its state, an
+// acknowledgement; common/adapter/answers.h): true when the whole frame went
+// out and the reply brought the bytes the library takes from it, read with
+// room for the longest answer. reply then holds what came, as far as it
+// holds it; else it is left as it was.
+bool query(std::span<const uint8_t> frame, std::span<uint8_t> reply);
 // A frame whose reply begins with the adapter's status byte, then `count`
 // data bytes (none for a write); up to readLength bytes are read, at least
 // count + 1. A failure status is returned as it came, whether its data

@@ -5,6 +5,7 @@
 #include "common/adapter/adapter_menu.h"
 #include "common/adapter/frames.h"
 #include "common/adapter/spi_frames.h"
+#include "common/adapter/transfer.h"
 #include "platform/ui/status_bar.h"
 #include "spi/core/adapters.h"
 #include "spi/core/spi_config.h"
@@ -83,35 +84,33 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     if (!hDevice) return;
 
     // Each query stops the rest when its frame did not go out; a reply that
-    // fell short decides nothing.
+    // did not bring the bytes it is read for decides nothing.
     std::array<uint8_t, kHardwareInfoBytes> info{};
-    const std::optional<uint32_t> infoReceived = exchange(frames::simple(cmdGetHardwareInfo), info);
-    if (!infoReceived) return;
-    if (*infoReceived >= kHardwareInfoBytes) {
+    const transfer::Answer infoAnswer = transfer::query(frames::simple(cmdGetHardwareInfo), info);
+    if (!infoAnswer.sent) return;
+    if (infoAnswer.answered) {
         showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), info[2] == 0);
         showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), info[3] == 0);
     }
     if (adapter::deviceCount() != 0) {
         std::array<uint8_t, 2> revision{}; // nothing here uses the value
-        if (!exchange(frames::simple(cmdGetFirmwareRevision), revision)) return;
+        if (!transfer::query(frames::simple(cmdGetFirmwareRevision), revision).sent) return;
     }
     std::array<uint8_t, 2> config{};
-    const std::optional<uint32_t> configReceived =
-        exchange(frames::simple(cmdGetSPIConfig), config);
-    if (configReceived && *configReceived >= 1) showSpiSetting(settingOf(config[0]));
+    if (transfer::query(frames::simple(cmdGetSPIConfig), config).answered)
+        showSpiSetting(settingOf(config[0]));
     pnlStatusBar->refresh();
 }
 
 void TfrmMain::GetHardwareStatus() {
     if (adapter::deviceCount() == 0) return;
     std::array<uint8_t, 2> revision{};
-    const std::optional<uint32_t> received =
-        exchange(frames::simple(cmdGetFirmwareRevision), revision);
-    // Only the whole reply is the adapter's revision.
-    if (!received || *received < revision.size() || revision[0] < kHardwareStatusRevision) return;
+    // Byte 0 is the adapter's revision once it came; nothing is none.
+    if (!transfer::query(frames::simple(cmdGetFirmwareRevision), revision).answered ||
+        revision[0] < kHardwareStatusRevision)
+        return;
     std::array<uint8_t, kHardwareInfoBytes> info{};
-    const std::optional<uint32_t> infoReceived = exchange(frames::simple(cmdGetHardwareInfo), info);
-    if (!infoReceived || *infoReceived < kHardwareInfoBytes) return;
+    if (!transfer::query(frames::simple(cmdGetHardwareInfo), info).answered) return;
     // The Options items as well: the bar and the menu never tell two states.
     showSupply(mnu3VPower, sb3V, QStringLiteral("3.3V"), info[2] == 0);
     showSupply(mnu5VPower, sb5V, QStringLiteral("5.0V"), info[3] == 0);

@@ -2,6 +2,7 @@
 
 #include "common/adapter/adapter_link.h"
 #include "common/adapter/spi_frames.h"
+#include "common/adapter/transfer.h"
 #include "platform/widgets/html_radio_group.h"
 #include "spi/core/main.h"
 #include "spi/core/transfer.h"
@@ -111,8 +112,7 @@ void TfrmConfig::FormShow() {
     if (adapter::deviceCount() == 0) return;
     std::array<uint8_t, 1> reply{};
     // A reply that did not come leaves the selection as it was.
-    const std::optional<uint32_t> received = exchange(frames::simple(cmdGetSPIConfig), reply);
-    if (!received || *received < 1) return;
+    if (!transfer::query(frames::simple(cmdGetSPIConfig), reply).answered) return;
     showSetting(settingOf(reply[0]));
 }
 

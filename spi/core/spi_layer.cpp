@@ -25,16 +25,17 @@ struct WriteOutcome {
 };
 
 // A write with opcode and its acknowledgement, copied into the caller's
-// buffer as far as it holds it once the whole of it came.
+// buffer as far as it holds it once it came; bytes it did not bring keep
+// what the buffer held.
 WriteOutcome acknowledgedWrite(const std::vector<uint8_t>& frame,
                                std::span<uint8_t> ReceiveBuffer) {
     WriteOutcome outcome{stHardwareNotDetected, send(frame)};
     if (!frame.empty() && outcome.result == frame.size()) {
         Acknowledgement acknowledgement{};
+        const std::size_t held = std::min(acknowledgement.size(), ReceiveBuffer.size());
+        std::copy_n(ReceiveBuffer.begin(), held, acknowledgement.begin());
         if (readAcknowledgement(acknowledgement)) {
-            std::copy_n(acknowledgement.begin(),
-                        std::min(acknowledgement.size(), ReceiveBuffer.size()),
-                        ReceiveBuffer.begin());
+            std::copy_n(acknowledgement.begin(), held, ReceiveBuffer.begin());
             outcome.status = stSPITransmissionComplete;
         } else {
             outcome.result = 0;

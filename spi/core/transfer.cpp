@@ -1,6 +1,8 @@
 #include "spi/core/transfer.h"
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/frames.h"
+#include "common/adapter/transfer.h"
 
 namespace serevo {
 
@@ -19,7 +21,7 @@ std::optional<uint32_t> exchange(std::span<const uint8_t> frame, std::span<uint8
 }
 
 bool readAcknowledgement(Acknowledgement& ack) {
-    return UsbRead(static_cast<int32_t>(ack.size()), ack.data()) == ack.size();
+    return transfer::receiveAnswer(cmdSPIWriteWithOC, ack);
 }
 
 bool acknowledged(std::span<const uint8_t> frame, Acknowledgement& ack) {

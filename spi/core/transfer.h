@@ -24,18 +24,17 @@ bool sendWhole(std::span<const uint8_t> frame);
 // An engaged result may hold 0: the frame went out and nothing came back.
 std::optional<uint32_t> exchange(std::span<const uint8_t> frame, std::span<uint8_t> reply);
 
-// The adapter answers a write with opcode with a two-byte acknowledgement
-// whose value means nothing. Only the whole of it tells that the adapter took
-// the write: none, or a part, and the write is not known to be done.
+// The adapter answers a write with opcode with a short acknowledgement whose
+// value means nothing: any byte of it tells that the adapter took the write,
+// none that the write is not known to be done. Room for its longest form.
 inline constexpr std::size_t kAcknowledgementBytes = 2;
 using Acknowledgement = std::array<uint8_t, kAcknowledgementBytes>;
 
-// Reads the acknowledgement of a frame that went out whole: true only when all
-// of it arrived.
+// Reads the acknowledgement of a frame that went out whole: true when it came.
 bool readAcknowledgement(Acknowledgement& ack);
 
 // A write and its acknowledgement: true only when the frame went out whole and
-// the whole acknowledgement came back.
+// the acknowledgement came back.
 bool acknowledged(std::span<const uint8_t> frame, Acknowledgement& ack);
 
 } // namespace serevo

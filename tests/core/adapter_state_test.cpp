@@ -132,9 +132,9 @@ TEST_F(AdapterState, IgnoreAcknowledgeAfterAnotherAdapterIsChosen) {
          true, false},
         {"its firmware unanswered", 0x1A, false, [](emu::Adapter& b) { b.cutNextReplyTo(0xF0, 0); },
          false, false},
-        // Only the adapter's whole reply is its state: one byte of two is none.
-        {"ignores, on, its state cut", 0x1A, true,
-         [](emu::Adapter& b) { b.cutNextReplyTo(0x44, 1); }, true, false},
+        // Byte 0 is the adapter's state: the least answer, one byte, tells it.
+        {"ignores, on, its state in one byte", 0x1A, true,
+         [](emu::Adapter& b) { b.cutNextReplyTo(0x44, 1); }, true, true},
         {"ignores, on, its state empty", 0x1A, true,
          [](emu::Adapter& b) { b.cutNextReplyTo(0x44, 0); }, true, false},
         {"ignores, on, its state dropped", 0x1A, true,
@@ -143,8 +143,10 @@ TEST_F(AdapterState, IgnoreAcknowledgeAfterAnotherAdapterIsChosen) {
              b.delayFaults(2);
          },
          true, false},
-        {"ignores, on, its firmware cut", 0x1A, true,
-         [](emu::Adapter& b) { b.cutNextReplyTo(0xF0, 1); }, false, false},
+        {"ignores, on, its firmware in one byte", 0x1A, true,
+         [](emu::Adapter& b) { b.cutNextReplyTo(0xF0, 1); }, true, true},
+        {"ignores, on, its firmware empty", 0x1A, true,
+         [](emu::Adapter& b) { b.cutNextReplyTo(0xF0, 0); }, false, false},
     };
     int serial = 0;
     for (const auto& c : cases) {
@@ -176,9 +178,9 @@ TEST_F(AdapterState, IgnoreAcknowledgeAfterAnotherAdapterIsChosen) {
 }
 
 // The same adapter asked again, its state changed behind the window's back:
-// a state reply cut to one byte of two leaves the mark as it was shown; the
-// whole reply sets it. Both ways, twice.
-TEST_F(AdapterState, IgnoreAcknowledgeChangesOnlyOnTheWholeReply) {
+// an empty state reply leaves the mark as it was shown; an answer sets it,
+// one byte or two. Both ways, twice.
+TEST_F(AdapterState, IgnoreAcknowledgeChangesOnlyOnAnAnswer) {
     auto a = adapter(u"0001", 0x1A);
     plug(a);
     for (const bool on : {true, false})
@@ -189,11 +191,16 @@ TEST_F(AdapterState, IgnoreAcknowledgeChangesOnlyOnTheWholeReply) {
             window->ChooseActiveDevice(1);
             ASSERT_EQ(window->mnuIgnoreAck->isChecked(), !on) << at;
             a->setIgnoreAck(on);
+            a->cutNextReplyTo(0x44, 0);
+            window->ChooseActiveDevice(1);
+            expectIgnoreAck(true, !on, at + ": the reply empty");
             a->cutNextReplyTo(0x44, 1);
             window->ChooseActiveDevice(1);
-            expectIgnoreAck(true, !on, at + ": the reply cut");
+            expectIgnoreAck(true, on, at + ": one byte");
+            a->setIgnoreAck(!on);
             window->ChooseActiveDevice(1);
-            expectIgnoreAck(true, on, at + ": the whole reply");
+            expectIgnoreAck(true, !on, at + ": two bytes");
+            a->setIgnoreAck(on);
         }
 }
 

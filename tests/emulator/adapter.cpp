@@ -90,7 +90,8 @@ uint32_t Adapter::bulkOut(uint8_t endpoint, const uint8_t* data, uint32_t length
             return DK_TIMEOUT;
         }
 
-        setReply(frame.size() > 1 ? frame[1] : 0, run(frame));
+        const uint8_t code = frame.size() > 1 ? frame[1] : 0;
+        setReply(code, shaped(code, run(frame)));
         // Taken before the held faults come back: a delayed unplug waits too.
         const bool unplugNow = std::exchange(faults_.detachAfterFrame, false);
         restore();
@@ -111,6 +112,7 @@ uint32_t Adapter::bulkIn(uint8_t endpoint, uint8_t* buffer, uint32_t length, uin
     if (endpoint != inEndpoint_) return DK_TRANSFER_FAILED;
     if (!reply_) return DK_TIMEOUT;
     if (!buffer && length != 0) return DK_INVALID_PARAMETER;
+    if (frameLog_) reads_.push_back(Read{replyCommand_, length});
     // Whatever the host did not ask for is lost with the reply.
     const auto count = std::min<std::size_t>(length, reply_->size());
     std::copy_n(reply_->begin(), count, buffer);
@@ -235,6 +237,27 @@ std::optional<std::vector<uint8_t>> Adapter::run(const std::vector<uint8_t>& fra
     }
 }
 
+std::optional<std::vector<uint8_t>>
+Adapter::shaped(uint8_t command, std::optional<std::vector<uint8_t>> reply) const {
+    if (!reply || answerShape_ == AnswerShape::Longest) return reply;
+    std::size_t least = 0;
+    switch (command) {
+    case command::kGetFirmwareRevision:
+    case command::kGetIgnoreAck:
+    case command::kGetSpiConfig:
+    case command::kSpiWriteWithOpcode:
+        least = 1;
+        break;
+    case command::kGetHardwareInfo:
+        least = 4;
+        break;
+    default:
+        return reply;
+    }
+    if (reply->size() > least) reply->resize(least);
+    return reply;
+}
+
 // Bytes behind what the counts cover are ignored: the host's block transfers
 // send one spare byte after the frame.
 std::optional<std::vector<uint8_t>> Adapter::runI2c(const std::vector<uint8_t>& frame) {
@@ -295,6 +318,7 @@ void Adapter::setReply(uint8_t command, std::optional<std::vector<uint8_t>> repl
         }
     }
     reply_ = std::move(reply);
+    replyCommand_ = command;
 }
 
 void Adapter::problem(std::string text) {
@@ -386,6 +410,25 @@ bool Adapter::stringRequestHeld() const {
     return stringRequestHeld_;
 }
 
+std::size_t Adapter::longestAnswer(uint8_t command) {
+    switch (command) {
+    case command::kGetFirmwareRevision:
+    case command::kGetIgnoreAck:
+    case command::kGetSpiConfig:
+    case command::kSpiWriteWithOpcode:
+        return 2;
+    case command::kGetHardwareInfo:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+void Adapter::setAnswerShape(AnswerShape shape) {
+    const std::lock_guard lock(mutex_);
+    answerShape_ = shape;
+}
+
 void Adapter::setRefusalsWithStatusAlone(bool on) {
     const std::lock_guard lock(mutex_);
     refusalsWithStatusAlone_ = on;
@@ -411,6 +454,12 @@ void Adapter::clearLog() {
     frames_.clear();
     problems_.clear();
     controlRequests_.clear();
+    reads_.clear();
+}
+
+std::vector<Adapter::Read> Adapter::reads() const {
+    const std::lock_guard lock(mutex_);
+    return reads_;
 }
 
 std::optional<std::vector<uint8_t>> Adapter::pendingReply() const {

@@ -153,6 +153,14 @@ class Adapter {
     // Every frame received since creation, logged or not.
     uint64_t frameCount() const;
     std::optional<std::vector<uint8_t>> pendingReply() const;
+    // Every read of the IN pipe that met a reply: the command it answered and
+    // the bytes the host asked for (cleared with the log; kept while the frame
+    // log is).
+    struct Read {
+        uint8_t command;
+        uint32_t asked;
+    };
+    std::vector<Read> reads() const;
 
     // Faults, each used once by the next transfer it applies to.
     // The next I2C transfer does not reach the bus: its reply carries status
@@ -177,6 +185,15 @@ class Adapter {
     // answered with its status byte alone, as some firmware does; off (at
     // creation), the read bytes follow it, 0xFF where nobody drove the bus.
     void setRefusalsWithStatusAlone(bool on);
+    // The replies whose length the firmware chooses: the queries 0xF0, 0x44,
+    // 0xF7 and 0x66 and the acknowledgement of 0x63. Longest (at creation):
+    // 0xF0, 0x44, 0x66 and 0x63 answer two bytes (byte 0 and a 0), 0xF7 five
+    // (its four and a 0). Least: only the bytes the command carries: byte 0,
+    // the four of 0xF7, one acknowledgement byte.
+    enum class AnswerShape { Longest, Least };
+    void setAnswerShape(AnswerShape shape);
+    // The bytes of the longest answer to such a command (0 for any other).
+    static std::size_t longestAnswer(uint8_t command);
     // After the next frame is accepted the adapter unplugs itself (see detach()).
     void detachAfterNextFrame();
     // The faults armed so far wait until `frames` more frames have gone by,
@@ -213,6 +230,9 @@ class Adapter {
     // spi_commands.cpp: 0x60 to 0x66.
     std::optional<std::vector<uint8_t>> runSpi(const std::vector<uint8_t>& frame);
     bool needs(const std::vector<uint8_t>& frame, std::size_t bytes);
+    // The reply cut to the least the command carries while answers are so.
+    std::optional<std::vector<uint8_t>> shaped(uint8_t command,
+                                               std::optional<std::vector<uint8_t>> reply) const;
     void setReply(uint8_t command, std::optional<std::vector<uint8_t>> reply);
     void problem(std::string text);
 
@@ -244,12 +264,15 @@ class Adapter {
     uint8_t spiGpioConfiguration_ = 0;
     bool present_ = true;
     std::optional<std::vector<uint8_t>> reply_;
+    uint8_t replyCommand_ = 0;
+    std::vector<Read> reads_;
     std::vector<std::vector<uint8_t>> frames_;
     std::vector<std::vector<uint8_t>> controlRequests_;
     bool stringRequestsFail_ = false;
     bool holdStringRequests_ = false;
     bool stringRequestHeld_ = false;
     bool refusalsWithStatusAlone_ = false;
+    AnswerShape answerShape_ = AnswerShape::Longest;
     bool frameLog_ = true;
     uint64_t frameCount_ = 0;
     std::vector<std::string> problems_;

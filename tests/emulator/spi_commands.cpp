@@ -72,7 +72,7 @@ std::optional<std::vector<uint8_t>> Adapter::runSpi(const std::vector<uint8_t>& 
         spiBus_.setBitTimeNs(spiBitTimeNs(spiClockCode_));
         return std::nullopt;
     case command::kGetSpiConfig:
-        return R{spiConfiguration_};
+        return R{spiConfiguration_, 0};
     default:
         return std::nullopt;
     }

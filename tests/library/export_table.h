@@ -70,7 +70,7 @@ inline const Export kExports[] = {
     // Its result is the number of reply bytes read: 0 when none came.
     DOVREL_ROW(SPI_Write, WriteThenAck, 1, 0, 255, 0, 3, kExportData),
     DOVREL_ROW(SPI_WriteRead, SpiRead, 3, 3, 255, 255, 1, 3, kExportData, b),
-    DOVREL_ROW(SPI_WriteWithOC, WriteThenAck, 2, 0, 255, 255, 4, kExportData),
+    DOVREL_ROW(SPI_WriteWithOC, WriteThenAck, 1, 0, 255, 255, 4, kExportData),
     DOVREL_ROW(Disable_SPI, NoReply, 0, 0, 0, 0),
     DOVREL_ROW(Enable_SPI, NoReply, 0, 0, 0, 0),
     DOVREL_ROW(Disable_I2C, NoReply, 0, 0, 0, 0),

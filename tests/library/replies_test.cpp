@@ -78,6 +78,7 @@ class DovrelReplies : public testing::Test {
         ASSERT_EQ(api().GetNumberOfDevices(), 1);
         adapter->clearFaults();
         adapter->setRefusalsWithStatusAlone(false);
+        adapter->setAnswerShape(emu::Adapter::AnswerShape::Longest);
     }
     void TearDown() override {
         adapter->reattach();
@@ -212,6 +213,65 @@ TEST_F(DovrelReplies, AnAbsentSlaveReadsAddressNotAcknowledgedInBothShapes) {
     }
     adapter->detachAfterNextFrame();
     EXPECT_EQ(api().I2CReadArray(0xE0, 0, 4, nullptr), 255);
+}
+
+// The queries and the acknowledgement whose length the firmware chooses,
+// answered with the least bytes their command carries, with the longest
+// answer, and empty, twice each: the first two give the adapter's answer, an
+// empty one the failure value with the buffer as it was.
+TEST_F(DovrelReplies, QueriesAndAcknowledgementsCountInBothShapesAndNotEmpty) {
+    using Shape = emu::Adapter::AnswerShape;
+    adapter->setFirmwareRevision(0x19);
+    adapter->setIgnoreAck(true);
+    adapter->setClockCounts(13, 14);
+    const struct {
+        const char* name;
+        uint8_t command;
+        std::function<int64_t(Bytes&)> call;
+        int64_t answer; // the result when the reply counts
+        Bytes written;  // what it puts into the buffer then
+        int64_t empty;  // the result of an empty reply
+    } rows[] = {
+        {"GetFirmwareRevision",
+         0xF0,
+         [](Bytes&) { return api().GetFirmwareRevision(); },
+         0x19,
+         {},
+         255},
+        {"I2CGetIgnoreAck", 0x44, [](Bytes&) { return api().I2CGetIgnoreAck(); }, 1, {}, 255},
+        // 4000 / 27 = 148; both supplies off (1).
+        {"GetHardwareInfo",
+         0xF7,
+         [](Bytes& b) { return api().GetHardwareInfo(b.data()); },
+         0,
+         {148, 1, 1},
+         255},
+        {"GetI2CFrequency", 0xF7, [](Bytes&) { return api().GetI2CFrequency(); }, 296, {}, 0},
+        {"SPI_WriteWithOC",
+         0x63,
+         [](Bytes&) { return api().SPI_WriteWithOC(4, dovrel_test::kExportData); },
+         0,
+         {},
+         255},
+    };
+    for (const auto& row : rows)
+        for (const char* answer : {"longest", "least", "empty"})
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(std::string(row.name) + ", " + answer + ", round " +
+                             std::to_string(round));
+                const bool empty = std::string(answer) == "empty";
+                adapter->setAnswerShape(std::string(answer) == "least" ? Shape::Least
+                                                                       : Shape::Longest);
+                if (empty) adapter->cutNextReplyTo(row.command, 0);
+                Bytes buffer(8, 0xEE);
+                EXPECT_EQ(row.call(buffer), empty ? row.empty : row.answer);
+                Bytes expected = empty ? Bytes{} : row.written;
+                expected.resize(8, 0xEE);
+                EXPECT_EQ(buffer, expected);
+            }
+    adapter->setClockCounts(40, 40);
+    adapter->setIgnoreAck(false);
+    adapter->setFirmwareRevision(0x1A);
 }
 
 // No reply at all: the transfer waits out its time-out (4 seconds each), so

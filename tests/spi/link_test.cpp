@@ -211,13 +211,19 @@ TEST_F(Link, AShortReplyDecidesNothingAndTheStatusQuerySetsBarAndItemAlike) {
     select(1);
     EXPECT_TRUE(window->mnu3VPower->isChecked());
     EXPECT_EQ(itemText(TfrmMain::sb3V), statusText("clGreen", "3.3V On"));
-    // Its firmware reply cut to one byte of two is no revision: the supplies
-    // are not asked again.
+    // Its firmware reply empty is no revision: the supplies are not asked
+    // again. Byte 0 alone is the revision: they are.
+    a->clearLog();
+    a->cutNextReply(0);
+    a->delayFaults(3);
+    select(1);
+    EXPECT_EQ(framesOf(*a), (std::vector<Bytes>{{1, 0xF7}, {1, 0xF0}, {1, 0x66}, {1, 0xF0}}));
     a->clearLog();
     a->cutNextReply(1);
     a->delayFaults(3);
     select(1);
-    EXPECT_EQ(framesOf(*a), (std::vector<Bytes>{{1, 0xF7}, {1, 0xF0}, {1, 0x66}, {1, 0xF0}}));
+    EXPECT_EQ(framesOf(*a),
+              (std::vector<Bytes>{{1, 0xF7}, {1, 0xF0}, {1, 0x66}, {1, 0xF0}, {1, 0xF7}}));
 
     a->cutNextReplyTo(0x66, 0);
     preset(*a, {1, 0x65, 0xDE});

@@ -253,9 +253,9 @@ TEST_P(LostLastAcknowledgement, EndsWriteAllAsAFailedTransfer) {
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
-// A page's two-byte acknowledgement cut short (empty, or one byte) is no
-// acknowledgement: Write All ends at that page, in the middle or at the
-// last, with the failed transfer shown. Twice at each, then a whole one.
+// A page's acknowledgement that comes empty is no acknowledgement: Write All
+// ends at that page, in the middle or at the last, with the failed transfer
+// shown. Twice at each; then one byte of it, and two, are answers.
 TEST_P(LostLastAcknowledgement, ACutAcknowledgementEndsWriteAllThere) {
     const LateUnplug& c = GetParam();
     QPushButton* write = openToWrite(c);
@@ -268,7 +268,7 @@ TEST_P(LostLastAcknowledgement, ACutAcknowledgementEndsWriteAllThere) {
     ASSERT_GE(pages, 2u);
 
     for (const std::size_t page : {pages / 2, pages - 1}) {
-        for (const uint32_t cut : {0u, 1u}) {
+        for (const uint32_t cut : {0u}) {
             for (int round = 0; round < 2; ++round) {
                 SCOPED_TRACE("page " + std::to_string(page) + " of " + std::to_string(pages) +
                              ", acknowledgement cut to " + std::to_string(cut) +
@@ -287,10 +287,14 @@ TEST_P(LostLastAcknowledgement, ACutAcknowledgementEndsWriteAllThere) {
         }
     }
 
-    adapter->clearLog();
-    click(write);
-    EXPECT_EQ(framesOf(0x63).size(), pages);
-    EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+    for (const auto shape :
+         {emu::Adapter::AnswerShape::Least, emu::Adapter::AnswerShape::Longest}) {
+        adapter->setAnswerShape(shape);
+        adapter->clearLog();
+        click(write);
+        EXPECT_EQ(framesOf(0x63).size(), pages);
+        EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LostLastAcknowledgement,

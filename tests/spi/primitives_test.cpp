@@ -200,15 +200,15 @@ TEST_F(FailingPrimitives, AMissingReplyIsAFailureNeverASuccess) {
     }
 }
 
-// A reply one byte short, also the two-byte acknowledgement of a write with
-// opcode cut to its first byte, is no reply: the write is not known to be
-// done.
+// A reply one byte short is no reply; for the writes with opcode, whose
+// acknowledgement counts from its first byte, an empty one: the write is not
+// known to be done.
 TEST_F(FailingPrimitives, AShortReplyIsAFailure) {
     attach(emu::spiEeprom(8192));
     for (const Call& c : calls()) {
         if (std::string_view(c.name) == "SPI_Write") continue; // its one byte is all it reads
         SCOPED_TRACE(c.name);
-        adapter->cutNextReply(1);
+        adapter->cutNextReply(c.statusShown ? 0 : 1);
         EXPECT_EQ(run(c), c.noReply);
         expectFailureShown(c);
     }

@@ -51,7 +51,6 @@ TEST_P(CutWriteOneAcknowledgement, ShowsTheFailedTransfer) {
     const std::pair<const char*, std::function<void()>> faults[] = {
         {"no acknowledgement", [&] { adapter->dropNextReply(); }},
         {"an empty one", [&] { adapter->cutNextReplyTo(0x63, 0); }},
-        {"one byte of two", [&] { adapter->cutNextReplyTo(0x63, 1); }},
     };
     for (const auto& [name, arm] : faults) {
         for (int round = 0; round < 2; ++round) {
@@ -65,11 +64,18 @@ TEST_P(CutWriteOneAcknowledgement, ShowsTheFailedTransfer) {
             elapseMs(10); // the write cycle the chip may have begun
         }
     }
-    adapter->clearLog();
-    click(panel->btnWriteOne);
-    EXPECT_EQ(adapter->frames(), std::vector<Bytes>{c.frame});
-    EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
-    EXPECT_EQ(chip->at(c.address), 0xA5);
+    // One byte of it, the least the adapter answers, and two are answers.
+    for (const auto shape :
+         {emu::Adapter::AnswerShape::Least, emu::Adapter::AnswerShape::Longest}) {
+        chip->set(c.address, 0x00);
+        adapter->setAnswerShape(shape);
+        adapter->clearLog();
+        click(panel->btnWriteOne);
+        EXPECT_EQ(adapter->frames(), std::vector<Bytes>{c.frame});
+        EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete"));
+        elapseMs(10);
+        EXPECT_EQ(chip->at(c.address), 0xA5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

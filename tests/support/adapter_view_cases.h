@@ -226,7 +226,6 @@ TYPED_TEST_P(AdapterView, AboutShowsOnlyTheActiveAdaptersAnsweredFirmware) {
     } faults[] = {
         {"dropped", [](emu::Adapter& x) { x.dropNextReply(); }},
         {"empty", [](emu::Adapter& x) { x.cutNextReplyTo(0xF0, 0); }},
-        {"cut", [](emu::Adapter& x) { x.cutNextReplyTo(0xF0, 1); }},
         {"adapter gone after the frame", [](emu::Adapter& x) { x.detachAfterNextFrame(); }},
         {"frame cut", [](emu::Adapter& x) { x.acceptOnlyNextOut(1); }},
     };
@@ -242,6 +241,9 @@ TYPED_TEST_P(AdapterView, AboutShowsOnlyTheActiveAdaptersAnsweredFirmware) {
         }
     if (!a->present()) this->plug(a);
     EXPECT_EQ(this->aboutFirmware(), TAboutBox::firmwareText(0x1A)) << "answered again";
+    // Byte 0 alone is the whole revision.
+    a->cutNextReplyTo(0xF0, 1);
+    EXPECT_EQ(this->aboutFirmware(), TAboutBox::firmwareText(0x1A)) << "answered in one byte";
 
     // Another adapter whose reply to the box does not come: nothing of A.
     auto b = this->newAdapter(u"0002");

@@ -142,7 +142,7 @@ TEST_F(EmuFaultTest, ACutForOneCommandWaitsForThatCommand) {
     EXPECT_EQ(transact(adapter, {1, 0xF7}), (Bytes{40, 40, 1, 1, 0}));
     EXPECT_EQ(transact(adapter, kFirmware), (Bytes{0x1A, 0}));
     EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{});
-    EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{0}) << "used once";
+    EXPECT_EQ(transact(adapter, {1, 0x66}), (Bytes{0, 0})) << "used once";
 }
 
 TEST_F(EmuFaultTest, NoReplyRunsTheCommandButLeavesNothing) {
@@ -263,6 +263,41 @@ TEST_F(EmuFaultTest, RefusalsWithStatusAloneLeaveTheReadBytesOff) {
     EXPECT_EQ(transact(adapter, kReadReg2), (Bytes{0, 0x12, 0x13}));
     adapter.setRefusalsWithStatusAlone(false);
     EXPECT_EQ(transact(adapter, readNoSlave), (Bytes{1, 0xFF, 0xFF}));
+}
+
+// The replies whose length the firmware chooses come in two shapes: the
+// longest any host reads, and the least their command carries. The shape
+// holds until it is set back; other replies keep theirs.
+TEST_F(EmuFaultTest, AnswersComeInTheirLongestOrTheirLeastShape) {
+    adapter.setFirmwareRevision(0x19);
+    adapter.setIgnoreAck(true);
+    adapter.setClockCounts(13, 14);
+    adapter.setAnswerShape(Adapter::AnswerShape::Least);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(transact(adapter, kFirmware), Bytes{0x19});
+        EXPECT_EQ(transact(adapter, {1, 0x44}), Bytes{1});
+        EXPECT_EQ(transact(adapter, {1, 0xF7}), (Bytes{13, 14, 1, 1}));
+        EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{0});
+        EXPECT_EQ(transact(adapter, {1, 0x63, 0, 1, 0x06, 0x02}), Bytes{0});
+        EXPECT_EQ(transact(adapter, {1, 0x43, 1}), Bytes{0});
+        EXPECT_EQ(transact(adapter, kReadReg2), (Bytes{0, 0x12, 0x13}));
+    }
+    adapter.setAnswerShape(Adapter::AnswerShape::Longest);
+    EXPECT_EQ(transact(adapter, kFirmware), (Bytes{0x19, 0}));
+    EXPECT_EQ(transact(adapter, {1, 0x44}), (Bytes{1, 0}));
+    EXPECT_EQ(transact(adapter, {1, 0xF7}), (Bytes{13, 14, 1, 1, 0}));
+    EXPECT_EQ(transact(adapter, {1, 0x66}), (Bytes{0, 0}));
+    EXPECT_EQ(transact(adapter, {1, 0x63, 0, 1, 0x06, 0x02}), (Bytes{0, 0}));
+    EXPECT_EQ(transact(adapter, {1, 0x43, 1}), Bytes{0});
+    adapter.clearLog();
+    transact(adapter, {1, 0x44});
+    ASSERT_EQ(adapter.reads().size(), 1u);
+    EXPECT_EQ(adapter.reads()[0].command, 0x44);
+    EXPECT_GT(adapter.reads()[0].asked, 0u);
+    EXPECT_EQ(Adapter::longestAnswer(0xF0), 2u);
+    EXPECT_EQ(Adapter::longestAnswer(0xF7), 5u);
+    EXPECT_EQ(Adapter::longestAnswer(0x43), 0u);
 }
 
 // A held string request waits (asked again, as the host does) and is logged

@@ -118,14 +118,14 @@ TEST_F(EmuSpi, WriteNeedsWriteEnableAndAnswersOneByte) {
 
 TEST_F(EmuSpi, ConfigurationAndClockCodes) {
     EXPECT_EQ(transact(adapter, {1, 0x65, 0xDD}), std::nullopt);
-    EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{0xDD});
+    EXPECT_EQ(transact(adapter, {1, 0x66}), (Bytes{0xDD, 0}));
     EXPECT_EQ(transact(adapter, {1, 0x64, 2}), std::nullopt);
     EXPECT_EQ(adapter.spiClockCode(), 2);
-    EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{0xDE});
+    EXPECT_EQ(transact(adapter, {1, 0x66}), (Bytes{0xDE, 0}));
     // 6 MHz has no value in the clock field.
     EXPECT_EQ(transact(adapter, {1, 0x64, 4}), std::nullopt);
     EXPECT_EQ(adapter.spiClockCode(), 4);
-    EXPECT_EQ(transact(adapter, {1, 0x66}), Bytes{0xDE});
+    EXPECT_EQ(transact(adapter, {1, 0x66}), (Bytes{0xDE, 0}));
 }
 
 TEST_F(EmuSpi, MalformedFramesAreLoggedNotRun) {
