@@ -379,4 +379,43 @@ TEST_F(NewDeviceTest, TheDeviceWindowIsInFrontWhenItAsks) {
     }
 }
 
+// The definition dialog's OK with another panel in front, opened after the
+// device changed: the device window comes to the front before "Save
+// changes?" asks about its device. Twice.
+TEST_F(NewDeviceTest, TheDeviceWindowIsInFrontWhenANewDeviceAsks) {
+    for (int pass = 1; pass <= 2; ++pass) {
+        const std::string name = "pass " + std::to_string(pass);
+        openWindow(name);
+        if (HasFatalFailure()) return;
+        openOther(name);
+        if (HasFatalFailure()) return;
+        typeCell(5, QStringLiteral("33"));
+        QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(device->parentWidget());
+        ASSERT_NE(frame, nullptr) << name;
+        defineLamp(name);
+        if (HasFatalFailure()) return;
+        clickMenu("mnuRAM_2K_bit");
+        QMdiSubWindow* other = window->mdiArea->activeSubWindow();
+        ASSERT_NE(other, nullptr) << name;
+        ASSERT_NE(other, frame) << name;
+        responder.clear();
+        bool inFront = false;
+        responder.queueAnswer(ui::Answer::No, [&] {
+            inFront = window->mdiArea->activeSubWindow() == frame && !frame->isMinimized();
+        });
+        click(frmDefine->btnReadCAT);
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{kSaveChanges}) << name;
+        EXPECT_TRUE(inFront) << name;
+        expectLamp(name);
+        EXPECT_TRUE(readAll(file("other.def")) == kOtherDeviceFile) << name;
+        responder.clear();
+        responder.setDefaultAnswer(ui::Answer::No);
+        window->mdiArea->closeAllSubWindows();
+        flushDeletes();
+        responder.setDefaultAnswer(std::nullopt);
+        ASSERT_EQ(frmLongI2C, nullptr) << name;
+    }
+}
+
 } // namespace
