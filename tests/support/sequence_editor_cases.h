@@ -14,6 +14,7 @@
 //   void reopenExpert()               the Device menu's expert mode again
 // and the fixtures' responder, path(), typeCell(), openCell() and cellEditor().
 
+#include "common/expert/editor_rules.h"
 #include "common/expert/sequence_editor.h"
 #include "tests/support/editor_exit_paths.h"
 #include "tests/support/table_save_steps.h"
@@ -246,6 +247,41 @@ TYPED_TEST_P(SequenceEditorTable, AFileOpenedUnderTheEditorAsksAboutItsCells) {
     EXPECT_TRUE(last.endsWith("Sequence:01,02,07\r\n")) << last.toStdString();
 }
 
+// A number above 64 typed into the open editor: Open stops at the editor's
+// message, before its question and its file dialog; the editor keeps the
+// cells on screen and the window its sequence. Twice.
+TYPED_TEST_P(SequenceEditorTable, OpenStopsAtANumberTheEditorRefuses) {
+    this->storeSequence({"5"});
+    this->saveTo(this->path(QStringLiteral("five.txt")));
+    if (this->HasFatalFailure()) return;
+    this->openSequenceEditor();
+    if (this->HasFatalFailure()) return;
+    for (int pass = 1; pass <= 2; ++pass) {
+        const std::string name = "pass " + std::to_string(pass);
+        this->typeSequenceCells({"1"}, QStringLiteral("65"));
+        if (this->HasFatalFailure()) return;
+        this->responder.clear();
+        this->responder.setStrictMessages(true);
+        this->responder.queueAnswer(ui::Answer::Ok);
+        this->command("mnuOpen")->trigger();
+        EXPECT_EQ(this->responder.messageTexts(),
+                  QStringList{QString::fromLatin1(expert::kSequenceTooLarge)})
+            << name;
+        EXPECT_TRUE(this->responder.fileDialogs().empty()) << name;
+        EXPECT_TRUE(this->responder.unexpected().isEmpty()) << name;
+        this->responder.setStrictMessages(false);
+        ASSERT_TRUE(this->seqShown()) << name;
+        EXPECT_EQ(this->shownCells(3), (QStringList{"1", "65", ""})) << name;
+        EXPECT_EQ(this->sequence(), "05") << name;
+        EXPECT_FALSE(this->changedMark()) << name;
+    }
+    this->typeSequenceCells({"2", ""});
+    this->pressOk();
+    EXPECT_EQ(this->sequence(), "02") << "the editor stores what it shows";
+    const QByteArray saved = this->exitSavingTable();
+    EXPECT_TRUE(saved.endsWith("Sequence:02\r\n")) << saved.toStdString();
+}
+
 // New keeps the sequence, and with it the cells typed into the open editor
 // and not stored (the last still in its cell editor): the editor still shows
 // them, and its OK stores them into the window, whose table then counts as
@@ -348,5 +384,5 @@ TYPED_TEST_P(SequenceEditorTable, TheEditorStoresIntoTheWindowThatFollows) {
 REGISTER_TYPED_TEST_SUITE_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved,
                             AnUnchangedSequenceLeavesTheMarkAsItWas,
                             AFileOpenedUnderTheEditorAsksAboutItsCells,
-                            NewLeavesTheEditorsTypedCells, TheEditorGoesWithItsWindow,
-                            TheEditorStoresIntoTheWindowThatFollows);
+                            OpenStopsAtANumberTheEditorRefuses, NewLeavesTheEditorsTypedCells,
+                            TheEditorGoesWithItsWindow, TheEditorStoresIntoTheWindowThatFollows);
