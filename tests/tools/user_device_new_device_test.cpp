@@ -130,6 +130,11 @@ class NewDeviceTest : public UserDeviceFixture {
             EXPECT_TRUE(saved.contains(line)) << name << "\n" << saved.toStdString();
         EXPECT_FALSE(DeviceChanged) << name;
         EXPECT_EQ(DefinitionFileName, file("lamp.def")) << name;
+        // The file named is the recent list's first, shown as File's first.
+        ASSERT_FALSE(MRUList.isEmpty()) << name;
+        EXPECT_EQ(MRUList.first(), file("lamp.def")) << name;
+        EXPECT_TRUE(device->mru[0]->isVisible()) << name;
+        EXPECT_EQ(device->mru[0]->data().toString(), file("lamp.def")) << name;
     }
 };
 
