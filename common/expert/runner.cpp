@@ -50,8 +50,10 @@ RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
         if (!keepGoing()) break;
         // Its adapter unplugged while events ran and another one now active:
         // the run ends as if its adapter had failed, before a frame goes out.
+        // A failure a pass went on after stays the run's first.
         if (watch.replaced()) {
-            last.status = stHardwareNotDetected;
+            if (!last.status || *last.status == stTransmissionSuccessful)
+                last.status = stHardwareNotDetected;
             adapter::tellAdapterReplaced();
             return last;
         }

@@ -39,8 +39,8 @@ struct RunOutcome {
     // the run go on after), else the last message's; none when nothing was
     // sent. A later success never covers an earlier failure.
     std::optional<uint8_t> status;
-    bool completed = false;        // neither a status nor a pause stopped the pass
-    bool refused = false;          // a pause step ended the pass
+    bool completed = false; // neither a status nor a pause stopped the pass
+    bool refused = false;   // a pause step ended the pass
 };
 
 RunOutcome runPass(std::span<const int> items, const RunSteps& steps);
@@ -50,7 +50,8 @@ RunOutcome runPass(std::span<const int> items, const RunSteps& steps);
 // on only while `keepGoing` says so. keepGoing must not rely on the window
 // still being there. A run never moves to another adapter: once one other
 // than the adapter it started on is the active one, it ends with status 255,
-// after the failure's message and status.
+// after the failure's message and status (with an earlier failure of the run,
+// that one, which stays its first).
 RunOutcome runContinuously(const std::function<RunOutcome()>& pass,
                            const std::function<bool()>& keepGoing);
 

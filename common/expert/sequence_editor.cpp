@@ -86,14 +86,14 @@ void SequenceEditor::showSequence(const QString& sequence) {
 }
 
 void SequenceEditor::btnCloseClick() {
-    store();
+    store(true);
 }
 
 bool SequenceEditor::shows(SequenceTarget* target) const {
     return target && shownFor_ && windowOf(target) == shownFor_;
 }
 
-bool SequenceEditor::store() {
+bool SequenceEditor::store(bool hideAfter) {
     widgets::finishEditing(grdSequencer);
     std::vector<std::string> cells;
     for (int c = 0; c < grdSequencer->columnCount(); ++c) {
@@ -112,13 +112,18 @@ bool SequenceEditor::store() {
         target->setSequence(*items);
         if (target->sequenceText() != before) target->markChanged();
     }
-    hide();
+    if (hideAfter) hide();
     return true;
 }
 
 bool SequenceEditor::closeBefore(SequenceTarget* target) {
     if (!isVisible() || !shows(target)) return true;
-    return store();
+    return store(true);
+}
+
+bool SequenceEditor::takeBefore(SequenceTarget* target) {
+    if (!isVisible() || !shows(target)) return true;
+    return store(false);
 }
 
 } // namespace expert

@@ -9,11 +9,11 @@
 // and shown; its cells stay between showings. It never stores into a table
 // other than the one it showed: when the window opens another table or a new
 // window takes the old one's place, an open editor shows that table's
-// sequence instead (cells typed and not stored give way). Its window's close
-// takes what is typed first, as OK does, so that the window's "Save changes?"
-// covers it; the editor goes with its window and never stays on screen for a
-// window that has gone. New keeps the window's sequence, and so the cells
-// typed for it.
+// sequence instead. What is typed counts before anything replaces it: Open
+// and its window's close take it first, as OK does, so that the window's
+// "Save changes?" covers it; the editor goes with its window and never stays
+// on screen for a window that has gone. New keeps the window's sequence, and
+// so the cells typed for it.
 
 #include <QDialog>
 #include <QPointer>
@@ -64,6 +64,9 @@ class SequenceEditor : public QDialog {
     // False, after its message, when it refuses (a number above 64): the
     // editor keeps its cells and the window must stay.
     bool closeBefore(SequenceTarget* target);
+    // Before `target`'s window opens another table: the same, but the editor
+    // stays open to show the sequence that follows.
+    bool takeBefore(SequenceTarget* target);
 
   public slots:
     void btnCloseClick();
@@ -74,9 +77,9 @@ class SequenceEditor : public QDialog {
   private:
     void FormShow();
     void showSequence(const QString& sequence);
-    // Stores the cells into the window shown and hides; false (after its
-    // message) when a number is above 64.
-    bool store();
+    // Stores the cells into the window shown, then hides when asked; false
+    // (after its message) when a number is above 64.
+    bool store(bool hideAfter);
     bool shows(SequenceTarget* target) const;
 
     std::function<SequenceTarget*()> target_;

@@ -109,6 +109,9 @@ bool TfrmLongI2C::saveDefinition(const QString& path, bool eraseRegisterData) {
 bool TfrmLongI2C::saveChangesFirst() {
     takeGridEdit();
     if (!DeviceChanged) return true;
+    // The question is about this window's device, which may be behind another
+    // panel when the definition dialog's OK asks.
+    bringToFront();
     if (ui::message(QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::Question) !=
         ui::Answer::Yes)
         return true;

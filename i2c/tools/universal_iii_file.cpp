@@ -67,7 +67,9 @@ void TfrmMessage::btnNewClick() {
 }
 
 void TfrmMessage::mnuOpenClick() {
+    // What the open editors hold counts before another table replaces it.
     if (!closeEditor()) return;
+    if (frmSequenceEditor && !frmSequenceEditor->takeBefore(this)) return;
     if (!settleChanges(false)) return;
     const auto chosen = expert::chooseOpenFile(this);
     if (!chosen) return;

@@ -14,12 +14,14 @@
 //   void reopenExpert()               the Device menu's expert mode again
 // and the fixtures' responder, path(), typeCell(), openCell() and cellEditor().
 
+#include "common/expert/editor_rules.h"
 #include "common/expert/sequence_editor.h"
 #include "tests/support/editor_exit_paths.h"
 #include "tests/support/table_save_steps.h"
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -172,41 +174,112 @@ TYPED_TEST_P(SequenceEditorTable, AnUnchangedSequenceLeavesTheMarkAsItWas) {
 }
 
 // File > Open while the editor is open with cells typed and not stored (the
-// last still in its cell editor): the editor shows the file's sequence then,
-// and its OK leaves that sequence and the mark as they were, so Exit asks
-// nothing. Twice over.
-TYPED_TEST_P(SequenceEditorTable, AFileOpenedUnderTheEditorIsNotWrittenByItsCells) {
+// last still in its cell editor): Open takes them first, as OK does, so that
+// "Save changes?" asks about them. No drops them with the table and the
+// editor shows the file's sequence, whose OK leaves it and the mark as they
+// were; Yes saves them first; an Open cancelled keeps them stored in the
+// window, which counts as changed, the editor still showing them. Each twice.
+TYPED_TEST_P(SequenceEditorTable, AFileOpenedUnderTheEditorAsksAboutItsCells) {
+    enum class Way { No, Yes, OpenCancelled };
     const QString file = this->path(QStringLiteral("five.txt"));
+    const QString nine = this->path(QStringLiteral("nine.txt"));
+    const QString saved = this->path(QStringLiteral("typed.txt"));
     this->storeSequence({"5", "6"});
     this->saveTo(file);
     if (this->HasFatalFailure()) return;
-    for (int pass = 1; pass <= 2; ++pass) {
-        const std::string name = "pass " + std::to_string(pass);
+    int round = 0;
+    for (const Way way :
+         {Way::No, Way::Yes, Way::OpenCancelled, Way::No, Way::Yes, Way::OpenCancelled}) {
+        const std::string name = std::string(way == Way::No    ? "No"
+                                             : way == Way::Yes ? "Yes"
+                                                               : "open cancelled") +
+                                 ", round " + std::to_string(++round);
         // The window's sequence differs from the file's, unchanged since saved.
         this->storeSequence({"9"});
-        this->saveTo(this->path(QStringLiteral("nine.txt")));
+        this->saveTo(nine);
         if (this->HasFatalFailure()) return;
         ASSERT_EQ(this->sequence(), "09") << name;
+        QFile::remove(saved);
 
         this->openSequenceEditor();
         if (this->HasFatalFailure()) return;
         this->typeSequenceCells({"1", "2"}, QStringLiteral("7"));
         if (this->HasFatalFailure()) return;
         this->responder.clear();
-        this->responder.queueFile(file);
+        this->responder.setStrictMessages(true);
+        this->responder.queueAnswer(way == Way::Yes ? ui::Answer::Yes : ui::Answer::No);
+        if (way == Way::Yes) this->responder.queueFile(saved);
+        if (way == Way::OpenCancelled)
+            this->responder.queueFileCancel();
+        else
+            this->responder.queueFile(file);
         this->command("mnuOpen")->trigger();
-        EXPECT_EQ(this->responder.messageTexts(), QStringList{}) << name;
+        EXPECT_EQ(this->responder.messageTexts(), QStringList{"Save changes?"}) << name;
         EXPECT_EQ(this->responder.unusedAnswers(), 0) << name;
-        EXPECT_EQ(this->sequence(), "05,06") << name;
+        EXPECT_TRUE(this->responder.unexpected().isEmpty()) << name;
+        this->responder.setStrictMessages(false);
+        EXPECT_TRUE(fileBytes(nine).endsWith("Sequence:09\r\n")) << name;
+        if (way == Way::Yes)
+            EXPECT_TRUE(fileBytes(saved).endsWith("Sequence:01,02,07\r\n")) << name;
+        else
+            EXPECT_FALSE(QFile::exists(saved)) << name;
         ASSERT_TRUE(this->seqShown()) << name;
-        EXPECT_EQ(this->shownCells(3), (QStringList{"05", "06", ""})) << name;
         EXPECT_EQ(this->cellEditor(this->seq()->grdSequencer), nullptr) << name;
+        if (way == Way::OpenCancelled) {
+            EXPECT_EQ(this->sequence(), "01,02,07") << name;
+            EXPECT_EQ(this->shownCells(4), (QStringList{"1", "2", "7", ""})) << name;
+            EXPECT_TRUE(this->changedMark()) << name;
+            this->pressOk();
+            EXPECT_EQ(this->sequence(), "01,02,07") << name;
+            EXPECT_TRUE(this->changedMark()) << name;
+            continue;
+        }
+        EXPECT_EQ(this->sequence(), "05,06") << name;
+        EXPECT_EQ(this->shownCells(3), (QStringList{"05", "06", ""})) << name;
+        EXPECT_FALSE(this->changedMark()) << name;
         this->pressOk();
         EXPECT_FALSE(this->seqShown()) << name;
         EXPECT_EQ(this->sequence(), "05,06") << name;
         EXPECT_FALSE(this->changedMark()) << name;
     }
-    this->exitAskingNothing();
+    // The last Open cancelled: the cells it took are what Exit saves.
+    const QByteArray last = this->exitSavingTable();
+    EXPECT_TRUE(last.endsWith("Sequence:01,02,07\r\n")) << last.toStdString();
+}
+
+// A number above 64 typed into the open editor: Open stops at the editor's
+// message, before its question and its file dialog; the editor keeps the
+// cells on screen and the window its sequence. Twice.
+TYPED_TEST_P(SequenceEditorTable, OpenStopsAtANumberTheEditorRefuses) {
+    this->storeSequence({"5"});
+    this->saveTo(this->path(QStringLiteral("five.txt")));
+    if (this->HasFatalFailure()) return;
+    this->openSequenceEditor();
+    if (this->HasFatalFailure()) return;
+    for (int pass = 1; pass <= 2; ++pass) {
+        const std::string name = "pass " + std::to_string(pass);
+        this->typeSequenceCells({"1"}, QStringLiteral("65"));
+        if (this->HasFatalFailure()) return;
+        this->responder.clear();
+        this->responder.setStrictMessages(true);
+        this->responder.queueAnswer(ui::Answer::Ok);
+        this->command("mnuOpen")->trigger();
+        EXPECT_EQ(this->responder.messageTexts(),
+                  QStringList{QString::fromLatin1(expert::kSequenceTooLarge)})
+            << name;
+        EXPECT_TRUE(this->responder.fileDialogs().empty()) << name;
+        EXPECT_TRUE(this->responder.unexpected().isEmpty()) << name;
+        this->responder.setStrictMessages(false);
+        ASSERT_TRUE(this->seqShown()) << name;
+        EXPECT_EQ(this->shownCells(3), (QStringList{"1", "65", ""})) << name;
+        EXPECT_EQ(this->sequence(), "05") << name;
+        EXPECT_FALSE(this->changedMark()) << name;
+    }
+    this->typeSequenceCells({"2", ""});
+    this->pressOk();
+    EXPECT_EQ(this->sequence(), "02") << "the editor stores what it shows";
+    const QByteArray saved = this->exitSavingTable();
+    EXPECT_TRUE(saved.endsWith("Sequence:02\r\n")) << saved.toStdString();
 }
 
 // New keeps the sequence, and with it the cells typed into the open editor
@@ -310,6 +383,6 @@ TYPED_TEST_P(SequenceEditorTable, TheEditorStoresIntoTheWindowThatFollows) {
 
 REGISTER_TYPED_TEST_SUITE_P(SequenceEditorTable, AChangedSequenceIsAskedAboutAndSaved,
                             AnUnchangedSequenceLeavesTheMarkAsItWas,
-                            AFileOpenedUnderTheEditorIsNotWrittenByItsCells,
-                            NewLeavesTheEditorsTypedCells, TheEditorGoesWithItsWindow,
-                            TheEditorStoresIntoTheWindowThatFollows);
+                            AFileOpenedUnderTheEditorAsksAboutItsCells,
+                            OpenStopsAtANumberTheEditorRefuses, NewLeavesTheEditorsTypedCells,
+                            TheEditorGoesWithItsWindow, TheEditorStoresIntoTheWindowThatFollows);

@@ -5,9 +5,12 @@
 #include "tests/support/trigger_adapter_cases.h"
 #include "tests/tools/expert_fixture.h"
 
+#include "common/adapter/status.h"
 #include "i2c/tools/universal_iii.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,47 @@ class LintaraAdapterSwap : public ExpertFixture {
     static QString failureShown() { return statusText(255); }
     static QString outStart() { return QStringLiteral("GPIO ?"); }
 };
+
+// A run whose first message went without an Ack (a status it goes on after)
+// and whose adapter then goes between passes: the adapter's message and
+// failure come, and the run ends on its first failure, as a run ended in a
+// pass does. Twice in a row.
+TEST_F(LintaraAdapterSwap, ARunEndedByItsAdapterGoingKeepsItsFirstFailureShown) {
+    prepareRun();
+    std::shared_ptr<emu::Adapter> running = adapter;
+    auto other = newAdapter(u"0002");
+    emu::plug(other);
+    settle();
+    ASSERT_EQ(activeAdapter(), running);
+    for (const std::u16string next : {u"0003", u"0004"}) {
+        SCOPED_TRACE(next == u"0003" ? "first run" : "second run");
+        responder.clear();
+        other->clearLog();
+        running->forceNextStatus(stSentWithNoAck);
+        std::vector<QString> shownAtPause;
+        onWait = [&](uint32_t) {
+            shownAtPause.push_back(shownStatus());
+            emu::unplug(running);
+            driverkit::waitIdle();
+        };
+        click(form->btnSendContinuous);
+        onWait = nullptr;
+        EXPECT_EQ(shownAtPause, std::vector<QString>{statusText(stSentWithNoAck)});
+        const auto frames = other->frames();
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(), isRunFrame), 0)
+            << "the run went on with the other adapter";
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{QString::fromLatin1(adapter::kAdapterReplaced)});
+        EXPECT_EQ(shownStatus(), statusText(stSentWithNoAck));
+        EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+        EXPECT_EQ(activeAdapter(), other);
+        running = other;
+        other = newAdapter(next);
+        emu::plug(other);
+        settle();
+        ASSERT_EQ(activeAdapter(), running);
+    }
+}
 
 } // namespace
 

@@ -130,6 +130,11 @@ class NewDeviceTest : public UserDeviceFixture {
             EXPECT_TRUE(saved.contains(line)) << name << "\n" << saved.toStdString();
         EXPECT_FALSE(DeviceChanged) << name;
         EXPECT_EQ(DefinitionFileName, file("lamp.def")) << name;
+        // The file named is the recent list's first, shown as File's first.
+        ASSERT_FALSE(MRUList.isEmpty()) << name;
+        EXPECT_EQ(MRUList.first(), file("lamp.def")) << name;
+        EXPECT_TRUE(device->mru[0]->isVisible()) << name;
+        EXPECT_EQ(device->mru[0]->data().toString(), file("lamp.def")) << name;
     }
 };
 
@@ -376,6 +381,45 @@ TEST_F(NewDeviceTest, TheDeviceWindowIsInFrontWhenItAsks) {
                 window->mdiArea->closeAllSubWindows();
             flushDeletes();
         }
+    }
+}
+
+// The definition dialog's OK with another panel in front, opened after the
+// device changed: the device window comes to the front before "Save
+// changes?" asks about its device. Twice.
+TEST_F(NewDeviceTest, TheDeviceWindowIsInFrontWhenANewDeviceAsks) {
+    for (int pass = 1; pass <= 2; ++pass) {
+        const std::string name = "pass " + std::to_string(pass);
+        openWindow(name);
+        if (HasFatalFailure()) return;
+        openOther(name);
+        if (HasFatalFailure()) return;
+        typeCell(5, QStringLiteral("33"));
+        QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(device->parentWidget());
+        ASSERT_NE(frame, nullptr) << name;
+        defineLamp(name);
+        if (HasFatalFailure()) return;
+        clickMenu("mnuRAM_2K_bit");
+        QMdiSubWindow* other = window->mdiArea->activeSubWindow();
+        ASSERT_NE(other, nullptr) << name;
+        ASSERT_NE(other, frame) << name;
+        responder.clear();
+        bool inFront = false;
+        responder.queueAnswer(ui::Answer::No, [&] {
+            inFront = window->mdiArea->activeSubWindow() == frame && !frame->isMinimized();
+        });
+        click(frmDefine->btnReadCAT);
+        flushDeletes();
+        EXPECT_EQ(responder.messageTexts(), QStringList{kSaveChanges}) << name;
+        EXPECT_TRUE(inFront) << name;
+        expectLamp(name);
+        EXPECT_TRUE(readAll(file("other.def")) == kOtherDeviceFile) << name;
+        responder.clear();
+        responder.setDefaultAnswer(ui::Answer::No);
+        window->mdiArea->closeAllSubWindows();
+        flushDeletes();
+        responder.setDefaultAnswer(std::nullopt);
+        ASSERT_EQ(frmLongI2C, nullptr) << name;
     }
 }
 
