@@ -191,4 +191,36 @@ TEST_F(AnswerShapes, IgnoreAcknowledgeFollowsAnAdapterThatAnswersTheLeast) {
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
+// An adapter that answers the least, plugged in while the program runs: its
+// firmware can ignore acknowledges and does, so after the attach the item is
+// enabled and marked, and every read had room for the longest answer. Its
+// state changed and plugged again: the mark follows. Twice.
+TEST_F(AnswerShapes, AnAttachOfAnAdapterThatAnswersTheLeastShowsItsIgnoreAcknowledge) {
+    unplugAdapter(adapter);
+    ASSERT_FALSE(window->mnuIgnoreAck->isEnabled());
+    auto b = std::make_shared<emu::Adapter>(0x2004, u"0002");
+    adapters.push_back(b);
+    b->setAnswerShape(Shape::Least);
+    b->setFirmwareRevision(0x19);
+    for (int round = 1; round <= 2; ++round)
+        for (const bool on : {true, false}) {
+            const std::string at =
+                std::string(on ? "on" : "off") + ", round " + std::to_string(round);
+            b->setIgnoreAck(on);
+            b->clearLog();
+            emu::plug(b);
+            settle();
+            EXPECT_TRUE(window->mnuIgnoreAck->isEnabled()) << at;
+            EXPECT_EQ(window->mnuIgnoreAck->isChecked(), on) << at;
+            EXPECT_TRUE(b->problems().empty()) << at;
+            EXPECT_FALSE(b->reads().empty()) << at;
+            for (const emu::Adapter::Read& read : b->reads())
+                EXPECT_GE(read.asked, emu::Adapter::longestAnswer(read.command))
+                    << at << ", " << int(read.command);
+            unplugAdapter(b);
+            EXPECT_FALSE(window->mnuIgnoreAck->isEnabled()) << at;
+        }
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
 } // namespace

@@ -203,4 +203,49 @@ TEST_F(SerevoAnswerShapes, EachReplyCountsInBothShapesAndNotEmpty) {
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 
+// An adapter that answers the least, plugged in while the program runs, with
+// firmware that has the status query: the supplies, the clock and the mode it
+// reports are shown after the attach, and every read had room for the
+// longest answer. Both supply states, twice.
+TEST_F(SerevoAnswerShapes, AnAttachOfAnAdapterThatAnswersTheLeastShowsItsSupplies) {
+    emu::unplug(adapter);
+    settle();
+    int serial = 1;
+    for (int round = 1; round <= 2; ++round)
+        for (const bool on : {true, false}) {
+            const std::string at =
+                std::string(on ? "on" : "off") + ", round " + std::to_string(round);
+            // A new adapter each time: one unplugged runs no frame.
+            const std::u16string name = u"000" + std::u16string(1, char16_t(u'1' + serial++));
+            adapter = std::make_shared<emu::Adapter>(0x2001, name);
+            adapters.push_back(adapter);
+            adapter->setAnswerShape(Shape::Least);
+            adapter->setFirmwareRevision(0x19);
+            preset(*adapter, {1, 0x65, 0x0D});
+            preset(*adapter, {1, static_cast<uint8_t>(on ? 0x71 : 0x70)});
+            adapter->clearLog();
+            emu::plug(adapter);
+            settle();
+            EXPECT_EQ(supply(), on ? kOn : kOff) << at;
+            EXPECT_EQ(window->mnu3VPower->isChecked(), on) << at;
+            EXPECT_EQ(clock(), kNewClock) << at;
+            // The status query asked the supplies after its revision (a
+            // selection's own queries ask them first).
+            const auto frames = adapter->frames();
+            const auto statusQuery = std::adjacent_find(
+                frames.begin(), frames.end(), [](const Bytes& x, const Bytes& y) {
+                    return x == Bytes{1, 0xF0} && y == Bytes{1, 0xF7};
+                });
+            EXPECT_NE(statusQuery, frames.end()) << at;
+            EXPECT_TRUE(adapter->problems().empty()) << at;
+            EXPECT_FALSE(adapter->reads().empty()) << at;
+            for (const emu::Adapter::Read& read : adapter->reads())
+                EXPECT_GE(read.asked, emu::Adapter::longestAnswer(read.command))
+                    << at << ", " << int(read.command);
+            emu::unplug(adapter);
+            settle();
+        }
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+}
+
 } // namespace
