@@ -9,6 +9,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "tests/emulator/emulated_device.h"
+#include "tests/support/about_firmware.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,13 +61,7 @@ class AdapterState : public LinkFixture {
         EXPECT_EQ(window->mnuIgnoreAck->isChecked(), checked) << where;
     }
 
-    QString aboutFirmware() {
-        QString firmware;
-        responder.queueDialog(
-            1, [&](QDialog& d) { firmware = static_cast<TAboutBox&>(d).lblFirmware->text(); });
-        window->AboutItem->trigger();
-        return firmware;
-    }
+    QString aboutFirmware() { return ::aboutFirmware(responder, *window->AboutItem); }
 };
 
 // A (firmware 1.10) active with Ignore Acknowledge switched on; B, which

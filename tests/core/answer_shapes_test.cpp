@@ -10,6 +10,8 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "tests/emulator/emulated_device.h"
+#include "tests/support/about_firmware.h"
+#include "tests/support/answer_shapes.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,19 +28,9 @@ QString html(const char* colour, const char* text) {
     return ui::statusHtml(QLatin1String(colour), QString::fromUtf8(text));
 }
 
-enum class Answer { Longest, Least, Empty };
-
-const char* nameOf(Answer answer) {
-    switch (answer) {
-    case Answer::Longest:
-        return "longest";
-    case Answer::Least:
-        return "least";
-    case Answer::Empty:
-        return "empty";
-    }
-    return "";
-}
+using answer_shapes::Answer;
+using answer_shapes::kAnswers;
+using answer_shapes::nameOf;
 
 // What the window shows of the adapter.
 struct Shown {
@@ -85,13 +77,7 @@ class AnswerShapes : public LinkFixture {
         adapter->clearLog();
     }
 
-    QString aboutFirmware() {
-        QString firmware;
-        responder.queueDialog(
-            1, [&](QDialog& d) { firmware = static_cast<TAboutBox&>(d).lblFirmware->text(); });
-        window->AboutItem->trigger();
-        return firmware;
-    }
+    QString aboutFirmware() { return ::aboutFirmware(responder, *window->AboutItem); }
     Shown shown(bool withAbout) {
         return {window->mnuIgnoreAck->isEnabled(), window->mnuIgnoreAck->isChecked(),
                 itemText(TfrmMain::sbFrequency), withAbout ? aboutFirmware() : QString()};
@@ -142,7 +128,7 @@ TEST_F(AnswerShapes, EachReplyCountsInBothShapesAndNotEmpty) {
          {true, true, newRate, kNoRevision}},
     };
     for (const Row& row : rows)
-        for (const Answer answer : {Answer::Longest, Answer::Least, Answer::Empty})
+        for (const Answer answer : kAnswers)
             for (int round = 1; round <= 2; ++round) {
                 const std::string at = std::string(row.name) + ", " + nameOf(answer) + ", round " +
                                        std::to_string(round);

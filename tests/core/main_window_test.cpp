@@ -10,6 +10,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_html.h"
 #include "platform/ui/url_opener.h"
+#include "tests/support/about_firmware.h"
 
 #include <QAction>
 #include <QApplication>
@@ -460,8 +461,8 @@ TEST_F(MainWindow, IgnoreAcknowledgeIsTickedOnlyWhenTheAdapterAnswered) {
     for (const auto& c : cases) {
         for (const bool on : {true, false}) {
             for (int round = 1; round <= 2; ++round) {
-                const std::string at = std::string(c.name) + (on ? ", on" : ", off") +
-                                       ", round " + std::to_string(round);
+                const std::string at = std::string(c.name) + (on ? ", on" : ", off") + ", round " +
+                                       std::to_string(round);
                 if (!a->present()) {
                     emu::plug(a);
                     settle();
@@ -551,11 +552,8 @@ TEST_F(MainWindow, AboutShowsVersionAndFirmwareRevision) {
 
 TEST_F(MainWindow, AboutWithoutAnAdapterKeepsTheFirmwareCaption) {
     openWindow();
-    QString firmware;
-    responder.queueDialog(
-        1, [&](QDialog& d) { firmware = static_cast<TAboutBox&>(d).lblFirmware->text(); });
-    window->AboutItemClick();
-    EXPECT_EQ(firmware, QStringLiteral("Firmware Version:"));
+    EXPECT_EQ(aboutFirmware(responder, [&] { window->AboutItemClick(); }),
+              QStringLiteral("Firmware Version:"));
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
 

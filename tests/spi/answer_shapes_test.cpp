@@ -13,6 +13,8 @@
 #include "common/dialogs/about_box.h"
 #include "platform/widgets/html_radio_group.h"
 #include "spi/core/spi_config.h"
+#include "tests/support/about_firmware.h"
+#include "tests/support/answer_shapes.h"
 
 #include <QAction>
 #include <QLabel>
@@ -28,19 +30,9 @@ using serevo::frmConfig;
 using serevo::TfrmMain;
 using Shape = emu::Adapter::AnswerShape;
 
-enum class Answer { Longest, Least, Empty };
-
-const char* nameOf(Answer answer) {
-    switch (answer) {
-    case Answer::Longest:
-        return "longest";
-    case Answer::Least:
-        return "least";
-    case Answer::Empty:
-        return "empty";
-    }
-    return "";
-}
+using answer_shapes::Answer;
+using answer_shapes::kAnswers;
+using answer_shapes::nameOf;
 
 class SerevoAnswerShapes : public SerevoFixture {
   protected:
@@ -78,13 +70,7 @@ class SerevoAnswerShapes : public SerevoFixture {
             return f.size() > 1 && f[1] == command;
         }));
     }
-    QString aboutFirmware() {
-        QString firmware;
-        responder.queueDialog(
-            1, [&](QDialog& d) { firmware = static_cast<TAboutBox&>(d).lblFirmware->text(); });
-        window->AboutItem->trigger();
-        return firmware;
-    }
+    QString aboutFirmware() { return ::aboutFirmware(responder, *window->AboutItem); }
     // The dialog opened from the Options menu: its frequency and mode; closed
     // again.
     std::pair<int, int> configShown() {
@@ -181,7 +167,7 @@ TEST_F(SerevoAnswerShapes, EachReplyCountsInBothShapesAndNotEmpty) {
          }},
     };
     for (const Row& row : rows)
-        for (const Answer answer : {Answer::Longest, Answer::Least, Answer::Empty})
+        for (const Answer answer : kAnswers)
             for (int round = 1; round <= 2; ++round) {
                 SCOPED_TRACE(std::string(row.name) + ", " + nameOf(answer) + ", round " +
                              std::to_string(round));

@@ -10,7 +10,6 @@
 #include "tests/support/drawn_look.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -211,11 +210,8 @@ TEST_F(SpiExpertFixture, ContinuousRunEndsOnAFailedTransfer) {
 
 TEST_F(SpiExpertFixture, AFilesDelayThatIsNoNumberEndsSendAllAfterItsMessage) {
     const QString file = path(QStringLiteral("delays.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("SPI Data File 2\r\n5 ms,06\r\nno answer\r\n70000,05\r\n,\r\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(file, "SPI Data File 2\r\n5 ms,06\r\nno answer\r\n70000,05\r\n,\r\n"));
     responder.queueFile(file);
     click(form->btnOpen);
     ASSERT_TRUE(responder.messageTexts().isEmpty());
@@ -245,12 +241,9 @@ TEST_F(SpiExpertFixture, AFilesDelayThatIsNoNumberEndsSendAllAfterItsMessage) {
 // each.
 TEST_F(SpiExpertFixture, AFailureBeforeADelayThatIsNoNumberEndsTheRunOnTheFailure) {
     const QString file = path(QStringLiteral("delays.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("SPI Data File 2\r\n2,05\r\nno answer\r\nabc,06\r\nno answer\r\n3,05\r\n"
-                "no answer\r\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(file, "SPI Data File 2\r\n2,05\r\nno answer\r\nabc,06\r\nno answer\r\n3,05\r\n"
+                        "no answer\r\n"));
     responder.queueFile(file);
     click(form->btnOpen);
     ASSERT_TRUE(responder.messageTexts().isEmpty());

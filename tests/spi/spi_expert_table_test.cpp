@@ -32,12 +32,6 @@ std::vector<uint8_t> head(const expert::MessageRecord& r, std::size_t n) {
     return {r.begin(), r.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -32,6 +32,7 @@
 #include "common/dialogs/about_box.h"
 #include "platform/ui/status_html.h"
 #include "tests/emulator/emulated_device.h"
+#include "tests/support/about_firmware.h"
 #include "tests/support/adapter_bench.h"
 
 #include <QAction>
@@ -135,13 +136,7 @@ template <typename P> class AdapterView : public P {
         return b;
     }
 
-    QString aboutFirmware() {
-        QString firmware;
-        this->responder.queueDialog(
-            1, [&](QDialog& d) { firmware = static_cast<TAboutBox&>(d).lblFirmware->text(); });
-        this->window->AboutItem->trigger();
-        return firmware;
-    }
+    QString aboutFirmware() { return ::aboutFirmware(this->responder, *this->window->AboutItem); }
 
     std::shared_ptr<emu::Adapter> a_;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,12 @@ void ExpertSteps::undo(QWidget* widget) {
 
 void ExpertSteps::redo(QWidget* widget) {
     QTest::keyClick(widget, Qt::Key_Y, Qt::ControlModifier);
+}
+
+void ExpertSteps::writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
 }
 
 QString ExpertSteps::hexList(const std::vector<uint8_t>& bytes) {

@@ -5,6 +5,7 @@
 
 #include "tests/support/drop_steps.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,9 @@ class ExpertSteps {
     // Bytes as a message table shows them: two upper-case hex digits each,
     // joined by ",".
     static QString hexList(const std::vector<uint8_t>& bytes);
+
+    // Writes a file for the window's Open to read (a message file, say).
+    static void writeFile(const QString& path, const QByteArray& bytes);
 
     // Double-clicks the sequence field, types the cells from the first into
     // the editor it opens and presses the editor's button.

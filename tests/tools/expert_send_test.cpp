@@ -10,7 +10,6 @@
 #include "tests/support/drawn_look.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -284,12 +283,9 @@ TEST_F(SendAllTest, AContinuousRunStoppedEndsOnItsFirstMessageSentWithNoAck) {
 // Continuously, twice each.
 TEST_F(ExpertSendTest, ARunEndedByADelayThatIsNoNumberKeepsItsFirstFailureShown) {
     const QString file = path(QStringLiteral("delay.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Expert Mode Data File\r\nA0,Write,Yes,4,00,10\r\nA0,Write,Yes,abc,00,20\r\n"
-                "A0,Write,Yes,3,00,30\r\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeFile(
+        file, "Expert Mode Data File\r\nA0,Write,Yes,4,00,10\r\nA0,Write,Yes,abc,00,20\r\n"
+              "A0,Write,Yes,3,00,30\r\n"));
     responder.queueFile(file);
     click(form->btnOpen);
     ASSERT_EQ(text(2, MessageGrid::colDelay), "abc");
@@ -358,12 +354,9 @@ TEST_F(ExpertSendTest, AFilesLooseTextsSendWhatTheyRead) {
     // empty Delay is no pause, one that is no number ends the run after its
     // message went out.
     const QString file = path(QStringLiteral("loose.txt"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Expert Mode Data File\r\nA0,write,yes,,00,10\r\nA0,Read,no,abc,FF\r\n"
-                "A0,Write,Yes,3,00,30\r\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(file, "Expert Mode Data File\r\nA0,write,yes,,00,10\r\nA0,Read,no,abc,FF\r\n"
+                        "A0,Write,Yes,3,00,30\r\n"));
     responder.queueFile(file);
     click(form->btnOpen);
     ASSERT_EQ(form->grdData->model()->rowCount(), 3);

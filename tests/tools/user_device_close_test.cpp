@@ -14,8 +14,6 @@
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,45 +27,19 @@
 
 namespace {
 
-enum class CloseWay { Close, CloseAll, Exit, ExitBesideAnother, CloseBox, MainWindowClose };
+// Each way the device window closes, and File > Exit beside a changed RAM
+// panel, which Exit asks about after the device.
+struct Way {
+    CloseWay close;
+    bool besideAnother;
+};
 
-// Closes the device window the way given; the deferred deletions run.
-void closeDeviceBy(CloseWay way, TfrmMain& window, TfrmLongI2C* device) {
-    switch (way) {
-    case CloseWay::Close:
-        window.mnuClose->trigger();
-        break;
-    case CloseWay::CloseAll:
-        window.mnuCloseAll->trigger();
-        break;
-    case CloseWay::Exit:
-    case CloseWay::ExitBesideAnother:
-        window.mnuExit->trigger();
-        break;
-    case CloseWay::CloseBox:
-        device->parentWidget()->close();
-        break;
-    case CloseWay::MainWindowClose:
-        window.close();
-        break;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+const Way kCloseWays[] = {{CloseWay::Close, false},    {CloseWay::CloseAll, false},
+                          {CloseWay::Exit, false},     {CloseWay::Exit, true},
+                          {CloseWay::CloseBox, false}, {CloseWay::MainWindowClose, false}};
 
-bool closesTheProgram(CloseWay way) {
-    return way == CloseWay::Exit || way == CloseWay::ExitBesideAnother ||
-           way == CloseWay::MainWindowClose;
-}
-
-const CloseWay kCloseWays[] = {CloseWay::Close,    CloseWay::CloseAll,
-                               CloseWay::Exit,     CloseWay::ExitBesideAnother,
-                               CloseWay::CloseBox, CloseWay::MainWindowClose};
-
-const char* nameOf(CloseWay way) {
-    static const char* const names[] = {"Close",    "CloseAll",       "Exit", "ExitBesideAnother",
-                                        "CloseBox", "MainWindowClose"};
-    return names[int(way)];
+std::string nameOf(const Way& way) {
+    return way.besideAnother ? "ExitBesideAnother" : ::nameOf(way.close);
 }
 
 // What the open dialog holds when the window closes.
@@ -88,7 +60,7 @@ enum class Input {
 enum class Answer { Yes, No, SaveCancelled };
 
 struct CloseCase {
-    CloseWay way;
+    Way way;
     Input input;
 };
 
@@ -96,7 +68,7 @@ std::string caseName(const CloseCase& c) {
     static const char* const inputs[] = {
         "NewDeviceTyped", "NewDeviceUntyped", "DescriptionInCell",   "NameAlone",
         "AddressAlone",   "CountAlone",       "RegisterDescription", "CountRefused"};
-    return std::string(nameOf(c.way)) + inputs[int(c.input)];
+    return nameOf(c.way) + inputs[int(c.input)];
 }
 
 void PrintTo(const CloseCase& c, std::ostream* os) {
@@ -114,7 +86,7 @@ class DialogAtCloseTest : public UserDeviceFixture,
         return GetParam().input == Input::NewDeviceTyped ||
                GetParam().input == Input::NewDeviceUntyped;
     }
-    bool besideAnother() const { return GetParam().way == CloseWay::ExitBesideAnother; }
+    bool besideAnother() const { return GetParam().way.besideAnother; }
 
     // A changed RAM panel opened before the device, so that Exit asks it
     // after the device; the device, from other.def or without a file.
@@ -193,7 +165,7 @@ class DialogAtCloseTest : public UserDeviceFixture,
         responder.clear();
     }
 
-    void closeDevice() { closeDeviceBy(GetParam().way, *window, device); }
+    void closeDevice() { closeDeviceBy(GetParam().way.close); }
 
     // The answers after the device's question: the RAM panel's "Save
     // changes?" comes next on an Exit beside it, answered No.
@@ -254,7 +226,7 @@ class DialogAtCloseTest : public UserDeviceFixture,
         EXPECT_EQ(frmLongI2C, nullptr) << name;
         EXPECT_EQ(frmEditCell, nullptr) << name;
         EXPECT_EQ(frmDefine, nullptr) << name;
-        if (closesTheProgram(GetParam().way)) {
+        if (closesTheProgram(GetParam().way.close)) {
             EXPECT_FALSE(window->isVisible()) << name;
         }
     }
@@ -441,7 +413,7 @@ TEST_P(DialogAtCloseTest, TheCloseSavesThisDeviceAndAsksAboutEverythingTyped) {
 
 std::vector<CloseCase> closeCases() {
     std::vector<CloseCase> cases;
-    for (CloseWay way : kCloseWays)
+    for (const Way& way : kCloseWays)
         for (Input input : {Input::NewDeviceTyped, Input::NewDeviceUntyped,
                             Input::DescriptionInCell, Input::NameAlone, Input::AddressAlone,
                             Input::CountAlone, Input::RegisterDescription, Input::CountRefused})
@@ -479,9 +451,10 @@ class CloseWayTest : public UserDeviceFixture {
 // cell completes) goes into what a Yes saves; a save dialog cancelled keeps
 // the window with the value in its cell. Every way the window closes, twice.
 TEST_F(CloseWayTest, AGridCellStillBeingEditedIsSaved) {
-    for (CloseWay way : kCloseWays) {
+    for (const Way& w : kCloseWays) {
+        const CloseWay way = w.close;
         for (int pass = 1; pass <= 2; ++pass) {
-            const std::string name = std::string(nameOf(way)) + ", pass " + std::to_string(pass);
+            const std::string name = nameOf(w) + ", pass " + std::to_string(pass);
             if (!window->isVisible()) window->show();
             ASSERT_NE(openDevice(), nullptr) << name;
             writeAll(file("other.def"), kOtherDeviceFile);
@@ -496,8 +469,7 @@ TEST_F(CloseWayTest, AGridCellStillBeingEditedIsSaved) {
             ASSERT_NE(typeWithoutLeaving(device->stgMemory, QStringLiteral("3")), nullptr) << name;
             ASSERT_NE(device->cellText(5), QStringLiteral("03")) << name;
             if (!named) {
-                closeWithSaveCancelled([&] { closeDeviceBy(way, *window, device); }, kQuestion,
-                                       name);
+                closeWithSaveCancelled([&] { closeDeviceBy(way); }, kQuestion, name);
                 ASSERT_EQ(frmLongI2C, device) << name;
                 EXPECT_EQ(device->cellText(5), QStringLiteral("03")) << name;
                 EXPECT_TRUE(DeviceChanged) << name;
@@ -505,7 +477,7 @@ TEST_F(CloseWayTest, AGridCellStillBeingEditedIsSaved) {
             responder.clear();
             responder.queueAnswer(ui::Answer::Yes);
             if (!named) responder.queueFile(file("saved.def"));
-            closeDeviceBy(way, *window, device);
+            closeDeviceBy(way);
             EXPECT_EQ(responder.messageTexts(), QStringList{kQuestion}) << name;
             expectGone(way, name);
             const QByteArray saved = readAll(file(named ? "other.def" : "saved.def"));
@@ -521,9 +493,10 @@ TEST_F(CloseWayTest, AGridCellStillBeingEditedIsSaved) {
 // editor; the next close asks about
 // the new device, and No leaves the file as it was. Every way, twice.
 TEST_F(CloseWayTest, ANewDeviceKeptByACloseIsTheDeviceOnlyAfterItsOK) {
-    for (CloseWay way : kCloseWays) {
+    for (const Way& w : kCloseWays) {
+        const CloseWay way = w.close;
         for (int pass = 1; pass <= 2; ++pass) {
-            const std::string name = std::string(nameOf(way)) + ", pass " + std::to_string(pass);
+            const std::string name = nameOf(w) + ", pass " + std::to_string(pass);
             openChangedDevice(name);
             if (HasFatalFailure()) return;
             device->mnuDefine->trigger();
@@ -531,7 +504,7 @@ TEST_F(CloseWayTest, ANewDeviceKeptByACloseIsTheDeviceOnlyAfterItsOK) {
             ASSERT_FALSE(dialog.isNull()) << name;
             typeInto(dialog->edtName, QStringLiteral("Lamp"));
             for (int round = 1; round <= 2; ++round) {
-                closeDeviceBy(way, *window, device);
+                closeDeviceBy(way);
                 EXPECT_EQ(responder.messageTexts(), QStringList{}) << name;
                 ASSERT_EQ(frmLongI2C, device) << name;
                 ASSERT_FALSE(dialog.isNull()) << name;
@@ -566,7 +539,7 @@ TEST_F(CloseWayTest, ANewDeviceKeptByACloseIsTheDeviceOnlyAfterItsOK) {
 
             responder.clear();
             responder.queueAnswer(ui::Answer::No);
-            closeDeviceBy(way, *window, device);
+            closeDeviceBy(way);
             EXPECT_EQ(responder.messageTexts(), QStringList{kQuestion}) << name;
             expectGone(way, name);
             EXPECT_EQ(readAll(file("other.def")), QByteArray(kOtherDeviceFile)) << name;

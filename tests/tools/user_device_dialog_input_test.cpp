@@ -325,7 +325,6 @@ TEST_F(DialogOKTest, InputTakenByARefusedCloseIsNotWrittenAgain) {
 
 // ---- Closing the device window with typed input in a dialog
 
-enum class CloseWay { Close, CloseAll, Exit, CloseBox };
 // Nothing typed; typed and No; typed, refused twice (Yes, the save dialog
 // cancelled), then Yes and saved; the device changed before, typed, Yes and
 // saved.
@@ -338,10 +337,9 @@ struct CloseCase {
 };
 
 std::string caseName(const CloseCase& c) {
-    static const char* const ways[] = {"Close", "CloseAll", "Exit", "CloseBox"};
     static const char* const stories[] = {"NothingTyped", "TypedNo", "TypedRefusedThenSaved",
                                           "ChangedTypedSaved"};
-    return std::string(ways[int(c.way)]) +
+    return std::string(nameOf(c.way)) +
            (c.dialog == Dialog::EditRegister ? "EditRegister" : "Definition") +
            stories[int(c.story)];
 }
@@ -353,23 +351,7 @@ void PrintTo(const CloseCase& c, std::ostream* os) {
 class DialogInputAtCloseTest : public DialogInputFixture,
                                public ::testing::WithParamInterface<CloseCase> {
   protected:
-    void closeDevice() {
-        switch (GetParam().way) {
-        case CloseWay::Close:
-            window->mnuClose->trigger();
-            break;
-        case CloseWay::CloseAll:
-            window->mnuCloseAll->trigger();
-            break;
-        case CloseWay::Exit:
-            window->mnuExit->trigger();
-            break;
-        case CloseWay::CloseBox:
-            device->parentWidget()->close();
-            break;
-        }
-        flushDeletes();
-    }
+    void closeDevice() { closeDeviceBy(GetParam().way); }
 
     void typeInput(Dialog d) {
         typeOtherThanValue(d);
@@ -388,7 +370,7 @@ class DialogInputAtCloseTest : public DialogInputFixture,
         EXPECT_EQ(frmLongI2C, nullptr) << name;
         EXPECT_EQ(frmEditCell, nullptr) << name;
         EXPECT_EQ(frmDefine, nullptr) << name;
-        if (GetParam().way == CloseWay::Exit) {
+        if (closesTheProgram(GetParam().way)) {
             EXPECT_FALSE(window->isVisible()) << name;
         }
     }

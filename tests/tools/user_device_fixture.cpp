@@ -40,6 +40,27 @@ TfrmLongI2C* UserDeviceFixture::openDevice() {
     return device;
 }
 
+void UserDeviceFixture::closeDeviceBy(CloseWay way) {
+    switch (way) {
+    case CloseWay::Close:
+        window->mnuClose->trigger();
+        break;
+    case CloseWay::CloseAll:
+        window->mnuCloseAll->trigger();
+        break;
+    case CloseWay::Exit:
+        window->mnuExit->trigger();
+        break;
+    case CloseWay::CloseBox:
+        device->parentWidget()->close();
+        break;
+    case CloseWay::MainWindowClose:
+        window->close();
+        break;
+    }
+    flushDeletes();
+}
+
 void UserDeviceFixture::clickCell(int reg) {
     QTableWidget* grid = device->stgMemory;
     const QRect cell = grid->visualRect(grid->model()->index(reg / 16, reg % 16));

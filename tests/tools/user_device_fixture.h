@@ -31,6 +31,20 @@ inline constexpr char kOtherDeviceFile[] = "[Device Data]\r\n"
                                            "[Register Description]\r\n"
                                            "5=Other five\r\n";
 
+// The ways the user closes the device window: File > Close, File > Close
+// All, File > Exit, its close box, the main window's close box.
+enum class CloseWay { Close, CloseAll, Exit, CloseBox, MainWindowClose };
+
+inline const char* nameOf(CloseWay way) {
+    static const char* const names[] = {"Close", "CloseAll", "Exit", "CloseBox", "MainWindowClose"};
+    return names[int(way)];
+}
+
+// Whether the way ends the program too.
+inline bool closesTheProgram(CloseWay way) {
+    return way == CloseWay::Exit || way == CloseWay::MainWindowClose;
+}
+
 class UserDeviceFixture : public PanelFixture {
   protected:
     void SetUp() override;
@@ -56,6 +70,8 @@ class UserDeviceFixture : public PanelFixture {
     // cancelled: asked once, every answer used.
     void closeWithSaveCancelled(const std::function<void()>& close, const QString& question,
                                 const std::string& name);
+    // Closes the device window the way given; the deferred deletions run.
+    void closeDeviceBy(CloseWay way);
     // What the message item shows.
     QString message() const { return shownStatus(); }
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }

@@ -13,8 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,19 +28,16 @@ const QString kQuestion = QStringLiteral("Would you like to save this device?");
 const QString kSaveChanges = QStringLiteral("Save changes?");
 const QString kSaveTitle = QStringLiteral("Save Device Information");
 
-enum class CloseWay { Close, CloseAll, Exit, CloseBox, MainWindowClose };
-
 struct Way {
     const char* name;
     CloseWay way;
-    bool endsProgram;
 };
 
-const Way kWays[] = {{"File > Close", CloseWay::Close, false},
-                     {"File > Close All", CloseWay::CloseAll, false},
-                     {"File > Exit", CloseWay::Exit, true},
-                     {"the close box", CloseWay::CloseBox, false},
-                     {"the main window's close box", CloseWay::MainWindowClose, true}};
+const Way kWays[] = {{"File > Close", CloseWay::Close},
+                     {"File > Close All", CloseWay::CloseAll},
+                     {"File > Exit", CloseWay::Exit},
+                     {"the close box", CloseWay::CloseBox},
+                     {"the main window's close box", CloseWay::MainWindowClose}};
 
 class NewDeviceTest : public UserDeviceFixture {
   protected:
@@ -51,26 +46,18 @@ class NewDeviceTest : public UserDeviceFixture {
         window->show();
     }
 
-    void closeBy(CloseWay way) {
-        switch (way) {
-        case CloseWay::Close:
-            window->mnuClose->trigger();
-            break;
-        case CloseWay::CloseAll:
-            window->mnuCloseAll->trigger();
-            break;
-        case CloseWay::Exit:
-            window->mnuExit->trigger();
-            break;
-        case CloseWay::CloseBox:
-            device->parentWidget()->close();
-            break;
-        case CloseWay::MainWindowClose:
-            window->close();
-            break;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+    // A RAM panel opened over the device window, and the next question
+    // answered No: `inFront` notes whether the device window was the active
+    // one, not minimised, when it asked.
+    void answerNoWithAPanelInFront(QMdiSubWindow* frame, bool& inFront, const std::string& name) {
+        clickMenu("mnuRAM_2K_bit");
+        QMdiSubWindow* other = window->mdiArea->activeSubWindow();
+        ASSERT_NE(other, nullptr) << name;
+        ASSERT_NE(other, frame) << name;
+        responder.clear();
+        responder.queueAnswer(ui::Answer::No, [this, frame, &inFront] {
+            inFront = window->mdiArea->activeSubWindow() == frame && !frame->isMinimized();
+        });
     }
 
     // The user back in the main window after a dialog, as a window manager
@@ -270,7 +257,7 @@ TEST_F(NewDeviceTest, ANewDeviceLikeTheSavedOneStillHasNoFile) {
     expectLamp("again");
     activateMain("again");
     if (HasFatalFailure()) return;
-    closeWithSaveCancelled([&] { closeBy(CloseWay::Close); }, kQuestion, "again");
+    closeWithSaveCancelled([&] { closeDeviceBy(CloseWay::Close); }, kQuestion, "again");
     ASSERT_EQ(responder.fileDialogs().size(), 1u);
     EXPECT_EQ(responder.fileDialogs()[0].setup.title, kSaveTitle);
     ASSERT_EQ(frmLongI2C, device);
@@ -296,7 +283,7 @@ TEST_F(NewDeviceTest, TheCloseOfANewDeviceAsksForAName) {
             activateMain(name);
             if (HasFatalFailure()) return;
 
-            closeWithSaveCancelled([&] { closeBy(w.way); }, kQuestion, name);
+            closeWithSaveCancelled([&] { closeDeviceBy(w.way); }, kQuestion, name);
             ASSERT_EQ(frmLongI2C, device) << name;
             ASSERT_EQ(responder.fileDialogs().size(), 1u) << name;
             EXPECT_EQ(responder.fileDialogs()[0].setup.title, kSaveTitle) << name;
@@ -307,11 +294,11 @@ TEST_F(NewDeviceTest, TheCloseOfANewDeviceAsksForAName) {
             responder.clear();
             responder.queueAnswer(ui::Answer::Yes);
             responder.queueFile(file("lamp.def"));
-            closeBy(w.way);
+            closeDeviceBy(w.way);
             EXPECT_EQ(responder.messageTexts(), QStringList{kQuestion}) << name;
             EXPECT_EQ(responder.unusedAnswers(), 0) << name;
             EXPECT_EQ(frmLongI2C, nullptr) << name;
-            EXPECT_EQ(window->isVisible(), !w.endsProgram) << name;
+            EXPECT_EQ(window->isVisible(), !closesTheProgram(w.way)) << name;
             EXPECT_TRUE(readAll(file("lamp.def")).contains("Name=Lamp")) << name;
             EXPECT_EQ(readAll(file("other.def")), QByteArray(kOtherDeviceFile)) << name;
         }
@@ -333,7 +320,7 @@ TEST_F(NewDeviceTest, ARefusedCloseBringsTheNewDevicesDialogToTheFront) {
             if (HasFatalFailure()) return;
             ASSERT_FALSE(dialog->isActiveWindow()) << name;
             responder.clear();
-            closeBy(w.way);
+            closeDeviceBy(w.way);
             EXPECT_EQ(responder.messageTexts(), QStringList{}) << name;
             ASSERT_EQ(frmLongI2C, device) << name;
             ASSERT_FALSE(dialog.isNull()) << name;
@@ -352,10 +339,10 @@ TEST_F(NewDeviceTest, ARefusedCloseBringsTheNewDevicesDialogToTheFront) {
 // Every way that reaches the device's question with the other panel in
 // front, twice.
 TEST_F(NewDeviceTest, TheDeviceWindowIsInFrontWhenItAsks) {
-    const Way ways[] = {{"File > Close All", CloseWay::CloseAll, false},
-                        {"File > Exit", CloseWay::Exit, true},
-                        {"the close box", CloseWay::CloseBox, false},
-                        {"the main window's close box", CloseWay::MainWindowClose, true}};
+    const Way ways[] = {{"File > Close All", CloseWay::CloseAll},
+                        {"File > Exit", CloseWay::Exit},
+                        {"the close box", CloseWay::CloseBox},
+                        {"the main window's close box", CloseWay::MainWindowClose}};
     for (const Way& w : ways) {
         for (int pass = 1; pass <= 2; ++pass) {
             const std::string name = std::string(w.name) + ", pass " + std::to_string(pass);
@@ -364,20 +351,14 @@ TEST_F(NewDeviceTest, TheDeviceWindowIsInFrontWhenItAsks) {
             typeCell(5, QStringLiteral("33"));
             QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(device->parentWidget());
             ASSERT_NE(frame, nullptr) << name;
-            clickMenu("mnuRAM_2K_bit");
-            QMdiSubWindow* other = window->mdiArea->activeSubWindow();
-            ASSERT_NE(other, nullptr) << name;
-            ASSERT_NE(other, frame) << name;
-            responder.clear();
             bool inFront = false;
-            responder.queueAnswer(ui::Answer::No, [&] {
-                inFront = window->mdiArea->activeSubWindow() == frame && !frame->isMinimized();
-            });
-            closeBy(w.way);
+            answerNoWithAPanelInFront(frame, inFront, name);
+            if (HasFatalFailure()) return;
+            closeDeviceBy(w.way);
             EXPECT_EQ(responder.messageTexts(), QStringList{kQuestion}) << name;
             EXPECT_TRUE(inFront) << name;
             EXPECT_EQ(frmLongI2C, nullptr) << name;
-            if (!w.endsProgram && !window->mdiArea->subWindowList().isEmpty())
+            if (!closesTheProgram(w.way) && !window->mdiArea->subWindowList().isEmpty())
                 window->mdiArea->closeAllSubWindows();
             flushDeletes();
         }
@@ -399,15 +380,9 @@ TEST_F(NewDeviceTest, TheDeviceWindowIsInFrontWhenANewDeviceAsks) {
         ASSERT_NE(frame, nullptr) << name;
         defineLamp(name);
         if (HasFatalFailure()) return;
-        clickMenu("mnuRAM_2K_bit");
-        QMdiSubWindow* other = window->mdiArea->activeSubWindow();
-        ASSERT_NE(other, nullptr) << name;
-        ASSERT_NE(other, frame) << name;
-        responder.clear();
         bool inFront = false;
-        responder.queueAnswer(ui::Answer::No, [&] {
-            inFront = window->mdiArea->activeSubWindow() == frame && !frame->isMinimized();
-        });
+        answerNoWithAPanelInFront(frame, inFront, name);
+        if (HasFatalFailure()) return;
         click(frmDefine->btnReadCAT);
         flushDeletes();
         EXPECT_EQ(responder.messageTexts(), QStringList{kSaveChanges}) << name;
