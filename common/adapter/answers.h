@@ -9,9 +9,11 @@
 
 #include "common/adapter/frames.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace answers {
 
@@ -52,6 +54,17 @@ constexpr bool counts(uint8_t command, std::size_t received, std::size_t wanted)
     const std::optional<Length> length = lengthOf(command);
     const std::size_t needed = length ? length->used : wanted;
     return received > 0 && needed <= wanted && received >= needed;
+}
+
+// Takes the `received` bytes read into `incoming` (roomOf bytes) as the reply
+// to `command`: when they count, reply holds them as far as it holds them;
+// else it is left as it was, so that a cut reply never leaves half new data.
+inline bool take(uint8_t command, std::span<const uint8_t> incoming, std::size_t received,
+                 std::span<uint8_t> reply) {
+    if (!counts(command, received, reply.size())) return false;
+    std::copy_n(incoming.begin(), std::min({received, incoming.size(), reply.size()}),
+                reply.begin());
+    return true;
 }
 
 } // namespace answers

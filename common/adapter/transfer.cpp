@@ -50,9 +50,7 @@ bool receiveAnswer(uint8_t command, std::span<uint8_t> reply) {
     // reply must not leave half new data, a longer one must not overflow.
     std::vector<uint8_t> incoming(answers::roomOf(command, reply.size()), 0);
     const uint32_t received = UsbRead(static_cast<int32_t>(incoming.size()), incoming.data());
-    if (!answers::counts(command, received, reply.size())) return false;
-    std::copy_n(incoming.begin(), std::min<size_t>(received, reply.size()), reply.begin());
-    return true;
+    return answers::take(command, incoming, received, reply);
 }
 
 Answer query(std::span<const uint8_t> frame, std::span<uint8_t> reply) {

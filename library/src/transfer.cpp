@@ -28,9 +28,7 @@ bool query(std::span<const uint8_t> frame, std::span<uint8_t> reply) {
     const uint8_t command = frame[1];
     std::vector<uint8_t> incoming(answers::roomOf(command, reply.size()));
     const auto received = transact(frame, incoming.data(), static_cast<uint32_t>(incoming.size()));
-    if (!received || !answers::counts(command, *received, reply.size())) return false;
-    std::copy_n(incoming.begin(), std::min<std::size_t>(*received, reply.size()), reply.begin());
-    return true;
+    return received && answers::take(command, incoming, *received, reply);
 }
 
 uint8_t statusExchange(std::span<const uint8_t> frame, uint32_t count, uint8_t* data,

@@ -17,6 +17,7 @@
 #include "platform/ui/status_html.h"
 #include "tests/emulator/emulated_device.h"
 #include "tests/support/adapter_bench.h"
+#include "tests/support/on_adapter_a.h"
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
@@ -26,32 +27,18 @@
 #include <memory>
 #include <string>
 
-template <typename P> class AdapterChoice : public P {
+template <typename P> class AdapterChoice : public OnAdapterA<P> {
   protected:
     using Window = typename P::Window;
-
-    void SetUp() override {
-        P::SetUp();
-        if (this->HasFatalFailure()) return;
-        a_ = this->startOnA();
-        ASSERT_NE(a_, nullptr);
-        this->window->ShowWarning = false;
-        this->responder.clear();
-    }
+    using OnAdapterA<P>::plug;
+    using OnAdapterA<P>::choose;
 
     static QString html(const char* colour, const char* text) {
         return ui::statusHtml(QLatin1String(colour), QString::fromUtf8(text));
     }
-    void plug(const std::shared_ptr<emu::Adapter>& a) {
-        emu::plug(a);
-        this->settle();
-    }
     void unplug(const std::shared_ptr<emu::Adapter>& a) {
         emu::unplug(a);
         this->settle();
-    }
-    void choose(const std::shared_ptr<emu::Adapter>& a) {
-        this->chooseAdapter(this->window->adapterItems(), *a);
     }
     // The item of the adapter is the checked one; none checked for null.
     void expectChecked(const std::shared_ptr<emu::Adapter>& a, const std::string& at) {
@@ -110,8 +97,6 @@ template <typename P> class AdapterChoice : public P {
         EXPECT_EQ(this->activeAdapter(), target) << at;
         this->responder.clear();
     }
-
-    std::shared_ptr<emu::Adapter> a_;
 };
 
 TYPED_TEST_SUITE_P(AdapterChoice);

@@ -34,6 +34,7 @@
 #include "tests/emulator/emulated_device.h"
 #include "tests/support/about_firmware.h"
 #include "tests/support/adapter_bench.h"
+#include "tests/support/on_adapter_a.h"
 
 #include <QAction>
 #include <QColor>
@@ -50,19 +51,18 @@
 #include <string>
 #include <vector>
 
-template <typename P> class AdapterView : public P {
+template <typename P> class AdapterView : public OnAdapterA<P> {
   protected:
     using Window = typename P::Window;
+    using OnAdapterA<P>::a_;
+    using OnAdapterA<P>::plug;
+    using OnAdapterA<P>::choose;
 
     void SetUp() override {
-        P::SetUp();
+        OnAdapterA<P>::SetUp();
         if (this->HasFatalFailure()) return;
-        a_ = this->startOnA();
-        ASSERT_NE(a_, nullptr);
-        this->window->ShowWarning = false;
         ASSERT_TRUE(a_->supply3V3On());
         ASSERT_FALSE(a_->supply5VOn());
-        this->responder.clear();
     }
 
     static QString html(const char* colour, const QString& text) {
@@ -116,14 +116,6 @@ template <typename P> class AdapterView : public P {
         this->expectOwnState(a, at);
     }
 
-    // The adapter's item in Options, picked.
-    void choose(const std::shared_ptr<emu::Adapter>& a) {
-        this->chooseAdapter(this->window->adapterItems(), *a);
-    }
-    void plug(const std::shared_ptr<emu::Adapter>& a) {
-        emu::plug(a);
-        this->settle();
-    }
     // Another adapter, its supplies off, whose firmware asks for no second
     // supply query: chosen while its first reply does not come, nothing of it
     // is known.
@@ -137,8 +129,6 @@ template <typename P> class AdapterView : public P {
     }
 
     QString aboutFirmware() { return ::aboutFirmware(this->responder, *this->window->AboutItem); }
-
-    std::shared_ptr<emu::Adapter> a_;
 };
 
 TYPED_TEST_SUITE_P(AdapterView);
