@@ -216,6 +216,20 @@ int keepMode(int fd, mode_t mode) {
     return why;
 }
 
+// Gives the new file the old one's owner and group; nullopt, or why they
+// cannot be kept. Another user's file that the user may write would become
+// the user's own, and its owner could lose access to it: that is refused, as
+// is a group the user is not in. A file system whose files all have one owner
+// and group gives the new file the old one's anyway.
+std::optional<std::string> keepOwner(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return std::nullopt;
+    const std::string why = std::string(" cannot be kept (") + std::strerror(errno) + ")";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != old.st_uid) return "its owner" + why;
+    if (st.st_gid != old.st_gid) return "its group" + why;
+    return std::nullopt;
+}
+
 // Why the name that is to be replaced holds no plain file now, though it
 // held one or none when the save began.
 std::optional<std::string> becameNoPlainFile(const fs::path& target) {
@@ -319,12 +333,10 @@ std::optional<Error> saveFile(const fs::path& path,
     if (fd < 0) return fail(errno);
     Descriptor file(fd);
     if (old) {
-        // The replaced file keeps its owner and group where the system lets
-        // the user give them, and no access list its folder hands new files.
-        if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 &&
-            ::fchown(file.get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
-            // Neither: the file becomes the user's own, as a new one would.
-        }
+        // The replaced file keeps its owner and group, and no access list its
+        // folder hands new files; before any data is written.
+        if (const auto lost = keepOwner(file.get(), *old))
+            return ioError(ErrorKind::Io, "Cannot write", path, *lost);
         if (const auto lost = dropInheritedAccessList(file.get(), found.value().attributes))
             return cannotKeep(path, *lost);
     }

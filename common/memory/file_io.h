@@ -22,10 +22,12 @@ constexpr std::size_t kMaxFileSize = 256 * 1024 * 1024;
 // is never opened. The caller owns the descriptor (blocking again).
 Result<int> openPlainFile(const std::filesystem::path& path);
 
-// The checks saveFile makes before it writes anything (links followed, the
+// The checks saveFile makes before it opens anything (links followed, the
 // target a plain file or none, writable, its attributes readable): nullopt
 // when a save may go ahead, else the same error saveFile would give. Nothing
-// is opened.
+// is opened. Whether the new file can take the old one's owner and group
+// only trying tells (some file systems give every file the same ones), so
+// saveFile may still refuse a target this lets through.
 std::optional<Error> checkSaveTarget(const std::filesystem::path& path);
 
 // Hands the file to `take` in pieces, in order, until `take` returns false or
@@ -43,17 +45,25 @@ Result<Bytes> loadHex(const std::filesystem::path& path, std::size_t size);
 
 // nullopt on success, else why it failed ("Cannot write" and the file's
 // name). The new file is written and synced beside the target under a
-// hidden name, then renamed over it; it keeps the old file's permissions,
-// access list and extended attributes, and where the system will not let
-// one be kept the save is refused rather than change who may use the file.
+// hidden name, then renamed over it; it keeps the old file's owner, group,
+// permissions, access list and extended attributes. Where the system will
+// not let one of them be kept the save is refused rather than change who
+// may use the file: the old file stays as it was and the hidden file is
+// removed. So is another user's file that the user may write (through its
+// group or its access list), whose owner the new file cannot take ("its
+// owner cannot be kept (Operation not permitted)"), and a file in a group
+// the user is not in ("its group cannot be kept ..."); both are found before
+// any data is written. Extended attributes that cannot be listed refuse the
+// save too ("its extended attributes cannot be kept ..."); a file system
+// without them saves as before.
 // A target the user cannot write, or one without any write permission, is
 // refused as an unwritable folder is, and nothing is replaced; so is one
 // that is no plain file (a folder, a named pipe, a device node, a socket),
 // which is never opened, nor replaced when it takes the file's place while
 // the save runs. While its data is written the file that is to replace
-// another is open to the user alone. Through a link the file it names is replaced. The second form
-// writes what `produce` hands to its sink, so a large text is never held
-// whole.
+// another is open to the user alone. Through a link the file it names is
+// replaced. The second form writes what `produce` hands to its sink, so a
+// large text is never held whole.
 std::optional<Error> saveFile(const std::filesystem::path& path, ByteView data);
 std::optional<Error> saveFile(const std::filesystem::path& path,
                               const std::function<void(const TextSink&)>& produce);

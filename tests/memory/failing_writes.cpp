@@ -19,6 +19,9 @@ namespace {
 std::atomic<bool> closingFails{false};
 std::atomic<bool> syncingFails{false};
 std::atomic<bool> chmodFails{false};
+std::atomic<bool> listingAttributesFails{false};
+std::atomic<bool> noAttributes{false};
+std::atomic<bool> removingAttributesFails{false};
 std::atomic<unsigned> partCreateMode{0};
 std::atomic<memory_test::SettingAttributes> settingAttributes{
     memory_test::SettingAttributes::Works};
@@ -88,6 +91,18 @@ void failSyncingPartFiles(bool on) {
 
 void setAttributesOfPartFiles(SettingAttributes how) {
     settingAttributes = how;
+}
+
+void failListingAttributes(bool on) {
+    listingAttributesFails = on;
+}
+
+void withoutAttributes(bool on) {
+    noAttributes = on;
+}
+
+void failRemovingAttributesOfPartFiles(bool on) {
+    removingAttributesFails = on;
 }
 
 void failChmodOfPartFiles(bool on) {
@@ -187,9 +202,57 @@ extern "C" int fsync(int fd) {
     return real(fd);
 }
 
+namespace {
+
+// -1 with errno ENOTSUP while the file system has no extended attributes.
+bool unsupported() {
+    if (!noAttributes) return false;
+    errno = ENOTSUP;
+    return true;
+}
+
+} // namespace
+
+extern "C" ssize_t listxattr(const char* path, char* list, size_t size) {
+    using List = ssize_t (*)(const char*, char*, size_t);
+    static const auto real = next<List>("listxattr");
+    if (unsupported()) return -1;
+    if (listingAttributesFails) {
+        errno = EIO;
+        return -1;
+    }
+    return real(path, list, size);
+}
+
+extern "C" ssize_t getxattr(const char* path, const char* name, void* value, size_t size) {
+    using Get = ssize_t (*)(const char*, const char*, void*, size_t);
+    static const auto real = next<Get>("getxattr");
+    if (unsupported()) return -1;
+    return real(path, name, value, size);
+}
+
+extern "C" ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
+    using Get = ssize_t (*)(int, const char*, void*, size_t);
+    static const auto real = next<Get>("fgetxattr");
+    if (unsupported()) return -1;
+    return real(fd, name, value, size);
+}
+
+extern "C" int fremovexattr(int fd, const char* name) {
+    using Remove = int (*)(int, const char*);
+    static const auto real = next<Remove>("fremovexattr");
+    if (unsupported()) return -1;
+    if (removingAttributesFails && namesAPartFile(fd)) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fd, name);
+}
+
 extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
     using Set = int (*)(int, const char*, const void*, size_t, int);
     static const auto real = next<Set>("fsetxattr");
+    if (unsupported()) return -1;
     const memory_test::SettingAttributes how = settingAttributes;
     if (how == memory_test::SettingAttributes::Works || !namesAPartFile(fd))
         return real(fd, name, value, size, flags);

@@ -1,7 +1,8 @@
 #pragma once
-// The test program's own close() and fsync(), which fail on request for the
-// temporary files a save writes before it renames them: the call reports an
-// I/O error as a file system may (close closes the descriptor all the same).
+// The test program's own close(), fsync(), fchmod() and extended-attribute
+// calls, which fail on request for the temporary files a save writes before
+// it renames them (or for any file): the call reports an error as a file
+// system may (close closes the descriptor all the same).
 // Its own open() and fsync() also note what the code under test opened and
 // synced, so that a test can tell what a save or a read touched.
 
@@ -23,6 +24,19 @@ void failSyncingPartFiles(bool on);
 // value (as when the system gave the file that label itself).
 enum class SettingAttributes { Works, Fails, FailsButHolds };
 void setAttributesOfPartFiles(SettingAttributes how);
+
+// While on, listing a file's extended attributes fails (EIO), as when the
+// file system cannot read them.
+void failListingAttributes(bool on);
+
+// While on, every extended-attribute call a save makes (listing, reading,
+// setting, removing) answers "not supported", as on a file system without
+// them.
+void withoutAttributes(bool on);
+
+// While on, removing an extended attribute from a ".part" file fails
+// (EPERM) and leaves it.
+void failRemovingAttributesOfPartFiles(bool on);
 
 // While on, fchmod() of a ".part" file fails (EPERM) and leaves its mode,
 // as on a file system whose modes are fixed.

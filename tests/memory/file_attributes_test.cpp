@@ -59,6 +59,9 @@ std::string aclBytes(std::initializer_list<AclEntry> entries) {
 const std::string kNobodyMayWrite =
     aclBytes({{kOwner, 6}, {kUser, 6, kNobody}, {kOwningGroup, 4}, {kMask, 6}, {kOthers, 0}});
 const char* const kAccessList = "system.posix_acl_access";
+// A folder's default for new files: nobody may do all, others read.
+const std::string kFolderDefault =
+    aclBytes({{kOwner, 7}, {kUser, 7, kNobody}, {kOwningGroup, 5}, {kMask, 7}, {kOthers, 5}});
 // Any bytes, a zero among them.
 const std::string kOrigin("bench 3\0rev B", 13);
 
@@ -93,6 +96,9 @@ class FileAttributes : public FileFolder {
     void TearDown() override {
         memory_test::setAttributesOfPartFiles(memory_test::SettingAttributes::Works);
         memory_test::failChmodOfPartFiles(false);
+        memory_test::failListingAttributes(false);
+        memory_test::withoutAttributes(false);
+        memory_test::failRemovingAttributesOfPartFiles(false);
     }
     std::size_t namesInFolder() const {
         return static_cast<std::size_t>(
@@ -109,12 +115,24 @@ class FileAttributes : public FileFolder {
             return std::string("no user attributes here: ") + std::strerror(errno);
         return {};
     }
+    // A plain file `f` (0644) without an access list, in a folder whose
+    // default hands new files one; empty, or why the file system here
+    // cannot hold it.
+    std::string makeFolderWithDefaultList(const fs::path& folder, const fs::path& f) {
+        fs::create_directory(folder);
+        put(f, "old");
+        ::chmod(f.c_str(), 0644);
+        if (!setAttribute(folder, "system.posix_acl_default", kFolderDefault))
+            return std::string("no access lists here: ") + std::strerror(errno);
+        return {};
+    }
 };
 
 } // namespace
 
 // Both kept byte for byte, the permissions as before (the group bits the
-// list's mask), through every writer, twice: the named user may still write.
+// list's mask), through every writer, twice: the named user may still write,
+// though not replace the file, which would then be theirs.
 TEST_F(FileAttributes, AReplacedFileKeepsItsAccessListAndAttributes) {
     const fs::path f = path("listed.bin");
     if (const std::string cannot = makeFileWithAccessList(f); !cannot.empty())
@@ -145,13 +163,17 @@ TEST_F(FileAttributes, AReplacedFileKeepsItsAccessListAndAttributes) {
     if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm); !cannot.empty())
         GTEST_SKIP() << cannot;
     EXPECT_EQ(::faccessat(AT_FDCWD, f.c_str(), W_OK, AT_EACCESS), 0);
-    // And nobody's own save keeps it too, in a folder open to all.
+    // Nobody's save, in a folder open to all, is refused: the new file
+    // could not be the owner's. The file stays as it was, with its list.
     const auto error = saveFile(f, Bytes{'b', 'y', ' ', 'n'});
     disarm();
-    EXPECT_FALSE(error) << error->message;
-    EXPECT_EQ(contents(f), "by n");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message,
+              "Cannot write \"listed.bin\": its owner cannot be kept (Operation not permitted)");
+    EXPECT_EQ(contents(f), "text");
     EXPECT_EQ(attributesOf(f), before);
-    EXPECT_EQ(modeOf(f) & 07777, mode & 07777);
+    EXPECT_EQ(modeOf(f), mode);
+    EXPECT_EQ(namesInFolder(), 1u);
 }
 
 // A file without an access list gets none from its folder's default for new
@@ -159,14 +181,9 @@ TEST_F(FileAttributes, AReplacedFileKeepsItsAccessListAndAttributes) {
 // folder's default as ever.
 TEST_F(FileAttributes, AReplacedFileTakesNoAccessListFromItsFolder) {
     const fs::path folder = path("shared");
-    fs::create_directory(folder);
     const fs::path f = folder / "plain.bin";
-    put(f, "old");
-    ::chmod(f.c_str(), 0644);
-    const std::string folderDefault =
-        aclBytes({{kOwner, 7}, {kUser, 7, kNobody}, {kOwningGroup, 5}, {kMask, 7}, {kOthers, 5}});
-    if (!setAttribute(folder, "system.posix_acl_default", folderDefault))
-        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    if (const std::string cannot = makeFolderWithDefaultList(folder, f); !cannot.empty())
+        GTEST_SKIP() << cannot;
     ASSERT_FALSE(saveFile(f, Bytes{'n'}));
     EXPECT_EQ(attributesOf(f).count(kAccessList), 0u);
     EXPECT_EQ(modeOf(f) & 07777, 0644u);
@@ -212,6 +229,88 @@ TEST_F(FileAttributes, AnAttributeThatCannotBeKeptRefusesTheSave) {
         }
         memory_test::setAttributesOfPartFiles(memory_test::SettingAttributes::Works);
         ASSERT_EQ(::unlink(f.c_str()), 0);
+    }
+}
+
+// Attributes the system cannot list cannot be kept: the save is refused
+// before anything is written (the access list would be lost), the old file
+// kept with them, nothing beside it; the check before a save says the same.
+TEST_F(FileAttributes, AttributesThatCannotBeListedRefuseTheSave) {
+    const fs::path f = path("listed.bin");
+    if (const std::string cannot = makeFileWithAccessList(f); !cannot.empty())
+        GTEST_SKIP() << cannot;
+    const Attributes before = attributesOf(f);
+    const mode_t mode = modeOf(f);
+    const std::string message =
+        "Cannot write \"listed.bin\": its extended attributes cannot be kept (Input/output "
+        "error)";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        memory_test::failListingAttributes(true);
+        const auto check = checkSaveTarget(f);
+        const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
+        memory_test::failListingAttributes(false);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, ErrorKind::Io);
+        EXPECT_EQ(error->message, message);
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->message, message);
+        EXPECT_EQ(contents(f), "old");
+        EXPECT_EQ(attributesOf(f), before);
+        EXPECT_EQ(modeOf(f), mode);
+        EXPECT_EQ(namesInFolder(), 1u);
+    }
+}
+
+// A file system without extended attributes has none to keep: a file there
+// is replaced, and a new one made, as anywhere else, twice in a row, with
+// the old file's mode.
+TEST_F(FileAttributes, AFileSystemWithoutAttributesSavesAsBefore) {
+    const fs::path f = path("plain.bin");
+    put(f, "old");
+    ::chmod(f.c_str(), 0640);
+    memory_test::withoutAttributes(true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_FALSE(checkSaveTarget(f));
+        const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
+        EXPECT_FALSE(error) << error->message;
+        EXPECT_EQ(contents(f), "new");
+        const auto hex = saveHex(f, Bytes(16, 0));
+        EXPECT_FALSE(hex) << hex->message;
+        EXPECT_EQ(modeOf(f) & 07777, 0640u);
+        EXPECT_EQ(namesInFolder(), 1u);
+    }
+    const auto made = saveFile(path("new.bin"), Bytes{'n'});
+    memory_test::withoutAttributes(false);
+    EXPECT_FALSE(made) << made->message;
+    EXPECT_EQ(contents(path("new.bin")), "n");
+    EXPECT_EQ(namesInFolder(), 2u);
+}
+
+// The access list a folder's default hands the new file, where the old file
+// had none, cannot be taken off again: the save is refused rather than
+// leave the file open to whom the list names, the old file kept as it was
+// (without a list), nothing beside it.
+TEST_F(FileAttributes, AFoldersAccessListThatCannotBeRemovedRefusesTheSave) {
+    const fs::path folder = path("shared");
+    const fs::path f = folder / "plain.bin";
+    if (const std::string cannot = makeFolderWithDefaultList(folder, f); !cannot.empty())
+        GTEST_SKIP() << cannot;
+    const Attributes before = attributesOf(f);
+    ASSERT_EQ(before.count(kAccessList), 0u);
+    memory_test::failRemovingAttributesOfPartFiles(true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message,
+                  "Cannot write \"plain.bin\": its access list cannot be kept (Operation not "
+                  "permitted)");
+        EXPECT_EQ(contents(f), "old");
+        EXPECT_EQ(attributesOf(f), before);
+        EXPECT_EQ(modeOf(f) & 07777, 0644u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
 }
 
@@ -295,9 +394,7 @@ TEST_F(FileAttributes, TheNewFileIsTheUsersAloneWhileItsDataIsWritten) {
     const fs::path shared = path("shared");
     fs::create_directory(shared);
     ::chmod(shared.c_str(), 0755);
-    const std::string folderDefault =
-        aclBytes({{kOwner, 7}, {kUser, 7, kNobody}, {kOwningGroup, 5}, {kMask, 7}, {kOthers, 5}});
-    ASSERT_TRUE(setAttribute(shared, "system.posix_acl_default", folderDefault));
+    ASSERT_TRUE(setAttribute(shared, "system.posix_acl_default", kFolderDefault));
     const fs::path plain = shared / "plain.bin";
     put(plain, "old");
     ::chmod(plain.c_str(), 0644);

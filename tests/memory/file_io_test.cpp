@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,17 +159,23 @@ TEST_F(FileIo, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(save_faults::onDisk(q(f)).bytes, "old");
 }
 
-class SaveFaults : public FileIo, public ::testing::WithParamInterface<save_faults::SaveFault> {};
+// A row's file made in a folder open to others; a row that cannot be made
+// here is skipped.
+class SaveFaults : public FileIo, public ::testing::WithParamInterface<save_faults::SaveFault> {
+  protected:
+    void SetUp() override {
+        if (const std::string cannot = save_faults::cannotMake(GetParam()); !cannot.empty())
+            GTEST_SKIP() << cannot;
+        save_faults::openToOthers(dir.path());
+        GetParam().prepare(target, "old");
+    }
+    const QString target = dir.filePath("folder/file.bin");
+};
 
 // Each fault is refused as the user meets it, twice in a row, and leaves the
 // old file as it was (the same file, nothing beside it).
 TEST_P(SaveFaults, AreRefusedAndLeaveAll) {
     const save_faults::SaveFault& fault = GetParam();
-    if (const std::string cannot = save_faults::cannotMake(fault); !cannot.empty())
-        GTEST_SKIP() << cannot;
-    save_faults::openToOthers(dir.path());
-    const QString target = dir.filePath("folder/file.bin");
-    fault.prepare(target, "old");
     const save_faults::OnDisk before = save_faults::onDisk(target);
     for (int round = 0; round < 2; ++round) {
         save_faults::Disarm disarm;
@@ -187,8 +194,29 @@ TEST_P(SaveFaults, AreRefusedAndLeaveAll) {
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaults, ::testing::ValuesIn(save_faults::saveFaults()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Replacing a file keeps its owner and group where the system lets the user
-// give them (the superuser may; an ordinary user only a group of their own).
+class KeptSaves : public SaveFaults {};
+
+// Each row saves, twice in a row, and keeps who may use the file: its owner,
+// group, mode and access list, its owner still reading it, nothing beside.
+TEST_P(KeptSaves, KeepWhoMayUseTheFile) {
+    const save_faults::SaveFault& row = GetParam();
+    const save_faults::OnDisk before = save_faults::onDisk(target);
+    for (const char* data : {"new", "newer"}) {
+        save_faults::Disarm disarm;
+        ASSERT_EQ(row.arm(disarm), "");
+        const auto error = saveFile(pathOf(target), Bytes(data, data + std::strlen(data)));
+        disarm();
+        EXPECT_FALSE(error) << error->message;
+        EXPECT_EQ(save_faults::onDisk(target).bytes, data);
+        save_faults::expectWhoMayUseKept(target, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeptSaves, ::testing::ValuesIn(save_faults::attributeRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Replacing a file keeps its owner and group: the superuser may give the new
+// file another user's (an ordinary user's save that cannot is refused).
 TEST_F(FileIo, AReplacedFileKeepsItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a file another user's";
     const fs::path f = path("theirs.bin");

@@ -1,7 +1,8 @@
 // What a save promises besides the data: a folder in the file's place is
 // refused before anything is written, the rename is made to last, a hidden
 // name already taken is passed over, an ordinary user keeps a group of their
-// own, and links are followed as far as the system follows them.
+// own and is refused another user's file, and links are followed as far as
+// the system follows them.
 #include "common/memory/file_io.h"
 #include "tests/memory/failing_writes.h"
 #include "tests/memory/file_folder.h"
@@ -127,10 +128,11 @@ TEST_F(FileSave, AHiddenNameAlreadyTakenTriesTheNext) {
     EXPECT_EQ(namesIn(path("")), 1u + taken.size());
 }
 
-// An ordinary user's save keeps the file's group where it is one of the
-// user's groups, whether the file was theirs or another user's they may
-// write (which becomes theirs, as a new file would).
-TEST_F(FileSave, AnOrdinaryUserKeepsAGroupOfTheirOwn) {
+// An ordinary user's own file in a group of theirs saves and keeps that
+// group; another user's file in that group, which the group may write, is
+// refused before anything is written, for the new file could not be that
+// user's: the file stays whole and its owner's, nothing beside it.
+TEST_F(FileSave, AnOrdinaryUserSavesTheirOwnAndIsRefusedAnothers) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
     std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
     groups.resize(
@@ -153,24 +155,37 @@ TEST_F(FileSave, AnOrdinaryUserKeepsAGroupOfTheirOwn) {
     struct Owner {
         const char* file;
         uid_t owner;
+        const char* refused; // null where the save goes ahead
     };
-    for (const Owner& o : {Owner{"nobodys.bin", kNobody}, Owner{"daemons.bin", 1}}) {
+    for (const Owner& o :
+         {Owner{"nobodys.bin", kNobody, nullptr},
+          Owner{"daemons.bin", 1,
+                "Cannot write \"daemons.bin\": its owner cannot be kept (Operation not "
+                "permitted)"}}) {
         SCOPED_TRACE(o.file);
         const fs::path f = path(o.file);
         put(f, "old");
         ASSERT_EQ(::chown(f.c_str(), o.owner, theirs), 0);
         ASSERT_EQ(::chmod(f.c_str(), 0666), 0);
+        const std::size_t names = namesIn(path(""));
         for (int round = 0; round < 2; ++round) {
             save_faults::Disarm disarm;
             if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm); !cannot.empty())
                 GTEST_SKIP() << cannot;
             const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
             disarm();
-            ASSERT_FALSE(error) << error->message;
-            EXPECT_EQ(contents(f), "new");
-            EXPECT_EQ(statOf(f).st_uid, kNobody);
+            if (o.refused) {
+                ASSERT_TRUE(error);
+                EXPECT_EQ(error->message, o.refused);
+                EXPECT_EQ(contents(f), "old");
+            } else {
+                ASSERT_FALSE(error) << error->message;
+                EXPECT_EQ(contents(f), "new");
+            }
+            EXPECT_EQ(statOf(f).st_uid, o.owner);
             EXPECT_EQ(statOf(f).st_gid, theirs);
             EXPECT_EQ(statOf(f).st_mode & 07777, 0666u);
+            EXPECT_EQ(namesIn(path("")), names);
         }
     }
 }

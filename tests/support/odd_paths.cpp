@@ -184,7 +184,7 @@ NodeOnDisk nodeOnDisk(const QString& path) {
     return d;
 }
 
-QByteArray aclLettingUserWrite(unsigned user) {
+QByteArray aclLettingUserWrite(unsigned user, bool othersRead) {
     // Little-endian: the version, then (tag, permissions, id) by tag order;
     // the id only counts for named users and groups.
     constexpr unsigned kVersion = 2;
@@ -202,7 +202,7 @@ QByteArray aclLettingUserWrite(unsigned user) {
     entry(kUser, kRead | kWrite, user);
     entry(kGroupObj, kRead, kNoId);
     entry(kMask, kRead | kWrite, kNoId);
-    entry(kOther, kRead, kNoId);
+    entry(kOther, othersRead ? kRead : 0, kNoId);
     return acl;
 }
 
@@ -219,8 +219,11 @@ Attribute attribute(const QString& path, const char* name) {
 }
 
 std::string giveAclAndAttribute(const QString& path) {
+    return giveAclAndAttribute(path, aclLettingUserWrite(65534));
+}
+
+std::string giveAclAndAttribute(const QString& path, const QByteArray& acl) {
     const QByteArray file = native(path);
-    const QByteArray acl = aclLettingUserWrite(65534);
     if (::setxattr(file.constData(), kAclAttribute, acl.constData(), acl.size(), 0) != 0)
         return std::string("the file system keeps no access list: ") + std::strerror(errno);
     const QByteArray origin("saved by hand");

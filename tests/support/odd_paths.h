@@ -96,8 +96,9 @@ inline constexpr char kAclAttribute[] = "system.posix_acl_access";
 inline constexpr char kUserAttribute[] = "user.origin";
 
 // An access list as the system stores it: the owner and `user` may read and
-// write, the group and the others only read (the mask lets write through).
-QByteArray aclLettingUserWrite(unsigned user);
+// write, the group only read (the mask lets write through), the others read
+// where `othersRead`, else nothing.
+QByteArray aclLettingUserWrite(unsigned user, bool othersRead = true);
 
 // An extended attribute of `path` (links followed): whether it has one, and
 // its bytes.
@@ -111,8 +112,9 @@ struct Attribute {
 };
 Attribute attribute(const QString& path, const char* name);
 
-// Gives `path` the access list and a user attribute; empty when it took,
-// else why the file system refused.
+// Gives `path` the access list `acl` (by default one letting nobody write)
+// and a user attribute; empty when it took, else why the file system refused.
+std::string giveAclAndAttribute(const QString& path, const QByteArray& acl);
 std::string giveAclAndAttribute(const QString& path);
 
 // Empty when the file system of a fresh temporary folder keeps access lists

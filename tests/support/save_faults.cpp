@@ -24,12 +24,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <span>
 
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace save_faults {
@@ -37,6 +42,12 @@ namespace save_faults {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+// Another user of the machine (daemon), whose files the saver may write.
+constexpr uid_t kOther = 1;
+constexpr gid_t kOthersGroup = 1;
+
+constexpr const char* kOwnerLost = "its owner cannot be kept (Operation not permitted)";
+constexpr const char* kGroupLost = "its group cannot be kept (Operation not permitted)";
 
 void chmodPath(const QString& path, mode_t mode) {
     ::chmod(QFile::encodeName(path).constData(), mode);
@@ -68,6 +79,67 @@ std::string asOrdinaryUserWhereNeeded(Disarm& disarm) {
         return {};
     }
     return actAsOrdinaryUser(disarm);
+}
+
+// This thread takes the saver's place: nobody's file permissions and no
+// group but nobody's own (the superuser's groups would let it into other
+// users' groups). The system call itself: the C library's would set every
+// thread's groups.
+std::string actAsTheSaver(Disarm& disarm) {
+    disarm = [] {};
+    if (::geteuid() != 0) return "only the superuser can make a file another user's";
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
+    groups.resize(static_cast<std::size_t>(
+        std::max(0, ::getgroups(static_cast<int>(groups.size()), groups.data()))));
+    if (::syscall(SYS_setgroups, 0, nullptr) != 0)
+        return std::string("this thread may not leave its groups: ") + std::strerror(errno);
+    Disarm user;
+    const std::string why = actAsOrdinaryUser(user);
+    disarm = [user, groups] {
+        user();
+        ::syscall(SYS_setgroups, groups.size(), groups.data());
+    };
+    if (!why.empty()) {
+        disarm();
+        disarm = [] {};
+    }
+    return why;
+}
+
+// The same, for a file with an access list where the file system keeps one.
+std::string actAsTheSaverOnAcls(Disarm& disarm) {
+    disarm = [] {};
+    if (std::string why = odd_paths::cannotKeepAcls(); !why.empty()) return why;
+    return actAsTheSaver(disarm);
+}
+
+// An old file of `owner` and `group` with `mode` in a folder the saver may
+// write, and where given the access list `acl` (with a user attribute).
+void makeOwned(const QString& target, const QByteArray& old, uid_t owner, gid_t group,
+               mode_t mode, const QByteArray& acl = {}) {
+    makeOld(target, old, 0777, mode);
+    EXPECT_EQ(::chown(QFile::encodeName(target).constData(), owner, group), 0)
+        << std::strerror(errno);
+    chmodPath(target, mode);
+    if (!acl.isEmpty()) {
+        EXPECT_EQ(odd_paths::giveAclAndAttribute(target, acl), "");
+    }
+}
+
+// Whether `owner` in `group` may read `target`, as the system answers that
+// user. Where the tests cannot take another user's place only their own
+// reading is asked.
+bool readsAs(const QString& target, unsigned owner, unsigned group) {
+    const QByteArray file = QFile::encodeName(target);
+    if (::geteuid() != 0) return owner != ::geteuid() || ::access(file.constData(), R_OK) == 0;
+    const auto uid = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    const auto gid = static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1)));
+    ::setfsgid(group);
+    ::setfsuid(owner);
+    const bool reads = ::faccessat(AT_FDCWD, file.constData(), R_OK, AT_EACCESS) == 0;
+    ::setfsuid(uid);
+    ::setfsgid(gid);
+    return reads;
 }
 
 // A path of `odd` in the file's place. A pipe is watched while armed.
@@ -157,6 +229,24 @@ const std::vector<SaveFault>& saveFaults() {
          // The file would take the write; the folder takes no new name.
          [](const QString& target, const QByteArray& old) { makeOld(target, old, 0555, 0666); },
          asOrdinaryUserWhereNeeded, restoreModes, "Permission denied"},
+        {"anotherUsersGroupFile",
+         // daemon's, in the saver's group, which may write it.
+         [](const QString& target, const QByteArray& old) {
+             makeOwned(target, old, kOther, kNobody, 0660);
+         },
+         actAsTheSaver, restoreModes, kOwnerLost},
+        {"anotherUsersFileNamingTheSaver",
+         // daemon's, in daemon's group; its access list lets the saver write.
+         [](const QString& target, const QByteArray& old) {
+             makeOwned(target, old, kOther, kOthersGroup, 0640,
+                       odd_paths::aclLettingUserWrite(kNobody, false));
+         },
+         actAsTheSaverOnAcls, restoreModes, kOwnerLost},
+        {"theSaversFileInAGroupNotTheirs",
+         [](const QString& target, const QByteArray& old) {
+             makeOwned(target, old, kNobody, kOthersGroup, 0660);
+         },
+         actAsTheSaver, restoreModes, kGroupLost},
     };
     static const std::vector<SaveFault> all = [] {
         std::vector<SaveFault> rows = faults;
@@ -180,6 +270,13 @@ const std::vector<SaveFault>& attributeRows() {
              return odd_paths::cannotKeepAcls();
          },
          restoreModes, nullptr},
+        {"theSaversOwnFile",
+         // The saver's, in their own group; its access list lets daemon write.
+         [](const QString& target, const QByteArray& old) {
+             makeOwned(target, old, kNobody, kNobody, 0640,
+                       odd_paths::aclLettingUserWrite(kOther, false));
+         },
+         actAsTheSaverOnAcls, restoreModes, nullptr},
     };
     return rows;
 }
@@ -197,6 +294,8 @@ OnDisk onDisk(const QString& target) {
         d.inode = st.st_ino;
         d.mode = st.st_mode;
         d.owner = st.st_uid;
+        d.group = st.st_gid;
+        d.acl = odd_paths::attribute(target, odd_paths::kAclAttribute).value;
     }
     // A pipe would hold the read until someone wrote to it.
     QFile f(target);
@@ -351,6 +450,17 @@ void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWind
     EXPECT_EQ(onDisk(target).folder, old.folder);
 }
 
+void expectWhoMayUseKept(const QString& target, const OnDisk& old) {
+    const OnDisk now = onDisk(target);
+    EXPECT_EQ(now.mode, old.mode);
+    EXPECT_EQ(now.owner, old.owner);
+    EXPECT_EQ(now.group, old.group);
+    EXPECT_EQ(now.acl.toHex(' '), old.acl.toHex(' '));
+    EXPECT_EQ(now.folder, old.folder);
+    EXPECT_TRUE(readsAs(target, old.owner, old.group))
+        << "its owner " << old.owner << " cannot read it";
+}
+
 void expectSavesKeepAttributes(ui::ScriptedResponder& responder, const SavingWindow& writer,
                                const SaveFault& row, const QString& target) {
     ASSERT_NE(writer.window, nullptr);
@@ -364,18 +474,18 @@ void expectSavesKeepAttributes(ui::ScriptedResponder& responder, const SavingWin
     for (const int round : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "save " << round);
         responder.clear();
+        Disarm disarm;
+        ASSERT_EQ(row.arm(disarm), "");
         writer.save(target);
+        disarm();
         EXPECT_EQ(responder.messageTexts(), QStringList());
         EXPECT_EQ(responder.unusedAnswers(), 0);
         EXPECT_EQ(responder.unexpected(), QStringList());
         if (writer.changed) {
             EXPECT_FALSE(writer.changed());
         }
-        const OnDisk now = onDisk(target);
-        EXPECT_NE(now.bytes, old.bytes);
-        EXPECT_EQ(now.mode, old.mode);
-        EXPECT_EQ(now.owner, old.owner);
-        EXPECT_EQ(now.folder, old.folder);
+        EXPECT_NE(onDisk(target).bytes, old.bytes);
+        expectWhoMayUseKept(target, old);
         EXPECT_EQ(odd_paths::attribute(target, odd_paths::kAclAttribute), acl);
         EXPECT_EQ(odd_paths::attribute(target, odd_paths::kUserAttribute), origin);
     }

@@ -2,13 +2,16 @@
 // What makes a save fail as a user meets it: a disk that fills during the
 // write, a file the user may not write, a folder the user may not write, a
 // path that is no plain file (a named pipe, a device node, a socket, each
-// directly and through a link). And what a save must keep: a file's access
-// list and extended attributes.
+// directly and through a link), another user's file the user may write,
+// which the save would take from its owner. And what a save must keep: a
+// file's owner, group, access list and extended attributes.
 //
 // The tests run as the superuser as well, whom the system lets write any file
 // and any folder. There the user's side is taken by the file system user id
 // of an ordinary user (nobody), set for the calling thread only: the GUI
 // thread, which saves. An ordinary user running the tests is already one.
+// Where a file must be another user's, that user is daemon, and the saver
+// is nobody with no group besides their own.
 
 #include <QByteArray>
 #include <QString>
@@ -66,33 +69,45 @@ struct SaveFault {
 };
 
 // The disk fills, a read-only file (mode 0444), another user's file in a
-// folder open to all, a folder the user may not write; then each path of
+// folder open to all, a folder the user may not write; another user's file
+// the saver may write through its group or through its access list, which
+// the new file cannot take from its owner, and the saver's file in a group
+// not theirs, which it cannot keep; then each path of
 // odd_paths::oddPaths() in the file's place, refused as "not a plain file"
 // (a pipe is watched while armed: a command that waits on it returns and
 // fails the test). Restored, a plain file may take the odd path's place.
 const std::vector<SaveFault>& saveFaults();
 
 // A file whose access list lets a named user write and that has a user
-// attribute: the save goes ahead and keeps both byte for byte.
+// attribute: the save goes ahead and keeps both byte for byte; so does the
+// saver's own file, whose access list lets another user write, saved by the
+// saver.
 const std::vector<SaveFault>& attributeRows();
 
 // What the message of a failed save of `target` reads.
 QString cannotWrite(const QString& target, const char* why);
 
 // What the test can tell of a file on disk: its bytes (of a plain file
-// only: nothing else is opened), inode, mode and owner (through links), the
-// inode of the name itself (a link's own), and the names in its folder
-// (hidden ones too).
+// only: nothing else is opened), inode, mode, owner, group and access list
+// (through links), the inode of the name itself (a link's own), and the
+// names in its folder (hidden ones too).
 struct OnDisk {
     QByteArray bytes;
     unsigned long long entry = 0;
     unsigned long long inode = 0;
     unsigned mode = 0;
     unsigned owner = 0;
+    unsigned group = 0;
+    QByteArray acl;
     QStringList folder;
     bool operator==(const OnDisk&) const = default;
 };
 OnDisk onDisk(const QString& target);
+
+// A save of `target`, which was `old` before it, kept who may use the file:
+// the same mode, owner, group and access list, nothing beside it, and the
+// owner (as the system answers that user) may still read it.
+void expectWhoMayUseKept(const QString& target, const OnDisk& old);
 
 // A command of the window that asks about its changes before it goes on
 // (closing, New, Open): run, the question answered Yes and the save dialog
@@ -149,9 +164,9 @@ template <std::size_t N> auto attributeRows(const char* const (&writers)[N]) {
     return ::testing::Combine(::testing::ValuesIn(writers), ::testing::ValuesIn(attributeRows()));
 }
 
-// A row of attributeRows(): made at the target, the command run twice;
-// each saves without a word, clears the mark and keeps the file's mode,
-// owner, access list and user attribute, with nothing beside it.
+// A row of attributeRows(): made at the target, the command run twice under
+// it; each saves without a word, clears the mark and keeps who may use the
+// file (expectWhoMayUseKept) and its user attribute.
 void expectSavesKeepAttributes(ui::ScriptedResponder& responder, const SavingWindow& writer,
                                const SaveFault& row, const QString& target);
 
