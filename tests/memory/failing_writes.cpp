@@ -19,6 +19,7 @@ namespace {
 std::atomic<bool> closingFails{false};
 std::atomic<bool> syncingFails{false};
 std::atomic<bool> chmodFails{false};
+std::atomic<bool> chownFails{false};
 std::atomic<bool> listingAttributesFails{false};
 std::atomic<bool> noAttributes{false};
 std::atomic<bool> removingAttributesFails{false};
@@ -103,6 +104,10 @@ void withoutAttributes(bool on) {
 
 void failRemovingAttributesOfPartFiles(bool on) {
     removingAttributesFails = on;
+}
+
+void failChownOfPartFiles(bool on) {
+    chownFails = on;
 }
 
 void failChmodOfPartFiles(bool on) {
@@ -269,4 +274,14 @@ extern "C" int fchmod(int fd, mode_t mode) {
         return -1;
     }
     return real(fd, mode);
+}
+
+extern "C" int fchown(int fd, uid_t owner, gid_t group) {
+    using Chown = int (*)(int, uid_t, gid_t);
+    static const auto real = next<Chown>("fchown");
+    if (chownFails && namesAPartFile(fd)) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fd, owner, group);
 }

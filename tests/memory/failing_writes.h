@@ -38,6 +38,10 @@ void withoutAttributes(bool on);
 // (EPERM) and leaves it.
 void failRemovingAttributesOfPartFiles(bool on);
 
+// While on, fchown() of a ".part" file fails (EPERM) and leaves its owner
+// and group, as on a file system whose files all have the same ones.
+void failChownOfPartFiles(bool on);
+
 // While on, fchmod() of a ".part" file fails (EPERM) and leaves its mode,
 // as on a file system whose modes are fixed.
 void failChmodOfPartFiles(bool on);

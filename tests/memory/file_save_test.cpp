@@ -35,7 +35,10 @@ constexpr uid_t kNobody = 65534;
 
 class FileSave : public FileFolder {
   protected:
-    void TearDown() override { memory_test::watchFolderSyncs({}); }
+    void TearDown() override {
+        memory_test::watchFolderSyncs({});
+        memory_test::failChownOfPartFiles(false);
+    }
     static std::size_t namesIn(const fs::path& folder) {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -188,6 +191,40 @@ TEST_F(FileSave, AnOrdinaryUserSavesTheirOwnAndIsRefusedAnothers) {
             EXPECT_EQ(namesIn(path("")), names);
         }
     }
+}
+
+// Where the system will not give the new file an owner and group, a file
+// that has the ones the new file gets anyway (as on a file system whose
+// files all have the same) saves; another user's file is refused, untouched
+// and nothing beside it, though the superuser saves it.
+TEST_F(FileSave, AnOwnerTheSystemWillNotGiveIsKeptOnlyWhereItIsTheSame) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
+    const fs::path mine = path("mine.bin");
+    const fs::path theirs = path("theirs.bin");
+    put(mine, "old");
+    put(theirs, "old");
+    ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+    const struct stat own = statOf(mine);
+    memory_test::failChownOfPartFiles(true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto saved = saveFile(mine, Bytes{'n', 'e', 'w'});
+        const auto refused = saveFile(theirs, Bytes{'n', 'e', 'w'});
+        EXPECT_FALSE(saved) << saved->message;
+        EXPECT_EQ(contents(mine), "new");
+        EXPECT_EQ(statOf(mine).st_uid, own.st_uid);
+        EXPECT_EQ(statOf(mine).st_gid, own.st_gid);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message,
+                  "Cannot write \"theirs.bin\": its owner cannot be kept (Operation not permitted)");
+        EXPECT_EQ(contents(theirs), "old");
+        EXPECT_EQ(statOf(theirs).st_uid, kNobody);
+        EXPECT_EQ(namesIn(path("")), 2u);
+    }
+    memory_test::failChownOfPartFiles(false);
+    EXPECT_FALSE(saveFile(theirs, Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(statOf(theirs).st_uid, kNobody);
+    EXPECT_EQ(statOf(theirs).st_gid, kNobody);
 }
 
 // A chain of 40 links is followed to its file, as the system follows one; a
