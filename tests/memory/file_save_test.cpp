@@ -175,11 +175,16 @@ TEST_F(FileSave, AnOrdinaryUserSavesTheirOwnAndIsRefusedAnothers) {
             save_faults::Disarm disarm;
             if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm); !cannot.empty())
                 GTEST_SKIP() << cannot;
-            const auto error = saveFile(f, Bytes{'n', 'e', 'w'});
+            bool produced = false;
+            const auto error = saveFile(f, [&produced](const TextSink& sink) {
+                produced = true;
+                sink("new");
+            });
             disarm();
             if (o.refused) {
                 ASSERT_TRUE(error);
                 EXPECT_EQ(error->message, o.refused);
+                EXPECT_FALSE(produced) << "refused only after the data was written";
                 EXPECT_EQ(contents(f), "old");
             } else {
                 ASSERT_FALSE(error) << error->message;
