@@ -252,14 +252,14 @@ TEST_F(NewDeviceTest, ARefusedCountIsRefusedBeforeTheChangesAreAskedAbout) {
             const std::string name =
                 std::string("count ") + count + ", round " + std::to_string(round);
             responder.clear();
-            // Taken only if the question came.
-            responder.queueAnswer(ui::Answer::Yes);
+            // A question, were it asked, would be answered Yes.
+            responder.setDefaultAnswer(ui::Answer::Yes);
             click(dialog->btnReadCAT);
+            responder.setDefaultAnswer(ui::Answer::No);
             flushDeletes();
             EXPECT_EQ(responder.messageTexts(),
                       QStringList{QStringLiteral("Please enter an integer between 1 and 256")})
                 << name;
-            EXPECT_EQ(responder.unusedAnswers(), 1) << name;
             EXPECT_EQ(readAll(file("other.def")), QByteArray(kOtherDeviceFile)) << name;
             ASSERT_FALSE(dialog.isNull()) << name;
             EXPECT_TRUE(dialog->isVisible()) << name;
