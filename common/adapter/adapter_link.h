@@ -42,6 +42,8 @@ class AdapterHost {
     virtual void UpdateControls() = 0;
     // Shows a transfer's status in the status bar's message item.
     virtual void ErrorMessage(uint8_t Acknowledge) = 0;
+    // Empties that item: no status, and none of an earlier command.
+    virtual void ResetWarning() = 0;
 };
 
 extern TDriverState DriverState;

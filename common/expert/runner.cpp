@@ -1,5 +1,6 @@
 #include "common/expert/runner.h"
 
+#include "common/adapter/adapter_link.h"
 #include "common/adapter/adapter_watch.h"
 #include "common/adapter/status.h"
 #include "platform/ui/delay.h"
@@ -32,6 +33,15 @@ RunOutcome runPass(std::span<const int> items, const RunSteps& steps) {
     }
     outcome.completed = true;
     return outcome;
+}
+
+void showOutcome(const RunOutcome& outcome) {
+    AdapterHost* bar = adapter::host();
+    if (!bar || (outcome.refused && !outcome.status)) return;
+    if (outcome.status)
+        bar->ErrorMessage(*outcome.status);
+    else
+        bar->ResetWarning();
 }
 
 RunOutcome runContinuously(const std::function<RunOutcome()>& pass,

@@ -45,6 +45,13 @@ struct RunOutcome {
 
 RunOutcome runPass(std::span<const int> items, const RunSteps& steps);
 
+// Puts what a run ended on in the main window's status bar: its status (its
+// first failure, else its last message's), whatever ended it, so that the bar
+// never keeps an earlier command's status over this one's. Nothing sent: no
+// status at all; but a run refused before anything went out (a box told the
+// user why) leaves the bar as it was.
+void showOutcome(const RunOutcome& outcome);
+
 // Repeats `pass` while it completes; after each pass the pending events run
 // once (a Stop click or the window closing take effect then), and the run goes
 // on only while `keepGoing` says so. keepGoing must not rely on the window

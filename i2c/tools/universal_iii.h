@@ -173,7 +173,6 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     // (Cancel, or a Yes whose save did not happen).
     bool settleChanges(bool withCancel);
     void showSending(const QString& text);
-    void showFinalStatus(const expert::RunOutcome& outcome);
     // Sends the message of a row or number by its R/W text or stored command.
     uint8_t sendByText(int row);
     // Send All and Send Message read a row whose R/W text is not "Write".

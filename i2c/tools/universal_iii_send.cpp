@@ -122,15 +122,6 @@ void TfrmMessage::showSending(const QString& text) {
     lblSending->repaint();
 }
 
-void TfrmMessage::showFinalStatus(const expert::RunOutcome& outcome) {
-    if (!frmMain) return;
-    // Nothing sent: no adapter status to show, and none of an earlier command.
-    if (outcome.status)
-        frmMain->ErrorMessage(*outcome.status);
-    else
-        frmMain->ResetWarning();
-}
-
 std::optional<uint32_t> TfrmMessage::pauseAfter(int row) {
     if (!grid_->table().validRow(row)) return 0;
     const expert::Message& message = grid_->table().message(row);
@@ -168,11 +159,11 @@ void TfrmMessage::btnSendAllClick() {
     // A Delay text that is no pause ended the run at its message box; a
     // failure before it stays shown all the same.
     if (outcome.refused) {
-        if (wentOnAfterAFailure(outcome)) showFinalStatus(outcome);
+        if (wentOnAfterAFailure(outcome)) expert::showOutcome(outcome);
         return;
     }
     if (outcome.completed) showSending(QStringLiteral("Done"));
-    showFinalStatus(outcome);
+    expert::showOutcome(outcome);
 }
 
 std::vector<int> TfrmMessage::sequenceItems() const {
@@ -207,11 +198,11 @@ expert::RunOutcome TfrmMessage::sequencePass() {
 void TfrmMessage::btnSequenceClick() {
     const expert::RunOutcome outcome = sequencePass();
     if (outcome.refused) {
-        if (wentOnAfterAFailure(outcome)) showFinalStatus(outcome);
+        if (wentOnAfterAFailure(outcome)) expert::showOutcome(outcome);
         return;
     }
     showSending(QStringLiteral("Done"));
-    showFinalStatus(outcome);
+    expert::showOutcome(outcome);
 }
 
 void TfrmMessage::btnSendContinuousClick() {
@@ -226,7 +217,7 @@ void TfrmMessage::ContinuousSequence() {
     // A run stopped after a message sent with no Ack ends on that failure, as
     // Send All does, whether a failure or a Delay text that is no pause
     // stopped it; a run that failed shows its failure already.
-    if (self && outcome && wentOnAfterAFailure(*outcome)) showFinalStatus(*outcome);
+    if (self && outcome && wentOnAfterAFailure(*outcome)) expert::showOutcome(*outcome);
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {

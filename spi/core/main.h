@@ -87,7 +87,7 @@ class TfrmMain : public QMainWindow, public AdapterHost, public MainWindowMemory
 
     // Status bar.
     void ErrorMessage(uint8_t Acknowledge) override;
-    void ResetWarning();
+    void ResetWarning() override;
     void EnableMenus();
     void DisableMenus();
     // sbFrequency and sbMode in blue: the clock's text and "MODE " + mode,

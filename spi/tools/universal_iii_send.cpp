@@ -7,7 +7,6 @@
 #include "common/expert/form_parts.h"
 #include "common/expert/message_editor_base.h"
 #include "common/expert/trigger.h"
-#include "spi/core/main.h"
 #include "spi/tools/message_editor.h"
 #include "spi/tools/message_grid.h"
 #include "spi/tools/spi_data_file.h"
@@ -15,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -68,7 +68,7 @@ void TfrmMessage::btnSendOneClick() {
     const int m = static_cast<int>(RowPointer);
     if (I2C_Message_Data(m)[3] == 0) return;
     if (!closeEditorBeforeSending([m](int edited) { return edited == m; })) return;
-    ReceiveMessage(m);
+    expert::showOutcome({.status = ReceiveMessage(m)});
 }
 
 void TfrmMessage::btnSendAllClick() {
@@ -86,15 +86,8 @@ void TfrmMessage::btnSendAllClick() {
         showSending(QStringLiteral("Sent Msg # ") + QString::number(m));
     };
     const expert::RunOutcome outcome = expert::runPass(messages, steps);
-    // A Delay text that is not a number ended the command at its message box.
-    if (outcome.refused) return;
     if (outcome.completed) showSending(QStringLiteral("Done"));
-    if (!frmMain) return;
-    // Nothing sent: no adapter status to show, and none of an earlier command.
-    if (outcome.status)
-        frmMain->ErrorMessage(*outcome.status);
-    else
-        frmMain->ResetWarning();
+    expert::showOutcome(outcome);
 }
 
 expert::RunOutcome TfrmMessage::sequencePass() {
@@ -124,7 +117,7 @@ expert::RunOutcome TfrmMessage::sequencePass() {
 }
 
 void TfrmMessage::btnSequenceClick() {
-    sequencePass();
+    expert::showOutcome(sequencePass());
 }
 
 void TfrmMessage::btnSendContinuousClick() {
@@ -132,8 +125,11 @@ void TfrmMessage::btnSendContinuousClick() {
 }
 
 void TfrmMessage::ContinuousSequence() {
-    expert::runContinuousButton(
+    // Closing the window while events run between passes ends the run.
+    const QPointer<TfrmMessage> self(this);
+    const std::optional<expert::RunOutcome> outcome = expert::runContinuousButton(
         btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
+    if (self && outcome) expert::showOutcome(*outcome);
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {

@@ -32,8 +32,6 @@ class SerevoCutRead : public SpiExpertFixture {
     static std::size_t framesToRead() { return 1; }
     void selectRead() { selectRow(1); }
     QString readData() const { return text(2, serevo::MessageGrid::colData); }
-    // Send Message leaves the status bar to Send All and the runs.
-    static bool sendOneShowsStatus() { return false; }
     QPushButton* sendOneButton() const { return form->btnSendOne; }
     QPushButton* sendAllButton() const { return form->btnSendAll; }
     QPushButton* continuousButton() const { return form->btnSendContinuous; }

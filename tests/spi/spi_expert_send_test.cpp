@@ -53,8 +53,8 @@ TEST_F(SpiExpertFixture, JedecIdGoesOutAsStoredAndItsAnswerShowsInTheMisoRow) {
     // The flash answers FF while the opcode goes out, then its three ID bytes.
     EXPECT_EQ(text(2, MessageGrid::colData), "FF,5A,40,15");
     EXPECT_EQ(text(1, MessageGrid::colData), "9F,00,00,00");
-    // Send Message shows no status.
-    EXPECT_EQ(shown(), QString());
+    // Send Message shows its outcome, as Send All does.
+    EXPECT_EQ(shown(), statusText("clGreen", "Transmission successful"));
 }
 
 TEST_F(SpiExpertFixture, PacketCountsOfLongMessagesOnTheWire) {
@@ -141,7 +141,7 @@ TEST_F(SpiExpertFixture, SequenceSendsInTextOrderAndSkipsItemsWithoutAMessage) {
     // The wait comes before the item's progress text.
     EXPECT_EQ(seen, QStringList{"Sending Msg # 3"});
     EXPECT_EQ(form->lblSending->text(), "Sending Msg # 2");
-    EXPECT_EQ(shown(), QString());
+    EXPECT_EQ(shown(), statusText("clGreen", "Transmission successful"));
 }
 
 TEST_F(SpiExpertFixture, SequenceEditorWritesTheSequenceAndRefusesNumbersAbove64) {
@@ -259,6 +259,8 @@ TEST_F(SpiExpertFixture, AFailureBeforeADelayThatIsNoNumberEndsTheRunOnTheFailur
             adapter->clearLog();
             responder.clear();
             waits.clear();
+            // What an earlier command left on the bar: the run must show its own failure.
+            window->ErrorMessage(0);
             adapter->delayFaults(1);
             adapter->cutNextReply(0);
             click(button);

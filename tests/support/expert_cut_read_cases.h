@@ -1,9 +1,9 @@
 #pragma once
 // An expert-mode read whose reply comes back cut, the same in both programs:
 // a reply that does not bring every byte asked for is no read. Send Message
-// and Send All show the failed transfer (255, "Hardware Not Detected") where
-// they show a status, the read's data stay as they were, Send All stops
-// there and a continuous run ends. Each cut length from the empty reply to
+// and Send All show the failed transfer (255, "Hardware Not Detected"), the
+// read's data stay as they were, Send All stops there and a continuous run
+// ends. Each cut length from the empty reply to
 // one byte short of the whole. Written once; each program instantiates the
 // cases with its fixture P, which gives:
 //   void prepareRead()      a read message, read once whole, in a sequence
@@ -15,7 +15,6 @@
 //   std::size_t framesToRead()  the frames Send All sends up to the read
 //   void selectRead()       selects the read message for Send Message
 //   QString readData()      what the window shows of the bytes read
-//   bool sendOneShowsStatus()   whether Send Message shows a status
 //   QPushButton* sendOneButton(), sendAllButton(), continuousButton()
 //   std::function<void(uint32_t)>& pauseHook()   runs at every pause
 //   QString shownMessage(), failureShown()
@@ -52,9 +51,7 @@ TYPED_TEST_P(ExpertCutRead, IsNoReadForSendMessageOrSendAll) {
         this->cutNextRead(cut);
         this->click(this->sendOneButton());
         EXPECT_EQ(this->readData(), before);
-        if (this->sendOneShowsStatus()) {
-            EXPECT_EQ(this->shownMessage(), this->failureShown());
-        }
+        EXPECT_EQ(this->shownMessage(), this->failureShown());
 
         this->adapter->clearLog();
         this->cutNextRead(cut);

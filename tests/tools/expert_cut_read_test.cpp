@@ -33,7 +33,6 @@ class LintaraCutRead : public ExpertFixture {
     static std::size_t framesToRead() { return 2; }
     void selectRead() { selectRow(2); }
     QString readData() const { return text(2, MessageGrid::colData); }
-    static bool sendOneShowsStatus() { return true; }
     QPushButton* sendOneButton() const { return form->btnSendOne; }
     QPushButton* sendAllButton() const { return form->btnSendAll; }
     QPushButton* continuousButton() const { return form->btnSendContinuous; }

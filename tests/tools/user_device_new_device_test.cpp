@@ -235,6 +235,43 @@ TEST_F(NewDeviceTest, ASaveThatDidNotHappenKeepsTheDeviceAndTheDialog) {
     expectLamp("saved");
 }
 
+// A register count the dialog refuses is refused before the device's changes
+// are asked about: a Yes must not rewrite the device's file for a new device
+// that cannot come. Each refused count twice; the dialog keeps what was typed.
+TEST_F(NewDeviceTest, ARefusedCountIsRefusedBeforeTheChangesAreAskedAbout) {
+    openWindow("start");
+    openOther("start");
+    if (HasFatalFailure()) return;
+    typeCell(5, QStringLiteral("33"));
+    defineLamp("start");
+    if (HasFatalFailure()) return;
+    const QPointer<TfrmDefine> dialog(frmDefine);
+    for (const char* count : {"999", "0", "257"}) {
+        typeInto(dialog->edtSpin, QLatin1String(count));
+        for (int round = 1; round <= 2; ++round) {
+            const std::string name =
+                std::string("count ") + count + ", round " + std::to_string(round);
+            responder.clear();
+            // A question, were it asked, would be answered Yes.
+            responder.setDefaultAnswer(ui::Answer::Yes);
+            click(dialog->btnReadCAT);
+            responder.setDefaultAnswer(ui::Answer::No);
+            flushDeletes();
+            EXPECT_EQ(responder.messageTexts(),
+                      QStringList{QStringLiteral("Please enter an integer between 1 and 256")})
+                << name;
+            EXPECT_EQ(readAll(file("other.def")), QByteArray(kOtherDeviceFile)) << name;
+            ASSERT_FALSE(dialog.isNull()) << name;
+            EXPECT_TRUE(dialog->isVisible()) << name;
+            EXPECT_EQ(dialog->edtName->text(), QStringLiteral("Lamp")) << name;
+            EXPECT_EQ(device->windowTitle(), QStringLiteral("Other")) << name;
+            EXPECT_EQ(device->cellText(5), QStringLiteral("33")) << name;
+            EXPECT_TRUE(DeviceChanged) << name;
+        }
+    }
+    responder.clear();
+}
+
 // A new device the same as the device it replaces, one saved into a file:
 // still a device without a file and with changes, so that the close asks
 // and its Yes asks for a name. Twice.

@@ -1,0 +1,161 @@
+#pragma once
+// What Send Message, Send Sequence and Send Continuously leave on the status
+// bar, the same in both programs: the command's own outcome, never an earlier
+// command's. Message 2's reply cut to nothing, dropped, or the adapter gone
+// after its frame: the bar shows the failed transfer whether the Send All
+// before went through or failed, the run stops at message 2 and the button
+// reads "Send Continuously" again. A whole run after a Send All that failed
+// shows its success. Each twice. Written once; each program instantiates the
+// cases with its fixture P, which gives:
+//   void prepareMessages()  message 1 with a pause after it, message 2, the
+//                           sequence 01,02; nothing sent yet
+//   std::vector<uint8_t> frameOf(int m)   message m's frame on the wire
+//   std::vector<std::vector<uint8_t>> messageFrames()   those in the log
+//   void selectMessage(int m)   makes message m the one Send Message sends
+//   QPushButton* sendOneButton(), sendAllButton(), sequenceButton(),
+//                continuousButton()
+//   std::function<void(uint32_t)>& pauseHook()   runs at every pause
+//   QString shownMessage(), successShown(), failureShown()
+// and the fixture's `adapter`, `responder`, settle() and click().
+
+#include "tests/emulator/adapter.h"
+#include "tests/emulator/emulated_device.h"
+
+#include <QPushButton>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace expert_run_status {
+
+enum class Command { SendMessage, SendSequence, SendContinuously };
+
+inline const struct {
+    Command command;
+    const char* name;
+} kCommands[] = {{Command::SendMessage, "Send Message (message 2)"},
+                 {Command::SendSequence, "Send Sequence"},
+                 {Command::SendContinuously, "Send Continuously"}};
+
+// Each fault hits the next reply or frame it applies to.
+inline const struct {
+    const char* name;
+    void (*arm)(emu::Adapter&);
+    int boxes; // the transport's message boxes it brings
+    bool gone; // the adapter is unplugged afterwards
+} kFaults[] = {
+    {"reply cut to nothing", [](emu::Adapter& a) { a.cutNextReply(0); }, 0, false},
+    {"reply dropped", [](emu::Adapter& a) { a.dropNextReply(); }, 1, false},
+    {"adapter unplugged after the frame", [](emu::Adapter& a) { a.detachAfterNextFrame(); }, 1,
+     true},
+};
+
+} // namespace expert_run_status
+
+template <typename P> class ExpertRunStatus : public P {
+  protected:
+    using Command = expert_run_status::Command;
+
+    QPushButton* button(Command c) {
+        switch (c) {
+        case Command::SendMessage:
+            return this->sendOneButton();
+        case Command::SendSequence:
+            return this->sequenceButton();
+        case Command::SendContinuously:
+            break;
+        }
+        return this->continuousButton();
+    }
+
+    // Send All over both messages; with `fails`, message 1's reply comes
+    // back empty and the run ends there.
+    void sendAllBefore(bool fails) {
+        this->adapter->clearLog();
+        if (fails) this->adapter->cutNextReply(0);
+        this->click(this->sendAllButton());
+        this->adapter->clearFaults();
+        ASSERT_EQ(this->shownMessage(), fails ? this->failureShown() : this->successShown());
+        ASSERT_EQ(this->messageFrames().size(), fails ? 1u : 2u);
+        this->adapter->clearLog();
+        this->responder.clear();
+    }
+
+    // The command, with message 2 as the one Send Message sends.
+    void run(Command c) {
+        if (c == Command::SendMessage) this->selectMessage(2);
+        this->click(button(c));
+    }
+
+    // The frames of message 2 alone (Send Message) or of messages 1 and 2.
+    std::vector<std::vector<uint8_t>> framesUpTo2(Command c) {
+        if (c == Command::SendMessage) return {this->frameOf(2)};
+        return {this->frameOf(1), this->frameOf(2)};
+    }
+
+    void plugBackIfGone(bool gone) {
+        if (!gone) return;
+        this->settle();
+        emu::plug(this->adapter);
+        this->settle();
+    }
+};
+
+TYPED_TEST_SUITE_P(ExpertRunStatus);
+
+TYPED_TEST_P(ExpertRunStatus, AFailureShowsItselfOverTheSendAllBefore) {
+    using namespace expert_run_status;
+    this->prepareMessages();
+    for (const auto& command : kCommands)
+        for (const auto& fault : kFaults)
+            for (const bool sendAllFailed : {false, true})
+                for (int round = 0; round < 2; ++round) {
+                    SCOPED_TRACE(std::string(command.name) + ", " + fault.name +
+                                 (sendAllFailed ? ", after a Send All that failed"
+                                                : ", after a Send All that went through") +
+                                 (round ? ", again" : ""));
+                    this->sendAllBefore(sendAllFailed);
+                    if (this->HasFatalFailure()) return;
+                    fault.arm(*this->adapter);
+                    // Message 2 is hit: a run sends message 1 first.
+                    if (command.command != Command::SendMessage) this->adapter->delayFaults(1);
+                    this->run(command.command);
+                    EXPECT_EQ(this->shownMessage(), this->failureShown());
+                    // The run stopped at message 2: nothing after it, no second pass.
+                    EXPECT_EQ(this->messageFrames(), this->framesUpTo2(command.command));
+                    EXPECT_EQ(this->responder.messageTexts().size(), std::size_t(fault.boxes));
+                    EXPECT_EQ(this->continuousButton()->text(), "Send Continuously");
+                    this->adapter->clearFaults();
+                    this->plugBackIfGone(fault.gone);
+                }
+}
+
+TYPED_TEST_P(ExpertRunStatus, AWholeRunShowsItsSuccessOverTheFailedSendAllBefore) {
+    using namespace expert_run_status;
+    this->prepareMessages();
+    for (const auto& command : kCommands)
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(command.name) + (round ? ", again" : ""));
+            this->sendAllBefore(true);
+            if (this->HasFatalFailure()) return;
+            // The continuous run is stopped during its first pass, which
+            // still runs whole.
+            this->pauseHook() = [this](uint32_t) {
+                if (this->continuousButton()->text() != "Send Continuously")
+                    this->click(this->continuousButton());
+            };
+            this->run(command.command);
+            this->pauseHook() = nullptr;
+            EXPECT_EQ(this->shownMessage(), this->successShown());
+            EXPECT_EQ(this->messageFrames(), this->framesUpTo2(command.command));
+            EXPECT_TRUE(this->responder.messageTexts().isEmpty());
+            EXPECT_EQ(this->continuousButton()->text(), "Send Continuously");
+        }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ExpertRunStatus, AFailureShowsItselfOverTheSendAllBefore,
+                            AWholeRunShowsItsSuccessOverTheFailedSendAllBefore);
