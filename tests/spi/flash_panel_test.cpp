@@ -199,8 +199,10 @@ TEST_F(FlashPanel, ADataFileGoneOrEmptyAtTheCommandSendsNothing) {
         for (int i = 0; i < 2; ++i)
             click(verify ? panel->btnVerify : panel->btnWrite);
         EXPECT_TRUE(adapter->frames().empty());
-        EXPECT_EQ(responder.messageTexts(), (QStringList{c.message, c.message}));
-        EXPECT_EQ(shown(), verify ? status("clRed", "Verification not completed") : before);
+        EXPECT_EQ(responder.messageTexts().join(u'|').toStdString(),
+                  std::string(c.message) + "|" + c.message);
+        EXPECT_EQ(shown().toStdString(),
+                  (verify ? status("clRed", "Verification not completed") : before).toStdString());
         QFile::remove(path);
     }
 }
