@@ -36,7 +36,7 @@ class QTableWidget;
 namespace ui {
 class AppSettings;
 class PanelMenus;
-}
+} // namespace ui
 namespace widgets {
 class HexEdit;
 class KeyFilter;

@@ -245,7 +245,8 @@ bool TfrmLongI2C::printDevice(QPagedPaintDevice& page) const {
 
 void TfrmLongI2C::LoadMRU() {
     MRUList.clear();
-    mruSettings_ = std::make_unique<ui::AppSettings>(QStringLiteral("Lintara"), QStringLiteral("MRUS"));
+    mruSettings_ =
+        std::make_unique<ui::AppSettings>(QStringLiteral("Lintara"), QStringLiteral("MRUS"));
     // Written as "mru1"...; the older spelling "MRU1"... is read as well.
     for (int i = 1; i <= 4; ++i) {
         const QString lower = QStringLiteral("mru%1").arg(i);

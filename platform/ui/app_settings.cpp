@@ -115,7 +115,8 @@ void AppSettings::sync() {
     }
     const QString lock = path_ + QStringLiteral(".lock");
     if (const char* kind = oddLock(lock)) {
-        tellOnce(program_, QStringLiteral("settings lock file"), lock, kind, "no settings are saved");
+        tellOnce(program_, QStringLiteral("settings lock file"), lock, kind,
+                 "no settings are saved");
         return;
     }
     for (const auto& [name, value] : changes) {

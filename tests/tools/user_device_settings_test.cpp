@@ -6,22 +6,12 @@
 
 #include "tests/support/odd_settings.h"
 
-#include <QAction>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 class UserDeviceOddSettings : public UserDeviceFixture,
-                              public testing::WithParamInterface<odd_settings::Row> {
-  protected:
-    QStringList recentCaptions() const {
-        QStringList captions;
-        for (QAction* a : device->mru)
-            if (a->isVisible()) captions << a->text();
-        return captions;
-    }
-};
+                              public testing::WithParamInterface<odd_settings::Row> {};
 
 TEST_P(UserDeviceOddSettings, OpenResetGridAndCloseReadNoRecentFilesAndWriteNothing) {
     if (const std::string why = odd_paths::cannotMake(GetParam().odd); !why.empty())
