@@ -11,6 +11,7 @@
 #include "i2c/core/device_menu.h"
 #include "i2c/core/shared_buffers.h"
 #include "i2c/core/splash.h"
+#include "platform/ui/app_settings.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/panel_menus.h"
@@ -29,7 +30,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSettings>
 #include <QStyleFactory>
 #include <QUrl>
 
@@ -61,12 +61,10 @@ QIcon supplyIcon(bool on) {
     return ui::lampIcon(on);
 }
 
-QSettings settings() {
-    return QSettings(QStringLiteral("Tessmark"), QStringLiteral("Lintara"));
-}
+const QString kProgram = QStringLiteral("Lintara");
 
 // A missing value counts as true.
-bool readFlag(const QSettings& s, const QString& name) {
+bool readFlag(const ui::AppSettings& s, const QString& name) {
     return !s.contains(name) || s.value(name).toInt() != 0;
 }
 
@@ -91,13 +89,13 @@ void TfrmMain::checkedByHandler(QAction* item, void (TfrmMain::*handler)()) {
 }
 
 void TfrmMain::GetRegistryData() {
-    const QSettings s = settings();
+    const ui::AppSettings s(kProgram);
     ShowSplash = readFlag(s, QStringLiteral("ShowSplash"));
     ShowWarning = readFlag(s, QStringLiteral("ShowWarning"));
 }
 
 QString TfrmMain::updateUrl() {
-    return settings()
+    return ui::AppSettings(kProgram)
         .value(QStringLiteral("UpdateURL"), QString::fromLatin1(kDefaultUpdateUrl))
         .toString();
 }
@@ -232,7 +230,7 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::FormDestroy() {
     {
-        QSettings s = settings();
+        ui::AppSettings s(kProgram);
         s.setValue(QStringLiteral("ShowSplash"), ShowSplash ? 1 : 0);
         s.setValue(QStringLiteral("ShowWarning"), ShowWarning ? 1 : 0);
     }

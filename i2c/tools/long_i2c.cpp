@@ -7,6 +7,7 @@
 #include "i2c/tools/register_cell.h"
 #include "i2c/tools/slider.h"
 #include "i2c/tools/spin.h"
+#include "platform/ui/app_settings.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/panel_menus.h"
 #include "platform/ui/status_bar.h"
@@ -26,7 +27,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 

@@ -32,11 +32,11 @@ class QLabel;
 class QMenu;
 class QPagedPaintDevice;
 class QPushButton;
-class QSettings;
 class QTableWidget;
 namespace ui {
+class AppSettings;
 class PanelMenus;
-}
+} // namespace ui
 namespace widgets {
 class HexEdit;
 class KeyFilter;
@@ -215,7 +215,7 @@ class TfrmLongI2C : public TPanelForm, public ui::CloseQuestion {
     // The one dialog of the device open now, if any.
     QPointer<TDeviceDialog> openDialog_;
     widgets::Binding readOneBinding_;
-    std::unique_ptr<QSettings> mruSettings_;
+    std::unique_ptr<ui::AppSettings> mruSettings_;
     QString openFileName_;
 };
 

@@ -10,6 +10,7 @@
 #include "i2c/tools/define.h"
 #include "i2c/tools/definition_file.h"
 #include "i2c/tools/edit_cell.h"
+#include "platform/ui/app_settings.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/print_seam.h"
 
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSettings>
 #include <QTableWidget>
 
 namespace {
@@ -67,12 +67,6 @@ bool writeFile(const QString& path, const ini::IniFile& file) {
                           std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     if (failed) ui::message(errorText(*failed), ui::Buttons::Ok, ui::Icon::Error);
     return !failed;
-}
-
-QSettings* openSettings() {
-    auto* s = new QSettings(QStringLiteral("Tessmark"), QStringLiteral("Lintara"));
-    s->beginGroup(QStringLiteral("MRUS"));
-    return s;
 }
 
 } // namespace
@@ -251,7 +245,8 @@ bool TfrmLongI2C::printDevice(QPagedPaintDevice& page) const {
 
 void TfrmLongI2C::LoadMRU() {
     MRUList.clear();
-    mruSettings_.reset(openSettings());
+    mruSettings_ =
+        std::make_unique<ui::AppSettings>(QStringLiteral("Lintara"), QStringLiteral("MRUS"));
     // Written as "mru1"...; the older spelling "MRU1"... is read as well.
     for (int i = 1; i <= 4; ++i) {
         const QString lower = QStringLiteral("mru%1").arg(i);

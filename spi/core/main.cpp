@@ -5,6 +5,7 @@
 #include "common/adapter/status.h"
 #include "common/dialogs/about_box.h"
 #include "common/dialogs/warning.h"
+#include "platform/ui/app_settings.h"
 #include "platform/ui/dialogs_seam.h"
 #include "platform/ui/mdi_child.h"
 #include "platform/ui/menu_items.h"
@@ -28,7 +29,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSettings>
 #include <QUrl>
 
 namespace serevo {
@@ -39,12 +39,10 @@ namespace {
 
 const char* const kUpdateUrl = "https://www.tessmark.example/updates/serevo.html";
 
-QSettings settings() {
-    return QSettings(QStringLiteral("Tessmark"), QStringLiteral("Serevo"));
-}
+const QString kProgram = QStringLiteral("Serevo");
 
 // A missing value counts as true.
-bool readFlag(const QSettings& s, const QString& name) {
+bool readFlag(const ui::AppSettings& s, const QString& name) {
     return !s.contains(name) || s.value(name).toBool();
 }
 
@@ -64,7 +62,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::GetRegistryData() {
-    const QSettings s = settings();
+    const ui::AppSettings s(kProgram);
     if (readFlag(s, QStringLiteral("ShowSplash"))) ShowSplash = true;
     if (readFlag(s, QStringLiteral("ShowWarning"))) ShowWarning = true;
 }
@@ -180,7 +178,7 @@ void TfrmMain::FormDestroy() {
     // The area outlives this part of the window while it is torn down.
     mdiArea->disconnect(this);
     {
-        QSettings s = settings();
+        ui::AppSettings s(kProgram);
         s.setValue(QStringLiteral("ShowSplash"), ShowSplash);
         s.setValue(QStringLiteral("ShowWarning"), ShowWarning);
     }

@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <string>
+#include <string_view>
+
 using serevo::TfrmLargeFlash;
 
 namespace {
@@ -157,6 +160,51 @@ TEST_F(FlashPanel, RefusedFilesSendNothing) {
     EXPECT_FALSE(panel->openDataFile(huge));
     EXPECT_EQ(responder.messageTexts(), QStringList{"Data file larger than 16 MB"});
     EXPECT_EQ(panel->lblFileName->text(), "big.bin");
+}
+
+// Write All and Verify read the data file again: one that is gone since Open
+// is named with the reason it cannot be read, and one that is empty (at Open
+// or since) is no file to program or compare; neither sends a frame, and
+// Verify never reports success.
+TEST_F(FlashPanel, ADataFileGoneOrEmptyAtTheCommandSendsNothing) {
+    attach(emu::spiFlash(2 * 1024 * 1024));
+    TfrmLargeFlash* panel = openFlash();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* command; // "Write All" or "Verify"
+        const char* change;  // what happened to the file after Open
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Write All", "deleted", "Cannot open \"data.bin\": No such file or directory"},
+        {"Verify", "deleted", "Cannot open \"data.bin\": No such file or directory"},
+        {"Write All", "emptied", "Data file not specified"},
+        {"Verify", "emptied", "Data file not specified"},
+        {"Write All", "empty at Open", "Data file not specified"},
+        {"Verify", "empty at Open", "Data file not specified"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + ", " + c.change);
+        const bool emptyAtOpen = std::string_view(c.change) == "empty at Open";
+        const QString path =
+            writeFile("data.bin", emptyAtOpen ? std::vector<uint8_t>{} : pattern(300, 3));
+        ASSERT_TRUE(panel->openDataFile(path));
+        if (std::string_view(c.change) == "deleted") ASSERT_TRUE(QFile::remove(path));
+        if (std::string_view(c.change) == "emptied") ASSERT_TRUE(QFile::resize(path, 0));
+        const bool verify = std::string_view(c.command) == "Verify";
+        const QString before = shown();
+        responder.clear();
+        adapter->clearLog();
+        // Twice: a refusal leaves nothing behind that changes the next one.
+        for (int i = 0; i < 2; ++i)
+            click(verify ? panel->btnVerify : panel->btnWrite);
+        EXPECT_TRUE(adapter->frames().empty());
+        EXPECT_EQ(responder.messageTexts().join(u'|').toStdString(),
+                  std::string(c.message) + "|" + c.message);
+        EXPECT_EQ(shown().toStdString(),
+                  (verify ? status("clRed", "Verification not completed") : before).toStdString());
+        QFile::remove(path);
+    }
 }
 
 TEST_F(FlashPanel, EachPanelKeepsItsOwnFile) {

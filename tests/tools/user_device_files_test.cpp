@@ -44,12 +44,6 @@ class UserDeviceFilesTest : public UserDeviceFixture {
         responder.queueFile(path);
         device->mnuLoad->trigger();
     }
-    QStringList recentCaptions() const {
-        QStringList captions;
-        for (QAction* a : device->mru)
-            if (a->isVisible()) captions << a->text();
-        return captions;
-    }
 };
 
 TEST_F(UserDeviceFilesTest, SaveAsWritesTheDefinitionAndSaveFollowsIt) {

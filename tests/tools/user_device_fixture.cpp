@@ -61,6 +61,13 @@ void UserDeviceFixture::closeDeviceBy(CloseWay way) {
     flushDeletes();
 }
 
+QStringList UserDeviceFixture::recentCaptions() const {
+    QStringList captions;
+    for (QAction* a : device->mru)
+        if (a->isVisible()) captions << a->text();
+    return captions;
+}
+
 void UserDeviceFixture::clickCell(int reg) {
     QTableWidget* grid = device->stgMemory;
     const QRect cell = grid->visualRect(grid->model()->index(reg / 16, reg % 16));

@@ -74,6 +74,8 @@ class UserDeviceFixture : public PanelFixture {
     void closeDeviceBy(CloseWay way);
     // What the message item shows.
     QString message() const { return shownStatus(); }
+    // The recent files the window's File menu shows, in order.
+    QStringList recentCaptions() const;
     QString file(const char* name) const { return dir.filePath(QLatin1String(name)); }
     static QByteArray readAll(const QString& path);
     static void writeAll(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,75 @@
+#pragma once
+// A program's settings file that is no plain file: the user's configuration
+// folder moved to a fresh folder of the test's own for the helper's life,
+// the settings file there made into the node of a row (a named pipe watched
+// so that a program waiting on it fails the test instead of hanging it), and
+// standard error captured. Afterwards the node must be there as it was made,
+// nothing else beside it, and one line on standard error naming the file.
+
+#include "tests/support/odd_paths.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace odd_settings {
+
+// One kind of settings file: how it is made, and the word for it that the
+// programs' line on standard error uses.
+struct Row {
+    odd_paths::OddPath odd;
+    const char* kind;
+    friend void PrintTo(const Row& row, std::ostream* os) { *os << row.odd.name; }
+};
+
+// A pipe, a device node, a socket and a folder, each directly and through a
+// link; and a link that leads back to itself.
+const std::vector<Row>& rows();
+
+class OddSettings {
+  public:
+    // `program`'s settings file ("Lintara", "Serevo") made as `row` gives.
+    OddSettings(const QString& program, const Row& row);
+    ~OddSettings();
+    OddSettings(const OddSettings&) = delete;
+    OddSettings& operator=(const OddSettings&) = delete;
+
+    QString file() const { return file_; }
+    // The line the programs write on standard error for this file.
+    std::string expectedLine() const;
+    // Standard error since the helper was made; the capture ends.
+    std::string stderrText();
+    // Standard error named the file once, in the programs' line; the capture
+    // ends.
+    void expectNamedOnce();
+    // Nothing waited on a pipe; the node and any link to it are as they were
+    // made, and the folder holds nothing else (no lock, no new file).
+    void expectKept();
+
+  private:
+    QString program_;
+    const Row& row_;
+    QTemporaryDir dir_;
+    QByteArray oldConfigHome_;
+    bool hadConfigHome_ = false;
+    QString file_;
+    QString node_;
+    odd_paths::NodeOnDisk fileBefore_;
+    odd_paths::NodeOnDisk nodeBefore_;
+    QStringList folderBefore_;
+    std::unique_ptr<odd_paths::PipeWatchdog> watchdog_;
+    bool capturing_ = false;
+};
+
+// A row's test name.
+template <class Info> std::string rowName(const Info& info) {
+    return info.param.odd.name;
+}
+
+} // namespace odd_settings
