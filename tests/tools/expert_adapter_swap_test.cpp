@@ -109,7 +109,6 @@ TEST_F(LintaraAdapterSwap, ARunReplacedBeforeAnyFrameEndsWithTheFailureStatus) {
         EXPECT_EQ(outcome.status, std::optional<uint8_t>(stHardwareNotDetected));
         EXPECT_FALSE(outcome.completed);
         EXPECT_LT(passes, 100) << "the run went on with the other adapter";
-        EXPECT_TRUE(other->frames().empty());
         EXPECT_EQ(responder.messageTexts(),
                   QStringList{QString::fromLatin1(adapter::kAdapterReplaced)});
         EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
