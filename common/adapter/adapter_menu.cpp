@@ -85,23 +85,22 @@ void AdapterMenu::rebuild(int connectedDevices) {
             SelectedAdapterCaption = list.first()->text();
         }
     }
-    if (!picked_) inUse_ = adapter::activeHandle();
 }
 
 int AdapterMenu::settledPosition(const std::vector<WDU_DEVICE_HANDLE>& handles) const {
     const int count = static_cast<int>(handles.size());
     const QList<QAction*> list = items();
     const auto caption = [&list](int i) { return list.at(i)->text(); };
-    // The adapter in use stays while it is plugged in.
-    if (const WDU_DEVICE_HANDLE kept = picked_ ? pickedHandle_ : inUse_)
-        for (int i = 0; i < count; ++i)
-            if (handles[static_cast<std::size_t>(i)] == kept) return i + 1;
     if (!picked_) {
         int matched = 0;
         for (int i = 0; i < count; ++i)
             if (caption(i) == SelectedAdapterCaption) matched = i + 1;
         return matched;
     }
+    // The picked adapter stays while it is plugged in.
+    if (pickedHandle_)
+        for (int i = 0; i < count; ++i)
+            if (handles[static_cast<std::size_t>(i)] == pickedHandle_) return i + 1;
     // The picked adapter is gone. A caption with fewer than four serial
     // characters (a descriptor that did not come whole) names no adapter,
     // and one that was plugged in already when it went is another adapter.

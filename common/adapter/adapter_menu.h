@@ -28,14 +28,15 @@ class AdapterMenu {
     QList<QAction*> items() const;
 
     // Replaces the items by one per adapter: selects each in turn to read its
-    // serial number, then settles on the adapter in use before, known by its
-    // handle while it stays plugged in, whatever captions others show. Once
+    // serial number, then settles on the adapter the user picked, known by
+    // its handle while it stays plugged in, whatever captions others show. Once
     // the adapter the user picked is unplugged, only one plugged in after it
     // whose number reads as the picked caption is taken for it come back
     // (nothing else tells them apart), and none else: nothing the user sends
     // goes to an adapter the user did not pick. While the user has picked no
-    // item, the adapter in use gone, the one whose caption was chosen last or
-    // else the first takes over. No adapter: no active one.
+    // item, the last item whose caption is the one chosen last, or else the
+    // first.
+    // No adapter: no active one.
     void rebuild(int connectedDevices);
     // Start-up with adapters reported already: under the list mutex the list
     // head becomes the active entry when there is none, the first adapter is
@@ -63,6 +64,4 @@ class AdapterMenu {
     // again by its caption alone, then by its new handle).
     bool picked_ = false;
     WDU_DEVICE_HANDLE pickedHandle_ = nullptr;
-    // While none is picked: the adapter the last rebuild settled on.
-    WDU_DEVICE_HANDLE inUse_ = nullptr;
 };

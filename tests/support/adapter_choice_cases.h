@@ -272,8 +272,8 @@ REGISTER_TYPED_TEST_SUITE_P(AdapterChoice, APickedAdapterUnpluggedLeavesNoneInUs
 // back, and serial-number reads that fail at a rebuild, one case a row: each
 // step names an adapter and, after it, the adapter in use ('-' none, ' ' not
 // checked at that step). A starts in use, unpicked; B is "0002"; C is
-// "000299" and D "0002", both "SN 0002" in the menu; E "0005" and F "0001"
-// (A's caption) stand for any other adapter. After each checked step the
+// "000299" and D "0002", both "SN 0002" in the menu; E "0005" stands for any
+// other adapter. After each checked step the
 // window shows that adapter in use, its item (at its own list position)
 // checked, and the user's 3.3 V switch reaches it alone; with none, nothing
 // is checked and the switch reaches no adapter.
@@ -287,7 +287,7 @@ struct CaptionStep {
         Hold,        // the refreshes wait (a box open, a transfer running)...
         Release,     // ...and run now
     } kind;
-    char who;   // 'A' to 'F'; unused for Hold and Release
+    char who;   // 'A' to 'E'; unused for Hold and Release
     char inUse; // after the step
 };
 
@@ -394,10 +394,6 @@ inline std::vector<CaptionCase> captionCases() {
           {S::Unplug, 'B', ' '},
           {S::Plug, 'C', ' '},
           {S::Release, ' ', 'C'}}},
-        // None picked: the adapter in use stays while plugged in, whatever
-        // another shows; gone, the one left takes over.
-        {"UnpickedInUseWithATwinBeside",
-         {{S::Plug, 'F', 'A'}, {S::Plug, 'E', 'A'}, {S::Unplug, 'A', 'F'}, {S::Plug, 'A', 'F'}}},
     };
 }
 
@@ -411,7 +407,7 @@ class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterfac
     void run() {
         std::map<char, std::shared_ptr<emu::Adapter>> by = {{'A', this->a_}};
         const std::pair<char, const char16_t*> others[] = {
-            {'B', u"0002"}, {'C', u"000299"}, {'D', u"0002"}, {'E', u"0005"}, {'F', u"0001"}};
+            {'B', u"0002"}, {'C', u"000299"}, {'D', u"0002"}, {'E', u"0005"}};
         for (const auto& [name, serial] : others)
             by[name] = this->newAdapter(serial);
         std::vector<char> listed = {'A'}; // the kit's list, in plug order
