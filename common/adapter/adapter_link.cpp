@@ -176,6 +176,43 @@ DeviceEntry* entryAt(int position) {
     return position >= 1 ? entry : nullptr;
 }
 
+namespace {
+
+// Caller holds ListMutex.
+const DeviceEntry* listed(WDU_DEVICE_HANDLE handle) {
+    for (const DeviceEntry* e = DriverState.DeviceList.get(); e; e = e->Next.get())
+        if (e->Handle == handle) return e;
+    return nullptr;
+}
+
+} // namespace
+
+void watchUnplug(WDU_DEVICE_HANDLE handle) {
+    if (!DriverState.ListMutex) return;
+    OsMutexLock(DriverState.ListMutex);
+    DriverState.Watched = handle;
+    DriverState.PlugsAtWatchedUnplug.reset();
+    if (!handle || !listed(handle)) DriverState.PlugsAtWatchedUnplug = DriverState.Plugs;
+    OsMutexUnlock(DriverState.ListMutex);
+}
+
+std::optional<uint64_t> plugsAtWatchedUnplug() {
+    if (!DriverState.ListMutex) return std::nullopt;
+    OsMutexLock(DriverState.ListMutex);
+    const std::optional<uint64_t> plugs = DriverState.PlugsAtWatchedUnplug;
+    OsMutexUnlock(DriverState.ListMutex);
+    return plugs;
+}
+
+uint64_t plugNumberOf(WDU_DEVICE_HANDLE handle) {
+    if (!DriverState.ListMutex || !handle) return 0;
+    OsMutexLock(DriverState.ListMutex);
+    const DeviceEntry* entry = listed(handle);
+    const uint64_t number = entry ? entry->PlugNumber : 0;
+    OsMutexUnlock(DriverState.ListMutex);
+    return number;
+}
+
 uint32_t deviceCount() {
     if (!DriverState.ListMutex) return 0;
     OsMutexLock(DriverState.ListMutex);
@@ -210,6 +247,7 @@ bool DeviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
     entry->AlternateSetting = 0;
 
     OsMutexLock(state->ListMutex);
+    entry->PlugNumber = ++state->Plugs;
     std::unique_ptr<DeviceEntry>* tail = &state->DeviceList;
     while (*tail)
         tail = &(*tail)->Next;
@@ -238,6 +276,7 @@ void DeviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
     OsMutexLock(state->ListMutex);
     for (std::unique_ptr<DeviceEntry>* link = &state->DeviceList; *link; link = &(*link)->Next) {
         if ((*link)->Handle != device) continue;
+        if (state->Watched == device) state->PlugsAtWatchedUnplug = state->Plugs;
         if (state->ActiveDevice == link->get()) {
             wasActive = true;
             state->ActiveDevice = nullptr;

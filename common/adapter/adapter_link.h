@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 struct DeviceEntry {
@@ -20,6 +21,10 @@ struct DeviceEntry {
     uint32_t ProductId = 0;
     uint32_t InterfaceNumber = 0;
     uint32_t AlternateSetting = 0;
+    // The order adapters came in (1 for the first attach of the link, then
+    // one more for each): what tells one plugged in after another went from
+    // one that stayed, when their captions read alike.
+    uint64_t PlugNumber = 0;
 };
 
 struct TDriverState {
@@ -29,6 +34,11 @@ struct TDriverState {
     std::unique_ptr<DeviceEntry> DeviceList;
     DeviceEntry* ActiveDevice = nullptr;
     OS_EVENT_HANDLE DeviceUnusedEvent = nullptr;
+    // Under ListMutex too: the attaches so far, and the adapter whose unplug
+    // is dated (see adapter::watchUnplug).
+    uint64_t Plugs = 0;
+    WDU_DEVICE_HANDLE Watched = nullptr;
+    std::optional<uint64_t> PlugsAtWatchedUnplug;
 };
 
 // The main-window operations the shared link calls. Each program's TfrmMain
@@ -112,6 +122,17 @@ void chooseNoDevice(AdapterHost& host);
 DeviceEntry* entryAt(int position);
 // DeviceCount read under ListMutex.
 uint32_t deviceCount();
+
+// Dates the unplug of the adapter with this handle: once it goes, the link
+// keeps how many adapters had been plugged in by then, so that an adapter
+// plugged in afterwards (a greater plug number) can be told from one that
+// was there already. One handle at a time; one not listed now counts as
+// gone now.
+void watchUnplug(WDU_DEVICE_HANDLE handle);
+// The attaches counted when the watched adapter went; none while it stays.
+std::optional<uint64_t> plugsAtWatchedUnplug();
+// The plug number of the listed adapter with this handle; 0 when not listed.
+uint64_t plugNumberOf(WDU_DEVICE_HANDLE handle);
 
 // The serial number from a string descriptor 3 reply: the low bytes of the
 // UTF-16 units at bytes 2, 4, 6 and 8 (as many as arrived).

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -49,7 +50,7 @@ void AdapterMenu::rebuild(int connectedDevices) {
         group_->removeAction(old);
         old->deleteLater();
     }
-    int matched = 0;
+    std::vector<WDU_DEVICE_HANDLE> handles;
     for (int i = 1; i <= connectedDevices; ++i) {
         // Only to read its serial: what the windows show stays the settled
         // adapter's.
@@ -57,23 +58,23 @@ void AdapterMenu::rebuild(int connectedDevices) {
         host_->ChooseActiveDevice(i);
         std::array<uint8_t, 10> descriptor{};
         const uint32_t received = ReadSerial(descriptor.data());
-        const QString caption =
-            QStringLiteral("SN ") + adapter::serialFromDescriptor(descriptor.data(), received);
-        QAction* item = addItem(caption, i);
-        if (isChosen(caption)) {
-            item->setChecked(true);
-            matched = i;
-        }
+        addItem(QStringLiteral("SN ") + adapter::serialFromDescriptor(descriptor.data(), received),
+                i);
+        handles.push_back(adapter::activeHandle());
     }
+    const int settled = connectedDevices > 0 ? settledPosition(handles) : 0;
     if (connectedDevices <= 0) {
         hDevice = nullptr;
-    } else if (matched) {
-        // The picked adapter's number read whole now: it is known by it when
-        // it is plugged in again.
-        if (const QString caption = items().at(matched - 1)->text();
-            picked_ && caption.size() == kWholeCaption)
-            SelectedAdapterCaption = caption;
-        host_->ChooseActiveDevice(matched);
+    } else if (settled) {
+        QAction* item = items().at(settled - 1);
+        item->setChecked(true);
+        if (picked_) {
+            keepPicked(handles[static_cast<std::size_t>(settled - 1)]);
+            // The picked adapter's number read whole now: it is known by it
+            // when it is plugged in again. A cut one names no adapter.
+            if (item->text().size() == kWholeCaption) SelectedAdapterCaption = item->text();
+        }
+        host_->ChooseActiveDevice(settled);
     } else if (picked_) {
         // The user's adapter is gone: no other takes its place unasked.
         adapter::chooseNoDevice(*host_);
@@ -86,13 +87,36 @@ void AdapterMenu::rebuild(int connectedDevices) {
     }
 }
 
-bool AdapterMenu::isChosen(const QString& caption) const {
-    if (!picked_) return caption == SelectedAdapterCaption;
-    // A caption with fewer than four serial characters (a descriptor that
-    // did not come whole) names no adapter: only the picked one's handle does.
-    const WDU_DEVICE_HANDLE handle = adapter::activeHandle();
-    if (handle && handle == pickedHandle_) return true;
-    return caption.size() == kWholeCaption && caption == SelectedAdapterCaption;
+int AdapterMenu::settledPosition(const std::vector<WDU_DEVICE_HANDLE>& handles) const {
+    const int count = static_cast<int>(handles.size());
+    const QList<QAction*> list = items();
+    const auto caption = [&list](int i) { return list.at(i)->text(); };
+    if (!picked_) {
+        int matched = 0;
+        for (int i = 0; i < count; ++i)
+            if (caption(i) == SelectedAdapterCaption) matched = i + 1;
+        return matched;
+    }
+    // The picked adapter stays while it is plugged in.
+    if (pickedHandle_)
+        for (int i = 0; i < count; ++i)
+            if (handles[static_cast<std::size_t>(i)] == pickedHandle_) return i + 1;
+    // The picked adapter is gone. A caption with fewer than four serial
+    // characters (a descriptor that did not come whole) names no adapter,
+    // and one that was plugged in already when it went is another adapter.
+    const std::optional<uint64_t> gone = adapter::plugsAtWatchedUnplug();
+    if (!gone || SelectedAdapterCaption.size() != kWholeCaption) return 0;
+    for (int i = 0; i < count; ++i)
+        if (caption(i) == SelectedAdapterCaption &&
+            adapter::plugNumberOf(handles[static_cast<std::size_t>(i)]) > *gone)
+            return i + 1;
+    return 0;
+}
+
+void AdapterMenu::keepPicked(WDU_DEVICE_HANDLE handle) {
+    if (handle == pickedHandle_) return;
+    pickedHandle_ = handle;
+    adapter::watchUnplug(handle);
 }
 
 void AdapterMenu::selectFirstAdapter() {
@@ -116,5 +140,6 @@ void AdapterMenu::mnuDeviceClick(QAction* item) {
     SelectedAdapterCaption = caption;
     picked_ = true;
     pickedHandle_ = adapter::activeHandle();
+    adapter::watchUnplug(pickedHandle_);
     adapter::settleActiveAdapter();
 }

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <vector>
+
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -26,11 +28,15 @@ class AdapterMenu {
     QList<QAction*> items() const;
 
     // Replaces the items by one per adapter: selects each in turn to read its
-    // serial number, then selects again the one whose caption was chosen last.
-    // Without it: while the user has picked no item, the first, which then
-    // counts as chosen; once the user has picked one, none, so that nothing
-    // the user sends goes to an adapter the user did not pick. No adapter: no
-    // active one.
+    // serial number, then settles on the adapter the user picked, known by
+    // its handle while it stays plugged in, whatever captions others show. Once
+    // the adapter the user picked is unplugged, only one plugged in after it
+    // whose number reads as the picked caption is taken for it come back
+    // (nothing else tells them apart), and none else: nothing the user sends
+    // goes to an adapter the user did not pick. While the user has picked no
+    // item, the last item whose caption is the one chosen last, or else the
+    // first.
+    // No adapter: no active one.
     void rebuild(int connectedDevices);
     // Start-up with adapters reported already: under the list mutex the list
     // head becomes the active entry when there is none, the first adapter is
@@ -43,9 +49,11 @@ class AdapterMenu {
 
   private:
     QAction* addItem(const QString& caption, int tag);
-    // Whether the adapter just selected in a rebuild, whose item has this
-    // caption, is the one chosen last.
-    bool isChosen(const QString& caption) const;
+    // The list position (1-based) the rebuild settles on, from the handles
+    // its passing choices found at each position; 0 for none.
+    int settledPosition(const std::vector<WDU_DEVICE_HANDLE>& handles) const;
+    // The picked adapter, known from now on by this handle.
+    void keepPicked(WDU_DEVICE_HANDLE handle);
 
     QMenu* menu_;
     int fixedItems_;
@@ -53,7 +61,7 @@ class AdapterMenu {
     QActionGroup* group_;
     // The user has picked an adapter item, and the adapter picked while it
     // stays plugged in (a replugged adapter has a new handle, and is known
-    // again by its caption alone).
+    // again by its caption alone, then by its new handle).
     bool picked_ = false;
     WDU_DEVICE_HANDLE pickedHandle_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "common/dialogs/about_box.h"
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/frames.h"
 #include "common/adapter/transfer.h"
 #include "platform/ui/url_opener.h"
@@ -77,7 +78,9 @@ void TAboutBox::showEvent(QShowEvent* event) {
 
 void TAboutBox::FormShow() {
     Version->setText(QStringLiteral("Software Version:  ") + QStringLiteral(LINTARA_VERSION));
-    if (adapter::deviceCount() == 0) return;
+    // Only the adapter in use is asked: with adapters listed and none in use
+    // (the one picked is gone) the box opens as with none.
+    if (!adapter::activeHandle()) return;
     std::array<uint8_t, 2> reply{};
     // Only the adapter's answer is its revision: without it (nothing came)
     // the label keeps what it showed.

@@ -3,6 +3,7 @@
 #include "spi/core/main.h"
 
 #include "common/adapter/adapter_menu.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/frames.h"
 #include "common/adapter/spi_frames.h"
 #include "common/adapter/transfer.h"
@@ -103,7 +104,9 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
 }
 
 void TfrmMain::GetHardwareStatus() {
-    if (adapter::deviceCount() == 0) return;
+    // Only an adapter in use is asked: a choice that found none, adapters
+    // listed or not, leaves the supplies as they are shown.
+    if (!adapter::activeHandle()) return;
     std::array<uint8_t, 2> revision{};
     // Byte 0 is the adapter's revision once it came; nothing is none.
     if (!transfer::query(frames::simple(cmdGetFirmwareRevision), revision).answered ||

@@ -1,6 +1,7 @@
 #include "spi/core/spi_config.h"
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/spi_frames.h"
 #include "common/adapter/transfer.h"
 #include "platform/widgets/html_radio_group.h"
@@ -109,7 +110,8 @@ void TfrmConfig::showEvent(QShowEvent* event) {
 }
 
 void TfrmConfig::FormShow() {
-    if (adapter::deviceCount() == 0) return;
+    // As with no adapter while none is in use (the one picked is gone).
+    if (!adapter::activeHandle()) return;
     std::array<uint8_t, 1> reply{};
     // A reply that did not come leaves the selection as it was.
     if (!transfer::query(frames::simple(cmdGetSPIConfig), reply).answered) return;

@@ -43,6 +43,7 @@ class LintaraView : public LinkFixture {
         return a;
     }
     void openSettingDialog() { window->BitRate->trigger(); }
+    void closeSettingDialog() { delete frmBitrate; }
     // The I2C Frequency dialog shows a's rate (none: the program's 100 kHz).
     void expectDialogShows(const emu::Adapter* a, const std::string& at) {
         ASSERT_NE(frmBitrate, nullptr) << at;
@@ -74,3 +75,4 @@ class LintaraView : public LinkFixture {
 INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, AdapterView, LintaraView);
 INSTANTIATE_TYPED_TEST_SUITE_P(Lintara, AdapterChoice, LintaraView);
 ADAPTER_VIEW_PLUG_BESIDE_CASES(Lintara, LintaraView);
+ADAPTER_CHOICE_CAPTION_CASES(Lintara, LintaraView);

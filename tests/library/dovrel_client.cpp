@@ -117,12 +117,11 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
     return run;
 }
 
-bool eventually(const std::function<bool()>& condition) {
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
     using namespace std::chrono_literals;
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!condition() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(10ms);
-    }
     return condition();
 }
 

@@ -4,6 +4,7 @@
 
 #include "library/include/dovrel.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,9 +65,12 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const std::string& path, const std::vector<std::string>& arguments = {});
 
-// Polls until the condition holds; false after about five seconds. Only for
-// what the real USB path delivers on its own threads.
-bool eventually(const std::function<bool()>& condition);
+// Polls until the condition holds; false after about five seconds, or after
+// the bound given (room for a busy machine where a case waits for the kit's
+// thread to list adapters again and again). Only for what the real USB path
+// delivers on its own threads.
+bool eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds bound = std::chrono::seconds(5));
 
 // The threads of this process now, less those already on their way out.
 int threadCount();

@@ -32,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 
 // GET_DESCRIPTOR, string 3, language 0x0409, 10 bytes.
 const std::vector<uint8_t> kSerialRequest = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
+// How long a case waits for the kit's thread to list a change: far beyond
+// what it takes, for a busy machine.
+constexpr auto kListingRoom = 30s;
 const std::string kSerialFailed = "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n";
 
 // The fakes outlive the library's unload, also when a test stops early.
@@ -278,7 +281,9 @@ TEST_F(DovrelLink, AnAdapterPluggedInLeavesTheChosenOneActive) {
         // Calls from the client's thread all the while the kit's thread
         // lists the newcomer and reads its serial number.
         int elsewhere = 0;
-        const auto deadline = Clock::now() + 5s;
+        // Room for a busy machine: the answers decide, not how long the
+        // kit's thread takes to list the newcomer.
+        const auto deadline = Clock::now() + kListingRoom;
         while (api().GetNumberOfDevices() != listed && Clock::now() < deadline)
             elsewhere += api().GetFirmwareRevision() != 0x17;
         ASSERT_EQ(api().GetNumberOfDevices(), listed);
@@ -302,11 +307,11 @@ TEST_F(DovrelLink, AnAdapterPluggedInLeavesTheChosenOneActive) {
     }
 
     chosen.bridge.unplug();
-    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }));
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }, kListingRoom));
     EXPECT_EQ(api().GetFirmwareRevision(), 255);
     // Plugged in again, the chosen adapter is active again.
     ASSERT_TRUE(chosen.bridge.plug());
-    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }));
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }, kListingRoom));
     EXPECT_EQ(serials(), (std::vector<int32_t>{42, 99, 17}));
     EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
     for (const auto& fake : fakes) {
@@ -402,6 +407,78 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const dovrel_test::Api& a) { EXPECT_EQ(a.SelectBySerialNumber(99), 0); },
                    false}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// 17 active (the first at load), 42 listed beside it; the client selects 17
+// or never selects. Unplugging 42 changes nothing for the client, twice: its
+// calls reach 17, and 42 plugged in again does not take them either.
+class DovrelOtherUnplugged : public DovrelLink, public testing::WithParamInterface<bool> {};
+
+TEST_P(DovrelOtherUnplugged, UnpluggingAnAdapterNotActiveChangesNothing) {
+    const bool selects = GetParam();
+    Fake& active = add(0x2004, u"0017", 0x17);
+    Fake& other = add(0x2001, u"0042", 0x42);
+    ASSERT_TRUE(active.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    api().ShowDLLErrorMessages(0);
+    if (selects) {
+        ASSERT_EQ(api().SelectBySerialNumber(17), 1);
+    }
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(other.bridge.plug());
+        ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }, kListingRoom));
+        other.bridge.unplug();
+        ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }, kListingRoom));
+        EXPECT_EQ(serials(), std::vector<int32_t>{17});
+        EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    }
+    EXPECT_EQ(other.adapter.frameCount(), 0u);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, DovrelOtherUnplugged, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Selected" : "NeverSelected");
+                         });
+
+// A client's choice lasts until ShutdownProcedure, or the unload without it:
+// the library loaded again lists 17 active as at any load, and once 17 is
+// unplugged the next adapter plugged in takes over, as for a client that
+// never selected.
+class DovrelChoiceEnds : public DovrelLink, public testing::WithParamInterface<bool> {};
+
+TEST_P(DovrelChoiceEnds, AtShutdownAndAtUnload) {
+    const bool shutsDown = GetParam();
+    Fake& chosen = add(0x2004, u"0017", 0x17);
+    Fake& newcomer = add(0x2001, u"0042", 0x42);
+    ASSERT_TRUE(chosen.bridge.plug());
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(library.load());
+        ASSERT_EQ(api().GetNumberOfDevices(), 1);
+        ASSERT_EQ(api().SelectBySerialNumber(17), 1);
+        if (shutsDown) api().ShutdownProcedure();
+        library.unload();
+    }
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    api().ShowDLLErrorMessages(0);
+    chosen.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 0; }, kListingRoom));
+    ASSERT_TRUE(newcomer.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }, kListingRoom));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x42);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, DovrelChoiceEnds, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ShutdownThenUnload" : "UnloadAlone");
+                         });
 
 // A selection that fails with no adapter active chooses the number asked
 // for: another adapter plugged in is listed but not active, the one asked for

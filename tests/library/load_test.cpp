@@ -119,19 +119,32 @@ TEST_F(DovrelLoad, AFirstCallAfterTheWaitStillListsTheAdaptersPresent) {
 }
 
 TEST_F(DovrelLoad, AnAdapterPluggedDuringTheWaitEndsIt) {
-    ASSERT_TRUE(library.load());
-    std::thread plugger([&] {
-        std::this_thread::sleep_for(300ms);
-        a17.bridge.plug();
-    });
-    const auto calling = Clock::now();
-    const int32_t count = api().GetNumberOfDevices();
-    const auto returned = Clock::now();
-    plugger.join();
-    EXPECT_EQ(count, 1);
-    EXPECT_LT(returned - calling, 2s);
-    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
-    api().ShutdownProcedure();
+    // The wait ends 2 s after the load at the latest: a call that returns
+    // sooner with the adapter listed was ended by its attach. A machine so
+    // busy that the attach comes after the wait rightly gets the deadline;
+    // another round gives it room. A wait the attach does not end never
+    // returns sooner, whatever the round.
+    bool endedByTheAttach = false;
+    for (int round = 1; round <= 5 && !endedByTheAttach; ++round) {
+        SCOPED_TRACE(round);
+        const auto loading = Clock::now();
+        ASSERT_TRUE(library.load());
+        std::thread plugger([&] {
+            std::this_thread::sleep_for(300ms);
+            a17.bridge.plug();
+        });
+        const int32_t count = api().GetNumberOfDevices();
+        const auto returned = Clock::now();
+        plugger.join();
+        endedByTheAttach = count == 1 && returned - loading < 2s;
+        if (count == 1) {
+            EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+        }
+        api().ShutdownProcedure();
+        library.unload();
+        a17.bridge.unplug();
+    }
+    EXPECT_TRUE(endedByTheAttach);
 }
 
 TEST_F(DovrelLoad, LoadPlugUnplugAndUnloadManyTimesWithAndWithoutShutdown) {
@@ -366,12 +379,29 @@ std::chrono::milliseconds since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
-// Polls for longer than eventually(): across a held request's time-out.
-bool within(std::chrono::seconds bound, const std::function<bool()>& condition) {
-    const auto end = Clock::now() + bound;
-    while (!condition() && Clock::now() < end)
-        std::this_thread::sleep_for(10ms);
-    return condition();
+// A held serial-number request gives up 4 seconds after it was made: timed
+// from the moment the adapter is seen holding it, so that a request that
+// gave up only after 8 seconds exceeds the bound; the 3 seconds left are a
+// busy machine's room. Timed from before the plug, it never gives up sooner.
+// The adapter is then listed without a number.
+TEST_F(DovrelLoad, AHeldSerialNumberRequestGivesUpAfterFourSeconds) {
+    ASSERT_TRUE(a17.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    api().ShowDLLErrorMessages(0);
+    a42.adapter.holdStringRequests(true);
+    const auto plugging = Clock::now();
+    ASSERT_TRUE(a42.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return a42.adapter.stringRequestHeld(); }, 20s));
+    const auto held = Clock::now();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }, 20s));
+    EXPECT_LT(since(held), 7s) << since(held).count() << " ms";
+    EXPECT_GE(since(plugging), 3900ms) << since(plugging).count() << " ms";
+    EXPECT_EQ(serials(), (std::vector<int32_t>{17, -1}));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    a42.adapter.holdStringRequests(false);
+    api().ShutdownProcedure();
+    library.unload();
 }
 
 TEST_F(DovrelLoad, AShutdownEndsSoonAfterAnAdapterThatHoldsItsSerialNumberBack) {
@@ -409,7 +439,8 @@ TEST_F(DovrelLoad, AShutdownWaitsForOneHeldSerialNumberRequestAtMost) {
     // The first attach ends when its request gives up (the adapter listed
     // without a number); the second begins at once, with the first again.
     api().ShowDLLErrorMessages(0);
-    ASSERT_TRUE(within(20s, [&] { return api().GetNumberOfDevices() == 2; }));
+    // Polled across a held request's time-out.
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 2; }, 20s));
     EXPECT_LT(since(plugged), kCloseBound)
         << "the first request gave up after " << since(plugged).count() << " ms";
     const auto start = Clock::now();

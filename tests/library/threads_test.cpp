@@ -60,7 +60,9 @@ TEST_F(DovrelThreads, AClientCallsWhileTheKitThreadListsAdaptersComingAndGoing) 
             else
                 other.bridge.unplug();
             int wrong = 0;
-            const auto deadline = Clock::now() + 5s;
+            // Room for a busy machine: the calls' answers decide, not how
+            // long the kit's thread takes to list the change.
+            const auto deadline = Clock::now() + 30s;
             while (api().GetNumberOfDevices() != listed && Clock::now() < deadline) {
                 wrong += api().SelectBySerialNumber(17) != 1;
                 wrong += api().GetFirmwareRevision() != 0x17;

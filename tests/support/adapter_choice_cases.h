@@ -9,13 +9,25 @@
 //   - while the user has picked none (the first adapter taken at start), the
 //     adapter left, or the next one plugged in, takes over, and the window
 //     shows its state.
+//   - the adapter in use is known by itself while it stays plugged in,
+//     whatever caption another one shows ("SN " and the first four
+//     characters of its serial number, or "SN " alone when they did not
+//     come); once the picked one is unplugged, only an adapter plugged in
+//     after it with its caption is taken for it come back
+//     (ADAPTER_CHOICE_CAPTION_CASES below);
+//   - while none is in use, the windows that ask the adapter when they open
+//     (About, the setting dialog) open as with no adapter, asking none.
 // Written once; each program instantiates the cases with the fixture of
 // adapter_view_cases.h (startOnA, newAdapter, expectOwnState, window,
-// itemText, responder, settle, activeAdapter, chooseAdapter, adapters).
+// itemText, responder, settle, activeAdapter, chooseAdapter, adapters,
+// openSettingDialog, expectDialogShows) and closeSettingDialog().
 
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/refresh_queue.h"
+#include "platform/driverkit/driverkit_source.h"
 #include "platform/ui/status_html.h"
 #include "tests/emulator/emulated_device.h"
+#include "tests/support/about_firmware.h"
 #include "tests/support/adapter_bench.h"
 #include "tests/support/on_adapter_a.h"
 #include "tests/ui/qt_print.h"
@@ -24,8 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 template <typename P> class AdapterChoice : public OnAdapterA<P> {
   protected:
@@ -40,10 +57,15 @@ template <typename P> class AdapterChoice : public OnAdapterA<P> {
         emu::unplug(a);
         this->settle();
     }
-    // The item of the adapter is the checked one; none checked for null.
-    void expectChecked(const std::shared_ptr<emu::Adapter>& a, const std::string& at) {
+    // The item of the adapter is the checked one; none checked for null. Its
+    // caption: "SN " and the first four characters of the serial number, or
+    // the one given (a number that was not read).
+    void expectChecked(const std::shared_ptr<emu::Adapter>& a, const std::string& at,
+                       const std::optional<QString>& shown = std::nullopt) {
         const QString caption =
-            a ? QStringLiteral("SN ") + QString::fromStdU16String(a->serial()) : QString();
+            shown ? *shown
+            : a   ? QStringLiteral("SN ") + QString::fromStdU16String(a->serial()).left(4)
+                  : QString();
         QString checked;
         for (QAction* item : this->window->adapterItems())
             if (item->isChecked()) checked = item->text().remove(QLatin1Char('&'));
@@ -60,11 +82,12 @@ template <typename P> class AdapterChoice : public OnAdapterA<P> {
         expectChecked(nullptr, at);
     }
     // The window shows a in use: detected, its supplies and its own state.
-    void expectShows(const std::shared_ptr<emu::Adapter>& a, const std::string& at) {
+    void expectShows(const std::shared_ptr<emu::Adapter>& a, const std::string& at,
+                     const std::optional<QString>& shown = std::nullopt) {
         EXPECT_EQ(this->itemText(Window::sbHardware), html("clGreen", "Hardware Detected")) << at;
         EXPECT_EQ(this->window->mnu3VPower->isChecked(), a->supply3V3On()) << at;
         this->expectOwnState(*a, at);
-        expectChecked(a, at);
+        expectChecked(a, at, shown);
     }
 
     // The user's next command, the 3.3 V supply switched on: it reaches
@@ -206,6 +229,261 @@ TYPED_TEST_P(AdapterChoice, AnAdapterWhoseNumberDidNotComeIsNeverTakenForThePick
     this->expectSupplySwitchReaches(b, "B back, known by its number");
 }
 
+// With adapters listed and none in use (the picked one unplugged, A left),
+// and with no adapter at all: About and the setting dialog open as with no
+// adapter, without a frame to any adapter and without a message; the user's
+// next command still fails with the transport's message. Twice each.
+TYPED_TEST_P(AdapterChoice, WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse) {
+    auto b = this->newAdapter(u"0002");
+    this->plug(b);
+    this->choose(b);
+    this->unplug(b);
+    for (const char* state : {"adapters listed, none in use", "no adapter"}) {
+        if (std::string(state) == "no adapter") this->unplug(this->a_);
+        for (int round = 1; round <= 2; ++round) {
+            const std::string at = std::string(state) + ", round " + std::to_string(round);
+            for (const auto& x : this->adapters)
+                x->clearLog();
+            this->responder.clear();
+            EXPECT_EQ(::aboutFirmware(this->responder, *this->window->AboutItem),
+                      QStringLiteral("Firmware Version:"))
+                << at;
+            this->openSettingDialog();
+            this->expectDialogShows(nullptr, at);
+            this->closeSettingDialog();
+            for (const auto& x : this->adapters)
+                EXPECT_TRUE(x->frames().empty())
+                    << at << ": a frame reached SN "
+                    << QString::fromStdU16String(x->serial()).toStdString();
+            EXPECT_TRUE(this->responder.messageTexts().isEmpty())
+                << at << ": " << this->responder.messageTexts().join(u'|').toStdString();
+            this->expectShowsNone(at);
+            this->expectSupplySwitchReaches(nullptr, at);
+        }
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AdapterChoice, APickedAdapterUnpluggedLeavesNoneInUseUntilItIsBack,
                             WithNonePickedTheNextAdapterTakesOver,
-                            AnAdapterWhoseNumberDidNotComeIsNeverTakenForThePickedOne);
+                            AnAdapterWhoseNumberDidNotComeIsNeverTakenForThePickedOne,
+                            WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse);
+
+// Adapters whose captions read alike, the one picked unplugged and plugged
+// back, and serial-number reads that fail at a rebuild, one case a row: each
+// step names an adapter and, after it, the adapter in use ('-' none, ' ' not
+// checked at that step). A starts in use, unpicked; B is "0002"; C is
+// "000299" and D "0002", both "SN 0002" in the menu; E "0005" stands for any
+// other adapter. After each checked step the
+// window shows that adapter in use, its item (at its own list position)
+// checked, and the user's 3.3 V switch reaches it alone; with none, nothing
+// is checked and the switch reaches no adapter.
+struct CaptionStep {
+    enum Kind {
+        Plug,
+        Unplug,
+        Pick,        // the user picks the adapter's own item
+        SerialFails, // its serial-number request fails from now on
+        SerialReads, // and answers again
+        Hold,        // the refreshes wait (a box open, a transfer running)...
+        Release,     // ...and run now
+    } kind;
+    char who;   // 'A' to 'E'; unused for Hold and Release
+    char inUse; // after the step
+};
+
+struct CaptionCase {
+    const char* name;
+    std::vector<CaptionStep> steps;
+};
+
+inline std::vector<CaptionCase> captionCases() {
+    using S = CaptionStep;
+    return {
+        // C plugged in beside the picked B, B unplugged and back twice.
+        {"TwinPluggedInBesideThePick",
+         {{S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Plug, 'C', 'B'},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'},
+          {S::Unplug, 'C', 'B'}}},
+        // Both plug orders of two adapters alike, the first or the second of
+        // them picked.
+        {"TwinFirstThenPickTheSecond",
+         {{S::Plug, 'D', 'A'},
+          {S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Plug, 'E', 'B'},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'},
+          {S::Unplug, 'D', 'B'},
+          {S::Plug, 'D', 'B'}}},
+        {"PickTheFirstThenTwin",
+         {{S::Plug, 'B', 'A'},
+          {S::Plug, 'D', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Unplug, 'D', 'B'},
+          {S::Plug, 'D', 'B'},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'}}},
+        // Nothing tells C from B once B is gone: C plugged in then is B
+        // come back, and is known by itself from then on.
+        {"TwinPluggedInAfterThePickWent",
+         {{S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'C', 'C'},
+          {S::Plug, 'B', 'C'},
+          {S::Unplug, 'C', '-'},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'}}},
+        // B back, then a rebuild that cannot read its number: B stays, by
+        // its new handle, twice.
+        {"PickBackThenItsNumberNotRead",
+         {{S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'},
+          {S::SerialFails, 'B', ' '},
+          {S::Plug, 'E', 'B'},
+          {S::Unplug, 'E', 'B'},
+          {S::SerialReads, 'B', ' '},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'},
+          {S::SerialFails, 'B', ' '},
+          {S::Plug, 'E', 'B'},
+          {S::SerialReads, 'B', ' '},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'}}},
+        // The number not read before B's first unplug: "SN " never becomes
+        // the picked caption, so B is known by its number when it is back.
+        {"PickNotReadBeforeItsFirstUnplug",
+         {{S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::SerialFails, 'B', ' '},
+          {S::Plug, 'E', 'B'},
+          {S::SerialReads, 'B', ' '},
+          {S::Unplug, 'B', '-'},
+          {S::Plug, 'B', 'B'}}},
+        // B back with its number not read: not known ("SN " names no
+        // adapter) until a later rebuild reads it whole.
+        {"PickBackWithItsNumberReadLater",
+         {{S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Unplug, 'B', '-'},
+          {S::SerialFails, 'B', ' '},
+          {S::Plug, 'B', '-'},
+          {S::SerialReads, 'B', ' '},
+          {S::Plug, 'E', 'B'}}},
+        // The refreshes held while the adapters change: what counts is
+        // whether C came before or after B went, not when the menu heard.
+        {"TwinPluggedInThenPickUnpluggedUnderHeldRefreshes",
+         {{S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Hold, ' ', ' '},
+          {S::Plug, 'C', ' '},
+          {S::Unplug, 'B', ' '},
+          {S::Release, ' ', '-'},
+          {S::Plug, 'B', 'B'}}},
+        {"PickUnpluggedThenTwinPluggedInUnderHeldRefreshes",
+         {{S::Plug, 'B', 'A'},
+          {S::Pick, 'B', 'B'},
+          {S::Hold, ' ', ' '},
+          {S::Unplug, 'B', ' '},
+          {S::Plug, 'C', ' '},
+          {S::Release, ' ', 'C'}}},
+    };
+}
+
+inline void PrintTo(const CaptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+template <typename P>
+class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterface<CaptionCase> {
+  protected:
+    void run() {
+        std::map<char, std::shared_ptr<emu::Adapter>> by = {{'A', this->a_}};
+        const std::pair<char, const char16_t*> others[] = {
+            {'B', u"0002"}, {'C', u"000299"}, {'D', u"0002"}, {'E', u"0005"}};
+        for (const auto& [name, serial] : others)
+            by[name] = this->newAdapter(serial);
+        std::vector<char> listed = {'A'}; // the kit's list, in plug order
+        std::vector<char> unread;         // whose serial-number request fails
+        std::optional<adapter::BusyScope> held;
+        const auto settle = [&] {
+            if (held)
+                driverkit::waitIdle();
+            else
+                this->settle();
+        };
+        int n = 0;
+        for (const CaptionStep& step : this->GetParam().steps) {
+            const std::string at = "step " + std::to_string(++n);
+            const auto& x = step.who == ' ' ? nullptr : by.at(step.who);
+            switch (step.kind) {
+            case CaptionStep::Plug:
+                emu::plug(x);
+                listed.push_back(step.who);
+                settle();
+                break;
+            case CaptionStep::Unplug:
+                emu::unplug(x);
+                std::erase(listed, step.who);
+                settle();
+                break;
+            case CaptionStep::Pick: {
+                const auto it = std::find(listed.begin(), listed.end(), step.who);
+                this->window->adapterItems().at(it - listed.begin())->trigger();
+                settle();
+                break;
+            }
+            case CaptionStep::SerialFails:
+                x->setStringRequestsFail(true);
+                unread.push_back(step.who);
+                break;
+            case CaptionStep::SerialReads:
+                x->setStringRequestsFail(false);
+                std::erase(unread, step.who);
+                break;
+            case CaptionStep::Hold:
+                held.emplace();
+                break;
+            case CaptionStep::Release:
+                held.reset();
+                this->settle();
+                break;
+            }
+            if (step.inUse == ' ') continue;
+            if (step.inUse == '-') {
+                this->expectShowsNone(at + ": none in use");
+                this->expectSupplySwitchReaches(nullptr, at + ": none in use");
+                continue;
+            }
+            const auto& inUse = by.at(step.inUse);
+            const std::string who = at + ": " + std::string(1, step.inUse) + " in use";
+            const bool read = std::find(unread.begin(), unread.end(), step.inUse) == unread.end();
+            this->expectShows(inUse, who,
+                              read ? std::nullopt : std::optional(QStringLiteral("SN ")));
+            const auto position =
+                std::find(listed.begin(), listed.end(), step.inUse) - listed.begin();
+            for (QAction* item : this->window->adapterItems())
+                if (item->isChecked()) EXPECT_EQ(item->data().toInt(), position + 1) << who;
+            this->expectSupplySwitchReaches(inUse, who);
+        }
+    }
+};
+
+inline std::string captionCaseName(const testing::TestParamInfo<CaptionCase>& info) {
+    return info.param.name;
+}
+
+#define ADAPTER_CHOICE_CAPTION_CASES(Program, P)                                                   \
+    using Program##CaptionChoice = CaptionChoice<P>;                                               \
+    TEST_P(Program##CaptionChoice, TheAdapterInUseIsKnownByItselfAndThePickBackByItsCaption) {     \
+        this->run();                                                                               \
+    }                                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Program, Program##CaptionChoice, testing::ValuesIn(captionCases()),   \
+                             captionCaseName)

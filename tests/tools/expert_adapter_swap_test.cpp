@@ -6,7 +6,9 @@
 #include "tests/tools/expert_fixture.h"
 
 #include "common/adapter/status.h"
+#include "common/expert/runner.h"
 #include "i2c/tools/universal_iii.h"
+#include "platform/driverkit/driverkit_source.h"
 
 #include <QLineEdit>
 
@@ -69,6 +71,47 @@ TEST_F(LintaraAdapterSwap, ARunEndedByItsAdapterGoingKeepsItsFirstFailureShown) 
                   QStringList{QString::fromLatin1(adapter::kAdapterReplaced)});
         EXPECT_EQ(shownStatus(), statusText(stSentWithNoAck));
         EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+        EXPECT_EQ(activeAdapter(), other);
+        running = other;
+        other = newAdapter(next);
+        emu::plug(other);
+        settle();
+        ASSERT_EQ(activeAdapter(), running);
+    }
+}
+
+// A continuous run whose passes send nothing (their messages empty) and
+// whose adapter goes while events run after the first pass, another adapter
+// taking over: the run ends as when its adapter fails, with status 255 (no
+// message sent gave it another), the failure's one message and its status
+// shown. Twice in a row.
+TEST_F(LintaraAdapterSwap, ARunReplacedBeforeAnyFrameEndsWithTheFailureStatus) {
+    std::shared_ptr<emu::Adapter> running = adapter;
+    auto other = newAdapter(u"0002");
+    emu::plug(other);
+    settle();
+    ASSERT_EQ(activeAdapter(), running);
+    for (const std::u16string next : {u"0003", u"0004"}) {
+        SCOPED_TRACE(next == u"0003" ? "first run" : "second run");
+        responder.clear();
+        running->clearLog();
+        other->clearLog();
+        int passes = 0;
+        const expert::RunOutcome outcome = expert::runContinuously(
+            [&] {
+                if (++passes == 1) {
+                    emu::unplug(running);
+                    driverkit::waitIdle();
+                }
+                return expert::RunOutcome{std::nullopt, true, false};
+            },
+            [&] { return passes < 100; });
+        EXPECT_EQ(outcome.status, std::optional<uint8_t>(stHardwareNotDetected));
+        EXPECT_FALSE(outcome.completed);
+        EXPECT_LT(passes, 100) << "the run went on with the other adapter";
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{QString::fromLatin1(adapter::kAdapterReplaced)});
+        EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
         EXPECT_EQ(activeAdapter(), other);
         running = other;
         other = newAdapter(next);
