@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -320,5 +322,107 @@ TEST_F(FileSave, AProducerThatThrowsLeavesNothingBeside) {
                      std::bad_alloc);
         EXPECT_EQ(contents(f), "old");
         EXPECT_EQ(namesIn(path("")), 1u);
+    }
+}
+
+// Another user's file the saver may write, however it is reached: in a
+// folder open to all whose files only their owners may replace, through a
+// link, with a second name, under the longest name the folder takes. Each is
+// refused before its data is produced and stays whole, its owner's, with
+// its names; so is the saver's own file in a group not theirs, and the
+// saver's own file in their own group saves and stays theirs.
+TEST_F(FileSave, AnotherUsersFileIsRefusedHoweverItIsReached) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
+    constexpr uid_t kDaemon = 1;
+    struct Place {
+        const char* name;
+        mode_t folderMode;
+        std::string file; // in the folder "real"
+        bool throughLink; // saved as "link.bin", which names the file
+        bool secondName;  // the file is also "other.bin"
+    };
+    const std::string longest(NAME_MAX, 'n');
+    const Place places[] = {
+        {"aFolderOpenToAll", 0777, "theirs.bin", false, false},
+        {"aStickyFolder", 01777, "theirs.bin", false, false},
+        {"throughALink", 0777, "theirs.bin", true, false},
+        {"withASecondName", 0777, "theirs.bin", false, true},
+        {"theLongestName", 0777, longest, false, false},
+    };
+    std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    groups.resize(
+        static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    if (std::find(groups.begin(), groups.end(), kDaemon) != groups.end())
+        GTEST_SKIP() << "the saver would be in daemon's group";
+    struct Owner {
+        uid_t owner;
+        gid_t group;
+        const char* lost; // null where the save goes ahead
+    };
+    const Owner owners[] = {{kDaemon, kDaemon, "its owner"},
+                            {kNobody, kDaemon, "its group"},
+                            {kNobody, kNobody, nullptr}};
+    ::chmod(path("").c_str(), 0777);
+    for (const Place& p : places) {
+        for (const auto& [owner, group, lost] : owners) {
+            SCOPED_TRACE(testing::Message() << p.name << ", " << owner << ":" << group);
+            fs::remove_all(path("real"));
+            fs::remove(path("link.bin"));
+            fs::create_directory(path("real"));
+            ASSERT_EQ(::chmod(path("real").c_str(), p.folderMode), 0);
+            const fs::path file = path("real") / p.file;
+            put(file, "old");
+            ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+            ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+            if (p.secondName) fs::create_hard_link(file, path("real") / "other.bin");
+            if (p.throughLink) fs::create_symlink(file, path("link.bin"));
+            const fs::path saved = p.throughLink ? path("link.bin") : file;
+            const struct stat before = statOf(file);
+            const std::size_t names = namesIn(path("real"));
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                save_faults::Disarm disarm;
+                if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm);
+                    !cannot.empty())
+                    GTEST_SKIP() << cannot;
+                bool produced = false;
+                const auto error = saveFile(saved, [&produced](const TextSink& sink) {
+                    produced = true;
+                    sink("new");
+                });
+                disarm();
+                if (lost) {
+                    ASSERT_TRUE(error);
+                    EXPECT_EQ(error->message, "Cannot write \"" + saved.filename().string() +
+                                                  "\": " + lost +
+                                                  " cannot be kept (Operation not permitted)");
+                    EXPECT_FALSE(produced) << "refused only after the data was written";
+                    EXPECT_EQ(contents(file), "old");
+                    EXPECT_EQ(statOf(file).st_ino, before.st_ino);
+                    EXPECT_EQ(statOf(file).st_nlink, before.st_nlink);
+                } else {
+                    ASSERT_FALSE(error) << error->message;
+                    EXPECT_EQ(contents(file), "new");
+                }
+                EXPECT_EQ(statOf(file).st_uid, owner);
+                EXPECT_EQ(statOf(file).st_gid, group);
+                EXPECT_EQ(statOf(file).st_mode & 07777, 0666u);
+                EXPECT_EQ(namesIn(path("real")), names);
+                if (p.throughLink) {
+                    EXPECT_TRUE(fs::is_symlink(path("link.bin")));
+                }
+            }
+        }
+        // A new file there is the saver's, as any file they make.
+        SCOPED_TRACE(testing::Message() << p.name << ", a new file");
+        const fs::path made = path("real") / "new.bin";
+        save_faults::Disarm disarm;
+        if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm); !cannot.empty())
+            GTEST_SKIP() << cannot;
+        const auto error = saveFile(made, Bytes{'n', 'e', 'w'});
+        disarm();
+        ASSERT_FALSE(error) << error->message;
+        EXPECT_EQ(contents(made), "new");
+        EXPECT_EQ(statOf(made).st_uid, kNobody);
     }
 }

@@ -11,8 +11,11 @@
 #include "tests/tools/fault_table_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -161,4 +164,71 @@ TEST_P(LintaraAttributeSaves, KeepTheAclAndAttributes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LintaraAttributeSaves, save_faults::attributeRows(kWriters),
+                         [](const auto& info) { return save_faults::rowName(info); });
+
+// Exit with a second changed window open: the last window asks first, its
+// Yes saves into another user's file (or the saver's own in a group not
+// theirs), which is refused with the one line. The Exit stops there, twice
+// in a row: the program and both windows stay, changed, the other window
+// unasked, the file as it was.
+class LintaraOwnerRefusedAtExit : public LintaraSaveFaults {};
+
+TEST_P(LintaraOwnerRefusedAtExit, KeepsEveryWindow) {
+    const auto& [writer, fault] = GetParam();
+    clickMenu("mnuRAM_2K_bit");
+    const QPointer<MemoryPanel> other = qobject_cast<MemoryPanel*>(current());
+    ASSERT_FALSE(other.isNull());
+    other->mnuCheckerboard->trigger();
+    ASSERT_TRUE(other->changed());
+    const SavingWindow w = open(writer);
+    ASSERT_NE(w.window, nullptr);
+    ASSERT_FALSE(w.asking.empty());
+    const QPointer<QWidget> saving(w.window);
+    const int filterIndex = std::string(writer) == "eepromSaveAs" ? 2 : 1;
+    const int windows = int(window->mdiArea->subWindowList().size());
+    ASSERT_EQ(windows, 2);
+    fault.prepare(target(), QByteArrayLiteral("old contents\r\n"));
+    const save_faults::OnDisk old = save_faults::onDisk(target());
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "exit " << round);
+        responder.clear();
+        responder.queueAnswer(ui::Answer::Yes);
+        responder.queueFile(target(), filterIndex);
+        save_faults::Disarm disarm;
+        ASSERT_EQ(fault.arm(disarm), "");
+        window->mnuExit->trigger();
+        disarm();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(responder.messageTexts(),
+                  (QStringList{w.asking.front().question,
+                               save_faults::cannotWrite(target(), fault.why)}));
+        EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(responder.unexpected(), QStringList());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->mdiArea->subWindowList().size(), windows);
+        ASSERT_FALSE(saving.isNull());
+        ASSERT_FALSE(other.isNull());
+        EXPECT_TRUE(w.changed());
+        EXPECT_TRUE(other->changed());
+        EXPECT_EQ(save_faults::onDisk(target()), old);
+    }
+}
+
+namespace {
+
+const char* const kAskingWriters[] = {"eepromSaveAs", "expertSave", "userDeviceSaveAs"};
+
+std::vector<SaveFault> ownerFaults() {
+    std::vector<SaveFault> rows;
+    for (const SaveFault& f : save_faults::saveFaults())
+        if (f.why && std::string(f.why).find("cannot be kept") != std::string::npos)
+            rows.push_back(f);
+    return rows;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Writers, LintaraOwnerRefusedAtExit,
+                         ::testing::Combine(::testing::ValuesIn(kAskingWriters),
+                                            ::testing::ValuesIn(ownerFaults())),
                          [](const auto& info) { return save_faults::rowName(info); });
