@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -162,10 +163,11 @@ TEST_F(FlashPanel, RefusedFilesSendNothing) {
     EXPECT_EQ(panel->lblFileName->text(), "big.bin");
 }
 
-// Write All and Verify read the data file again: one that is gone since Open
-// is named with the reason it cannot be read, and one that is empty (at Open
-// or since) is no file to program or compare; neither sends a frame, and
-// Verify never reports success.
+// Write All and Verify read the data file again: one that is gone since Open,
+// or a folder in its place, is named with the reason it cannot be read (a
+// pipe or a device node there is in the open fault table), and one that is
+// empty (at Open or since) is no file to program or compare; neither sends a
+// frame, and Verify never reports success.
 TEST_F(FlashPanel, ADataFileGoneOrEmptyAtTheCommandSendsNothing) {
     attach(emu::spiFlash(2 * 1024 * 1024));
     TfrmLargeFlash* panel = openFlash();
@@ -182,6 +184,8 @@ TEST_F(FlashPanel, ADataFileGoneOrEmptyAtTheCommandSendsNothing) {
         {"Verify", "emptied", "Data file not specified"},
         {"Write All", "empty at Open", "Data file not specified"},
         {"Verify", "empty at Open", "Data file not specified"},
+        {"Write All", "a folder", "Cannot open \"data.bin\": Is a directory"},
+        {"Verify", "a folder", "Cannot open \"data.bin\": Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + ", " + c.change);
@@ -191,6 +195,8 @@ TEST_F(FlashPanel, ADataFileGoneOrEmptyAtTheCommandSendsNothing) {
         ASSERT_TRUE(panel->openDataFile(path));
         if (std::string_view(c.change) == "deleted") ASSERT_TRUE(QFile::remove(path));
         if (std::string_view(c.change) == "emptied") ASSERT_TRUE(QFile::resize(path, 0));
+        if (std::string_view(c.change) == "a folder")
+            ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
         const bool verify = std::string_view(c.command) == "Verify";
         const QString before = shown();
         responder.clear();
@@ -204,6 +210,7 @@ TEST_F(FlashPanel, ADataFileGoneOrEmptyAtTheCommandSendsNothing) {
         EXPECT_EQ(shown().toStdString(),
                   (verify ? status("clRed", "Verification not completed") : before).toStdString());
         QFile::remove(path);
+        QDir().rmdir(path);
     }
 }
 

@@ -86,6 +86,45 @@ TEST(AppSettings, APlainFileIsReadAndWrittenAsQSettingsKeepsIt) {
               QStringList{"Lintara.conf"});
 }
 
+// Another version may have written keys and groups this one never reads, and
+// the user may have kept the file to themselves; a second object (the user
+// device's recent files beside the main window) may write between the first
+// one's read and its write. Each write keeps all of that.
+TEST(AppSettings, AWriteKeepsTheOtherKeysGroupsAndTheFileMode) {
+    const ConfigFolder folder;
+    const QString path = AppSettings::fileName(QStringLiteral("Lintara"));
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QSettings plain(path, QSettings::NativeFormat);
+        plain.setValue(QStringLiteral("ShowSplash"), 1);
+        plain.setValue(QStringLiteral("Later"), QStringLiteral("kept"));
+        plain.setValue(QStringLiteral("Newer/Key"), 7);
+        plain.setValue(QStringLiteral("MRUS/mru1"), QStringLiteral("/a.def"));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        AppSettings main(QStringLiteral("Lintara"));
+        AppSettings mrus(QStringLiteral("Lintara"), QStringLiteral("MRUS"));
+        main.setValue(QStringLiteral("ShowSplash"), 0);
+        mrus.setValue(QStringLiteral("mru2"), QStringLiteral("/b.def"));
+        mrus.sync();
+        // Read back through an object made after the other one wrote.
+        const AppSettings again(QStringLiteral("Lintara"), QStringLiteral("MRUS"));
+        EXPECT_EQ(again.value(QStringLiteral("mru2")).toString(), "/b.def");
+    }
+    const QSettings written(path, QSettings::NativeFormat);
+    EXPECT_EQ(written.value(QStringLiteral("ShowSplash")).toInt(), 0);
+    EXPECT_EQ(written.value(QStringLiteral("Later")).toString(), "kept");
+    EXPECT_EQ(written.value(QStringLiteral("Newer/Key")).toInt(), 7);
+    EXPECT_EQ(written.value(QStringLiteral("MRUS/mru1")).toString(), "/a.def");
+    EXPECT_EQ(written.value(QStringLiteral("MRUS/mru2")).toString(), "/b.def");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"Lintara.conf"});
+}
+
 // A link to no file names the file to create, as for QSettings.
 TEST(AppSettings, ALinkToNoFileIsAbsentAndWritesTheFileItNames) {
     const ConfigFolder folder;
