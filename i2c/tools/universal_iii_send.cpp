@@ -216,8 +216,10 @@ void TfrmMessage::ContinuousSequence() {
         btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
     // A run stopped after a message sent with no Ack ends on that failure, as
     // Send All does, whether a failure or a Delay text that is no pause
-    // stopped it; a run that failed shows its failure already.
-    if (self && outcome && wentOnAfterAFailure(*outcome)) expert::showOutcome(*outcome);
+    // stopped it; a run that failed shows its failure already. A run that
+    // sent nothing leaves no earlier command's status either.
+    if (self && outcome && (!outcome->status || wentOnAfterAFailure(*outcome)))
+        expert::showOutcome(*outcome);
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {

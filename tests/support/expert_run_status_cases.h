@@ -5,7 +5,8 @@
 // after its frame: the bar shows the failed transfer whether the Send All
 // before went through or failed, the run stops at message 2 and the button
 // reads "Send Continuously" again. A whole run after a Send All that failed
-// shows its success. Each twice. Written once; each program instantiates the
+// shows its success. A run that sends nothing (its sequence names only an
+// empty message) empties the bar. Each twice. Written once; each program instantiates the
 // cases with its fixture P, which gives:
 //   void prepareMessages()  message 1 with a pause after it, message 2, the
 //                           sequence 01,02; nothing sent yet
@@ -16,6 +17,7 @@
 //                continuousButton()
 //   std::function<void(uint32_t)>& pauseHook()   runs at every pause
 //   QString shownMessage(), successShown(), failureShown()
+//   void typeSequence(const QStringList& cells)
 // and the fixture's `adapter`, `responder`, settle() and click().
 
 #include "tests/emulator/adapter.h"
@@ -23,6 +25,8 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -157,5 +161,44 @@ TYPED_TEST_P(ExpertRunStatus, AWholeRunShowsItsSuccessOverTheFailedSendAllBefore
         }
 }
 
+TYPED_TEST_P(ExpertRunStatus, ARunThatSendsNothingLeavesNoEarlierStatus) {
+    using namespace expert_run_status;
+    this->prepareMessages();
+    for (const auto& command : kCommands) {
+        if (command.command == Command::SendMessage) continue; // an empty message is no command
+        for (const bool sendAllFailed : {false, true})
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(std::string(command.name) +
+                             (sendAllFailed ? ", after a Send All that failed"
+                                            : ", after a Send All that went through") +
+                             (round ? ", again" : ""));
+                this->typeSequence({"1", "2"});
+                this->sendAllBefore(sendAllFailed);
+                if (this->HasFatalFailure()) return;
+                // Message 3 is empty: the sequence sends nothing and never pauses.
+                this->typeSequence({"3", "3"});
+                this->adapter->clearLog();
+                this->responder.clear();
+                // A continuous run sends nothing either; the Stop click comes
+                // while events run between two passes.
+                QPushButton* stop = this->continuousButton();
+                QTimer stopper;
+                QObject::connect(&stopper, &QTimer::timeout, [this, stop, &stopper] {
+                    if (stop->text() == "Send Continuously") return;
+                    stopper.stop();
+                    this->click(stop);
+                });
+                if (command.command == Command::SendContinuously) stopper.start(0);
+                this->run(command.command);
+                stopper.stop();
+                EXPECT_EQ(this->shownMessage(), QString());
+                EXPECT_TRUE(this->messageFrames().empty());
+                EXPECT_TRUE(this->responder.messageTexts().isEmpty());
+                EXPECT_EQ(this->continuousButton()->text(), "Send Continuously");
+            }
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ExpertRunStatus, AFailureShowsItselfOverTheSendAllBefore,
-                            AWholeRunShowsItsSuccessOverTheFailedSendAllBefore);
+                            AWholeRunShowsItsSuccessOverTheFailedSendAllBefore,
+                            ARunThatSendsNothingLeavesNoEarlierStatus);
