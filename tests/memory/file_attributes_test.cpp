@@ -104,6 +104,14 @@ class FileAttributes : public FileFolder {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(path("")), fs::directory_iterator()));
     }
+    // A refused save left the file as it was, and nothing beside it.
+    void expectKept(const fs::path& f, const std::string& text, const Attributes& before,
+                    mode_t mode) const {
+        EXPECT_EQ(contents(f), text);
+        EXPECT_EQ(attributesOf(f), before);
+        EXPECT_EQ(modeOf(f), mode);
+        EXPECT_EQ(namesInFolder(), 1u);
+    }
     // A file with an access list that lets nobody write, and an attribute of
     // the user's; empty, or why the file system here cannot hold them.
     std::string makeFileWithAccessList(const fs::path& f) {
@@ -170,10 +178,7 @@ TEST_F(FileAttributes, AReplacedFileKeepsItsAccessListAndAttributes) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message,
               "Cannot write \"listed.bin\": its owner cannot be kept (Operation not permitted)");
-    EXPECT_EQ(contents(f), "text");
-    EXPECT_EQ(attributesOf(f), before);
-    EXPECT_EQ(modeOf(f), mode);
-    EXPECT_EQ(namesInFolder(), 1u);
+    expectKept(f, "text", before, mode);
 }
 
 // A file without an access list gets none from its folder's default for new
@@ -255,10 +260,7 @@ TEST_F(FileAttributes, AttributesThatCannotBeListedRefuseTheSave) {
         EXPECT_EQ(error->message, message);
         ASSERT_TRUE(check);
         EXPECT_EQ(check->message, message);
-        EXPECT_EQ(contents(f), "old");
-        EXPECT_EQ(attributesOf(f), before);
-        EXPECT_EQ(modeOf(f), mode);
-        EXPECT_EQ(namesInFolder(), 1u);
+        expectKept(f, "old", before, mode);
     }
 }
 
