@@ -312,7 +312,10 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
         return;
     }
     setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
-    if (hDevice) {
+    // Only a listed adapter is asked: an attach refresh that runs after the
+    // adapter in use was unplugged (refreshes held by a box) finds its
+    // handle still set, and the rebuild that follows settles the choice.
+    if (hDevice && adapter::plugNumberOf(hDevice) != 0) {
         // A query whose reply did not bring the bytes it is read for decides
         // nothing; the hardware reply's bytes after its fourth tell nothing
         // shown.

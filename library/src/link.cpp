@@ -35,6 +35,7 @@ struct DeviceEntry {
     uint8_t alternateSetting = 0;
     int32_t serial = 0;      // as read at the last attach
     bool serialRead = false; // a whole descriptor came
+    uint64_t plugNumber = 0; // the attaches counted when it came
 };
 
 // Changed only under listMutex (the callbacks and the exports both take it).
@@ -49,6 +50,11 @@ struct DriverState {
     // (none when chosenSerial is empty).
     bool clientSelected = false;
     std::optional<int32_t> chosenSerial;
+    // The attaches so far, and their count when the chosen adapter was
+    // unplugged: an adapter listed by then is another one whatever number
+    // it reads later; only one plugged in afterwards is the chosen one back.
+    uint64_t plugs = 0;
+    std::optional<uint64_t> plugsAtChosenUnplug;
 };
 
 // The callbacks' user data, once seen: stored on the kit's thread and read by
@@ -206,7 +212,8 @@ bool isChosenAdapter(const DeviceEntry& entry) {
 // a client that has never selected an adapter, the one just plugged in, the
 // last of the list, whichever it is; once it has, only the adapter it chose,
 // when its number has just been read whole (plugged in now, or listed before
-// without its number). 0 for none.
+// without its number) and it was not listed yet when the chosen one was
+// unplugged. 0 for none.
 uint32_t positionTakingOver(const std::vector<SerialRead>& reads) {
     if (!state.clientSelected) return static_cast<uint32_t>(state.devices.size());
     uint32_t position = 0;
@@ -215,7 +222,9 @@ uint32_t positionTakingOver(const std::vector<SerialRead>& reads) {
         const bool justRead = std::any_of(reads.begin(), reads.end(), [&](const SerialRead& r) {
             return r.handle == entry.handle && r.whole;
         });
-        if (justRead && isChosenAdapter(entry)) position = i + 1;
+        const bool cameAfter =
+            !state.plugsAtChosenUnplug || entry.plugNumber > *state.plugsAtChosenUnplug;
+        if (justRead && cameAfter && isChosenAdapter(entry)) position = i + 1;
     }
     return position;
 }
@@ -235,6 +244,7 @@ bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
     try {
         const std::vector<SerialRead> reads = readSerialNumbers(device);
         const ListLock lock;
+        entry.plugNumber = ++state.plugs;
         state.devices.push_back(entry);
         for (const SerialRead& read : reads) {
             const auto it =
@@ -267,6 +277,7 @@ void deviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
         if (it == state.devices.end()) return;
         wasActive = state.active == device;
         if (wasActive) state.active = nullptr;
+        if (wasActive && state.clientSelected) state.plugsAtChosenUnplug = state.plugs;
         state.devices.erase(it);
         // A detached adapter is never addressed again, and the table holds the
         // adapters that are still there.
@@ -342,6 +353,7 @@ void openKit(std::chrono::steady_clock::time_point deadline) noexcept {
     state.active = nullptr;
     state.clientSelected = false;
     state.chosenSerial.reset();
+    state.plugsAtChosenUnplug.reset();
     if (!createEvents()) return;
     OsEventSignal(state.releaseEvent);
     DkEventTable events;
@@ -378,6 +390,7 @@ void closeKit() noexcept {
     state.active = nullptr;
     state.clientSelected = false;
     state.chosenSerial.reset();
+    state.plugsAtChosenUnplug.reset();
     deviceHandle = nullptr;
     std::fill(std::begin(serialTable), std::end(serialTable), 0);
     if (state.attachEvent) OsEventClose(state.attachEvent);
@@ -448,6 +461,7 @@ int32_t selectBySerialNumber(int32_t serial) {
     setPipes(entry->productId);
     state.clientSelected = true;
     state.chosenSerial = serial;
+    state.plugsAtChosenUnplug.reset();
     return 1;
 }
 

@@ -82,7 +82,10 @@ void TfrmMain::DeviceAttachMessage(bool Attached) {
     }
     setStatusItem(sbHardware, "clGreen", QStringLiteral("Hardware Detected"));
     pnlStatusBar->refresh();
-    if (!hDevice) return;
+    // Only a listed adapter is asked: an attach refresh that runs after the
+    // adapter in use was unplugged (refreshes held by a box) finds its
+    // handle still set, and the rebuild that follows settles the choice.
+    if (!hDevice || adapter::plugNumberOf(hDevice) == 0) return;
 
     // Each query stops the rest when its frame did not go out; a reply that
     // did not bring the bytes it is read for decides nothing.

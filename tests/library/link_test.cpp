@@ -536,6 +536,38 @@ TEST_F(DovrelLink, AnAdapterWithoutItsNumberIsNotTakenForTheChosenOne) {
     library.unload();
 }
 
+// A client that chose 17: another adapter also numbered 17, listed without
+// its number when 17 is unplugged, is another adapter, also once its number
+// is read at the next attach; 17 plugged in again afterwards is active again.
+TEST_F(DovrelLink, AnAdapterListedWhenTheChosenOneWentNeverTakesItsPlace) {
+    Fake& chosen = add(0x2004, u"0017", 0x17);
+    Fake& twin = add(0x2001, u"0017", 0x71);
+    Fake& other = add(0x2001, u"0042", 0x42);
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(library.load());
+    ASSERT_EQ(api().GetNumberOfDevices(), 1);
+    api().ShowDLLErrorMessages(0);
+    ASSERT_EQ(api().SelectBySerialNumber(17), 1);
+    twin.adapter.setStringRequestsFail(true);
+    ASSERT_TRUE(twin.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return serials() == std::vector<int32_t>{17, -1}; },
+                           kListingRoom));
+    twin.adapter.setStringRequestsFail(false);
+    chosen.bridge.unplug();
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }, kListingRoom));
+    ASSERT_TRUE(other.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return serials() == std::vector<int32_t>{17, 42}; },
+                           kListingRoom));
+    EXPECT_EQ(api().GetFirmwareRevision(), 255);
+    ASSERT_TRUE(chosen.bridge.plug());
+    ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }, kListingRoom));
+    EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
+    EXPECT_EQ(twin.adapter.frameCount(), 0u);
+    EXPECT_EQ(other.adapter.frameCount(), 0u);
+    api().ShutdownProcedure();
+    library.unload();
+}
+
 // A client sizes its table by GetNumberOfDevices, then the kit's thread lists
 // another adapter before the copy: the copy holds more than the count said,
 // so the table must have the 10 slots dovrel.h asks for, and they are never

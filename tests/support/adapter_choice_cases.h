@@ -394,6 +394,17 @@ inline std::vector<CaptionCase> captionCases() {
           {S::Unplug, 'B', ' '},
           {S::Plug, 'C', ' '},
           {S::Release, ' ', 'C'}}},
+        // None picked: the adapter in use unplugged after another came, the
+        // refreshes held meanwhile; the one left takes over.
+        {"NonePickedInUseUnpluggedUnderHeldRefreshes",
+         {{S::Hold, ' ', ' '},
+          {S::Plug, 'E', ' '},
+          {S::Unplug, 'A', ' '},
+          {S::Release, ' ', 'E'},
+          {S::Hold, ' ', ' '},
+          {S::Plug, 'B', ' '},
+          {S::Unplug, 'E', ' '},
+          {S::Release, ' ', 'B'}}},
     };
 }
 
@@ -423,6 +434,7 @@ class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterfac
         for (const CaptionStep& step : this->GetParam().steps) {
             const std::string at = "step " + std::to_string(++n);
             const auto& x = step.who == ' ' ? nullptr : by.at(step.who);
+            this->responder.clear();
             switch (step.kind) {
             case CaptionStep::Plug:
                 emu::plug(x);
@@ -456,6 +468,12 @@ class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterfac
                 this->settle();
                 break;
             }
+            // Plugging, unplugging and picking pop no box but a serial
+            // request's failure: the refreshes ask only an adapter that is
+            // still plugged in.
+            if (unread.empty())
+                EXPECT_TRUE(this->responder.messageTexts().isEmpty())
+                    << at << ": " << this->responder.messageTexts().join(u'|').toStdString();
             if (step.inUse == ' ') continue;
             if (step.inUse == '-') {
                 this->expectShowsNone(at + ": none in use");
