@@ -33,12 +33,6 @@ void showStatus(uint8_t status) {
     if (frmMain) frmMain->ErrorMessage(status);
 }
 
-// A failure the run went on after: the bar shows a later message's status by
-// now, and the run's end puts the first failure back.
-bool wentOnAfterAFailure(const expert::RunOutcome& outcome) {
-    return outcome.status && *outcome.status != stTransmissionSuccessful;
-}
-
 } // namespace
 
 void TfrmMessage::Disable() {
@@ -156,13 +150,9 @@ void TfrmMessage::btnSendAllClick() {
     steps.goesOn = goesOn;
     steps.pauseMs = [this](int row) { return pauseAfter(row); };
     const expert::RunOutcome outcome = expert::runPass(rows, steps);
-    // A Delay text that is no pause ended the run at its message box; a
-    // failure before it stays shown all the same.
-    if (outcome.refused) {
-        if (wentOnAfterAFailure(outcome)) expert::showOutcome(outcome);
-        return;
-    }
     if (outcome.completed) showSending(QStringLiteral("Done"));
+    // Each message showed its status as it went; the run's end puts back its
+    // first failure, whatever ended it (a Delay text that is no pause too).
     expert::showOutcome(outcome);
 }
 
@@ -197,11 +187,7 @@ expert::RunOutcome TfrmMessage::sequencePass() {
 
 void TfrmMessage::btnSequenceClick() {
     const expert::RunOutcome outcome = sequencePass();
-    if (outcome.refused) {
-        if (wentOnAfterAFailure(outcome)) expert::showOutcome(outcome);
-        return;
-    }
-    showSending(QStringLiteral("Done"));
+    if (!outcome.refused) showSending(QStringLiteral("Done"));
     expert::showOutcome(outcome);
 }
 
@@ -214,12 +200,8 @@ void TfrmMessage::ContinuousSequence() {
     const QPointer<TfrmMessage> self(this);
     const std::optional<expert::RunOutcome> outcome = expert::runContinuousButton(
         btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
-    // A run stopped after a message sent with no Ack ends on that failure, as
-    // Send All does, whether a failure or a Delay text that is no pause
-    // stopped it; a run that failed shows its failure already. A run that
-    // sent nothing leaves no earlier command's status either.
-    if (self && outcome && (!outcome->status || wentOnAfterAFailure(*outcome)))
-        expert::showOutcome(*outcome);
+    // The run ends on its first failure, as Send All does, whatever stopped it.
+    if (self && outcome) expert::showOutcome(*outcome);
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {
