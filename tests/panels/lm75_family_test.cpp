@@ -121,6 +121,50 @@ TEST_F(Lm75FamilyTest, TypedLimitsByEnterAndByLeaving) {
     EXPECT_TRUE(frames().empty());
 }
 
+// Leaving a limit edit first rounds the typed number to one decimal, as the
+// edit shows it, and converts that: 75.96 is 76.0, where Enter (no such
+// rounding) cuts 151.92 half degrees to 151.
+TEST_F(Lm75FamilyTest, LeavingALimitRoundsToOneDecimalFirst) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    const struct {
+        const char* edit;
+        const char* hexText;
+        uint8_t reg;
+    } edits[] = {{"edtThyst", "txtThystHex", 2}, {"edtTOS", "txtTOSHex", 3}};
+    const struct {
+        const char* typed;
+        bool enter;
+        const char* shown;
+        const char* hex;
+        int count;
+    } cases[] = {
+        {"75.96", false, "76.0", "0x4C00", 152},   {"-10.46", false, "-10.5", "0xF580", -21},
+        {"0.46", false, "0.5", "0x0080", 1},       {"-0.96", false, "-1.0", "0xFF00", -2},
+        {"126.96", false, "127.0", "0x7F00", 254}, {"75.96", true, "75.5", "0x4B80", 151},
+    };
+    for (const auto& e : edits) {
+        auto* edt = child<QLineEdit>(frmPCT2075, e.edit);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(e.edit) + " " + c.typed + (c.enter ? " Enter" : " leave"));
+            adapter->clearLog();
+            typeInto(edt, QString::fromLatin1(c.typed));
+            if (c.enter)
+                QTest::keyClick(edt, Qt::Key_Return);
+            else
+                leave(edt);
+            EXPECT_EQ(edt->text(), c.shown);
+            EXPECT_EQ(text(frmPCT2075, e.hexText), c.hex);
+            const auto word = static_cast<uint16_t>(c.count * 128);
+            EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x00, 0x00, 0x03, 0x50, e.reg,
+                                                     uint8_t(word >> 8), uint8_t(word)}}));
+            EXPECT_EQ(chip->value(e.reg), word);
+        }
+    }
+    EXPECT_EQ(PCT2075Unit.ThystValue, 151);
+    EXPECT_EQ(PCT2075Unit.TOSValue, 151);
+}
+
 // Any key but Enter marks the edit as typed in, also one that leaves its text
 // as it was: leaving the edit then converts that text and writes it under Auto
 // Write. Enter converts only what was marked, so Enter alone writes nothing,
