@@ -763,6 +763,68 @@ TEST_F(Lm75FamilyTest, EachConfigurationItemComposesTheRegister) {
     }
 }
 
+// Every entry of each panel's address list against a sensor at its address:
+// the temperature comes from that sensor and a limit write reaches it alone.
+TEST_F(Lm75FamilyTest, EveryAddressEntryReachesItsSensor) {
+    const std::vector<uint8_t> pct2075List{0x50, 0x52, 0x54, 0x56, 0x58, 0x5A, 0x5C, 0x5E, 0x6A,
+                                           0x6C, 0x6E, 0x90, 0x92, 0x94, 0x96, 0x98, 0x9A, 0x9C,
+                                           0x9E, 0xE0, 0xE2, 0xE4, 0xE6, 0xE8, 0xEA, 0xEC, 0xEE};
+    // One sensor per address, each at its own temperature (index + 1 degrees).
+    std::vector<std::shared_ptr<emu::SensorSlave>> chips;
+    for (std::size_t k = 0; k < pct2075List.size(); ++k) {
+        chips.push_back(attach(emu::makePct2075(), pct2075List[k]));
+        chips.back()->set(0, static_cast<uint16_t>((k + 1) << 8));
+    }
+    const auto degreesAt = [&](uint8_t address) {
+        for (std::size_t k = 0; k < pct2075List.size(); ++k)
+            if (pct2075List[k] == address) return static_cast<int>(k + 1);
+        return 0;
+    };
+    const struct {
+        const char* item;
+        QWidget* (*form)();
+        std::vector<uint8_t> addresses;
+        const char* decimals; // of the temperature text
+    } panels[] = {
+        {"mnuPCT2075", []() -> QWidget* { return frmPCT2075; }, pct2075List, "000"},
+        {"mnuLM75A",
+         []() -> QWidget* { return frmLM75A; },
+         {0x90, 0x92, 0x94, 0x96, 0x98, 0x9A, 0x9C, 0x9E},
+         "000"},
+        {"mnuPCT2022", []() -> QWidget* { return frmPCT2022; }, {0x90, 0x92, 0x94, 0x96}, "0000"},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.item);
+        clickMenu(p.item);
+        QWidget* form = p.form();
+        ASSERT_NE(form, nullptr);
+        auto* list = child<QComboBox>(form, "cmbAddress");
+        ASSERT_EQ(list->count(), static_cast<int>(p.addresses.size()));
+        for (std::size_t i = 0; i < p.addresses.size(); ++i) {
+            const uint8_t address = p.addresses[i];
+            SCOPED_TRACE(testing::Message() << i << " 0x" << std::hex << int(address));
+            pick(list, static_cast<int>(i));
+            EXPECT_EQ(list->currentText(),
+                      QStringLiteral("0x") + QString::number(address, 16).toUpper());
+            adapter->clearLog();
+            click(child<QPushButton>(form, "btnReadTemp"));
+            EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(address, 0, 2))});
+            EXPECT_EQ(
+                text(form, "txtTemp"),
+                QStringLiteral("%1.%2°C").arg(degreesAt(address)).arg(QLatin1String(p.decimals)));
+            for (const auto& chip : chips)
+                chip->set(2, 0);
+            adapter->clearLog();
+            click(child<QPushButton>(form, "btnWriteThyst"));
+            EXPECT_EQ(frames(),
+                      std::vector<Frame>{f(regio::writeWordFrame(address, 2, 0x4B, 0x00))});
+            for (std::size_t k = 0; k < chips.size(); ++k)
+                EXPECT_EQ(chips[k]->value(2), pct2075List[k] == address ? 0x4B00 : 0)
+                    << "sensor at 0x" << std::hex << int(pct2075List[k]);
+        }
+    }
+}
+
 // A limit read shows the register word as read, bits 6..0 included, and
 // takes the count from bits 15..7.
 TEST_F(Lm75FamilyTest, LimitReadShowsTheWordAsRead) {
