@@ -78,6 +78,9 @@ void TfrmEEPROM::btnReadOneClick() {
         return;
     }
     image()->set(a, byte[0]);
+    // The byte shows no status of its own; an earlier failure must not stay
+    // on the bar as if this read had failed.
+    frmMain->ResetWarning();
 }
 
 void TfrmEEPROM::btnWriteOneClick() {

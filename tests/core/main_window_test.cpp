@@ -193,7 +193,10 @@ TEST_F(MainWindow, BusRateFromTheAdapter) {
         uint8_t high, low;
         int frequency;
     };
-    for (const Case c : {Case{40, 40, 100}, Case{13, 14, 296}, Case{8, 8, 500}, Case{64, 64, 62}}) {
+    // 83/84, 1/2 and 255/255 round up where cutting gives one less; 64/64 is
+    // the half (62.5), kept even.
+    for (const Case c : {Case{40, 40, 100}, Case{13, 14, 296}, Case{8, 8, 500}, Case{64, 64, 62},
+                         Case{83, 84, 48}, Case{1, 2, 2667}, Case{255, 255, 16}}) {
         SCOPED_TRACE(c.frequency);
         auto a = std::make_shared<emu::Adapter>(0x2004, u"0001");
         const uint8_t rate[4] = {1, 0x90, c.high, c.low};

@@ -238,6 +238,49 @@ TEST_F(BusSwitchTest, MasterSelectorReadsAndWritesItsRegisters) {
     EXPECT_EQ(chip->stored(1), 0x05); // the other master's bit is not ours to write
 }
 
+// Every entry of the address list against a chip at its address: the reads
+// and the lamp's write go to that chip alone, write and read address bytes
+// from the entry.
+TEST_F(BusSwitchTest, MasterSelectorEveryAddressEntry) {
+    std::vector<std::shared_ptr<emu::Pca9541>> chips;
+    for (int i = 0; i < 16; ++i) {
+        const auto address = static_cast<uint8_t>(0xE0 + 2 * i);
+        chips.push_back(attach(std::make_shared<emu::Pca9541>(), address));
+        chips.back()->set(0, static_cast<uint8_t>(i & 0x0E));
+        chips.back()->set(2, static_cast<uint8_t>(0xC0 | i));
+    }
+    clickMenu("mnuPCA9541");
+    ASSERT_NE(frmPCA9541, nullptr);
+    ASSERT_EQ(frmPCA9541->cmbAddress->count(), 16);
+    auto* intMask = child<QCheckBox>(frmPCA9541, "chbIntMsk");
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const auto address = static_cast<uint8_t>(0xE0 + 2 * i);
+        pick(frmPCA9541->cmbAddress, i);
+        EXPECT_EQ(frmPCA9541->cmbAddress->currentText(),
+                  QStringLiteral("0x") + QString::number(address, 16).toUpper());
+        adapter->clearLog();
+        click(frmPCA9541->regs[2].read);
+        EXPECT_EQ(frames(), (std::vector<Bytes>{{0x01, 0x40, 0x00, 0x01, 0x00, 0x01, address,
+                                                 static_cast<uint8_t>(address | 1), 0x02}}));
+        EXPECT_EQ(frmPCA9541->regs[2].display->text(), QString::number(0xC0 | i, 16).toUpper());
+
+        click(frmPCA9541->regs[0].read);
+        const auto before = static_cast<uint8_t>(i & 0x0E);
+        ASSERT_EQ(frmPCA9541->regs[0].display->text(),
+                  QStringLiteral("%1").arg(before, 2, 16, QLatin1Char('0')).toUpper());
+        adapter->clearLog();
+        click(intMask); // Auto Write is on: bit 0 goes to this chip at once
+        const auto after = static_cast<uint8_t>(before | 1);
+        EXPECT_EQ(frames(), (std::vector<Bytes>{{0x01, 0x00, 0x00, 0x02, address, 0x00, after}}));
+        EXPECT_EQ(chips[size_t(i)]->stored(0), after);
+        EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+        click(intMask); // off again for the next entry
+    }
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(chips[size_t(i)]->stored(0), i & 0x0E) << i;
+}
+
 TEST_F(BusSwitchTest, MasterSelectorFailedWriteTurnsAutoWriteOff) {
     clickMenu("mnuPCA9541");
     auto* lamp = child<QCheckBox>(frmPCA9541, "chbBusOKMsk");

@@ -121,6 +121,50 @@ TEST_F(Lm75FamilyTest, TypedLimitsByEnterAndByLeaving) {
     EXPECT_TRUE(frames().empty());
 }
 
+// Leaving a limit edit first rounds the typed number to one decimal, as the
+// edit shows it, and converts that: 75.96 is 76.0, where Enter (no such
+// rounding) cuts 151.92 half degrees to 151.
+TEST_F(Lm75FamilyTest, LeavingALimitRoundsToOneDecimalFirst) {
+    auto chip = attach(emu::makePct2075(), 0x50);
+    clickMenu("mnuPCT2075");
+    const struct {
+        const char* edit;
+        const char* hexText;
+        uint8_t reg;
+    } edits[] = {{"edtThyst", "txtThystHex", 2}, {"edtTOS", "txtTOSHex", 3}};
+    const struct {
+        const char* typed;
+        bool enter;
+        const char* shown;
+        const char* hex;
+        int count;
+    } cases[] = {
+        {"75.96", false, "76.0", "0x4C00", 152},   {"-10.46", false, "-10.5", "0xF580", -21},
+        {"0.46", false, "0.5", "0x0080", 1},       {"-0.96", false, "-1.0", "0xFF00", -2},
+        {"126.96", false, "127.0", "0x7F00", 254}, {"75.96", true, "75.5", "0x4B80", 151},
+    };
+    for (const auto& e : edits) {
+        auto* edt = child<QLineEdit>(frmPCT2075, e.edit);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(e.edit) + " " + c.typed + (c.enter ? " Enter" : " leave"));
+            adapter->clearLog();
+            typeInto(edt, QString::fromLatin1(c.typed));
+            if (c.enter)
+                QTest::keyClick(edt, Qt::Key_Return);
+            else
+                leave(edt);
+            EXPECT_EQ(edt->text(), c.shown);
+            EXPECT_EQ(text(frmPCT2075, e.hexText), c.hex);
+            const auto word = static_cast<uint16_t>(c.count * 128);
+            EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x00, 0x00, 0x03, 0x50, e.reg,
+                                                     uint8_t(word >> 8), uint8_t(word)}}));
+            EXPECT_EQ(chip->value(e.reg), word);
+        }
+    }
+    EXPECT_EQ(PCT2075Unit.ThystValue, 151);
+    EXPECT_EQ(PCT2075Unit.TOSValue, 151);
+}
+
 // Any key but Enter marks the edit as typed in, also one that leaves its text
 // as it was: leaving the edit then converts that text and writes it under Auto
 // Write. Enter converts only what was marked, so Enter alone writes nothing,
@@ -715,6 +759,68 @@ TEST_F(Lm75FamilyTest, EachConfigurationItemComposesTheRegister) {
                            : f(regio::writeByteFrame(p.address, 1, uint8_t(v)));
                 EXPECT_EQ(frames(), std::vector<Frame>{write});
             }
+        }
+    }
+}
+
+// Every entry of each panel's address list against a sensor at its address:
+// the temperature comes from that sensor and a limit write reaches it alone.
+TEST_F(Lm75FamilyTest, EveryAddressEntryReachesItsSensor) {
+    const std::vector<uint8_t> pct2075List{0x50, 0x52, 0x54, 0x56, 0x58, 0x5A, 0x5C, 0x5E, 0x6A,
+                                           0x6C, 0x6E, 0x90, 0x92, 0x94, 0x96, 0x98, 0x9A, 0x9C,
+                                           0x9E, 0xE0, 0xE2, 0xE4, 0xE6, 0xE8, 0xEA, 0xEC, 0xEE};
+    // One sensor per address, each at its own temperature (index + 1 degrees).
+    std::vector<std::shared_ptr<emu::SensorSlave>> chips;
+    for (std::size_t k = 0; k < pct2075List.size(); ++k) {
+        chips.push_back(attach(emu::makePct2075(), pct2075List[k]));
+        chips.back()->set(0, static_cast<uint16_t>((k + 1) << 8));
+    }
+    const auto degreesAt = [&](uint8_t address) {
+        for (std::size_t k = 0; k < pct2075List.size(); ++k)
+            if (pct2075List[k] == address) return static_cast<int>(k + 1);
+        return 0;
+    };
+    const struct {
+        const char* item;
+        QWidget* (*form)();
+        std::vector<uint8_t> addresses;
+        const char* decimals; // of the temperature text
+    } panels[] = {
+        {"mnuPCT2075", []() -> QWidget* { return frmPCT2075; }, pct2075List, "000"},
+        {"mnuLM75A",
+         []() -> QWidget* { return frmLM75A; },
+         {0x90, 0x92, 0x94, 0x96, 0x98, 0x9A, 0x9C, 0x9E},
+         "000"},
+        {"mnuPCT2022", []() -> QWidget* { return frmPCT2022; }, {0x90, 0x92, 0x94, 0x96}, "0000"},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.item);
+        clickMenu(p.item);
+        QWidget* form = p.form();
+        ASSERT_NE(form, nullptr);
+        auto* list = child<QComboBox>(form, "cmbAddress");
+        ASSERT_EQ(list->count(), static_cast<int>(p.addresses.size()));
+        for (std::size_t i = 0; i < p.addresses.size(); ++i) {
+            const uint8_t address = p.addresses[i];
+            SCOPED_TRACE(testing::Message() << i << " 0x" << std::hex << int(address));
+            pick(list, static_cast<int>(i));
+            EXPECT_EQ(list->currentText(),
+                      QStringLiteral("0x") + QString::number(address, 16).toUpper());
+            adapter->clearLog();
+            click(child<QPushButton>(form, "btnReadTemp"));
+            EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(address, 0, 2))});
+            EXPECT_EQ(
+                text(form, "txtTemp"),
+                QStringLiteral("%1.%2°C").arg(degreesAt(address)).arg(QLatin1String(p.decimals)));
+            for (const auto& chip : chips)
+                chip->set(2, 0);
+            adapter->clearLog();
+            click(child<QPushButton>(form, "btnWriteThyst"));
+            EXPECT_EQ(frames(),
+                      std::vector<Frame>{f(regio::writeWordFrame(address, 2, 0x4B, 0x00))});
+            for (std::size_t k = 0; k < chips.size(); ++k)
+                EXPECT_EQ(chips[k]->value(2), pct2075List[k] == address ? 0x4B00 : 0)
+                    << "sensor at 0x" << std::hex << int(pct2075List[k]);
         }
     }
 }

@@ -171,6 +171,55 @@ TEST_F(Se98Test, Se97PanelsShareTheUnitAndShowItsAddress) {
     EXPECT_EQ(child<QPushButton>(second, "btnCyclicRead")->text(), "Read Every Second");
 }
 
+// Every entry of each panel's address list against a sensor at its address:
+// the temperature comes from that sensor and the SMBus write reaches it alone.
+TEST_F(Se98Test, EveryAddressEntryReachesItsSensor) {
+    std::vector<std::shared_ptr<emu::SensorSlave>> chips{chip};
+    for (uint8_t a = 0x32; a <= 0x3E; a += 2)
+        chips.push_back(attach(emu::makeSe98(), a));
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        chips[i]->set(5, static_cast<uint16_t>(0x10 * (i + 1))); // i + 1 degrees
+        chips[i]->set(0x22, 0x0081);
+    }
+    const struct {
+        const char* item;
+        QWidget* (*form)();
+        uint16_t smbus; // what the SMBus boxes of a new panel write
+    } panels[] = {
+        {"mnuSE98", []() -> QWidget* { return frmSE98; }, 0x0000},
+        {"SE97DDRMemoryModuleTemperatureSensorwithSPD1", []() -> QWidget* { return frmSE97; },
+         0x0031},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.item);
+        clickMenu(p.item);
+        QWidget* form = p.form();
+        ASSERT_NE(form, nullptr);
+        auto* list = child<QComboBox>(form, "cmbAddress");
+        ASSERT_EQ(list->count(), 8);
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            const auto address = static_cast<uint8_t>(0x30 + 2 * i);
+            pick(list, i);
+            EXPECT_EQ(list->currentText(),
+                      QStringLiteral("0x") + QString::number(address, 16).toUpper());
+            adapter->clearLog();
+            click(child<QPushButton>(form, "btnLocalTemp"));
+            EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x40, 0x00, 0x01, 0x00, 0x02, address,
+                                                     static_cast<uint8_t>(address | 1), 0x05}}));
+            EXPECT_EQ(text(form, "lblTempLocal"),
+                      QStringLiteral("Temperature = +%1.00°C").arg(i + 1));
+            adapter->clearLog();
+            click(child<QPushButton>(form, "btnWriteSMBus"));
+            EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x00, 0x00, 0x03, address, 0x22, 0x00,
+                                                     static_cast<uint8_t>(p.smbus)}}));
+            EXPECT_EQ(chips[size_t(i)]->value(0x22), p.smbus);
+            if (i + 1 < 8)
+                EXPECT_NE(chips[size_t(i) + 1]->value(0x22), p.smbus) << "the next one untouched";
+        }
+    }
+}
+
 TEST_F(Se98Test, Se98NamedBits) {
     const NamedBit bits[] = {
         {1, "btnReadCON", 8, "chbSHMD", "Temp sensor off", "Temp sensor on"},

@@ -1,8 +1,9 @@
 // The SPI EEPROM panels against the emulator's SPI EEPROMs: the frames on the
 // wire, program / read / verify round trips for every size of the Device
 // menu, what a page larger than the chip's or a write time shorter than its
-// write cycle does to Verify, a failed read, the instruction buttons, the
-// three-byte panel's progress bar and the .mem settings.
+// write cycle does to Verify, a failed read, a byte read or write tried again
+// after a cut reply, the instruction buttons, the three-byte panel's progress
+// bar and the .mem settings.
 
 #include "tests/spi/memory_fixture.h"
 
@@ -258,6 +259,65 @@ TEST_F(EepromPanels, AShortReadReplyFillsNothing) {
     EXPECT_EQ(shown(), status("clRed", "Hardware Not Detected"));
     EXPECT_TRUE(three->stgMemory->isEnabled());
 }
+
+// A byte read or write whose reply was cut shows the failure; the retry that
+// works leaves no failure on the bar: the two-byte panel's Read Byte empties
+// it, the others show their success.
+struct ByteRetryCase {
+    const char* item;
+    std::size_t size;
+    uint32_t address;
+    uint8_t readCommand;
+    const char* readFailed; // what a read whose reply was cut shows
+    const char* readShown;  // colour and text after a read that worked; empty: none
+    const char* readText;
+};
+
+class ByteRetry : public EepromPanels, public ::testing::WithParamInterface<ByteRetryCase> {};
+
+TEST_P(ByteRetry, AWorkingRetryLeavesNoEarlierFailure) {
+    const ByteRetryCase& c = GetParam();
+    const auto chip = attach(emu::spiEeprom(c.size, 16));
+    auto* panel = qobject_cast<TSpiMemoryPanel*>(open(c.item));
+    ASSERT_NE(panel, nullptr);
+    const QString readWorked = *c.readShown ? status(c.readShown, c.readText) : QString();
+    panel->stgMemory->setCurrentAddress(c.address);
+    chip->set(c.address, 0x5A);
+
+    adapter->cutNextReplyTo(c.readCommand, 0);
+    click(panel->btnReadOne);
+    EXPECT_EQ(shown(), status("clRed", c.readFailed));
+    EXPECT_EQ(panel->image()->at(c.address), 0xFF);
+    for (int i = 0; i < 2; ++i) {
+        adapter->clearLog();
+        click(panel->btnReadOne);
+        EXPECT_EQ(framesOf(c.readCommand).size(), 1u);
+        EXPECT_EQ(panel->image()->at(c.address), 0x5A);
+        EXPECT_EQ(shown(), readWorked) << "read " << i;
+    }
+
+    panel->image()->set(c.address, 0xA5);
+    adapter->cutNextReplyTo(0x63, 0);
+    click(panel->btnWriteOne);
+    EXPECT_EQ(shown(), status("clRed", "Hardware Not Detected"));
+    elapseMs(20); // the write cycle of the frame that went out
+    for (int i = 0; i < 2; ++i) {
+        click(panel->btnWriteOne);
+        EXPECT_EQ(shown(), status("clGreen", "SPI Transmission Complete")) << "write " << i;
+        elapseMs(20);
+    }
+    EXPECT_EQ(chip->at(c.address), 0xA5);
+    EXPECT_EQ(chip->busyRefusals(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, ByteRetry,
+    ::testing::Values(ByteRetryCase{"mnu8K", 1024, 0x3F0, 0x62, "Hardware Not Detected", "", ""},
+                      ByteRetryCase{"mnu4K", 512, 0x1F3, 0x61, "Hardware Not Detected", "clGreen",
+                                    "SPI Transmission Complete"},
+                      ByteRetryCase{"mnu128k", 131072, 0x1FFF0, 0x62, "No Hardware Connected",
+                                    "clGreen", "Transmission successful"}),
+    [](const auto& info) { return std::string(info.param.item); });
 
 TEST_F(EepromPanels, NoAdapterGivesTheWidthsAndTheGuardBack) {
     attach(emu::spiEeprom(1024, 16));
