@@ -68,7 +68,6 @@ void AdapterMenu::rebuild(int connectedDevices) {
         hDevice = nullptr;
     } else if (settled) {
         QAction* item = items().at(settled - 1);
-        item->setChecked(true);
         const WDU_DEVICE_HANDLE handle = handles[static_cast<std::size_t>(settled - 1)];
         // The picked adapter known by a new handle (back after an unplug):
         // its going is dated from now on.
@@ -77,18 +76,35 @@ void AdapterMenu::rebuild(int connectedDevices) {
         // The number of the adapter in use read whole now: it is known by it
         // when it is plugged in again. A cut one names no adapter.
         if (item->text().size() == kWholeCaption) SelectedAdapterCaption = item->text();
-        host_->ChooseActiveDevice(settled);
+        settleOn(handle, item);
     } else if (picked_) {
         // The user's adapter is gone: no other takes its place unasked.
         adapter::chooseNoDevice(*host_);
     } else {
-        host_->ChooseActiveDevice(1);
         inUse_ = handles.front();
-        if (const QList<QAction*> list = items(); !list.isEmpty()) {
-            list.first()->setChecked(true);
-            SelectedAdapterCaption = list.first()->text();
-        }
+        QAction* first = items().first();
+        SelectedAdapterCaption = first->text();
+        settleOn(inUse_, first);
     }
+}
+
+bool AdapterMenu::choose(WDU_DEVICE_HANDLE handle) {
+    if (!DriverState.ListMutex) return false;
+    OsMutexLock(DriverState.ListMutex);
+    const int position = adapter::positionOf(handle);
+    if (position) host_->ChooseActiveDevice(position);
+    OsMutexUnlock(DriverState.ListMutex);
+    return position != 0;
+}
+
+void AdapterMenu::settleOn(WDU_DEVICE_HANDLE handle, QAction* item) {
+    // An adapter unplugged since the rebuild read the list moved the others
+    // up: the one read at a position may stand elsewhere now, or be gone,
+    // when the refresh its unplug queued settles again.
+    if (choose(handle))
+        item->setChecked(true);
+    else
+        adapter::chooseNoDevice(*host_);
 }
 
 int AdapterMenu::settledPosition(const std::vector<WDU_DEVICE_HANDLE>& handles) const {
@@ -144,18 +160,10 @@ void AdapterMenu::mnuDeviceClick(QAction* item) {
     SelectedAdapterCaption = caption;
     picked_ = true;
     inUse_ = handle;
-    int position = 0;
-    if (DriverState.ListMutex) {
-        OsMutexLock(DriverState.ListMutex);
-        adapter::watchUnplug(handle);
-        position = adapter::positionOf(handle);
-        if (position) {
-            item->setChecked(true);
-            host_->ChooseActiveDevice(position);
-        }
-        OsMutexUnlock(DriverState.ListMutex);
-    }
-    if (!position) {
+    adapter::watchUnplug(handle);
+    if (choose(handle)) {
+        item->setChecked(true);
+    } else {
         // Picked, and in use again once it is plugged back; none meanwhile.
         if (QAction* checked = group_->checkedAction()) checked->setChecked(false);
         adapter::chooseNoDevice(*host_);

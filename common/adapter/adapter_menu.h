@@ -55,6 +55,12 @@ class AdapterMenu {
     // The list position (1-based) the rebuild settles on, from the handles
     // its passing choices found at each position; 0 for none.
     int settledPosition(const std::vector<WDU_DEVICE_HANDLE>& handles) const;
+    // Makes the adapter with this handle the active one, wherever it stands
+    // in the list now; false, choosing nothing, when it is not listed.
+    bool choose(WDU_DEVICE_HANDLE handle);
+    // The rebuild's choice: that adapter active and its item checked, or
+    // none when it went meanwhile.
+    void settleOn(WDU_DEVICE_HANDLE handle, QAction* item);
 
     QMenu* menu_;
     int fixedItems_;

@@ -23,7 +23,9 @@
 // itemText, responder, settle, activeAdapter, chooseAdapter, adapters,
 // openSettingDialog, expectDialogShows) and closeSettingDialog().
 
+#include "common/adapter/adapter_change.h"
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/refresh_queue.h"
 #include "platform/driverkit/driverkit_source.h"
 #include "platform/ui/modal_scope.h"
@@ -36,6 +38,7 @@
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -266,10 +269,50 @@ TYPED_TEST_P(AdapterChoice, WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse)
     }
 }
 
+// An adapter listed before the picked one is unplugged while the menu is
+// rebuilt, after every adapter was read (a box open at the last one's read,
+// whose number does not come): the rebuild settles on the picked adapter
+// where it stands now, never on the one that moved into its old place, and
+// the windows are never told that another adapter is in use. Twice, each time
+// with another pick.
+TYPED_TEST_P(AdapterChoice, AnUnplugWhileTheMenuIsRebuiltLeavesThePickInUse) {
+    const auto a = this->a_;
+    auto b = this->newAdapter(u"0002");
+    auto e = this->newAdapter(u"0005");
+    auto g = this->newAdapter(u"0007");
+    this->plug(b);
+    this->plug(e);
+    QObject context;
+    std::vector<WDU_DEVICE_HANDLE> told;
+    adapter::whenAdapterChanges(&context, [&told] { told.push_back(adapter::activeHandle()); });
+    struct Round {
+        std::shared_ptr<emu::Adapter> picked, gone, plugged;
+    };
+    for (const Round& r : {Round{b, a, g}, Round{e, b, a}}) {
+        const std::string at =
+            "SN " + QString::fromStdU16String(r.picked->serial()).toStdString() + " picked";
+        this->choose(r.picked);
+        told.clear();
+        this->responder.clear();
+        r.plugged->setStringRequestsFail(true);
+        this->responder.queueAnswer(ui::Answer::Ok, [&r] {
+            emu::unplug(r.gone);
+            driverkit::waitIdle();
+        });
+        this->plug(r.plugged);
+        ASSERT_EQ(this->responder.unusedAnswers(), 0) << at << ": no box at the last read";
+        EXPECT_TRUE(told.empty()) << at << ": another adapter was in use meanwhile";
+        r.plugged->setStringRequestsFail(false);
+        this->expectShows(r.picked, at);
+        this->expectSupplySwitchReaches(r.picked, at);
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AdapterChoice, APickedAdapterUnpluggedLeavesNoneInUseUntilItIsBack,
                             WithNonePickedTheNextAdapterTakesOver,
                             AnAdapterWhoseNumberDidNotComeIsNeverTakenForThePickedOne,
-                            WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse);
+                            WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse,
+                            AnUnplugWhileTheMenuIsRebuiltLeavesThePickInUse);
 
 // The programs' own rows of the plug-order table (plug_order_cases.h), run
 // after the rows the library shares. After each checked step the window shows
