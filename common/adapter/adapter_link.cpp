@@ -190,18 +190,41 @@ const DeviceEntry* listed(WDU_DEVICE_HANDLE handle) {
 void watchUnplug(WDU_DEVICE_HANDLE handle) {
     if (!DriverState.ListMutex) return;
     OsMutexLock(DriverState.ListMutex);
-    DriverState.Watched = handle;
-    DriverState.PlugsAtWatchedUnplug.reset();
-    if (!handle || !listed(handle)) DriverState.PlugsAtWatchedUnplug = DriverState.Plugs;
+    std::optional<uint64_t> wentAt;
+    if (!handle || !listed(handle)) {
+        wentAt = DriverState.Order.plugs();
+        for (const auto& [gone, plugs] : DriverState.Unplugs)
+            if (gone == handle) wentAt = plugs;
+    }
+    DriverState.Order.choose(handle, wentAt);
     OsMutexUnlock(DriverState.ListMutex);
 }
 
-std::optional<uint64_t> plugsAtWatchedUnplug() {
-    if (!DriverState.ListMutex) return std::nullopt;
+bool mayBeChosenBack(WDU_DEVICE_HANDLE handle) {
+    if (!DriverState.ListMutex || !handle) return false;
     OsMutexLock(DriverState.ListMutex);
-    const std::optional<uint64_t> plugs = DriverState.PlugsAtWatchedUnplug;
+    const DeviceEntry* entry = listed(handle);
+    const bool may = entry && DriverState.Order.mayBeChosen(entry->PlugNumber);
     OsMutexUnlock(DriverState.ListMutex);
-    return plugs;
+    return may;
+}
+
+void forgetUnplugs() {
+    if (!DriverState.ListMutex) return;
+    OsMutexLock(DriverState.ListMutex);
+    DriverState.Unplugs.clear();
+    OsMutexUnlock(DriverState.ListMutex);
+}
+
+bool isListed(WDU_DEVICE_HANDLE handle) {
+    return plugNumberOf(handle) != 0;
+}
+
+int positionOf(WDU_DEVICE_HANDLE handle) {
+    int position = 1;
+    for (const DeviceEntry* e = DriverState.DeviceList.get(); e; e = e->Next.get(), ++position)
+        if (handle && e->Handle == handle) return position;
+    return 0;
 }
 
 uint64_t plugNumberOf(WDU_DEVICE_HANDLE handle) {
@@ -247,7 +270,7 @@ bool DeviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
     entry->AlternateSetting = 0;
 
     OsMutexLock(state->ListMutex);
-    entry->PlugNumber = ++state->Plugs;
+    entry->PlugNumber = state->Order.plugged();
     std::unique_ptr<DeviceEntry>* tail = &state->DeviceList;
     while (*tail)
         tail = &(*tail)->Next;
@@ -276,7 +299,8 @@ void DeviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
     OsMutexLock(state->ListMutex);
     for (std::unique_ptr<DeviceEntry>* link = &state->DeviceList; *link; link = &(*link)->Next) {
         if ((*link)->Handle != device) continue;
-        if (state->Watched == device) state->PlugsAtWatchedUnplug = state->Plugs;
+        state->Order.unplugged(device);
+        state->Unplugs.emplace_back(device, state->Order.plugs());
         if (state->ActiveDevice == link->get()) {
             wasActive = true;
             state->ActiveDevice = nullptr;

@@ -4,6 +4,7 @@
 // above it uses. Each program's main window supplies the refresh operations
 // (AdapterHost) and its own Initialize with its adapter identities.
 
+#include "common/adapter/plug_order.h"
 #include "common/adapter/status.h"
 #include "platform/driverkit/driverkit.h"
 
@@ -13,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 struct DeviceEntry {
     std::unique_ptr<DeviceEntry> Next; // the list owns its entries
@@ -34,11 +37,12 @@ struct TDriverState {
     std::unique_ptr<DeviceEntry> DeviceList;
     DeviceEntry* ActiveDevice = nullptr;
     OS_EVENT_HANDLE DeviceUnusedEvent = nullptr;
-    // Under ListMutex too: the attaches so far, and the adapter whose unplug
-    // is dated (see adapter::watchUnplug).
-    uint64_t Plugs = 0;
-    WDU_DEVICE_HANDLE Watched = nullptr;
-    std::optional<uint64_t> PlugsAtWatchedUnplug;
+    // Under ListMutex too: the plug order and the chosen adapter's going
+    // (see adapter::watchUnplug), and the adapters unplugged since the adapter
+    // menu last read the list, with the plugs counted when each went: an item
+    // still names such an adapter until the menu is rebuilt.
+    adapter::PlugOrder Order;
+    std::vector<std::pair<WDU_DEVICE_HANDLE, uint64_t>> Unplugs;
 };
 
 // The main-window operations the shared link calls. Each program's TfrmMain
@@ -123,14 +127,22 @@ DeviceEntry* entryAt(int position);
 // DeviceCount read under ListMutex.
 uint32_t deviceCount();
 
-// Dates the unplug of the adapter with this handle: once it goes, the link
+// The adapter with this handle is the chosen one: once it goes, the link
 // keeps how many adapters had been plugged in by then, so that an adapter
 // plugged in afterwards (a greater plug number) can be told from one that
-// was there already. One handle at a time; one not listed now counts as
-// gone now.
+// was there already. One handle at a time; one gone already is dated when it
+// went (now, when that is no longer known).
 void watchUnplug(WDU_DEVICE_HANDLE handle);
-// The attaches counted when the watched adapter went; none while it stays.
-std::optional<uint64_t> plugsAtWatchedUnplug();
+// Whether the listed adapter with this handle may be the chosen one back: it
+// was plugged in after the chosen one went. False for one not listed.
+bool mayBeChosenBack(WDU_DEVICE_HANDLE handle);
+// The adapter menu reads the list anew: the unplugs before now name no item.
+void forgetUnplugs();
+// Whether an adapter with this handle is listed now.
+bool isListed(WDU_DEVICE_HANDLE handle);
+// The 1-based list position of the adapter with this handle; 0 when not
+// listed. Caller holds ListMutex.
+int positionOf(WDU_DEVICE_HANDLE handle);
 // The plug number of the listed adapter with this handle; 0 when not listed.
 uint64_t plugNumberOf(WDU_DEVICE_HANDLE handle);
 

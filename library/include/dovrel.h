@@ -24,10 +24,12 @@
  *    without its number whose number, read at a later attach, is the chosen
  *    one. Any other adapter stays inactive until the client selects it,
  *    another with the chosen number that stayed plugged in included. Each selection
- *    sets the chosen number: one that returns 1 chooses its number; one
- *    that returns 0 keeps an adapter still active as the active and chosen
- *    one, and with none active chooses the number asked for (so a client
- *    may select its adapter before it is plugged in).
+ *    starts the choice afresh: one that returns 1 chooses its adapter; one
+ *    that returns 0 keeps the adapter the calls still go to as the chosen
+ *    one (once it is unplugged, only an adapter plugged in afterwards can be
+ *    it back), and with none chooses the number asked for: the adapter with
+ *    it becomes active once its number is read, whenever it was plugged in
+ *    (so a client may select its adapter before it is plugged in).
  * The choice lasts until ShutdownProcedure or the unload.
  *
  * ShutdownProcedure closes the kit; when the library is unloaded without it,

@@ -1,5 +1,6 @@
 #include "library/src/link.h"
 
+#include "common/adapter/plug_order.h"
 #include "common/adapter/refusal.h"
 #include "library/src/messages.h"
 #include "platform/driverkit/driverkit.h"
@@ -50,11 +51,10 @@ struct DriverState {
     // (none when chosenSerial is empty).
     bool clientSelected = false;
     std::optional<int32_t> chosenSerial;
-    // The attaches so far, and their count when the chosen adapter was
-    // unplugged: an adapter listed by then is another one whatever number
-    // it reads later; only one plugged in afterwards is the chosen one back.
-    uint64_t plugs = 0;
-    std::optional<uint64_t> plugsAtChosenUnplug;
+    // The plug order, and the adapter the calls go to, whose unplug is dated:
+    // an adapter listed by then is another one whatever number it reads
+    // later; only one plugged in afterwards is the chosen one back.
+    adapter::PlugOrder order;
 };
 
 // The callbacks' user data, once seen: stored on the kit's thread and read by
@@ -155,6 +155,7 @@ void chooseActiveDevice(uint32_t position) {
     if (entry) {
         deviceHandle = entry->handle;
         setPipes(entry->productId);
+        state.order.choose(entry->handle);
     } else {
         OsEventSignal(state.releaseEvent);
     }
@@ -222,9 +223,8 @@ uint32_t positionTakingOver(const std::vector<SerialRead>& reads) {
         const bool justRead = std::any_of(reads.begin(), reads.end(), [&](const SerialRead& r) {
             return r.handle == entry.handle && r.whole;
         });
-        const bool cameAfter =
-            !state.plugsAtChosenUnplug || entry.plugNumber > *state.plugsAtChosenUnplug;
-        if (justRead && cameAfter && isChosenAdapter(entry)) position = i + 1;
+        if (justRead && state.order.mayBeChosen(entry.plugNumber) && isChosenAdapter(entry))
+            position = i + 1;
     }
     return position;
 }
@@ -244,7 +244,7 @@ bool deviceAttach(WDU_DEVICE_HANDLE device, const DkDeviceInfo* info, void* user
     try {
         const std::vector<SerialRead> reads = readSerialNumbers(device);
         const ListLock lock;
-        entry.plugNumber = ++state.plugs;
+        entry.plugNumber = state.order.plugged();
         state.devices.push_back(entry);
         for (const SerialRead& read : reads) {
             const auto it =
@@ -277,7 +277,9 @@ void deviceDetach(WDU_DEVICE_HANDLE device, void* userData) {
         if (it == state.devices.end()) return;
         wasActive = state.active == device;
         if (wasActive) state.active = nullptr;
-        if (wasActive && state.clientSelected) state.plugsAtChosenUnplug = state.plugs;
+        // Dated whenever the calls still go to it, active entry or not (a
+        // failed selection leaves none).
+        state.order.unplugged(device);
         state.devices.erase(it);
         // A detached adapter is never addressed again, and the table holds the
         // adapters that are still there.
@@ -353,7 +355,7 @@ void openKit(std::chrono::steady_clock::time_point deadline) noexcept {
     state.active = nullptr;
     state.clientSelected = false;
     state.chosenSerial.reset();
-    state.plugsAtChosenUnplug.reset();
+    state.order.reset();
     if (!createEvents()) return;
     OsEventSignal(state.releaseEvent);
     DkEventTable events;
@@ -390,7 +392,7 @@ void closeKit() noexcept {
     state.active = nullptr;
     state.clientSelected = false;
     state.chosenSerial.reset();
-    state.plugsAtChosenUnplug.reset();
+    state.order.reset();
     deviceHandle = nullptr;
     std::fill(std::begin(serialTable), std::end(serialTable), 0);
     if (state.attachEvent) OsEventClose(state.attachEvent);
@@ -422,13 +424,15 @@ int32_t serialNumbers(int32_t* out) {
 namespace {
 
 // A selection that found no adapter with the number still makes the client
-// one that chooses, so no newcomer takes over. An adapter still active stays
-// the target of the calls and is the chosen one; with none active, the number
-// asked for is: that adapter becomes active when it is plugged in.
+// one that chooses, so no newcomer takes over, and starts the choice afresh.
+// An adapter still active stays the target of the calls and is the chosen
+// one; with none active, the number asked for is: that adapter becomes active
+// once its number is read, whenever it was plugged in.
 void selectionFailed(int32_t serial) {
     state.clientSelected = true;
     if (!deviceHandle) {
         state.chosenSerial = serial;
+        state.order.chooseByNumber();
         return;
     }
     state.chosenSerial.reset();
@@ -461,7 +465,7 @@ int32_t selectBySerialNumber(int32_t serial) {
     setPipes(entry->productId);
     state.clientSelected = true;
     state.chosenSerial = serial;
-    state.plugsAtChosenUnplug.reset();
+    state.order.choose(entry->handle);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ class DovrelFixture : public testing::Test {
     }
 
     Library library;
+};
+
+// With fake adapters of its own, each on a bus of its own; they outlive the
+// library's unload, also when a test stops early.
+class DovrelFakes : public DovrelFixture {
+  protected:
+    void TearDown() override {
+        DovrelFixture::TearDown();
+        fakes.clear();
+    }
+    Fake& add(uint16_t product, const std::u16string& serial, uint8_t revision) {
+        fakes.push_back(std::make_unique<Fake>(product, serial, revision,
+                                               static_cast<uint8_t>(fakes.size() + 1)));
+        return *fakes.back();
+    }
+    std::vector<std::unique_ptr<Fake>> fakes;
 };
 
 } // namespace dovrel_test

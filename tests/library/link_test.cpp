@@ -37,20 +37,7 @@ const std::vector<uint8_t> kSerialRequest = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04,
 constexpr auto kListingRoom = 30s;
 const std::string kSerialFailed = "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n";
 
-// The fakes outlive the library's unload, also when a test stops early.
-class DovrelLink : public dovrel_test::DovrelFixture {
-  protected:
-    void TearDown() override {
-        DovrelFixture::TearDown();
-        fakes.clear();
-    }
-    Fake& add(uint16_t product, const std::u16string& serial, uint8_t revision) {
-        fakes.push_back(std::make_unique<Fake>(product, serial, revision,
-                                               static_cast<uint8_t>(fakes.size() + 1)));
-        return *fakes.back();
-    }
-    std::vector<std::unique_ptr<Fake>> fakes;
-};
+using DovrelLink = dovrel_test::DovrelFakes;
 
 struct SerialCase {
     const char* name;
@@ -550,14 +537,20 @@ TEST_F(DovrelLink, AnAdapterListedWhenTheChosenOneWentNeverTakesItsPlace) {
     ASSERT_EQ(api().SelectBySerialNumber(17), 1);
     twin.adapter.setStringRequestsFail(true);
     ASSERT_TRUE(twin.bridge.plug());
-    ASSERT_TRUE(eventually([&] { return serials() == std::vector<int32_t>{17, -1}; },
-                           kListingRoom));
+    ASSERT_TRUE(eventually(
+        [&] {
+            return serials() == std::vector<int32_t>{17, -1};
+        },
+        kListingRoom));
     twin.adapter.setStringRequestsFail(false);
     chosen.bridge.unplug();
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }, kListingRoom));
     ASSERT_TRUE(other.bridge.plug());
-    ASSERT_TRUE(eventually([&] { return serials() == std::vector<int32_t>{17, 42}; },
-                           kListingRoom));
+    ASSERT_TRUE(eventually(
+        [&] {
+            return serials() == std::vector<int32_t>{17, 42};
+        },
+        kListingRoom));
     EXPECT_EQ(api().GetFirmwareRevision(), 255);
     ASSERT_TRUE(chosen.bridge.plug());
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }, kListingRoom));

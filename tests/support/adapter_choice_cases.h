@@ -9,12 +9,13 @@
 //   - while the user has picked none (the first adapter taken at start), the
 //     adapter left, or the next one plugged in, takes over, and the window
 //     shows its state.
-//   - the adapter in use is known by itself while it stays plugged in,
-//     whatever caption another one shows ("SN " and the first four
-//     characters of its serial number, or "SN " alone when they did not
+//   - the adapter in use, picked or not, is known by itself while it stays
+//     plugged in, whatever caption another one shows ("SN " and the first
+//     four characters of its serial number, or "SN " alone when they did not
 //     come); once the picked one is unplugged, only an adapter plugged in
-//     after it with its caption is taken for it come back
-//     (ADAPTER_CHOICE_CAPTION_CASES below);
+//     after it with its caption is taken for it come back; an item names the
+//     adapter the menu's last rebuild found for it, also when it is clicked
+//     after that adapter went or moved (ADAPTER_CHOICE_CAPTION_CASES below);
 //   - while none is in use, the windows that ask the adapter when they open
 //     (About, the setting dialog) open as with no adapter, asking none.
 // Written once; each program instantiates the cases with the fixture of
@@ -22,17 +23,22 @@
 // itemText, responder, settle, activeAdapter, chooseAdapter, adapters,
 // openSettingDialog, expectDialogShows) and closeSettingDialog().
 
+#include "common/adapter/adapter_change.h"
 #include "common/adapter/adapter_link.h"
+#include "common/adapter/adapter_watch.h"
 #include "common/adapter/refresh_queue.h"
 #include "platform/driverkit/driverkit_source.h"
+#include "platform/ui/modal_scope.h"
 #include "platform/ui/status_html.h"
 #include "tests/emulator/emulated_device.h"
 #include "tests/support/about_firmware.h"
 #include "tests/support/adapter_bench.h"
 #include "tests/support/on_adapter_a.h"
+#include "tests/support/plug_order_cases.h"
 #include "tests/ui/qt_print.h"
 
 #include <QAction>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -263,63 +269,61 @@ TYPED_TEST_P(AdapterChoice, WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse)
     }
 }
 
+// An adapter listed before the picked one is unplugged while the menu is
+// rebuilt, after every adapter was read (a box open at the last one's read,
+// whose number does not come): the rebuild settles on the picked adapter
+// where it stands now, never on the one that moved into its old place, and
+// the windows are never told that another adapter is in use. Twice, each time
+// with another pick.
+TYPED_TEST_P(AdapterChoice, AnUnplugWhileTheMenuIsRebuiltLeavesThePickInUse) {
+    const auto a = this->a_;
+    auto b = this->newAdapter(u"0002");
+    auto e = this->newAdapter(u"0005");
+    auto g = this->newAdapter(u"0007");
+    this->plug(b);
+    this->plug(e);
+    QObject context;
+    std::vector<WDU_DEVICE_HANDLE> told;
+    adapter::whenAdapterChanges(&context, [&told] { told.push_back(adapter::activeHandle()); });
+    struct Round {
+        std::shared_ptr<emu::Adapter> picked, gone, plugged;
+    };
+    for (const Round& r : {Round{b, a, g}, Round{e, b, a}}) {
+        const std::string at =
+            "SN " + QString::fromStdU16String(r.picked->serial()).toStdString() + " picked";
+        this->choose(r.picked);
+        told.clear();
+        this->responder.clear();
+        r.plugged->setStringRequestsFail(true);
+        this->responder.queueAnswer(ui::Answer::Ok, [&r] {
+            emu::unplug(r.gone);
+            driverkit::waitIdle();
+        });
+        this->plug(r.plugged);
+        ASSERT_EQ(this->responder.unusedAnswers(), 0) << at << ": no box at the last read";
+        EXPECT_TRUE(told.empty()) << at << ": another adapter was in use meanwhile";
+        r.plugged->setStringRequestsFail(false);
+        this->expectShows(r.picked, at);
+        this->expectSupplySwitchReaches(r.picked, at);
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(AdapterChoice, APickedAdapterUnpluggedLeavesNoneInUseUntilItIsBack,
                             WithNonePickedTheNextAdapterTakesOver,
                             AnAdapterWhoseNumberDidNotComeIsNeverTakenForThePickedOne,
-                            WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse);
+                            WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse,
+                            AnUnplugWhileTheMenuIsRebuiltLeavesThePickInUse);
 
-// Adapters whose captions read alike, the one picked unplugged and plugged
-// back, and serial-number reads that fail at a rebuild, one case a row: each
-// step names an adapter and, after it, the adapter in use ('-' none, ' ' not
-// checked at that step). A starts in use, unpicked; B is "0002"; C is
-// "000299" and D "0002", both "SN 0002" in the menu; E "0005" stands for any
-// other adapter. After each checked step the
-// window shows that adapter in use, its item (at its own list position)
+// The programs' own rows of the plug-order table (plug_order_cases.h), run
+// after the rows the library shares. After each checked step the window shows
+// that adapter in use, its item (at its position in the menu as last rebuilt)
 // checked, and the user's 3.3 V switch reaches it alone; with none, nothing
-// is checked and the switch reaches no adapter.
-struct CaptionStep {
-    enum Kind {
-        Plug,
-        Unplug,
-        Pick,        // the user picks the adapter's own item
-        SerialFails, // its serial-number request fails from now on
-        SerialReads, // and answers again
-        Hold,        // the refreshes wait (a box open, a transfer running)...
-        Release,     // ...and run now
-    } kind;
-    char who;   // 'A' to 'E'; unused for Hold and Release
-    char inUse; // after the step
-};
-
-struct CaptionCase {
-    const char* name;
-    std::vector<CaptionStep> steps;
-};
-
+// is checked and the switch reaches no adapter. A pick while the refreshes
+// wait reaches no adapter but the one picked.
 inline std::vector<CaptionCase> captionCases() {
     using S = CaptionStep;
-    return {
-        // C plugged in beside the picked B, B unplugged and back twice.
-        {"TwinPluggedInBesideThePick",
-         {{S::Plug, 'B', 'A'},
-          {S::Pick, 'B', 'B'},
-          {S::Plug, 'C', 'B'},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'},
-          {S::Unplug, 'C', 'B'}}},
-        // Both plug orders of two adapters alike, the first or the second of
-        // them picked.
-        {"TwinFirstThenPickTheSecond",
-         {{S::Plug, 'D', 'A'},
-          {S::Plug, 'B', 'A'},
-          {S::Pick, 'B', 'B'},
-          {S::Plug, 'E', 'B'},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'},
-          {S::Unplug, 'D', 'B'},
-          {S::Plug, 'D', 'B'}}},
+    std::vector<CaptionCase> cases = {
+        // The first of two adapters alike picked.
         {"PickTheFirstThenTwin",
          {{S::Plug, 'B', 'A'},
           {S::Plug, 'D', 'A'},
@@ -328,55 +332,6 @@ inline std::vector<CaptionCase> captionCases() {
           {S::Plug, 'D', 'B'},
           {S::Unplug, 'B', '-'},
           {S::Plug, 'B', 'B'}}},
-        // Nothing tells C from B once B is gone: C plugged in then is B
-        // come back, and is known by itself from then on.
-        {"TwinPluggedInAfterThePickWent",
-         {{S::Plug, 'B', 'A'},
-          {S::Pick, 'B', 'B'},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'C', 'C'},
-          {S::Plug, 'B', 'C'},
-          {S::Unplug, 'C', '-'},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'}}},
-        // B back, then a rebuild that cannot read its number: B stays, by
-        // its new handle, twice.
-        {"PickBackThenItsNumberNotRead",
-         {{S::Plug, 'B', 'A'},
-          {S::Pick, 'B', 'B'},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'},
-          {S::SerialFails, 'B', ' '},
-          {S::Plug, 'E', 'B'},
-          {S::Unplug, 'E', 'B'},
-          {S::SerialReads, 'B', ' '},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'},
-          {S::SerialFails, 'B', ' '},
-          {S::Plug, 'E', 'B'},
-          {S::SerialReads, 'B', ' '},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'}}},
-        // The number not read before B's first unplug: "SN " never becomes
-        // the picked caption, so B is known by its number when it is back.
-        {"PickNotReadBeforeItsFirstUnplug",
-         {{S::Plug, 'B', 'A'},
-          {S::Pick, 'B', 'B'},
-          {S::SerialFails, 'B', ' '},
-          {S::Plug, 'E', 'B'},
-          {S::SerialReads, 'B', ' '},
-          {S::Unplug, 'B', '-'},
-          {S::Plug, 'B', 'B'}}},
-        // B back with its number not read: not known ("SN " names no
-        // adapter) until a later rebuild reads it whole.
-        {"PickBackWithItsNumberReadLater",
-         {{S::Plug, 'B', 'A'},
-          {S::Pick, 'B', 'B'},
-          {S::Unplug, 'B', '-'},
-          {S::SerialFails, 'B', ' '},
-          {S::Plug, 'B', '-'},
-          {S::SerialReads, 'B', ' '},
-          {S::Plug, 'E', 'B'}}},
         // The refreshes held while the adapters change: what counts is
         // whether C came before or after B went, not when the menu heard.
         {"TwinPluggedInThenPickUnpluggedUnderHeldRefreshes",
@@ -405,11 +360,82 @@ inline std::vector<CaptionCase> captionCases() {
           {S::Plug, 'B', ' '},
           {S::Unplug, 'E', ' '},
           {S::Release, ' ', 'B'}}},
+        // B's item clicked after B was unplugged, before the menu's rebuild
+        // (its refresh queued behind the click, or held by a box): B is
+        // picked, nothing is sent, none is in use, and E, which moved into
+        // B's place, gets nothing; B plugged back is in use again.
+        {"LateClickOnAGoneAdaptersItemQueued",
+         {{S::Plug, 'B', 'A'},
+          {S::Plug, 'E', 'A'},
+          {S::Queue, ' ', ' '},
+          {S::Unplug, 'B', ' '},
+          {S::Pick, 'B', '-'},
+          {S::Release, ' ', '-'},
+          {S::Plug, 'B', 'B'},
+          {S::Unplug, 'E', 'B'}}},
+        {"LateClickOnAGoneAdaptersItemUnderABox",
+         {{S::Plug, 'B', 'A'},
+          {S::Plug, 'E', 'A'},
+          {S::HoldByBox, ' ', ' '},
+          {S::Unplug, 'B', ' '},
+          {S::Pick, 'B', '-'},
+          {S::Release, ' ', '-'},
+          {S::Plug, 'B', 'B'},
+          {S::Unplug, 'E', 'B'}}},
+        // E's item clicked while it moved up into B's place: E is picked
+        // where it stands now, and stays the pick when B is back.
+        {"LateClickOnAPluggedAdaptersItemQueued",
+         {{S::Plug, 'B', 'A'},
+          {S::Plug, 'E', 'A'},
+          {S::Queue, ' ', ' '},
+          {S::Unplug, 'B', ' '},
+          {S::Pick, 'E', 'E'},
+          {S::Release, ' ', 'E'},
+          {S::Plug, 'B', 'E'},
+          {S::Unplug, 'E', '-'},
+          {S::Plug, 'E', 'E'}}},
+        {"LateClickOnAPluggedAdaptersItemUnderABox",
+         {{S::Plug, 'B', 'A'},
+          {S::Plug, 'E', 'A'},
+          {S::HoldByBox, ' ', ' '},
+          {S::Unplug, 'B', ' '},
+          {S::Pick, 'E', 'E'},
+          {S::Release, ' ', 'E'},
+          {S::Plug, 'B', 'E'},
+          {S::Unplug, 'E', '-'},
+          {S::Plug, 'E', 'E'}}},
+        // B unplugged and plugged back before its old item is clicked: the
+        // new B is the one picked, once the menu hears of it.
+        {"LateClickOnAnAdapterReplugged",
+         {{S::Plug, 'B', 'A'},
+          {S::Plug, 'E', 'A'},
+          {S::HoldByBox, ' ', ' '},
+          {S::Unplug, 'B', ' '},
+          {S::Plug, 'B', ' '},
+          {S::Pick, 'B', '-'},
+          {S::Release, ' ', 'B'}}},
+        // None picked: an adapter reading the same number as the one in use
+        // never takes it over while it stays plugged in, plugged in after it
+        // came into use (F beside A, then A back beside F) or before (C
+        // beside B); once it is unplugged, the take-over holds.
+        {"TwinPluggedInBesideTheUnpickedAdapterInUse",
+         {{S::Plug, 'F', 'A'},
+          {S::Plug, 'E', 'A'},
+          {S::Unplug, 'A', 'F'},
+          {S::Plug, 'A', 'F'},
+          {S::Unplug, 'E', 'F'},
+          {S::Unplug, 'F', 'A'}}},
+        {"TwinListedBeforeTheUnpickedAdapterCameIntoUse",
+         {{S::Plug, 'B', 'A'},
+          {S::Plug, 'C', 'A'},
+          {S::Unplug, 'A', 'B'},
+          {S::Plug, 'E', 'B'},
+          {S::Unplug, 'E', 'B'},
+          {S::Unplug, 'B', 'C'}}},
     };
-}
-
-inline void PrintTo(const CaptionCase& c, std::ostream* os) {
-    *os << c.name;
+    std::vector<CaptionCase> shared = plugOrderCases();
+    shared.insert(shared.end(), cases.begin(), cases.end());
+    return shared;
 }
 
 template <typename P>
@@ -418,17 +444,23 @@ class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterfac
     void run() {
         std::map<char, std::shared_ptr<emu::Adapter>> by = {{'A', this->a_}};
         const std::pair<char, const char16_t*> others[] = {
-            {'B', u"0002"}, {'C', u"000299"}, {'D', u"0002"}, {'E', u"0005"}};
+            {'B', u"0002"}, {'C', u"000299"}, {'D', u"0002"}, {'E', u"0005"}, {'F', u"0001"}};
         for (const auto& [name, serial] : others)
             by[name] = this->newAdapter(serial);
         std::vector<char> listed = {'A'}; // the kit's list, in plug order
+        std::vector<char> shown = listed; // the menu's, as last rebuilt
         std::vector<char> unread;         // whose serial-number request fails
+        // The refreshes wait: in the queue, held by a transfer or by a box.
+        bool waiting = false;
         std::optional<adapter::BusyScope> held;
+        std::optional<ui::ModalScope> box;
         const auto settle = [&] {
-            if (held)
+            if (waiting) {
                 driverkit::waitIdle();
-            else
-                this->settle();
+                return;
+            }
+            this->settle();
+            shown = listed;
         };
         int n = 0;
         for (const CaptionStep& step : this->GetParam().steps) {
@@ -447,9 +479,20 @@ class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterfac
                 settle();
                 break;
             case CaptionStep::Pick: {
-                const auto it = std::find(listed.begin(), listed.end(), step.who);
-                this->window->adapterItems().at(it - listed.begin())->trigger();
+                // The item the menu shows for it, the one last rebuilt.
+                const auto it = std::find(shown.begin(), shown.end(), step.who);
+                ASSERT_NE(it, shown.end()) << at;
+                for (const auto& a : this->adapters)
+                    a->clearLog();
+                this->window->adapterItems().at(it - shown.begin())->trigger();
                 settle();
+                // What the click itself sent reached the adapter picked, or
+                // none (the rebuild that follows asks every adapter).
+                for (const auto& [name, a] : by) {
+                    if (waiting && name != step.who) {
+                        EXPECT_TRUE(a->frames().empty()) << at << ": the click reached " << name;
+                    }
+                }
                 break;
             }
             case CaptionStep::SerialFails:
@@ -460,20 +503,31 @@ class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterfac
                 x->setStringRequestsFail(false);
                 std::erase(unread, step.who);
                 break;
+            case CaptionStep::Queue:
+                waiting = true;
+                break;
             case CaptionStep::Hold:
+                waiting = true;
                 held.emplace();
                 break;
+            case CaptionStep::HoldByBox:
+                waiting = true;
+                box.emplace();
+                break;
             case CaptionStep::Release:
+                waiting = false;
                 held.reset();
-                this->settle();
+                box.reset();
+                settle();
                 break;
             }
             // Plugging, unplugging and picking pop no box but a serial
             // request's failure: the refreshes ask only an adapter that is
             // still plugged in.
-            if (unread.empty())
+            if (unread.empty()) {
                 EXPECT_TRUE(this->responder.messageTexts().isEmpty())
                     << at << ": " << this->responder.messageTexts().join(u'|').toStdString();
+            }
             if (step.inUse == ' ') continue;
             if (step.inUse == '-') {
                 this->expectShowsNone(at + ": none in use");
@@ -485,10 +539,12 @@ class CaptionChoice : public AdapterChoice<P>, public testing::WithParamInterfac
             const bool read = std::find(unread.begin(), unread.end(), step.inUse) == unread.end();
             this->expectShows(inUse, who,
                               read ? std::nullopt : std::optional(QStringLiteral("SN ")));
-            const auto position =
-                std::find(listed.begin(), listed.end(), step.inUse) - listed.begin();
-            for (QAction* item : this->window->adapterItems())
-                if (item->isChecked()) EXPECT_EQ(item->data().toInt(), position + 1) << who;
+            const auto position = std::find(shown.begin(), shown.end(), step.inUse) - shown.begin();
+            for (QAction* item : this->window->adapterItems()) {
+                if (item->isChecked()) {
+                    EXPECT_EQ(item->data().toInt(), position + 1) << who;
+                }
+            }
             this->expectSupplySwitchReaches(inUse, who);
         }
     }

@@ -290,14 +290,19 @@ TYPED_TEST_P(TriggerAdapter, SameAdapterReplugged) {
     }
 }
 
-// An adapter plugged in that the adapter menu's rebuild makes the active one:
-// one with the serial number of the adapter in use matches the remembered
-// choice, and the last match wins. Both fields are back at their start.
-TYPED_TEST_P(TriggerAdapter, AnAttachThatMakesAnotherAdapterActive) {
+// An adapter plugged in beside the one in use that reads its serial number
+// leaves it in use and both fields as they were; once the adapter in use is
+// unplugged, that one takes over and both fields are back at their start.
+TYPED_TEST_P(TriggerAdapter, ATwinBesideTakesOverOnlyOnceTheAdapterInUseGoes) {
     const auto a = this->adapter;
     this->highAndRead(a, true);
     const auto twin = this->plugOther(a->serial());
-    ASSERT_EQ(this->activeAdapter(), twin) << "the rebuild keeps the first one active";
+    ASSERT_EQ(this->activeAdapter(), a) << "the adapter in use stays while plugged in";
+    EXPECT_EQ(this->out(), "GPIO High");
+    EXPECT_EQ(this->in(), "Input High");
+    EXPECT_EQ(this->inField(), QColor(0, 128, 0));
+    this->unplugAdapter(a);
+    ASSERT_EQ(this->activeAdapter(), twin);
     this->expectStart();
     EXPECT_EQ(this->responder.messageTexts(), QStringList());
 }
@@ -305,4 +310,4 @@ TYPED_TEST_P(TriggerAdapter, AnAttachThatMakesAnotherAdapterActive) {
 REGISTER_TYPED_TEST_SUITE_P(TriggerAdapter, OutputKeepsItsLevelWhenTheFrameIsCut,
                             OnlyAdapterUnplugged, AdapterGoneRightAfterTheFrame,
                             AnotherAdapterTakesOverAfterAnUnplug, AnotherAdapterChosenInTheMenu,
-                            SameAdapterReplugged, AnAttachThatMakesAnotherAdapterActive);
+                            SameAdapterReplugged, ATwinBesideTakesOverOnlyOnceTheAdapterInUseGoes);
