@@ -102,6 +102,12 @@ SettingsFile dialogSettings() {
             "the file dialogs start from their defaults and save nothing"};
 }
 
+SettingsFile dialogLock() {
+    return {[] { return ui::DialogStateFile::fileName() + QStringLiteral(".lock"); },
+            "file dialog settings lock file",
+            "the file dialogs start from their defaults and save nothing"};
+}
+
 OddSettings::OddSettings(const QString& program, const Row& row)
     : OddSettings(program, row, programSettings(program)) {}
 

@@ -47,6 +47,8 @@ struct SettingsFile {
 SettingsFile programSettings(const QString& program);
 // The state of Qt's file dialogs ("QtProject.conf").
 SettingsFile dialogSettings();
+// The lock file QSettings takes beside the state of Qt's file dialogs.
+SettingsFile dialogLock();
 
 class OddSettings {
   public:

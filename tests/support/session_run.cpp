@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <string_view>
 
 namespace session_run {
 
@@ -39,12 +40,19 @@ Ended run(const QString& path) {
 namespace {
 
 odd_settings::SettingsFile settingsFile(Which which, const QString& program) {
-    return which == Which::ProgramSettings ? odd_settings::programSettings(program)
-                                           : odd_settings::dialogSettings();
+    switch (which) {
+    case Which::ProgramSettings:
+        return odd_settings::programSettings(program);
+    case Which::DialogState:
+        return odd_settings::dialogSettings();
+    case Which::DialogLock:
+        break;
+    }
+    return odd_settings::dialogLock();
 }
 
-// Where each file is, relative to the user's configuration folder, and what
-// its writer always puts in it.
+// Where each settings file is, relative to the user's configuration folder,
+// and what its writer always puts in it.
 QString relativeName(Which which, const QString& program) {
     return which == Which::ProgramSettings ? QStringLiteral("Tessmark/") + program + ".conf"
                                            : QStringLiteral("QtProject.conf");
@@ -55,11 +63,16 @@ QByteArray keptThere(Which which) {
                                            : QByteArray("[FileDialog]");
 }
 
-bool isPlainHolding(const QString& path, const QByteArray& part) {
+// The plain file's bytes; "no plain file" when it is none.
+QByteArray plainBytes(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly))
-        return false;
-    return file.readAll().contains(part);
+        return "no plain file";
+    return file.readAll();
+}
+
+bool isPlainHolding(const QString& path, const QByteArray& part) {
+    return plainBytes(path).contains(part);
 }
 
 void expectEnded(const Ended& ended, const QStringList& said) {
@@ -72,25 +85,36 @@ void expectEnded(const Ended& ended, const QStringList& said) {
 
 std::vector<Row> rows() {
     std::vector<Row> all;
-    for (const Which which : {Which::ProgramSettings, Which::DialogState})
+    for (const Which which : {Which::ProgramSettings, Which::DialogState, Which::DialogLock})
         for (const odd_settings::Row& odd : odd_settings::rows())
-            all.push_back({which, odd});
+            if (which != Which::DialogLock || !std::string_view(odd.odd.name).starts_with("aLink"))
+                all.push_back({which, odd});
     return all;
 }
 
 void expectKept(const QString& program, const QString& path, const Row& row,
                 const QStringList& said) {
-    const Which other =
-        row.which == Which::ProgramSettings ? Which::DialogState : Which::ProgramSettings;
-    odd_settings::OddSettings odd(program, row.odd, settingsFile(row.which, program),
-                                  {relativeName(other, program)});
+    QStringList plain;
+    for (const Which which : {Which::ProgramSettings, Which::DialogState})
+        if (which != row.which) plain << relativeName(which, program);
+    odd_settings::OddSettings odd(program, row.odd, settingsFile(row.which, program), plain);
     const Ended ended = run(path);
     expectEnded(ended, said);
     odd.expectKept();
     odd.expectNamedOnceIn(ended.errors);
-    EXPECT_TRUE(
-        isPlainHolding(QDir(odd.folder()).filePath(relativeName(other, program)), keptThere(other)))
-        << "the plain file beside it was not used";
+    const QDir folder(odd.folder());
+    if (row.which != Which::ProgramSettings)
+        EXPECT_TRUE(isPlainHolding(folder.filePath(relativeName(Which::ProgramSettings, program)),
+                                   keptThere(Which::ProgramSettings)))
+            << "the program's settings were not saved";
+    if (row.which == Which::ProgramSettings)
+        EXPECT_TRUE(isPlainHolding(folder.filePath(relativeName(Which::DialogState, program)),
+                                   keptThere(Which::DialogState)))
+            << "the dialogs' state was not saved";
+    if (row.which == Which::DialogLock)
+        EXPECT_EQ(plainBytes(folder.filePath(relativeName(Which::DialogState, program))),
+                  QByteArray())
+            << "the dialogs' state was written past its lock";
 }
 
 void expectBothUsed(const QString& program, const QString& path, const QStringList& said) {

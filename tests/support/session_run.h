@@ -25,27 +25,32 @@ struct Ended {
 Ended run(const QString& path);
 
 // The two settings files a session reads and writes: the program's own and
-// the state of Qt's file dialogs.
-enum class Which { ProgramSettings, DialogState };
+// the state of Qt's file dialogs; and the lock file QSettings takes beside
+// the latter.
+enum class Which { ProgramSettings, DialogState, DialogLock };
 
 struct Row {
     Which which;
     odd_settings::Row odd;
     friend void PrintTo(const Row& row, std::ostream* os) { *os << rowName(row); }
     static std::string rowName(const Row& row) {
-        return (row.which == Which::ProgramSettings ? "Settings_" : "DialogState_") +
-               std::string(row.odd.odd.name);
+        const char* const file = row.which == Which::ProgramSettings ? "Settings_"
+                                 : row.which == Which::DialogState   ? "DialogState_"
+                                                                     : "DialogLock_";
+        return file + std::string(row.odd.odd.name);
     }
 };
 
-// Every kind of node (odd_settings::rows()) for each of the two files.
+// Every kind of node (odd_settings::rows()) for each of the two files; for
+// the lock file, those that are no link (a link there is refused as a link).
 std::vector<Row> rows();
 
 // Runs `program`'s session at `path` with the row's file made as its kind
-// gives and the other file plain beside it: the session ends by itself,
+// gives and the other files plain beside it: the session ends by itself,
 // having said `said`; the node is kept as it was made, nothing else was
-// written beside it, and its standard error named the file once; the other
-// file got what the program or its dialogs keep there.
+// written beside it, and its standard error named the file once; the
+// program's settings got what the program keeps there, the dialogs' state
+// what they keep there unless it is that state that cannot be written.
 void expectKept(const QString& program, const QString& path, const Row& row,
                 const QStringList& said);
 
