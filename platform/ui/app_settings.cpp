@@ -1,57 +1,18 @@
 #include "platform/ui/app_settings.h"
 
-#include <QFile>
-#include <QSet>
+#include "platform/ui/settings_check.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <utility>
 
 namespace ui {
 namespace {
 
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISLNK(mode)) return "a link";
-    return "a device node";
-}
-
-// What the settings file is when it is there and no plain file, links
-// followed; nullptr for a plain file or none (a link to no file, a missing
-// folder), which QSettings reads as it always has.
-const char* oddFile(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == ELOOP ? "a loop of links" : nullptr;
-    return S_ISREG(st.st_mode) ? nullptr : kindOf(st.st_mode);
-}
-
-// The lock file QSettings creates beside its file while it writes: when
-// something else is in its place (a link among them, even one to no file)
-// the lock never comes and the write would wait for good, or open a pipe to
-// see who holds it.
-const char* oddLock(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return nullptr;
-    return S_ISREG(st.st_mode) ? nullptr : kindOf(st.st_mode);
-}
-
-// One line per file and run: the settings are read more than once.
-void tellOnce(const QString& program, const QString& what, const QString& path, const char* kind,
-              const char* outcome) {
-    static QSet<QString> told;
-    if (told.contains(path)) return;
-    told.insert(path);
-    std::fprintf(stderr, "%s: %s \"%s\" is %s, not a plain file: %s\n",
-                 program.toLocal8Bit().constData(), what.toLocal8Bit().constData(),
-                 QFile::encodeName(path).constData(), kind, outcome);
-}
+using settings_check::oddFile;
+using settings_check::oddLock;
+using settings_check::tellOnce;
 
 void tellFile(const QString& program, const QString& path, const char* kind) {
     tellOnce(program, QStringLiteral("settings file"), path, kind,

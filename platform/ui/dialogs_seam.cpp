@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs_seam.h"
 
+#include "platform/ui/dialog_state_file.h"
 #include "platform/ui/file_filter.h"
 #include "platform/ui/modal_scope.h"
 
@@ -98,6 +99,9 @@ std::optional<FileDialogResult> showFileDialog(QWidget* parent, const FileDialog
     const FileDialogSetup& setup = request.setup;
     const bool open = request.kind == FileDialogKind::Open;
 
+    // Made first and gone last: Qt's own state file is read and written by
+    // the dialog from its making to its end.
+    const DialogStateFile stateFile;
     QFileDialog dialog(parent != nullptr ? parent : QApplication::activeWindow(), setup.title);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open && setup.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -150,8 +154,8 @@ std::optional<FileDialogResult> runFileDialog(QWidget* parent, FileDialogKind ki
     if (!result || result->fileName.isEmpty()) return std::nullopt;
     const QString fromFilter =
         setup.extFollowsFilter ? filterExtension(setup.filter, result->filterIndex) : QString();
-    result->fileName =
-        withDefaultExtension(result->fileName, fromFilter.isEmpty() ? setup.defaultExt : fromFilter);
+    result->fileName = withDefaultExtension(result->fileName,
+                                            fromFilter.isEmpty() ? setup.defaultExt : fromFilter);
     return result;
 }
 

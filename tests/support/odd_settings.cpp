@@ -1,11 +1,13 @@
 #include "tests/support/odd_settings.h"
 
 #include "platform/ui/app_settings.h"
+#include "platform/ui/dialog_state_file.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +60,12 @@ const char* kindOf(std::string_view name) {
     return "a folder";
 }
 
+// Where QSettings looks for the user's settings, in either format.
+void setQSettingsFolder(const QString& folder) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
 // Everything under `folder`, links not followed.
 QStringList everything(const QString& folder) {
     QStringList names;
@@ -84,12 +92,40 @@ const std::vector<Row>& rows() {
     return all;
 }
 
-OddSettings::OddSettings(const QString& program, const Row& row) : program_(program), row_(row) {
+SettingsFile programSettings(const QString& program) {
+    return {[program] { return ui::AppSettings::fileName(program); }, "settings file",
+            "the defaults are used and no settings are saved"};
+}
+
+SettingsFile dialogSettings() {
+    return {&ui::DialogStateFile::fileName, "file dialog settings file",
+            "the file dialogs start from their defaults and save nothing"};
+}
+
+SettingsFile dialogLock() {
+    return {[] { return ui::DialogStateFile::fileName() + QStringLiteral(".lock"); },
+            "file dialog settings lock file",
+            "the file dialogs start from their defaults and save nothing"};
+}
+
+OddSettings::OddSettings(const QString& program, const Row& row)
+    : OddSettings(program, row, programSettings(program)) {}
+
+OddSettings::OddSettings(const QString& program, const Row& row, const SettingsFile& file,
+                         const QStringList& plain)
+    : program_(program), row_(row), which_(file) {
     hadConfigHome_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     oldConfigHome_ = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", native(dir_.path()));
-    file_ = ui::AppSettings::fileName(program);
+    setQSettingsFolder(dir_.path());
+    file_ = which_.path();
     EXPECT_TRUE(file_.startsWith(dir_.path() + QLatin1Char('/'))) << file_.toStdString();
+    for (const QString& name : plain) {
+        const QString path = dir_.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile made(path);
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly)) << path.toStdString();
+    }
     node_ = row.odd.make(file_);
     fileBefore_ = odd_paths::nodeOnDisk(file_);
     nodeBefore_ = odd_paths::nodeOnDisk(node_);
@@ -102,15 +138,18 @@ OddSettings::OddSettings(const QString& program, const Row& row) : program_(prog
 OddSettings::~OddSettings() {
     stderrText();
     if (watchdog_) watchdog_->stop();
-    if (hadConfigHome_)
+    if (hadConfigHome_) {
         qputenv("XDG_CONFIG_HOME", oldConfigHome_);
-    else
+        // The test program's set-up keeps QSettings where XDG_CONFIG_HOME leads.
+        setQSettingsFolder(QFile::decodeName(oldConfigHome_));
+    } else {
         qunsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 std::string OddSettings::expectedLine() const {
-    return program_.toStdString() + ": settings file \"" + file_.toStdString() + "\" is " +
-           row_.kind + ", not a plain file: the defaults are used and no settings are saved\n";
+    return program_.toStdString() + ": " + which_.what + " \"" + file_.toStdString() + "\" is " +
+           row_.kind + ", not a plain file: " + which_.outcome + "\n";
 }
 
 std::string OddSettings::stderrText() {
@@ -120,7 +159,10 @@ std::string OddSettings::stderrText() {
 }
 
 void OddSettings::expectNamedOnce() {
-    const std::string text = stderrText();
+    expectNamedOnceIn(stderrText());
+}
+
+void OddSettings::expectNamedOnceIn(const std::string& text) const {
     const auto count = [&text](const std::string& part) {
         std::size_t n = 0;
         for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
