@@ -163,8 +163,9 @@ Error cannotKeep(const fs::path& path, const AttributeLost& lost) {
 }
 
 // Where a save of `path` goes, or why it is refused before anything is
-// written: a link loop, a target that is no plain file, that the user may
-// not write, or whose attributes the user cannot read to keep them.
+// written: a link loop or one the system would not follow, a target that is
+// no plain file, that the user may not write or that the system keeps from
+// the user, or whose attributes the user cannot read to keep them.
 Result<SaveTarget> findSaveTarget(const fs::path& path) {
     // Through a link the file it names is replaced, not the link.
     const std::optional<fs::path> resolved = followLinks(path);

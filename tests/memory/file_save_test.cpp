@@ -1,8 +1,8 @@
 // What a save promises besides the data: a folder in the file's place is
 // refused before anything is written, the rename is made to last, a hidden
 // name already taken is passed over, an ordinary user keeps a group of their
-// own and is refused another user's file, and links are followed as far as
-// the system follows them.
+// own and writes another user's file in place, and links are followed as far
+// as the system follows them.
 #include "common/memory/file_io.h"
 #include "tests/memory/failing_writes.h"
 #include "tests/memory/file_folder.h"

@@ -175,13 +175,13 @@ TEST_F(InPlaceSave, OldBytesThatCannotBePutBackAreSaidToBeLost) {
 }
 
 // Two saves of one teammate's file at once, each in place: one waits for the
-// other, so the file holds one of them whole, never a mix; five times.
+// other, so the file holds one of them whole, never a mix; eight times.
 TEST_F(InPlaceSave, TwoSavesAtOnceLeaveOneWhole) {
     const QString target = makeTeammates("old");
     const save_faults::OnDisk before = save_faults::onDisk(target);
     const std::string first = pattern(3 * 1024 * 1024, 3);
     const std::string second = pattern(2 * 1024 * 1024 + 17, 4);
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
         // Both have produced their data before either writes the file.
         std::barrier produced(2);

@@ -143,14 +143,18 @@ SaveFault teammatesFailing(const char* name, in_place_faults::Fault fault, std::
 }
 
 // Another user's (daemon's) link in a folder that is sticky and writable by
-// all, to a file of the saver's own beside the folder. Given back, the link
+// all, to a file of the saver's own in a folder of theirs. Given back, the link
 // is the folder owner's, whose links the system follows.
 SaveFault anotherUsersLink() {
     return {"anotherUsersLinkInAStickyFolder",
             [](const QString& target, const QByteArray& old) {
                 const QString folder = folderOf(target);
                 QDir().mkpath(folder);
-                const QString named = QFileInfo(folder).path() + QStringLiteral("/named.bin");
+                // In a folder of the saver's own, who could save it there.
+                const QString home = QFileInfo(folder).path() + QStringLiteral("/home");
+                QDir().mkpath(home);
+                EXPECT_EQ(::chown(QFile::encodeName(home).constData(), kNobody, kNobody), 0);
+                const QString named = home + QStringLiteral("/named.bin");
                 QFile f(named);
                 if (f.open(QIODevice::WriteOnly)) f.write(old);
                 f.close();

@@ -2,9 +2,9 @@
 // What makes a save fail as a user meets it: a disk that fills during the
 // write, a file the user may not write, a folder the user may not write, a
 // path that is no plain file (a named pipe, a device node, a socket, each
-// directly and through a link), another user's file the user may write,
-// which the save would take from its owner. And what a save must keep: a
-// file's owner, group, access list and extended attributes.
+// directly and through a link), another user's file or link in a sticky
+// folder writable by all. And what a save must keep: a file's owner, group,
+// access list and extended attributes.
 //
 // Where the saver may write another user's file but a new file could not be
 // that user's or in its group (a teammate's file in a team folder, one whose
