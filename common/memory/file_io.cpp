@@ -228,10 +228,21 @@ bool keepOwner(int fd, const struct stat& old) {
     return ::fstat(fd, &st) == 0 && st.st_uid == old.st_uid && st.st_gid == old.st_gid;
 }
 
+// Why the name that is to be replaced holds no plain file now, though it
+// held one or none when the save began.
+std::optional<std::string> becameNoPlainFile(const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return std::nullopt;
+    return whyNotPlain(st);
+}
+
 // Writes the data of `data` over the file `target` itself (writeInPlace):
 // never a link, a node or a folder put in its place meanwhile, nor another
 // user's file the system keeps from the saver.
 std::optional<Error> overwrite(const fs::path& path, const fs::path& target, int data) {
+    // Asked before opening, as a device node may start at its opening.
+    if (const auto now = becameNoPlainFile(target))
+        return ioError(ErrorKind::Io, "Cannot write", path, *now);
     Descriptor file(
         ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0 && errno == ELOOP)
@@ -247,14 +258,6 @@ std::optional<Error> overwrite(const fs::path& path, const fs::path& target, int
     if (const auto why = writeInPlace(file.get(), data, target.parent_path()))
         return ioError(ErrorKind::Io, "Cannot write", path, *why);
     return std::nullopt;
-}
-
-// Why the name that is to be replaced holds no plain file now, though it
-// held one or none when the save began.
-std::optional<std::string> becameNoPlainFile(const fs::path& target) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) return std::nullopt;
-    return whyNotPlain(st);
 }
 
 } // namespace

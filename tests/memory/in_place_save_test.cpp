@@ -282,3 +282,50 @@ TEST_F(InPlaceSave, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemWould) {
         }
     }
 }
+
+// A named pipe, a link or a folder put in a teammate's file's place while the
+// data is produced is not written in place: refused with the one line, the
+// node kept and never waited on, nothing beside it.
+TEST_F(InPlaceSave, ANodePutInTheFilesPlaceMeanwhileIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        mode_t type;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"aPipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }, S_IFIFO,
+         "not a plain file"},
+        {"aLink", [](const fs::path& f) { fs::create_symlink("second name", f); }, S_IFLNK,
+         "not a plain file"},
+        {"aFolder", [](const fs::path& f) { fs::create_directory(f); }, S_IFDIR, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = makeTeammates("old");
+        const fs::path file = pathOf(target);
+        const std::size_t names = save_faults::onDisk(target).folder.size();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::error_code ec;
+            save_faults::Disarm disarm;
+            ASSERT_EQ(save_faults::actAsTheSaver(disarm), "");
+            const auto error = saveFile(file, [&](const TextSink& sink) {
+                sink("new");
+                fs::remove(file, ec);
+                c.make(file);
+            });
+            disarm();
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->message, std::string("Cannot write \"shared.bin\": ") + c.why);
+            struct stat st {};
+            ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+            EXPECT_EQ(contents(file.parent_path() / "second name"), "old");
+            EXPECT_EQ(save_faults::onDisk(target).folder.size(), names);
+            fs::remove(file, ec);
+            ::link((file.parent_path() / "second name").c_str(), file.c_str());
+        }
+        fs::remove_all(pathOf(dir.filePath(QStringLiteral("team"))));
+    }
+}
