@@ -177,7 +177,10 @@ Result<SaveTarget> findSaveTarget(const fs::path& path) {
         return target; // a new file
     }
     if (const auto why = whyNotPlain(st)) return ioError(ErrorKind::Io, "Cannot write", path, *why);
-    if (keptFromSaver(target.file.parent_path(), st.st_uid)) return cannotWrite(path, EACCES);
+    // Another user's file there is never written in place; the superuser
+    // replaces it, as the system lets them, and keeps its owner.
+    if (saver() != 0 && keptFromSaver(target.file.parent_path(), st.st_uid))
+        return cannotWrite(path, EACCES);
     // A file the user cannot write is refused as an unwritable folder is,
     // though the rename would need only the folder's permission.
     if (const int why = whyNotWritable(target.file, st)) return cannotWrite(path, why);

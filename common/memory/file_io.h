@@ -25,8 +25,8 @@ Result<int> openPlainFile(const std::filesystem::path& path);
 
 // The checks saveFile makes before it opens anything (links followed where
 // the system would follow them, the target a plain file or none, writable
-// and not another user's in a sticky folder writable by all, its
-// attributes readable): nullopt when a save may go ahead, else the same
+// and, but for the superuser, not another user's in a sticky folder
+// writable by all, its attributes readable): nullopt when a save may go ahead, else the same
 // error saveFile would give. Nothing is opened. Whether a save replaces the
 // file or writes it in place only trying tells (some file systems give
 // every file the same owner), and a write in place can still fail on a
@@ -69,8 +69,8 @@ Result<Bytes> loadHex(const std::filesystem::path& path, std::size_t size);
 // replaced, but as the system does, a link in a folder that is sticky and
 // writable by all (/tmp) is followed only when it is the user's or the
 // folder owner's, and another user's file there is refused ("Permission
-// denied"). The second form writes what `produce` hands to its sink, so a
-// large text is never held whole.
+// denied") but to the superuser, who replaces it. The second form writes what `produce` hands to
+// its sink, so a large text is never held whole.
 std::optional<Error> saveFile(const std::filesystem::path& path, ByteView data);
 std::optional<Error> saveFile(const std::filesystem::path& path,
                               const std::function<void(const TextSink&)>& produce);

@@ -429,3 +429,31 @@ TEST_F(FileSave, AnotherUsersFileIsWrittenInPlaceHoweverItIsReached) {
         EXPECT_EQ(statOf(made).st_uid, kNobody);
     }
 }
+
+// The superuser's save of another user's file in a folder that is sticky and
+// writable by all replaces it, as the system lets them, and the file stays
+// that user's; the check before a save lets it through. Twice.
+TEST_F(FileSave, TheSuperuserReplacesAnotherUsersFileInAStickyFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
+    const fs::path folder = path("sticky");
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    const fs::path file = folder / "theirs.bin";
+    put(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 1, 1), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    for (const char* data : {"new", "newer"}) {
+        SCOPED_TRACE(data);
+        const ino_t before = statOf(file).st_ino;
+        const auto check = checkSaveTarget(file);
+        EXPECT_FALSE(check) << check->message;
+        const auto error = saveFile(file, [data](const TextSink& sink) { sink(data); });
+        ASSERT_FALSE(error) << error->message;
+        EXPECT_EQ(contents(file), data);
+        EXPECT_NE(statOf(file).st_ino, before);
+        EXPECT_EQ(statOf(file).st_uid, 1u);
+        EXPECT_EQ(statOf(file).st_gid, 1u);
+        EXPECT_EQ(statOf(file).st_mode & 07777, 0640u);
+        EXPECT_EQ(namesIn(folder), 1u);
+    }
+}

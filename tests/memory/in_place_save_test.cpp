@@ -92,7 +92,9 @@ class InPlaceSave : public FileFolder {
 // Each failure of the write in place, twice in a row: the save says why, and
 // the file is as it was (bytes, length, inode, names, owner, group, mode,
 // attribute), nothing beside it. A full disk or a quota refuses before any
-// byte reaches the file; a write that fails midway had changed it.
+// byte reaches the file; a write that fails midway, a sync or a change of
+// length that fails after the data is in, had changed it. Old files at the
+// most kept in memory and one byte past it.
 TEST_F(InPlaceSave, AFailingWriteLeavesTheOldBytes) {
     constexpr std::size_t kLarge = kKeptInMemory + 4096; // kept in a private copy
     struct Case {
@@ -117,6 +119,13 @@ TEST_F(InPlaceSave, AFailingWriteLeavesTheOldBytes) {
          "Input/output error"},
         {"aLargeFileFailingPastTheOldEnd", kLarge, kLarge + 600000, Fault::FailsOnceAfter,
          kLarge + 1000, ENOSPC, "No space left on device"},
+        {"aFileAtTheMemoryLimitFailingMidway", kKeptInMemory, 300000, Fault::FailsOnceAfter, 100000,
+         EIO, "Input/output error"},
+        {"aFileOneBytePastItFailingMidway", kKeptInMemory + 1, 300000, Fault::FailsOnceAfter,
+         100000, EIO, "Input/output error"},
+        {"aSyncFailing", 1000, 5000, Fault::SyncFailsOnce, 0, EIO, "Input/output error"},
+        {"aLargeFileSyncFailing", kLarge, 5000, Fault::SyncFailsOnce, 0, EIO, "Input/output error"},
+        {"theLengthFailing", 1000, 64, Fault::TruncateFailsOnce, 0, EIO, "Input/output error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

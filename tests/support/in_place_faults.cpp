@@ -37,7 +37,9 @@ ssize_t allowed(int fd, std::size_t count) {
     const std::lock_guard lock(mutex);
     if (armedFile.empty() || !isArmedFile(fd)) return static_cast<ssize_t>(count);
     ++writes;
-    if (armedFault == in_place_faults::Fault::NoRoom) return static_cast<ssize_t>(count);
+    if (armedFault != in_place_faults::Fault::FailsOnceAfter &&
+        armedFault != in_place_faults::Fault::FailsAfter)
+        return static_cast<ssize_t>(count);
     if (budget > 0) {
         const std::size_t n = std::min(budget, count);
         budget -= n;
@@ -71,6 +73,15 @@ int claim(const char* call, int fd, int mode, off_t at, off_t length) {
     return real(fd, mode, at, length);
 }
 
+// Whether this call of `fault` on `fd` fails, once.
+bool failsOnce(int fd, in_place_faults::Fault fault) {
+    const std::lock_guard lock(mutex);
+    if (armedFile.empty() || armedFault != fault || failedOnce || !isArmedFile(fd)) return false;
+    failedOnce = true;
+    errno = armedError;
+    return true;
+}
+
 } // namespace
 
 namespace in_place_faults {
@@ -94,6 +105,10 @@ int writesTo() {
     return writes;
 }
 
+bool syncFails(int fd) {
+    return failsOnce(fd, Fault::SyncFailsOnce);
+}
+
 } // namespace in_place_faults
 
 extern "C" ssize_t pwrite(int fd, const void* data, size_t count, off_t at) {
@@ -110,4 +125,18 @@ extern "C" int fallocate(int fd, int mode, off_t at, off_t length) {
 
 extern "C" int fallocate64(int fd, int mode, off_t at, off_t length) {
     return claim("fallocate64", fd, mode, at, length);
+}
+
+extern "C" int ftruncate(int fd, off_t length) {
+    using Truncate = int (*)(int, off_t);
+    static const auto real = next<Truncate>("ftruncate");
+    if (failsOnce(fd, in_place_faults::Fault::TruncateFailsOnce)) return -1;
+    return real(fd, length);
+}
+
+extern "C" int ftruncate64(int fd, off_t length) {
+    using Truncate = int (*)(int, off_t);
+    static const auto real = next<Truncate>("ftruncate64");
+    if (failsOnce(fd, in_place_faults::Fault::TruncateFailsOnce)) return -1;
+    return real(fd, length);
 }
