@@ -84,7 +84,12 @@ std::optional<AttributeLost> dropInheritedAccessList(int fd, const std::vector<A
     const std::string name(kAccessList);
     if (::fremovexattr(fd, name.c_str()) == 0 || errno == ENODATA || errno == ENOTSUP)
         return std::nullopt;
-    return AttributeLost{name, errno};
+    const int why = errno;
+    // Only a list that is really there refuses the save: some file systems
+    // without them answer a removal by another than the owner with EPERM.
+    if (::fgetxattr(fd, name.c_str(), nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP))
+        return std::nullopt;
+    return AttributeLost{name, why};
 }
 
 std::optional<AttributeLost> writeAttributes(int fd, const std::vector<Attribute>& attributes) {

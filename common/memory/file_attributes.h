@@ -30,7 +30,8 @@ std::optional<AttributeLost> readAttributes(const char* file, std::vector<Attrib
 
 // Gives the new file `fd` exactly the access list of the old one: an access
 // list the new file took from its folder's default is removed when the old
-// file had none. Before its permission bits are set.
+// file had none. Before its permission bits are set. A removal refused where
+// the new file holds no list (a file system without them) is no loss.
 std::optional<AttributeLost> dropInheritedAccessList(int fd, const std::vector<Attribute>& old);
 
 // Puts `attributes` on the new file `fd`. One the system refuses is kept all

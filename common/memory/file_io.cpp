@@ -1,6 +1,8 @@
 #include "common/memory/file_io.h"
 
+#include "common/memory/descriptor.h"
 #include "common/memory/file_attributes.h"
+#include "common/memory/in_place_write.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,32 +40,6 @@ Error ioError(ErrorKind kind, const char* what, const fs::path& path, const std:
 Error ioError(ErrorKind kind, const char* what, const fs::path& path) {
     return ioError(kind, what, path, std::strerror(errno));
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Hands the descriptor to the caller, who closes it.
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    // Closes now, to learn whether the last writes went well.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -105,14 +82,37 @@ fs::path tempNameFor(const fs::path& target) {
     return target.parent_path() / ("." + name + tail);
 }
 
+// The user whose file permissions the system applies to this thread.
+uid_t saver() {
+    // An id that cannot be set asks without changing it.
+    return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+// Whether the link or file of `owner` in `folder` is kept from the saver: in
+// a folder that is sticky and writable by all (/tmp) the system keeps users
+// from each other's links and files (it follows a link there, and opens a
+// file there to create it, only when it is the user's own or the folder
+// owner's), so a save does the same.
+bool keptFromSaver(const fs::path& folder, uid_t owner) {
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return false;
+    if ((st.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return false;
+    return owner != saver() && owner != st.st_uid;
+}
+
 // The file `path` names at last, through as many links as the system
-// follows; nullopt with errno ELOOP for a chain longer than that (a loop).
-// A link to a file that does not exist yet names the file to create.
+// follows; nullopt with errno ELOOP for a chain longer than that (a loop),
+// EACCES for a link the system would not follow for the saver. A link to a
+// file that does not exist yet names the file to create.
 std::optional<fs::path> followLinks(fs::path path) {
     constexpr int kMostLinks = 40; // as many as the kernel follows in one path
     for (int links = 0; links <= kMostLinks; ++links) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (keptFromSaver(path.parent_path(), st.st_uid)) {
+            errno = EACCES;
+            return std::nullopt;
+        }
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
@@ -163,8 +163,9 @@ Error cannotKeep(const fs::path& path, const AttributeLost& lost) {
 }
 
 // Where a save of `path` goes, or why it is refused before anything is
-// written: a link loop, a target that is no plain file, that the user may
-// not write, or whose attributes the user cannot read to keep them.
+// written: a link loop or one the system would not follow, a target that is
+// no plain file, that the user may not write or that the system keeps from
+// the user, or whose attributes the user cannot read to keep them.
 Result<SaveTarget> findSaveTarget(const fs::path& path) {
     // Through a link the file it names is replaced, not the link.
     const std::optional<fs::path> resolved = followLinks(path);
@@ -176,6 +177,10 @@ Result<SaveTarget> findSaveTarget(const fs::path& path) {
         return target; // a new file
     }
     if (const auto why = whyNotPlain(st)) return ioError(ErrorKind::Io, "Cannot write", path, *why);
+    // Another user's file there is never written in place; the superuser
+    // replaces it, as the system lets them, and keeps its owner.
+    if (saver() != 0 && keptFromSaver(target.file.parent_path(), st.st_uid))
+        return cannotWrite(path, EACCES);
     // A file the user cannot write is refused as an unwritable folder is,
     // though the rename would need only the folder's permission.
     if (const int why = whyNotWritable(target.file, st)) return cannotWrite(path, why);
@@ -216,18 +221,14 @@ int keepMode(int fd, mode_t mode) {
     return why;
 }
 
-// Gives the new file the old one's owner and group; nullopt, or why they
-// cannot be kept. Another user's file that the user may write would become
-// the user's own, and its owner could lose access to it: that is refused, as
-// is a group the user is not in. A file system whose files all have one owner
-// and group gives the new file the old one's anyway.
-std::optional<std::string> keepOwner(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return std::nullopt;
-    const std::string why = std::string(" cannot be kept (") + std::strerror(errno) + ")";
+// Gives the new file the old one's owner and group; false where they cannot
+// be kept: another user's file that the user may write, or one in a group
+// the user is not in. A file system whose files all have one owner and group
+// gives the new file the old one's anyway.
+bool keepOwner(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != old.st_uid) return "its owner" + why;
-    if (st.st_gid != old.st_gid) return "its group" + why;
-    return std::nullopt;
+    return ::fstat(fd, &st) == 0 && st.st_uid == old.st_uid && st.st_gid == old.st_gid;
 }
 
 // Why the name that is to be replaced holds no plain file now, though it
@@ -236,6 +237,30 @@ std::optional<std::string> becameNoPlainFile(const fs::path& target) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) return std::nullopt;
     return whyNotPlain(st);
+}
+
+// Writes the data of `data` over the file `target` itself (writeInPlace):
+// never a link, a node or a folder put in its place meanwhile, nor another
+// user's file the system keeps from the saver.
+std::optional<Error> overwrite(const fs::path& path, const fs::path& target, int data) {
+    // Asked before opening, as a device node may start at its opening.
+    if (const auto now = becameNoPlainFile(target))
+        return ioError(ErrorKind::Io, "Cannot write", path, *now);
+    Descriptor file(
+        ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0 && errno == ELOOP)
+        return ioError(ErrorKind::Io, "Cannot write", path, kNotPlain);
+    if (file.get() < 0) return cannotWrite(path, errno);
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) return cannotWrite(path, errno);
+    if (const auto why = whyNotPlain(st)) return ioError(ErrorKind::Io, "Cannot write", path, *why);
+    if (keptFromSaver(target.parent_path(), st.st_uid)) return cannotWrite(path, EACCES);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return cannotWrite(path, errno);
+    if (const auto why = writeInPlace(file.get(), data, target.parent_path()))
+        return ioError(ErrorKind::Io, "Cannot write", path, *why);
+    return std::nullopt;
 }
 
 } // namespace
@@ -326,17 +351,19 @@ std::optional<Error> saveFile(const fs::path& path,
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         const fs::path name = tempNameFor(target);
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (fd >= 0) temp.path = name;
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return fail(errno);
     Descriptor file(fd);
-    if (old) {
-        // The replaced file keeps its owner and group, and no access list its
-        // folder hands new files; before any data is written.
-        if (const auto lost = keepOwner(file.get(), *old))
-            return ioError(ErrorKind::Io, "Cannot write", path, *lost);
+    // The replaced file keeps its owner and group, and no access list its
+    // folder hands new files; before any data is written. Where the new file
+    // cannot be the old one's owner's, or in its group, the data goes into
+    // the old file itself, which stays theirs; the hidden file only holds it
+    // meanwhile.
+    const bool inPlace = old && !keepOwner(file.get(), *old);
+    if (old && !inPlace) {
         if (const auto lost = dropInheritedAccessList(file.get(), found.value().attributes))
             return cannotKeep(path, *lost);
     }
@@ -350,6 +377,13 @@ std::optional<Error> saveFile(const fs::path& path,
     produce([&](std::string_view piece) {
         if (written && !writeAll(file.get(), piece.data(), piece.size())) failed();
     });
+    if (inPlace) {
+        // Whole on the disk before the old file changes: a power cut midway
+        // leaves it beside.
+        if (written && ::fsync(file.get()) != 0) failed();
+        if (!written) return fail(why);
+        return overwrite(path, target, file.get());
+    }
     // The attributes after the data, which would clear some of them (file
     // capabilities); their access list sets the permission bits as the old
     // file has them. Then the mode itself, which the list leaves as it is.

@@ -1,4 +1,5 @@
 #include "tests/memory/failing_writes.h"
+#include "tests/support/in_place_faults.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -194,6 +195,7 @@ extern "C" int fsync(int fd) {
     using Sync = int (*)(int);
     static const auto real = next<Sync>("fsync");
     noteFolderSync(fd);
+    if (in_place_faults::syncFails(fd)) return -1;
     if (const std::optional<std::string> part = partFileOf(fd)) {
         {
             const std::lock_guard lock(lastSyncedMutex);

@@ -1,5 +1,6 @@
 // A replaced file keeps its access list and extended attributes; where one
-// cannot be kept the save is refused and the old file stays.
+// cannot be kept the save is refused and the old file stays. A file written
+// in place keeps them as they are.
 #include "common/memory/file_io.h"
 #include "tests/memory/failing_writes.h"
 #include "tests/memory/file_folder.h"
@@ -171,14 +172,20 @@ TEST_F(FileAttributes, AReplacedFileKeepsItsAccessListAndAttributes) {
     if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm); !cannot.empty())
         GTEST_SKIP() << cannot;
     EXPECT_EQ(::faccessat(AT_FDCWD, f.c_str(), W_OK, AT_EACCESS), 0);
-    // Nobody's save, in a folder open to all, is refused: the new file
-    // could not be the owner's. The file stays as it was, with its list.
+    // Nobody's save, in a folder open to all, writes the file in place: a
+    // new file could not be the owner's. It stays the owner's, with its list
+    // and attribute.
+    struct stat old {};
+    ::stat(f.c_str(), &old);
     const auto error = saveFile(f, Bytes{'b', 'y', ' ', 'n'});
     disarm();
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->message,
-              "Cannot write \"listed.bin\": its owner cannot be kept (Operation not permitted)");
-    expectKept(f, "text", before, mode);
+    EXPECT_FALSE(error) << error->message;
+    expectKept(f, "by n", before, mode);
+    struct stat now {};
+    ::stat(f.c_str(), &now);
+    EXPECT_EQ(now.st_ino, old.st_ino);
+    EXPECT_EQ(now.st_uid, old.st_uid);
+    EXPECT_EQ(now.st_gid, old.st_gid);
 }
 
 // A file without an access list gets none from its folder's default for new
@@ -313,6 +320,26 @@ TEST_F(FileAttributes, AFoldersAccessListThatCannotBeRemovedRefusesTheSave) {
         EXPECT_EQ(attributesOf(f), before);
         EXPECT_EQ(modeOf(f) & 07777, 0644u);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+
+// A file system without access lists (as some that FUSE mounts for all
+// users with one owner) answers the removal of a list that is not there with
+// EPERM to all but that owner: there is nothing to remove, so the save goes
+// ahead, twice in a row, and the file gets no list.
+TEST_F(FileAttributes, ARemovalRefusedWhereThereIsNoListSaves) {
+    const fs::path f = path("plain.bin");
+    put(f, "old");
+    ::chmod(f.c_str(), 0644);
+    memory_test::failRemovingAttributesOfPartFiles(true);
+    for (const char* data : {"new", "newer"}) {
+        SCOPED_TRACE(data);
+        const auto error = saveFile(f, [data](const TextSink& sink) { sink(data); });
+        EXPECT_FALSE(error) << error->message;
+        EXPECT_EQ(contents(f), data);
+        EXPECT_EQ(attributesOf(f).count(kAccessList), 0u);
+        EXPECT_EQ(modeOf(f) & 07777, 0644u);
+        EXPECT_EQ(namesInFolder(), 1u);
     }
 }
 

@@ -196,16 +196,20 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFaults, ::testing::ValuesIn(save_faults::sa
 
 class KeptSaves : public SaveFaults {};
 
-// Each row saves, twice in a row, and keeps who may use the file: its owner,
-// group, mode and access list, its owner still reading it, nothing beside.
+// Each row saves, twice in a row and once more shorter, and keeps who may
+// use the file: its owner, group, mode, access list, attribute and names,
+// its owner still reading it, nothing beside; a file a new one could not
+// take the place of is written in place, any other is replaced.
 TEST_P(KeptSaves, KeepWhoMayUseTheFile) {
     const save_faults::SaveFault& row = GetParam();
     const save_faults::OnDisk before = save_faults::onDisk(target);
-    for (const char* data : {"new", "newer"}) {
+    for (const char* data : {"new", "newer", "n"}) {
+        const unsigned long long inode = save_faults::onDisk(target).inode;
         save_faults::Disarm disarm;
         ASSERT_EQ(row.arm(disarm), "");
         const auto error = saveFile(pathOf(target), Bytes(data, data + std::strlen(data)));
         disarm();
+        save_faults::expectInPlace(target, inode, row.inPlace);
         EXPECT_FALSE(error) << error->message;
         EXPECT_EQ(save_faults::onDisk(target).bytes, data);
         save_faults::expectWhoMayUseKept(target, before);

@@ -1,8 +1,8 @@
 // What a save promises besides the data: a folder in the file's place is
 // refused before anything is written, the rename is made to last, a hidden
 // name already taken is passed over, an ordinary user keeps a group of their
-// own and is refused another user's file, and links are followed as far as
-// the system follows them.
+// own and writes another user's file in place, and links are followed as far
+// as the system follows them.
 #include "common/memory/file_io.h"
 #include "tests/memory/failing_writes.h"
 #include "tests/memory/file_folder.h"
@@ -133,11 +133,11 @@ TEST_F(FileSave, AHiddenNameAlreadyTakenTriesTheNext) {
     EXPECT_EQ(namesIn(path("")), 1u + taken.size());
 }
 
-// An ordinary user's own file in a group of theirs saves and keeps that
-// group; another user's file in that group, which the group may write, is
-// refused before anything is written, for the new file could not be that
-// user's: the file stays whole and its owner's, nothing beside it.
-TEST_F(FileSave, AnOrdinaryUserSavesTheirOwnAndIsRefusedAnothers) {
+// An ordinary user's own file in a group of theirs saves by putting a new
+// file in its place, which keeps that group; another user's file in that
+// group, which the group may write, is written in place, for a new file
+// could not be that user's: both stay whole, their owner's, nothing beside.
+TEST_F(FileSave, AnOrdinaryUserReplacesTheirOwnAndWritesAnothersInPlace) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
     std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
     groups.resize(
@@ -160,38 +160,25 @@ TEST_F(FileSave, AnOrdinaryUserSavesTheirOwnAndIsRefusedAnothers) {
     struct Owner {
         const char* file;
         uid_t owner;
-        const char* refused; // null where the save goes ahead
+        bool inPlace;
     };
-    for (const Owner& o :
-         {Owner{"nobodys.bin", kNobody, nullptr},
-          Owner{"daemons.bin", 1,
-                "Cannot write \"daemons.bin\": its owner cannot be kept (Operation not "
-                "permitted)"}}) {
+    for (const Owner& o : {Owner{"nobodys.bin", kNobody, false}, Owner{"daemons.bin", 1, true}}) {
         SCOPED_TRACE(o.file);
         const fs::path f = path(o.file);
         put(f, "old");
         ASSERT_EQ(::chown(f.c_str(), o.owner, theirs), 0);
         ASSERT_EQ(::chmod(f.c_str(), 0666), 0);
         const std::size_t names = namesIn(path(""));
-        for (int round = 0; round < 2; ++round) {
+        for (const char* data : {"new", "newer"}) {
+            const ino_t before = statOf(f).st_ino;
             save_faults::Disarm disarm;
             if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm); !cannot.empty())
                 GTEST_SKIP() << cannot;
-            bool produced = false;
-            const auto error = saveFile(f, [&produced](const TextSink& sink) {
-                produced = true;
-                sink("new");
-            });
+            const auto error = saveFile(f, [data](const TextSink& sink) { sink(data); });
             disarm();
-            if (o.refused) {
-                ASSERT_TRUE(error);
-                EXPECT_EQ(error->message, o.refused);
-                EXPECT_FALSE(produced) << "refused only after the data was written";
-                EXPECT_EQ(contents(f), "old");
-            } else {
-                ASSERT_FALSE(error) << error->message;
-                EXPECT_EQ(contents(f), "new");
-            }
+            ASSERT_FALSE(error) << error->message;
+            EXPECT_EQ(contents(f), data);
+            EXPECT_EQ(statOf(f).st_ino == before, o.inPlace);
             EXPECT_EQ(statOf(f).st_uid, o.owner);
             EXPECT_EQ(statOf(f).st_gid, theirs);
             EXPECT_EQ(statOf(f).st_mode & 07777, 0666u);
@@ -202,9 +189,9 @@ TEST_F(FileSave, AnOrdinaryUserSavesTheirOwnAndIsRefusedAnothers) {
 
 // Where the system will not give the new file an owner and group, a file
 // that has the ones the new file gets anyway (as on a file system whose
-// files all have the same) saves; another user's file is refused, untouched
-// and nothing beside it, though the superuser saves it.
-TEST_F(FileSave, AnOwnerTheSystemWillNotGiveIsKeptOnlyWhereItIsTheSame) {
+// files all have the same) is replaced; another user's file is written in
+// place and stays theirs. Where it will, the superuser replaces that too.
+TEST_F(FileSave, AnOwnerTheSystemWillNotGiveIsKeptInPlace) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
     const fs::path mine = path("mine.bin");
     const fs::path theirs = path("theirs.bin");
@@ -212,24 +199,28 @@ TEST_F(FileSave, AnOwnerTheSystemWillNotGiveIsKeptOnlyWhereItIsTheSame) {
     put(theirs, "old");
     ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
     const struct stat own = statOf(mine);
+    const ino_t theirInode = statOf(theirs).st_ino;
     memory_test::failChownOfPartFiles(true);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        const auto saved = saveFile(mine, Bytes{'n', 'e', 'w'});
-        const auto refused = saveFile(theirs, Bytes{'n', 'e', 'w'});
+    for (const char* data : {"new", "newer"}) {
+        SCOPED_TRACE(data);
+        const ino_t mineBefore = statOf(mine).st_ino;
+        const auto saved = saveFile(mine, [data](const TextSink& sink) { sink(data); });
+        const auto inPlace = saveFile(theirs, [data](const TextSink& sink) { sink(data); });
         EXPECT_FALSE(saved) << saved->message;
-        EXPECT_EQ(contents(mine), "new");
+        EXPECT_EQ(contents(mine), data);
+        EXPECT_NE(statOf(mine).st_ino, mineBefore);
         EXPECT_EQ(statOf(mine).st_uid, own.st_uid);
         EXPECT_EQ(statOf(mine).st_gid, own.st_gid);
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->message,
-                  "Cannot write \"theirs.bin\": its owner cannot be kept (Operation not permitted)");
-        EXPECT_EQ(contents(theirs), "old");
+        EXPECT_FALSE(inPlace) << inPlace->message;
+        EXPECT_EQ(contents(theirs), data);
+        EXPECT_EQ(statOf(theirs).st_ino, theirInode);
         EXPECT_EQ(statOf(theirs).st_uid, kNobody);
+        EXPECT_EQ(statOf(theirs).st_gid, kNobody);
         EXPECT_EQ(namesIn(path("")), 2u);
     }
     memory_test::failChownOfPartFiles(false);
     EXPECT_FALSE(saveFile(theirs, Bytes{'n', 'e', 'w'}));
+    EXPECT_NE(statOf(theirs).st_ino, theirInode);
     EXPECT_EQ(statOf(theirs).st_uid, kNobody);
     EXPECT_EQ(statOf(theirs).st_gid, kNobody);
 }
@@ -326,12 +317,14 @@ TEST_F(FileSave, AProducerThatThrowsLeavesNothingBeside) {
 }
 
 // Another user's file the saver may write, however it is reached: in a
-// folder open to all whose files only their owners may replace, through a
-// link, with a second name, under the longest name the folder takes. Each is
-// refused before its data is produced and stays whole, its owner's, with
-// its names; so is the saver's own file in a group not theirs, and the
-// saver's own file in their own group saves and stays theirs.
-TEST_F(FileSave, AnotherUsersFileIsRefusedHoweverItIsReached) {
+// folder open to all, through a link, with a second name, under the longest
+// name the folder takes. Each is written in place, before which its data is
+// produced whole, and stays its owner's, with its names; so is the saver's
+// own file in a group not theirs. The saver's own file in their own group is
+// replaced and stays theirs. In a folder open to all whose files only their
+// owners may replace (sticky, as /tmp) another user's file is refused, as
+// the system refuses it there, and stays whole.
+TEST_F(FileSave, AnotherUsersFileIsWrittenInPlaceHoweverItIsReached) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
     constexpr uid_t kDaemon = 1;
     struct Place {
@@ -354,17 +347,18 @@ TEST_F(FileSave, AnotherUsersFileIsRefusedHoweverItIsReached) {
         static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
     if (std::find(groups.begin(), groups.end(), kDaemon) != groups.end())
         GTEST_SKIP() << "the saver would be in daemon's group";
+    enum class Saved { Replaced, InPlace, RefusedInASticky };
     struct Owner {
         uid_t owner;
         gid_t group;
-        const char* lost; // null where the save goes ahead
+        Saved saved;
     };
-    const Owner owners[] = {{kDaemon, kDaemon, "its owner"},
-                            {kNobody, kDaemon, "its group"},
-                            {kNobody, kNobody, nullptr}};
+    const Owner owners[] = {{kDaemon, kDaemon, Saved::RefusedInASticky},
+                            {kNobody, kDaemon, Saved::InPlace},
+                            {kNobody, kNobody, Saved::Replaced}};
     ::chmod(path("").c_str(), 0777);
     for (const Place& p : places) {
-        for (const auto& [owner, group, lost] : owners) {
+        for (const auto& [owner, group, saved] : owners) {
             SCOPED_TRACE(testing::Message() << p.name << ", " << owner << ":" << group);
             fs::remove_all(path("real"));
             fs::remove(path("link.bin"));
@@ -376,33 +370,42 @@ TEST_F(FileSave, AnotherUsersFileIsRefusedHoweverItIsReached) {
             ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
             if (p.secondName) fs::create_hard_link(file, path("real") / "other.bin");
             if (p.throughLink) fs::create_symlink(file, path("link.bin"));
-            const fs::path saved = p.throughLink ? path("link.bin") : file;
-            const struct stat before = statOf(file);
+            const fs::path named = p.throughLink ? path("link.bin") : file;
+            const bool sticky = (p.folderMode & S_ISVTX) != 0;
+            const bool refused = saved == Saved::RefusedInASticky && sticky;
+            const bool inPlace = saved != Saved::Replaced && !refused;
             const std::size_t names = namesIn(path("real"));
-            for (int round = 0; round < 2; ++round) {
-                SCOPED_TRACE(round);
+            for (const char* data : {"new", "newer", "n"}) {
+                SCOPED_TRACE(data);
+                const struct stat before = statOf(file);
                 save_faults::Disarm disarm;
                 if (const std::string cannot = save_faults::actAsOrdinaryUser(disarm);
                     !cannot.empty())
                     GTEST_SKIP() << cannot;
                 bool produced = false;
-                const auto error = saveFile(saved, [&produced](const TextSink& sink) {
+                const auto error = saveFile(named, [&produced, data](const TextSink& sink) {
                     produced = true;
-                    sink("new");
+                    sink(data);
                 });
                 disarm();
-                if (lost) {
+                if (refused) {
                     ASSERT_TRUE(error);
-                    EXPECT_EQ(error->message, "Cannot write \"" + saved.filename().string() +
-                                                  "\": " + lost +
-                                                  " cannot be kept (Operation not permitted)");
-                    EXPECT_FALSE(produced) << "refused only after the data was written";
+                    EXPECT_EQ(error->message, "Cannot write \"" + named.filename().string() +
+                                                  "\": Permission denied");
+                    EXPECT_FALSE(produced) << "refused only after the data was produced";
                     EXPECT_EQ(contents(file), "old");
-                    EXPECT_EQ(statOf(file).st_ino, before.st_ino);
-                    EXPECT_EQ(statOf(file).st_nlink, before.st_nlink);
                 } else {
                     ASSERT_FALSE(error) << error->message;
-                    EXPECT_EQ(contents(file), "new");
+                    EXPECT_EQ(contents(file), data);
+                }
+                if (refused || inPlace) {
+                    EXPECT_EQ(statOf(file).st_ino, before.st_ino);
+                    EXPECT_EQ(statOf(file).st_nlink, before.st_nlink);
+                    if (p.secondName) {
+                        EXPECT_EQ(contents(path("real") / "other.bin"), contents(file));
+                    }
+                } else {
+                    EXPECT_NE(statOf(file).st_ino, before.st_ino);
                 }
                 EXPECT_EQ(statOf(file).st_uid, owner);
                 EXPECT_EQ(statOf(file).st_gid, group);
@@ -424,5 +427,33 @@ TEST_F(FileSave, AnotherUsersFileIsRefusedHoweverItIsReached) {
         ASSERT_FALSE(error) << error->message;
         EXPECT_EQ(contents(made), "new");
         EXPECT_EQ(statOf(made).st_uid, kNobody);
+    }
+}
+
+// The superuser's save of another user's file in a folder that is sticky and
+// writable by all replaces it, as the system lets them, and the file stays
+// that user's; the check before a save lets it through. Twice.
+TEST_F(FileSave, TheSuperuserReplacesAnotherUsersFileInAStickyFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to other users";
+    const fs::path folder = path("sticky");
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    const fs::path file = folder / "theirs.bin";
+    put(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 1, 1), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    for (const char* data : {"new", "newer"}) {
+        SCOPED_TRACE(data);
+        const ino_t before = statOf(file).st_ino;
+        const auto check = checkSaveTarget(file);
+        EXPECT_FALSE(check) << check->message;
+        const auto error = saveFile(file, [data](const TextSink& sink) { sink(data); });
+        ASSERT_FALSE(error) << error->message;
+        EXPECT_EQ(contents(file), data);
+        EXPECT_NE(statOf(file).st_ino, before);
+        EXPECT_EQ(statOf(file).st_uid, 1u);
+        EXPECT_EQ(statOf(file).st_gid, 1u);
+        EXPECT_EQ(statOf(file).st_mode & 07777, 0640u);
+        EXPECT_EQ(namesIn(folder), 1u);
     }
 }

@@ -4,8 +4,12 @@
 // directly and through a link). Each is refused with "Cannot write ...",
 // twice in a row and again at the close's Yes, and keeps the mark, what the
 // window shows and the old file or node; given back its permissions, or a
-// plain file in place of the node, the same command saves. A file with an
-// access list and a user attribute is saved by every writer and keeps both.
+// plain file in place of the node, the same command saves; so do a
+// teammate's file written in place on a full disk or failing midway, and
+// another user's file or link in a sticky folder. A file with an access list
+// and a user attribute is saved by every writer and keeps both; so are the
+// files written in place (a teammate's, one naming the saver in its access
+// list, the saver's own in a group not theirs), which stay the same file.
 #include "common/memory/memory_panel.h"
 #include "tests/spi/fault_table_fixture.h"
 #include "tests/support/save_faults.h"

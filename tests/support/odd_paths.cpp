@@ -224,7 +224,8 @@ std::string giveAclAndAttribute(const QString& path) {
 
 std::string giveAclAndAttribute(const QString& path, const QByteArray& acl) {
     const QByteArray file = native(path);
-    if (::setxattr(file.constData(), kAclAttribute, acl.constData(), acl.size(), 0) != 0)
+    if (!acl.isEmpty() &&
+        ::setxattr(file.constData(), kAclAttribute, acl.constData(), acl.size(), 0) != 0)
         return std::string("the file system keeps no access list: ") + std::strerror(errno);
     const QByteArray origin("saved by hand");
     if (::setxattr(file.constData(), kUserAttribute, origin.constData(), origin.size(), 0) != 0)

@@ -112,8 +112,8 @@ struct Attribute {
 };
 Attribute attribute(const QString& path, const char* name);
 
-// Gives `path` the access list `acl` (by default one letting nobody write)
-// and a user attribute; empty when it took, else why the file system refused.
+// Gives `path` the access list `acl` (by default one letting nobody write;
+// none where empty) and a user attribute; empty when it took, else why the file system refused.
 std::string giveAclAndAttribute(const QString& path, const QByteArray& acl);
 std::string giveAclAndAttribute(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "common/memory/memory_image.h"
 #include "common/memory/memory_model.h"
 #include "platform/ui/scripted_responder.h"
+#include "tests/support/in_place_faults.h"
 #include "tests/support/odd_paths.h"
 
 #include <QAbstractButton>
@@ -46,9 +47,6 @@ constexpr uid_t kNobody = 65534;
 constexpr uid_t kOther = 1;
 constexpr gid_t kOthersGroup = 1;
 
-constexpr const char* kOwnerLost = "its owner cannot be kept (Operation not permitted)";
-constexpr const char* kGroupLost = "its group cannot be kept (Operation not permitted)";
-
 void chmodPath(const QString& path, mode_t mode) {
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
@@ -81,31 +79,6 @@ std::string asOrdinaryUserWhereNeeded(Disarm& disarm) {
     return actAsOrdinaryUser(disarm);
 }
 
-// This thread takes the saver's place: nobody's file permissions and no
-// group but nobody's own (the superuser's groups would let it into other
-// users' groups). The system call itself: the C library's would set every
-// thread's groups.
-std::string actAsTheSaver(Disarm& disarm) {
-    disarm = [] {};
-    if (::geteuid() != 0) return "only the superuser can make a file another user's";
-    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
-    groups.resize(static_cast<std::size_t>(
-        std::max(0, ::getgroups(static_cast<int>(groups.size()), groups.data()))));
-    if (::syscall(SYS_setgroups, 0, nullptr) != 0)
-        return std::string("this thread may not leave its groups: ") + std::strerror(errno);
-    Disarm user;
-    const std::string why = actAsOrdinaryUser(user);
-    disarm = [user, groups] {
-        user();
-        ::syscall(SYS_setgroups, groups.size(), groups.data());
-    };
-    if (!why.empty()) {
-        disarm();
-        disarm = [] {};
-    }
-    return why;
-}
-
 // The same, for a file with an access list where the file system keeps one.
 std::string actAsTheSaverOnAcls(Disarm& disarm) {
     disarm = [] {};
@@ -114,16 +87,90 @@ std::string actAsTheSaverOnAcls(Disarm& disarm) {
 }
 
 // An old file of `owner` and `group` with `mode` in a folder the saver may
-// write, and where given the access list `acl` (with a user attribute).
-void makeOwned(const QString& target, const QByteArray& old, uid_t owner, gid_t group,
-               mode_t mode, const QByteArray& acl = {}) {
+// write, with a user attribute and where given the access list `acl`.
+void makeOwned(const QString& target, const QByteArray& old, uid_t owner, gid_t group, mode_t mode,
+               const QByteArray& acl = {}) {
     makeOld(target, old, 0777, mode);
     EXPECT_EQ(::chown(QFile::encodeName(target).constData(), owner, group), 0)
         << std::strerror(errno);
     chmodPath(target, mode);
-    if (!acl.isEmpty()) {
-        EXPECT_EQ(odd_paths::giveAclAndAttribute(target, acl), "");
+    EXPECT_EQ(odd_paths::giveAclAndAttribute(target, acl), "");
+}
+
+// A teammate's (daemon's) file in a team folder: the folder is daemon's, in
+// the team's group (the saver's own, nobody's), setgid so that the files
+// made there are the team's, and the group may write the file (0664). It
+// has a user attribute and a second name beside it.
+void makeTeammates(const QString& target, const QByteArray& old) {
+    makeOwned(target, old, kOther, kNobody, 0664);
+    const QString folder = folderOf(target);
+    EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), kOther, kNobody), 0);
+    chmodPath(folder, 02775);
+    const QString second = folder + QStringLiteral("/second name");
+    if (!QFileInfo::exists(second)) {
+        EXPECT_EQ(
+            ::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()),
+            0);
     }
+}
+
+// A teammate's file as the saver meets it with writing it in place failing
+// as `fault` says (in_place_faults).
+SaveFault teammatesFailing(const char* name, in_place_faults::Fault fault, std::size_t after,
+                           int error, const char* why) {
+    const auto file = std::make_shared<QString>();
+    return {name,
+            [file](const QString& target, const QByteArray& old) {
+                makeTeammates(target, old);
+                *file = target;
+            },
+            [file, fault, after, error](Disarm& disarm) {
+                Disarm saver;
+                if (std::string why = actAsTheSaverOnAcls(saver); !why.empty()) {
+                    disarm = [] {};
+                    return why;
+                }
+                const auto faults = in_place_faults::arm(
+                    QFile::encodeName(file->isEmpty() ? QStringLiteral("/") : *file).toStdString(),
+                    fault, after, error);
+                disarm = [saver, faults] {
+                    faults();
+                    saver();
+                };
+                return std::string();
+            },
+            restoreModes, why};
+}
+
+// Another user's (daemon's) link in a folder that is sticky and writable by
+// all, to a file of the saver's own in a folder of theirs. Given back, the link
+// is the folder owner's, whose links the system follows.
+SaveFault anotherUsersLink() {
+    return {"anotherUsersLinkInAStickyFolder",
+            [](const QString& target, const QByteArray& old) {
+                const QString folder = folderOf(target);
+                QDir().mkpath(folder);
+                // In a folder of the saver's own, who could save it there.
+                const QString home = QFileInfo(folder).path() + QStringLiteral("/home");
+                QDir().mkpath(home);
+                EXPECT_EQ(::chown(QFile::encodeName(home).constData(), kNobody, kNobody), 0);
+                const QString named = home + QStringLiteral("/named.bin");
+                QFile f(named);
+                if (f.open(QIODevice::WriteOnly)) f.write(old);
+                f.close();
+                EXPECT_EQ(::chown(QFile::encodeName(named).constData(), kNobody, kNobody), 0);
+                const QByteArray link = QFile::encodeName(target);
+                ::unlink(link.constData());
+                EXPECT_EQ(::symlink(QFile::encodeName(named).constData(), link.constData()), 0);
+                EXPECT_EQ(::lchown(link.constData(), kOther, kOthersGroup), 0);
+                chmodPath(folder, 01777);
+            },
+            actAsTheSaver,
+            [](const QString& target) {
+                ::lchown(QFile::encodeName(target).constData(), 0, 0);
+                restoreModes(target);
+            },
+            "Permission denied"};
 }
 
 // Whether `owner` in `group` may read `target`, as the system answers that
@@ -200,6 +247,27 @@ std::string actAsOrdinaryUser(Disarm& disarm) {
     return {};
 }
 
+std::string actAsTheSaver(Disarm& disarm) {
+    disarm = [] {};
+    if (::geteuid() != 0) return "only the superuser can make a file another user's";
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
+    groups.resize(static_cast<std::size_t>(
+        std::max(0, ::getgroups(static_cast<int>(groups.size()), groups.data()))));
+    if (::syscall(SYS_setgroups, 0, nullptr) != 0)
+        return std::string("this thread may not leave its groups: ") + std::strerror(errno);
+    Disarm user;
+    const std::string why = actAsOrdinaryUser(user);
+    disarm = [user, groups] {
+        user();
+        ::syscall(SYS_setgroups, groups.size(), groups.data());
+    };
+    if (!why.empty()) {
+        disarm();
+        disarm = [] {};
+    }
+    return why;
+}
+
 void openToOthers(const QString& folder) {
     chmodPath(folder, 0755);
 }
@@ -229,32 +297,34 @@ const std::vector<SaveFault>& saveFaults() {
          // The file would take the write; the folder takes no new name.
          [](const QString& target, const QByteArray& old) { makeOld(target, old, 0555, 0666); },
          asOrdinaryUserWhereNeeded, restoreModes, "Permission denied"},
-        {"anotherUsersGroupFile",
-         // daemon's, in the saver's group, which may write it.
-         [](const QString& target, const QByteArray& old) {
-             makeOwned(target, old, kOther, kNobody, 0660);
-         },
-         actAsTheSaver, restoreModes, kOwnerLost},
-        {"anotherUsersFileNamingTheSaver",
-         // daemon's, in daemon's group; its access list lets the saver write.
-         [](const QString& target, const QByteArray& old) {
-             makeOwned(target, old, kOther, kOthersGroup, 0640,
-                       odd_paths::aclLettingUserWrite(kNobody, false));
-         },
-         actAsTheSaverOnAcls, restoreModes, kOwnerLost},
-        {"theSaversFileInAGroupNotTheirs",
-         [](const QString& target, const QByteArray& old) {
-             makeOwned(target, old, kNobody, kOthersGroup, 0660);
-         },
-         actAsTheSaver, restoreModes, kGroupLost},
     };
     static const std::vector<SaveFault> all = [] {
         std::vector<SaveFault> rows = faults;
+        for (const SaveFault& shared : sharedFileFaults())
+            rows.push_back(shared);
         for (const odd_paths::OddPath& odd : odd_paths::oddPaths())
             rows.push_back(oddRow(odd));
         return rows;
     }();
     return all;
+}
+
+const std::vector<SaveFault>& sharedFileFaults() {
+    static const std::vector<SaveFault> rows{
+        teammatesFailing("aTeammatesFileOnAFullDisk", in_place_faults::Fault::NoRoom, 0, ENOSPC,
+                         "No space left on device"),
+        teammatesFailing("aTeammatesFileFailingMidway", in_place_faults::Fault::FailsOnceAfter, 4,
+                         EIO, "Input/output error"),
+        {"anotherUsersFileInAStickyFolder",
+         // daemon's, which the saver may write, in a folder like /tmp.
+         [](const QString& target, const QByteArray& old) {
+             makeOwned(target, old, kOther, kOthersGroup, 0666);
+             chmodPath(folderOf(target), 01777);
+         },
+         actAsTheSaver, restoreModes, "Permission denied"},
+        anotherUsersLink(),
+    };
+    return rows;
 }
 
 const std::vector<SaveFault>& attributeRows() {
@@ -277,6 +347,20 @@ const std::vector<SaveFault>& attributeRows() {
                        odd_paths::aclLettingUserWrite(kOther, false));
          },
          actAsTheSaverOnAcls, restoreModes, nullptr},
+        {"aTeammatesFileInATeamFolder", makeTeammates, actAsTheSaverOnAcls, restoreModes, nullptr,
+         true},
+        {"anotherUsersFileNamingTheSaver",
+         // daemon's, in daemon's group; its access list lets the saver write.
+         [](const QString& target, const QByteArray& old) {
+             makeOwned(target, old, kOther, kOthersGroup, 0640,
+                       odd_paths::aclLettingUserWrite(kNobody, false));
+         },
+         actAsTheSaverOnAcls, restoreModes, nullptr, true},
+        {"theSaversFileInAGroupNotTheirs",
+         [](const QString& target, const QByteArray& old) {
+             makeOwned(target, old, kNobody, kOthersGroup, 0660);
+         },
+         actAsTheSaverOnAcls, restoreModes, nullptr, true},
     };
     return rows;
 }
@@ -292,10 +376,12 @@ OnDisk onDisk(const QString& target) {
     if (::lstat(name.constData(), &st) == 0) d.entry = st.st_ino;
     if (::stat(name.constData(), &st) == 0) {
         d.inode = st.st_ino;
+        d.links = st.st_nlink;
         d.mode = st.st_mode;
         d.owner = st.st_uid;
         d.group = st.st_gid;
         d.acl = odd_paths::attribute(target, odd_paths::kAclAttribute).value;
+        d.origin = odd_paths::attribute(target, odd_paths::kUserAttribute).value;
     }
     // A pipe would hold the read until someone wrote to it.
     QFile f(target);
@@ -450,8 +536,18 @@ void expectFailedSavesKeepAll(ui::ScriptedResponder& responder, const SavingWind
     EXPECT_EQ(onDisk(target).folder, old.folder);
 }
 
+void expectInPlace(const QString& target, unsigned long long before, bool inPlace) {
+    if (inPlace) {
+        EXPECT_EQ(onDisk(target).inode, before) << "not written in place";
+    } else {
+        EXPECT_NE(onDisk(target).inode, before) << "written in place, not replaced";
+    }
+}
+
 void expectWhoMayUseKept(const QString& target, const OnDisk& old) {
     const OnDisk now = onDisk(target);
+    EXPECT_EQ(now.links, old.links);
+    EXPECT_EQ(now.origin.toHex(' '), old.origin.toHex(' '));
     EXPECT_EQ(now.mode, old.mode);
     EXPECT_EQ(now.owner, old.owner);
     EXPECT_EQ(now.group, old.group);
@@ -469,15 +565,16 @@ void expectSavesKeepAttributes(ui::ScriptedResponder& responder, const SavingWin
     const OnDisk old = onDisk(target);
     const odd_paths::Attribute acl = odd_paths::attribute(target, odd_paths::kAclAttribute);
     const odd_paths::Attribute origin = odd_paths::attribute(target, odd_paths::kUserAttribute);
-    ASSERT_TRUE(acl.present);
     ASSERT_TRUE(origin.present);
     for (const int round : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "save " << round);
         responder.clear();
+        const unsigned long long inode = onDisk(target).inode;
         Disarm disarm;
         ASSERT_EQ(row.arm(disarm), "");
         writer.save(target);
         disarm();
+        expectInPlace(target, inode, row.inPlace);
         EXPECT_EQ(responder.messageTexts(), QStringList());
         EXPECT_EQ(responder.unusedAnswers(), 0);
         EXPECT_EQ(responder.unexpected(), QStringList());

@@ -2,9 +2,15 @@
 // What makes a save fail as a user meets it: a disk that fills during the
 // write, a file the user may not write, a folder the user may not write, a
 // path that is no plain file (a named pipe, a device node, a socket, each
-// directly and through a link), another user's file the user may write,
-// which the save would take from its owner. And what a save must keep: a
-// file's owner, group, access list and extended attributes.
+// directly and through a link), another user's file or link in a sticky
+// folder writable by all. And what a save must keep: a file's owner, group,
+// access list and extended attributes.
+//
+// Where the saver may write another user's file but a new file could not be
+// that user's or in its group (a teammate's file in a team folder, one whose
+// access list names the saver, the saver's own in a group not theirs), the
+// save writes the file in place: the rows of those are made here too, and
+// what fails the write in place (tests/support/in_place_faults.h).
 //
 // The tests run as the superuser as well, whom the system lets write any file
 // and any folder. There the user's side is taken by the file system user id
@@ -47,6 +53,11 @@ Disarm fillDiskAfter(rlim_t bytes);
 // openToOthers). Empty text when it took, else why it cannot.
 std::string actAsOrdinaryUser(Disarm& disarm);
 
+// This thread takes the saver's place: nobody's file permissions and no
+// group but nobody's own (the superuser's groups would let it into other
+// users' groups), until disarmed. Empty text when it took, else why not.
+std::string actAsTheSaver(Disarm& disarm);
+
 // Lets every user through `folder` and read in it (0755).
 void openToOthers(const QString& folder);
 
@@ -65,49 +76,68 @@ struct SaveFault {
     // The reason after "Cannot write "name": "; null for a save that goes
     // ahead (attributeRows).
     const char* why;
+    // A save that goes ahead writes the old file in place (the same inode)
+    // rather than put a new one in its place.
+    bool inPlace = false;
     friend void PrintTo(const SaveFault& fault, std::ostream* os) { *os << fault.name; }
 };
 
 // The disk fills, a read-only file (mode 0444), another user's file in a
-// folder open to all, a folder the user may not write; another user's file
-// the saver may write through its group or through its access list, which
-// the new file cannot take from its owner, and the saver's file in a group
-// not theirs, which it cannot keep; then each path of
+// folder open to all, a folder the user may not write; the rows of
+// sharedFileFaults(); then each path of
 // odd_paths::oddPaths() in the file's place, refused as "not a plain file"
 // (a pipe is watched while armed: a command that waits on it returns and
 // fails the test). Restored, a plain file may take the odd path's place.
 const std::vector<SaveFault>& saveFaults();
 
+// Another user's file the saver may write, where the save is refused: a
+// teammate's file in a team folder (as in attributeRows) on a disk that has
+// no room for the new data, and one whose write fails midway; another
+// user's file in a folder that is sticky and writable by all, and another
+// user's link there to a file of the saver's (both "Permission denied").
+const std::vector<SaveFault>& sharedFileFaults();
+
 // A file whose access list lets a named user write and that has a user
 // attribute: the save goes ahead and keeps both byte for byte; so does the
 // saver's own file, whose access list lets another user write, saved by the
-// saver.
+// saver. Then the files a new file could not take the place of, written in
+// place by the saver: a teammate's (daemon's) file with a second name, mode
+// 0664, in a team folder of the saver's group (setgid), another user's file
+// whose access list lets the saver write, the saver's own file in a group
+// not theirs. Each has a user attribute.
 const std::vector<SaveFault>& attributeRows();
 
 // What the message of a failed save of `target` reads.
 QString cannotWrite(const QString& target, const char* why);
 
 // What the test can tell of a file on disk: its bytes (of a plain file
-// only: nothing else is opened), inode, mode, owner, group and access list
-// (through links), the inode of the name itself (a link's own), and the
-// names in its folder (hidden ones too).
+// only: nothing else is opened), inode, number of names, mode, owner, group,
+// access list and user attribute (through links), the inode of the name
+// itself (a link's own), and the names in its folder (hidden ones too).
 struct OnDisk {
     QByteArray bytes;
     unsigned long long entry = 0;
     unsigned long long inode = 0;
+    unsigned long links = 0;
     unsigned mode = 0;
     unsigned owner = 0;
     unsigned group = 0;
     QByteArray acl;
+    QByteArray origin;
     QStringList folder;
     bool operator==(const OnDisk&) const = default;
 };
 OnDisk onDisk(const QString& target);
 
 // A save of `target`, which was `old` before it, kept who may use the file:
-// the same mode, owner, group and access list, nothing beside it, and the
-// owner (as the system answers that user) may still read it.
+// the same mode, owner, group, access list, user attribute and names,
+// nothing beside it, and the owner (as the system answers that user) may
+// still read it.
 void expectWhoMayUseKept(const QString& target, const OnDisk& old);
+
+// A save written in place left the file whose inode was `before` the save
+// at `target`; any other save put a new one in its place.
+void expectInPlace(const QString& target, unsigned long long before, bool inPlace);
 
 // A command of the window that asks about its changes before it goes on
 // (closing, New, Open): run, the question answered Yes and the save dialog

@@ -4,8 +4,12 @@
 // directly and through a link). Each is refused with "Cannot write ...",
 // twice in a row and again at the close's Yes, and keeps the mark, what the
 // window shows and the old file or node; given back its permissions, or a
-// plain file in place of the node, the same command saves. A file with an
-// access list and a user attribute is saved by every writer and keeps both.
+// plain file in place of the node, the same command saves; so do a
+// teammate's file written in place on a full disk or failing midway, and
+// another user's file or link in a sticky folder. A file with an access list
+// and a user attribute is saved by every writer and keeps both; so are the
+// files written in place (a teammate's, one naming the saver in its access
+// list, the saver's own in a group not theirs), which stay the same file.
 #include "common/memory/memory_panel.h"
 #include "i2c/tools/universal_iii.h"
 #include "tests/tools/fault_table_fixture.h"
@@ -167,13 +171,14 @@ INSTANTIATE_TEST_SUITE_P(Writers, LintaraAttributeSaves, save_faults::attributeR
                          [](const auto& info) { return save_faults::rowName(info); });
 
 // Exit with a second changed window open: the last window asks first, its
-// Yes saves into another user's file (or the saver's own in a group not
-// theirs), which is refused with the one line. The Exit stops there, twice
-// in a row: the program and both windows stay, changed, the other window
-// unasked, the file as it was.
-class LintaraOwnerRefusedAtExit : public LintaraSaveFaults {};
+// Yes saves into another user's file, which is refused with the one line (a
+// teammate's file written in place on a full disk or failing midway,
+// another user's file or link in a sticky folder). The Exit stops there,
+// twice in a row: the program and both windows stay, changed, the other
+// window unasked, the file as it was.
+class LintaraSharedFileRefusedAtExit : public LintaraSaveFaults {};
 
-TEST_P(LintaraOwnerRefusedAtExit, KeepsEveryWindow) {
+TEST_P(LintaraSharedFileRefusedAtExit, KeepsEveryWindow) {
     const auto& [writer, fault] = GetParam();
     clickMenu("mnuRAM_2K_bit");
     const QPointer<MemoryPanel> other = qobject_cast<MemoryPanel*>(current());
@@ -218,17 +223,9 @@ namespace {
 
 const char* const kAskingWriters[] = {"eepromSaveAs", "expertSave", "userDeviceSaveAs"};
 
-std::vector<SaveFault> ownerFaults() {
-    std::vector<SaveFault> rows;
-    for (const SaveFault& f : save_faults::saveFaults())
-        if (f.why && std::string(f.why).find("cannot be kept") != std::string::npos)
-            rows.push_back(f);
-    return rows;
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Writers, LintaraOwnerRefusedAtExit,
+INSTANTIATE_TEST_SUITE_P(Writers, LintaraSharedFileRefusedAtExit,
                          ::testing::Combine(::testing::ValuesIn(kAskingWriters),
-                                            ::testing::ValuesIn(ownerFaults())),
+                                            ::testing::ValuesIn(save_faults::sharedFileFaults())),
                          [](const auto& info) { return save_faults::rowName(info); });
