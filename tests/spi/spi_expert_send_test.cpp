@@ -247,10 +247,7 @@ TEST_F(SpiExpertFixture, ARunEndedByADelayThatIsNoNumberShowsItsOutcome) {
     click(form->btnOpen);
     ASSERT_TRUE(responder.messageTexts().isEmpty());
     ASSERT_EQ(form->edtSequence->text(), "01,02");
-    const std::pair<const char*, QPushButton*> runs[] = {
-        {"Send All", form->btnSendAll},
-        {"Send Sequence", form->btnSequence},
-        {"Send Continuously", form->btnSendContinuous}};
+    const auto runs = runButtons(form);
     for (const auto& [name, button] : runs)
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
@@ -309,10 +306,7 @@ TEST_F(SpiExpertFixture, AFailureBeforeADelayThatIsNoNumberEndsTheRunOnTheFailur
     ASSERT_TRUE(responder.messageTexts().isEmpty());
     ASSERT_EQ(text(3, MessageGrid::colDelay), "abc");
     typeSequence({"1", "2", "3"});
-    const std::pair<const char*, QPushButton*> runs[] = {
-        {"Send All", form->btnSendAll},
-        {"Send Sequence", form->btnSequence},
-        {"Send Continuously", form->btnSendContinuous}};
+    const auto runs = runButtons(form);
     for (const auto& [name, button] : runs)
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));

@@ -48,29 +48,25 @@ namespace expert_run_status {
 
 enum class Command { SendMessage, SendAll, SendSequence, SendContinuously };
 
-inline const struct {
+struct Named {
     Command command;
     const char* name;
-} kCommands[] = {{Command::SendMessage, "Send Message (message 2)"},
-                 {Command::SendSequence, "Send Sequence"},
-                 {Command::SendContinuously, "Send Continuously"}};
+};
+
+inline const Named kCommands[] = {{Command::SendMessage, "Send Message (message 2)"},
+                                  {Command::SendSequence, "Send Sequence"},
+                                  {Command::SendContinuously, "Send Continuously"}};
 
 // The runs: the commands that write the progress text.
-inline const struct {
-    Command command;
-    const char* name;
-} kRuns[] = {{Command::SendAll, "Send All"},
-             {Command::SendSequence, "Send Sequence"},
-             {Command::SendContinuously, "Send Continuously"}};
+inline const Named kRuns[] = {{Command::SendAll, "Send All"},
+                              {Command::SendSequence, "Send Sequence"},
+                              {Command::SendContinuously, "Send Continuously"}};
 
 // Every send command, as the user clicks it while another runs.
-inline const struct {
-    Command command;
-    const char* name;
-} kClicks[] = {{Command::SendContinuously, "Send Continuously"},
-               {Command::SendSequence, "Send Sequence"},
-               {Command::SendAll, "Send All"},
-               {Command::SendMessage, "Send Message"}};
+inline const Named kClicks[] = {{Command::SendContinuously, "Send Continuously"},
+                                {Command::SendSequence, "Send Sequence"},
+                                {Command::SendAll, "Send All"},
+                                {Command::SendMessage, "Send Message"}};
 
 // Each fault hits the next reply or frame it applies to.
 inline const struct {

@@ -307,10 +307,7 @@ class OtherWindowTest : public SendAllTest {
 // Sequence and Send Continuously (stopped in that pass), twice each.
 TEST_F(OtherWindowTest, ARunsEndPutsItsOutcomeBackOverTheBarEmptied) {
     typeSequence({"1", "3"});
-    const std::pair<const char*, QPushButton*> runs[] = {
-        {"Send All", form->btnSendAll},
-        {"Send Sequence", form->btnSequence},
-        {"Send Continuously", form->btnSendContinuous}};
+    const auto runs = runButtons(form);
     for (const auto& [name, button] : runs)
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
@@ -394,10 +391,7 @@ TEST_F(ExpertSendTest, ARunEndedByADelayThatIsNoNumberKeepsItsFirstFailureShown)
     click(form->btnOpen);
     ASSERT_EQ(text(2, MessageGrid::colDelay), "abc");
     typeSequence({"1", "2", "3"});
-    const std::pair<const char*, QPushButton*> runs[] = {
-        {"Send All", form->btnSendAll},
-        {"Send Sequence", form->btnSequence},
-        {"Send Continuously", form->btnSendContinuous}};
+    const auto runs = runButtons(form);
     for (const auto& [name, button] : runs)
         for (const uint32_t at : {0u, 1u})
             for (int round = 0; round < 2; ++round) {
