@@ -238,8 +238,9 @@ TYPED_TEST_P(ExpertRunStatus, ARunThatSendsNothingLeavesNoEarlierStatus) {
 // wait for the events run after the pass. Or the command alone, during the
 // run, which goes on and is stopped after its second pass. The command is
 // refused: nothing more goes out (the next frame would fail, and a command
-// that ran would show it), and the run ends on its own success, its progress
-// text and its button's caption, no box. Twice each.
+// that ran would show it), the click leaves the bar, the progress text and
+// the caption as they were, and the run ends on its own success, its
+// progress text and its button's caption, no box. Twice each.
 TYPED_TEST_P(ExpertRunStatus, ASendCommandClickedDuringAContinuousRunIsRefused) {
     using namespace expert_run_status;
     this->prepareMessages();
@@ -252,25 +253,40 @@ TYPED_TEST_P(ExpertRunStatus, ASendCommandClickedDuringAContinuousRunIsRefused) 
                 SCOPED_TRACE(std::string(clicked.name) +
                              (stopFirst ? " after Stop" : " during the run") +
                              (round ? ", again" : ""));
+                // The bar shows a failure before the run (Serevo's runs show
+                // nothing until their end).
+                this->sendAllBefore(true);
+                if (this->HasFatalFailure()) return;
                 this->selectMessage(2);
-                this->adapter->clearLog();
-                this->responder.clear();
                 const std::size_t passes = stopFirst ? 1 : 2;
                 this->adapter->delayFaults(static_cast<uint32_t>(2 * passes));
                 this->adapter->cutNextReply(0);
                 QPushButton* other = this->button(clicked.command);
                 int pauses = 0;
+                // The bar, the progress text and the run's caption just before
+                // the refused click and just after it.
+                QStringList before;
+                QStringList after;
+                const auto shownNow = [&] {
+                    return QStringList{this->shownMessage(), this->progress(), run->text()};
+                };
                 this->pauseHook() = [&](uint32_t) {
                     if (++pauses == 1)
                         QTimer::singleShot(0, run, [&] {
                             if (stopFirst) this->click(run);
+                            before = shownNow();
                             this->click(other);
+                            after = shownNow();
                         });
                     else if (pauses == 2 && !stopFirst)
                         QTimer::singleShot(0, run, [&] { this->click(run); });
                 };
                 this->click(run);
                 this->pauseHook() = nullptr;
+                ASSERT_EQ(before.size(), 3);
+                EXPECT_FALSE(before[0].isEmpty());
+                EXPECT_FALSE(before[1].isEmpty());
+                EXPECT_EQ(after, before);
                 std::vector<std::vector<uint8_t>> sent;
                 for (std::size_t i = 0; i < passes; ++i)
                     for (const auto& frame : this->framesUpTo2(Command::SendSequence))
@@ -287,7 +303,8 @@ TYPED_TEST_P(ExpertRunStatus, ASendCommandClickedDuringAContinuousRunIsRefused) 
 
 // Each command's first message loses its reply, and while the transport's
 // box is open (the events run) the user clicks each send command: it is
-// refused (Send Continuously's own button is the Stop of its run), the
+// refused (Send Continuously's own button is the Stop of its run) and
+// leaves the bar, the progress text and the caption as they were; the
 // command ends on its failure, its progress text and one box.
 TYPED_TEST_P(ExpertRunStatus, ASendCommandClickedUnderARunsMessageBoxIsRefused) {
     using namespace expert_run_status;
@@ -297,14 +314,32 @@ TYPED_TEST_P(ExpertRunStatus, ASendCommandClickedUnderARunsMessageBoxIsRefused) 
     for (const auto& [running, runName] : kClicks)
         for (const auto& clicked : kClicks) {
             SCOPED_TRACE(std::string(clicked.name) + " under the box of " + runName);
+            // The bar shows the success of a Send All before.
+            this->sendAllBefore(false);
+            if (this->HasFatalFailure()) return;
             this->selectMessage(2);
-            this->adapter->clearLog();
-            this->responder.clear();
             const QString before = this->progress();
             this->adapter->dropNextReply();
-            this->responder.queueAnswer(ui::Answer::Ok,
-                                        [&] { this->click(this->button(clicked.command)); });
+            // The bar, the progress text and Send Continuously's caption just
+            // before the refused click and just after it.
+            QStringList atClick;
+            QStringList afterClick;
+            const auto shownNow = [&] {
+                return QStringList{this->shownMessage(), this->progress(),
+                                   this->continuousButton()->text()};
+            };
+            this->responder.queueAnswer(ui::Answer::Ok, [&] {
+                atClick = shownNow();
+                this->click(this->button(clicked.command));
+                afterClick = shownNow();
+            });
             this->run(running);
+            ASSERT_EQ(atClick.size(), 3);
+            EXPECT_FALSE(atClick[0].isEmpty());
+            // A click on a running Send Continuously is its Stop.
+            if (running == Command::SendContinuously && clicked.command == running)
+                atClick[2] = QStringLiteral("Send Continuously");
+            EXPECT_EQ(afterClick, atClick);
             EXPECT_EQ(this->messageFrames(),
                       std::vector<std::vector<uint8_t>>{this->framesUpTo2(running).front()});
             EXPECT_EQ(this->shownMessage(), this->failureShown());
