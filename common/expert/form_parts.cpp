@@ -190,7 +190,16 @@ TriggerGroup triggerGroup(QWidget* parent, const QString& outText) {
     return g;
 }
 
-std::optional<RunOutcome> runContinuousButton(QPushButton* button,
+void SendGate::run(const std::function<void()>& command) {
+    if (busy_) return;
+    busy_ = true;
+    const QPointer<QObject> alive(window_);
+    command();
+    // The gate went with its window.
+    if (alive) busy_ = false;
+}
+
+std::optional<RunOutcome> runContinuousButton(QPushButton* button, SendGate& gate,
                                               const std::function<bool()>& closing,
                                               const std::function<RunOutcome()>& pass) {
     const QString send = QString::fromLatin1(kSendContinuously);
@@ -199,12 +208,15 @@ std::optional<RunOutcome> runContinuousButton(QPushButton* button,
         button->setText(send);
         return std::nullopt;
     }
-    button->setText(QStringLiteral("Stop Sequencing"));
-    button->repaint();
-    const QPointer<QPushButton> alive(button);
-    const RunOutcome outcome =
-        runContinuously(pass, [&] { return alive && !closing() && alive->text() != send; });
-    if (alive) button->setText(send);
+    std::optional<RunOutcome> outcome;
+    gate.run([&] {
+        button->setText(QStringLiteral("Stop Sequencing"));
+        button->repaint();
+        const QPointer<QPushButton> alive(button);
+        outcome =
+            runContinuously(pass, [&] { return alive && !closing() && alive->text() != send; });
+        if (alive) button->setText(send);
+    });
     return outcome;
 }
 

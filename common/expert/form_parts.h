@@ -79,13 +79,32 @@ struct TriggerGroup {
 // Both labels go back to how they start once the active adapter is another one.
 TriggerGroup triggerGroup(QWidget* parent, const QString& outText);
 
+// One send command of a window at a time. A command lets events run while
+// it goes on (a transport's message box, a continuous run between its
+// passes); a send command clicked then is refused: it sends nothing and
+// leaves the bar and the progress text as they were, so that no run's end
+// covers another command's outcome.
+class SendGate {
+  public:
+    explicit SendGate(QObject* window) : window_(window) {}
+    // Runs command unless a send command of the window is under way. The
+    // window may be gone when it returns.
+    void run(const std::function<void()>& command);
+
+  private:
+    QObject* window_;
+    bool busy_ = false;
+};
+
 // The continuous run behind a "Send Continuously" / "Stop Sequencing"
 // button: a click while it reads "Stop Sequencing" ends a running loop at
-// its next check; otherwise the button reads "Stop Sequencing" and passes run
-// until one fails, the button is clicked again, or `closing` says the window
-// is going (the window may be gone by then: the button goes with it). Gives
-// the run's outcome; none when the click stopped a run under way.
-std::optional<RunOutcome> runContinuousButton(QPushButton* button,
+// its next check; otherwise, unless the gate refuses (a send command still
+// under way, a run that is ending too), the button reads "Stop Sequencing"
+// and passes run until one fails, the button is clicked again, or `closing`
+// says the window is going (the window may be gone by then: the button goes
+// with it). Gives the run's outcome; none when the click stopped a run under
+// way or was refused.
+std::optional<RunOutcome> runContinuousButton(QPushButton* button, SendGate& gate,
                                               const std::function<bool()>& closing,
                                               const std::function<RunOutcome()>& pass);
 inline constexpr const char* kSendContinuously = "Send Continuously";

@@ -4,6 +4,7 @@
 // time, all in order, or as a sequence once or continuously; the adapter's
 // trigger output and input line; the message file; and the two editors.
 
+#include "common/expert/form_parts.h"
 #include "common/expert/message_table.h"
 #include "common/expert/runner.h"
 #include "common/expert/sequence_editor.h"
@@ -182,6 +183,7 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     // The pause after the message of a row; nullopt after the message box when
     // its Delay text is no pause (an empty one is none).
     std::optional<uint32_t> pauseAfter(int row);
+    void sendAll();
     expert::RunOutcome sequencePass();
     void ContinuousSequence();
     void updateReadData(int row, const std::vector<uint8_t>& bytes);
@@ -191,6 +193,10 @@ class TfrmMessage : public TPanelForm, public expert::SequenceTarget, public ui:
     widgets::Binding sendOneBinding_;
     widgets::Binding sendAllBinding_;
     widgets::Binding sequenceBinding_;
+    expert::SendGate sendGate_{this};
+    // The status the adapter gave the last message sent, as the bar showed it
+    // (before Ignore Acknowledge took 1 for 0).
+    uint8_t received_ = 0;
     bool selectingFromCode_ = false;
     bool sendingAll_ = false;
     bool closing_ = false;

@@ -59,6 +59,7 @@ uint8_t TfrmMessage::SendMessage(uint32_t Row) {
         if (UsbRead(static_cast<int32_t>(reply.size()), reply.data()) > 0) status = reply[0];
     }
     showStatus(status);
+    received_ = status;
     // The status bar keeps what the adapter said.
     if (btnIgnore->isChecked() && status == stAddressNotAcknowledged)
         status = stTransmissionSuccessful;
@@ -81,6 +82,7 @@ uint8_t TfrmMessage::ReceiveMessage(int32_t Row) {
             updateReadData(Row, std::vector<uint8_t>(reply.begin() + 1, reply.end()));
     }
     showStatus(status);
+    received_ = status;
     if (btnIgnore->isChecked() && status == stAddressNotAcknowledged)
         status = stTransmissionSuccessful;
     return status;
@@ -125,13 +127,19 @@ std::optional<uint32_t> TfrmMessage::pauseAfter(int row) {
 }
 
 void TfrmMessage::btnSendOneClick() {
-    const int row = currentRow();
-    if (cell(row, MessageGrid::colAddress).isEmpty()) return;
-    if (!closeEditorBeforeSending([&](int r) { return r == row; })) return;
-    sendByText(row);
+    sendGate_.run([this] {
+        const int row = currentRow();
+        if (cell(row, MessageGrid::colAddress).isEmpty()) return;
+        if (!closeEditorBeforeSending([&](int r) { return r == row; })) return;
+        sendByText(row);
+    });
 }
 
 void TfrmMessage::btnSendAllClick() {
+    sendGate_.run([this] { sendAll(); });
+}
+
+void TfrmMessage::sendAll() {
     widgets::Detached guard(sendAllBinding_);
     const QScopedValueRollback running(sendingAll_, true);
     const auto present = [this](int row) {
@@ -186,9 +194,11 @@ expert::RunOutcome TfrmMessage::sequencePass() {
 }
 
 void TfrmMessage::btnSequenceClick() {
-    const expert::RunOutcome outcome = sequencePass();
-    if (!outcome.refused) showSending(QStringLiteral("Done"));
-    expert::showOutcome(outcome);
+    sendGate_.run([this] {
+        const expert::RunOutcome outcome = sequencePass();
+        if (!outcome.refused) showSending(QStringLiteral("Done"));
+        expert::showOutcome(outcome);
+    });
 }
 
 void TfrmMessage::btnSendContinuousClick() {
@@ -198,10 +208,16 @@ void TfrmMessage::btnSendContinuousClick() {
 void TfrmMessage::ContinuousSequence() {
     // Closing the window while events run between passes ends the run.
     const QPointer<TfrmMessage> self(this);
-    const std::optional<expert::RunOutcome> outcome = expert::runContinuousButton(
-        btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
-    // The run ends on its first failure, as Send All does, whatever stopped it.
-    if (self && outcome) expert::showOutcome(*outcome);
+    std::optional<expert::RunOutcome> outcome = expert::runContinuousButton(
+        btnSendContinuous, sendGate_, [this] { return closing_; },
+        [this] { return sequencePass(); });
+    if (!self || !outcome) return;
+    // The run ends on its first failure, as Send All does, whatever stopped
+    // it. It has no status of its own: where it went through, the bar shows
+    // the last message's status as the adapter gave it, 1 under Ignore
+    // Acknowledge too.
+    if (outcome->status == stTransmissionSuccessful) outcome->status = received_;
+    expert::showOutcome(*outcome);
 }
 
 void TfrmMessage::btnTriggerClick(QToolButton* Sender) {

@@ -5,6 +5,7 @@
 // MISO bytes shown under it; the adapter's trigger line; the message file;
 // and the two editors.
 
+#include "common/expert/form_parts.h"
 #include "common/expert/message_table.h"
 #include "common/expert/runner.h"
 #include "common/expert/sequence_editor.h"
@@ -177,13 +178,16 @@ class TfrmMessage : public QWidget, public expert::SequenceTarget, public ui::Cl
     // The pause after message m; nullopt after the message box when its Delay
     // text is not a number.
     std::optional<uint32_t> pauseAfter(int m);
-    expert::RunOutcome sequencePass();
+    void sendAll();
+    // One pass of the sequence; the first of a command clears the progress text.
+    expert::RunOutcome sequencePass(bool first);
     void ContinuousSequence();
     template <typename F> auto fromCode(F&& change);
 
     MessageGrid* grid_ = nullptr;
     bool selectingFromCode_ = false;
     bool closing_ = false;
+    expert::SendGate sendGate_{this};
 };
 
 extern TfrmMessage* frmMessage;

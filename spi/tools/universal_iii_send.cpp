@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace serevo {
 
@@ -65,18 +66,26 @@ bool TfrmMessage::closeEditorBeforeSending(const std::function<bool(int m)>& sen
 }
 
 void TfrmMessage::btnSendOneClick() {
-    const int m = static_cast<int>(RowPointer);
-    if (I2C_Message_Data(m)[3] == 0) return;
-    if (!closeEditorBeforeSending([m](int edited) { return edited == m; })) return;
-    expert::showOutcome({.status = ReceiveMessage(m)});
+    sendGate_.run([this] {
+        const int m = static_cast<int>(RowPointer);
+        if (I2C_Message_Data(m)[3] == 0) return;
+        if (!closeEditorBeforeSending([m](int edited) { return edited == m; })) return;
+        expert::showOutcome({.status = ReceiveMessage(m)});
+    });
 }
 
 void TfrmMessage::btnSendAllClick() {
+    sendGate_.run([this] { sendAll(); });
+}
+
+void TfrmMessage::sendAll() {
     std::vector<int> messages;
     for (int m = 1; m <= grid_->rows(); ++m)
         messages.push_back(m);
     const auto present = [this](int m) { return I2C_Message_Data(m)[3] > 0; };
     if (!closeEditorBeforeSending(present)) return;
+    // No earlier run's "Done" stays beside this one's first failure.
+    showSending(QString());
     expert::RunSteps steps;
     steps.present = present;
     steps.send = [this](int m) { return ReceiveMessage(m); };
@@ -90,7 +99,7 @@ void TfrmMessage::btnSendAllClick() {
     expert::showOutcome(outcome);
 }
 
-expert::RunOutcome TfrmMessage::sequencePass() {
+expert::RunOutcome TfrmMessage::sequencePass(bool first) {
     // The whole sequence is read before anything is sent.
     const std::string text = edtSequence->text().toStdString();
     const auto numbers = expert::sequenceNumbers(text, spiexpert::kMaxFileSequenceItems);
@@ -105,6 +114,9 @@ expert::RunOutcome TfrmMessage::sequencePass() {
         return std::find(items.begin(), items.end(), m) != items.end() && present(m);
     };
     if (!closeEditorBeforeSending(sends)) return {std::nullopt, false, true};
+    // The progress text is written after a message only: a run whose first
+    // message fails must not keep an earlier run's "Done" beside its failure.
+    if (first) showSending(QString());
     expert::RunSteps steps;
     steps.present = present;
     steps.send = [this](int m) { return ReceiveMessage(m); };
@@ -117,7 +129,7 @@ expert::RunOutcome TfrmMessage::sequencePass() {
 }
 
 void TfrmMessage::btnSequenceClick() {
-    expert::showOutcome(sequencePass());
+    sendGate_.run([this] { expert::showOutcome(sequencePass(true)); });
 }
 
 void TfrmMessage::btnSendContinuousClick() {
@@ -127,8 +139,10 @@ void TfrmMessage::btnSendContinuousClick() {
 void TfrmMessage::ContinuousSequence() {
     // Closing the window while events run between passes ends the run.
     const QPointer<TfrmMessage> self(this);
+    bool first = true;
     const std::optional<expert::RunOutcome> outcome = expert::runContinuousButton(
-        btnSendContinuous, [this] { return closing_; }, [this] { return sequencePass(); });
+        btnSendContinuous, sendGate_, [this] { return closing_; },
+        [&] { return sequencePass(std::exchange(first, false)); });
     if (self && outcome) expert::showOutcome(*outcome);
 }
 

@@ -2,7 +2,8 @@
 // the same chip stays plugged in: the detach refresh between two reads makes
 // the other adapter the active one, and the read must end there as a failed
 // read does (one message, the failure status, the button back) instead of
-// showing the other adapter's chip. Each case twice in a row.
+// showing the other adapter's chip. And the cyclic reads' ticks that fall
+// due under a read's message box. Each case twice in a row.
 #include "tests/panels/sensor_fixture.h"
 
 #include "common/adapter/adapter_watch.h"
@@ -67,7 +68,8 @@ struct CyclicCase {
     std::shared_ptr<emu::I2cSlave> (*make)();
     const char* button;
     uint32_t intervalMs;
-    const char* idle; // the button's caption while no read runs
+    const char* idle;    // the button's caption while no read runs
+    const char* oneRead; // a read that clears a failure the panel keeps, or null
 };
 
 void PrintTo(const CyclicCase& c, std::ostream* out) {
@@ -77,12 +79,12 @@ void PrintTo(const CyclicCase& c, std::ostream* out) {
 const CyclicCase kCyclicCases[] = {
     {"PCF8563", "mnuPCF8563", 0xA2,
      [] { return std::shared_ptr<emu::I2cSlave>(emu::makePcf8563()); }, "btnCyclic", 450,
-     "Cyclic Read Start"},
+     "Cyclic Read Start", nullptr},
     {"SA56004", "mnuSA56004", 0x98,
      [] { return std::shared_ptr<emu::I2cSlave>(emu::makeSa56004()); }, "btnCyclicRead", 1250,
-     "Cyclic Read Start"},
+     "Cyclic Read Start", "btnLocalTemp"},
     {"SE98", "mnuSE98", 0x30, [] { return std::shared_ptr<emu::I2cSlave>(emu::makeSe98()); },
-     "btnCyclicRead", 1000, "Cyclic Read"},
+     "btnCyclicRead", 1000, "Cyclic Read", nullptr},
 };
 
 class CyclicReadAdapterSwap : public AdapterSwapFixture,
@@ -128,6 +130,46 @@ TEST_P(CyclicReadAdapterSwap, EndsWhenAnotherAdapterTakesOverBetweenReads) {
 
         running = other;
         other = plugOther(nextSerials[round]);
+    }
+}
+
+// A tick's read loses its reply; its box stays open for five more ticks.
+// They are dropped: nothing more reaches the chip, one box, and the read
+// ends on its failure with the button back, as it stays afterwards.
+TEST_P(CyclicReadAdapterSwap, TicksUnderAReadsBoxAreDropped) {
+    const CyclicCase& c = GetParam();
+    ui::VirtualTime time;
+    address8 = c.address8;
+    attach(c.make(), address8);
+    QWidget* panel = openPanel(c.menu);
+    ASSERT_NE(panel, nullptr);
+    auto* cyclic = child<QPushButton>(panel, c.button);
+    ASSERT_NE(cyclic, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first box" : "second box");
+        if (round > 0 && c.oneRead) click(child<QPushButton>(panel, c.oneRead));
+        click(cyclic);
+        ASSERT_NE(cyclic->text(), c.idle);
+        adapter->clearLog();
+        responder.clear();
+        adapter->dropNextReply();
+        int underBox = -1;
+        responder.queueAnswer(ui::Answer::Ok, [&] {
+            const int before = chipFrames(*adapter);
+            time.advance(5 * c.intervalMs);
+            underBox = chipFrames(*adapter) - before;
+        });
+        time.advance(c.intervalMs);
+        EXPECT_EQ(underBox, 0);
+        EXPECT_EQ(responder.messageTexts().size(), 1);
+        EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
+        EXPECT_EQ(cyclic->text(), c.idle);
+        const int after = chipFrames(*adapter);
+        time.advance(5 * c.intervalMs);
+        EXPECT_EQ(chipFrames(*adapter), after);
+        EXPECT_EQ(cyclic->text(), c.idle);
+        EXPECT_EQ(responder.messageTexts().size(), 1);
+        adapter->clearFaults();
     }
 }
 

@@ -95,5 +95,8 @@ class SerevoEditorProgram : public SpiExpertFixture {
     void clearWire() { adapter->clearLog(); }
 
     expert::SequenceEditor* sequenceEditor() const { return serevo::frmSequenceEditor; }
+    // The status bar's message, and a status put there as an earlier command would.
+    QString barShown() const { return shown(); }
+    void showOnBar(uint8_t status) { window->ErrorMessage(status); }
     QLineEdit* sequenceField() const { return form->edtSequence; }
 };

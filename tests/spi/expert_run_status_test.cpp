@@ -6,6 +6,9 @@
 
 #include "spi/tools/universal_iii.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 namespace {
 
 class SerevoRunStatus : public SpiExpertFixture {
@@ -13,7 +16,9 @@ class SerevoRunStatus : public SpiExpertFixture {
     void prepareMessages() {
         editMessage(1, QStringLiteral("0500"), 5);
         editMessage(3, QStringLiteral("9F000000"));
-        typeSequence({"1", "2"});
+        // Empty cells drop the items a new window starts with.
+        typeSequence({"1", "2", "", "", "", "", "", "", "", ""});
+        ASSERT_EQ(form->edtSequence->text(), "01,02");
         adapter->clearLog();
     }
     static Bytes frameOf(int m) {
@@ -28,6 +33,11 @@ class SerevoRunStatus : public SpiExpertFixture {
     std::function<void(uint32_t)>& pauseHook() { return onWait; }
     QString shownMessage() const { return shown(); }
     static QString successShown() { return statusText("clGreen", "Transmission successful"); }
+    QString progress() const { return form->lblSending->text(); }
+    // A run names a message only once it went through; Send Message writes none.
+    static QString progressAfterFirstFails(expert_run_status::Command c, const QString& before) {
+        return c == expert_run_status::Command::SendMessage ? before : QString();
+    }
     static QString failureShown() { return statusText("clRed", "Hardware Not Detected"); }
 };
 

@@ -235,6 +235,63 @@ TEST_F(SpiExpertFixture, AFilesDelayThatIsNoNumberEndsSendAllAfterItsMessage) {
     EXPECT_TRUE(waits.empty());
 }
 
+// A run ended by a Delay that is no number, after its message went through,
+// shows that outcome over the failure an earlier command left on the bar; no
+// message got to its pause, so there is no progress text. Send All, Send
+// Sequence and Send Continuously, twice each.
+TEST_F(SpiExpertFixture, ARunEndedByADelayThatIsNoNumberShowsItsOutcome) {
+    const QString file = path(QStringLiteral("delays.txt"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(file, "SPI Data File 2\r\n5 ms,06\r\nno answer\r\n0,05\r\n"
+                                            "no answer\r\nSequence:01,02\r\n"));
+    responder.queueFile(file);
+    click(form->btnOpen);
+    ASSERT_TRUE(responder.messageTexts().isEmpty());
+    ASSERT_EQ(form->edtSequence->text(), "01,02");
+    const auto runs = runButtons(form);
+    for (const auto& [name, button] : runs)
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
+            adapter->clearLog();
+            responder.clear();
+            window->ErrorMessage(stHardwareNotDetected);
+            click(button);
+            EXPECT_EQ(transfers(), std::vector<Bytes>{Bytes({1, 0x61, 0, 1, 0x06})});
+            EXPECT_EQ(responder.messageTexts(),
+                      QStringList{"'5 ms' is not a valid integer value."});
+            EXPECT_EQ(shown(), statusText("clGreen", "Transmission successful"));
+            EXPECT_EQ(form->lblSending->text(), "");
+            EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+        }
+}
+
+// A sequence text that is no number is refused before anything goes out: its
+// message once, nothing sent, and the bar, the progress text and the
+// button's caption as they were, the bar showing a failure or a success.
+// Send Sequence and Send Continuously, twice each.
+TEST_F(SpiExpertFixture, ASequenceThatIsNoNumberLeavesWhatWasShown) {
+    editMessage(1, QStringLiteral("05"));
+    click(form->btnSendAll);
+    ASSERT_EQ(form->lblSending->text(), "Done");
+    form->edtSequence->setText(QStringLiteral("01,x2"));
+    const std::pair<const char*, QPushButton*> runs[] = {
+        {"Send Sequence", form->btnSequence}, {"Send Continuously", form->btnSendContinuous}};
+    for (const auto& [name, button] : runs)
+        for (const uint8_t earlier : {stHardwareNotDetected, stTransmissionSuccessful}) {
+            SCOPED_TRACE(std::string(name) + ", the bar showing " + std::to_string(earlier));
+            adapter->clearLog();
+            responder.clear();
+            window->ErrorMessage(earlier);
+            const QString bar = shown();
+            click(button);
+            EXPECT_EQ(responder.messageTexts(),
+                      QStringList{"'01,x2' is not a valid integer value."});
+            EXPECT_TRUE(transfers().empty());
+            EXPECT_EQ(shown(), bar);
+            EXPECT_EQ(form->lblSending->text(), "Done");
+            EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+        }
+}
+
 // Any failure stops a run before its message's Delay is read: a run whose
 // failing message has a Delay that is no number ends on the failure, with no
 // box about the Delay. Send All, Send Sequence and Send Continuously, twice
@@ -249,10 +306,7 @@ TEST_F(SpiExpertFixture, AFailureBeforeADelayThatIsNoNumberEndsTheRunOnTheFailur
     ASSERT_TRUE(responder.messageTexts().isEmpty());
     ASSERT_EQ(text(3, MessageGrid::colDelay), "abc");
     typeSequence({"1", "2", "3"});
-    const std::pair<const char*, QPushButton*> runs[] = {
-        {"Send All", form->btnSendAll},
-        {"Send Sequence", form->btnSequence},
-        {"Send Continuously", form->btnSendContinuous}};
+    const auto runs = runButtons(form);
     for (const auto& [name, button] : runs)
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));

@@ -9,11 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QTableWidget;
 class QWidget;
@@ -24,6 +27,14 @@ class SequenceEditor;
 
 class ExpertSteps {
   protected:
+    // A window's Send All, Send Sequence and Send Continuously buttons, by name.
+    template <typename Form>
+    static std::array<std::pair<const char*, QPushButton*>, 3> runButtons(const Form* form) {
+        return {{{"Send All", form->btnSendAll},
+                 {"Send Sequence", form->btnSequence},
+                 {"Send Continuously", form->btnSendContinuous}}};
+    }
+
     // The open cell editor of a string grid, or null.
     static QWidget* cellEditor(QTableWidget* grid);
     // Moves onto a cell of the first row and opens its editor.

@@ -14,6 +14,8 @@
 //   void clearWire()
 //   QString spoilByteCell()           a cell the open editor cannot write; its message
 //   QLineEdit* sequenceField()
+//   QString barShown()                the status bar's message
+//   void showOnBar(uint8_t status)    what an earlier command left there
 // and the fixtures' form, typeSequence(), typeCells() and click().
 
 #include "common/expert/message_editor_base.h"
@@ -174,7 +176,8 @@ TYPED_TEST_P(SendUnderEditor, ASendTakesWhatTheEditorShows) {
 
 // An editor on the sent message that cannot write a cell stops the send: its
 // message once, nothing goes to the adapter, the editor stays with its text,
-// and the progress text stays as it was (no "Done"). Twice over.
+// and the progress text and the status bar stay as they were (no "Done";
+// the bar showing a failure, then a success). Twice over.
 TYPED_TEST_P(SendUnderEditor, ARefusingEditorStopsTheSend) {
     this->startTable({"1"});
     if (this->HasFatalFailure()) return;
@@ -188,7 +191,11 @@ TYPED_TEST_P(SendUnderEditor, ARefusingEditorStopsTheSend) {
             this->selectMessage(1);
             this->responder.clear();
             this->clearWire();
+            this->showOnBar(pass == 1 ? 255 : 0);
+            const QString bar = this->barShown();
+            ASSERT_FALSE(bar.isEmpty());
             this->press(send);
+            EXPECT_EQ(this->barShown(), bar) << name;
             EXPECT_EQ(this->responder.messageTexts(), QStringList{refusal}) << name;
             EXPECT_TRUE(this->wireQuiet()) << name;
             EXPECT_TRUE(this->editorShown()) << name;

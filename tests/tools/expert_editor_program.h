@@ -93,6 +93,9 @@ class LintaraEditorProgram : public ExpertFixture {
         return sent;
     }
     bool wireQuiet() const { return frames().empty(); }
+    // The status bar's message, and a status put there as an earlier command would.
+    QString barShown() const { return shownStatus(); }
+    void showOnBar(uint8_t status) { window->ErrorMessage(status); }
     void clearWire() { adapter->clearLog(); }
 
     expert::SequenceEditor* sequenceEditor() const { return frmSequenceEditor; }

@@ -6,6 +6,8 @@
 
 #include "i2c/tools/universal_iii.h"
 
+#include <QLabel>
+
 namespace {
 
 class LintaraRunStatus : public ExpertFixture {
@@ -29,6 +31,23 @@ class LintaraRunStatus : public ExpertFixture {
     std::function<void(uint32_t)>& pauseHook() { return onWait; }
     QString shownMessage() const { return shownStatus(); }
     static QString successShown() { return statusText(0); }
+    QString progress() const { return form->lblSending->text(); }
+    // Send All names the row it sends, the runs of the sequence the message,
+    // and Send Sequence says "Done" after an early end too.
+    static QString progressAfterFirstFails(expert_run_status::Command c, const QString& before) {
+        using expert_run_status::Command;
+        switch (c) {
+        case Command::SendMessage:
+            break;
+        case Command::SendAll:
+            return QStringLiteral("Sending Msg# 1");
+        case Command::SendSequence:
+            return QStringLiteral("Done");
+        case Command::SendContinuously:
+            return QStringLiteral("Sending Msg # 1");
+        }
+        return before;
+    }
     static QString failureShown() { return statusText(255); }
 };
 

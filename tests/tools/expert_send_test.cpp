@@ -3,6 +3,7 @@
 // Acknowledge, the trigger output and the input line.
 #include "tests/tools/expert_fixture.h"
 
+#include "i2c/core/main.h"
 #include "i2c/tools/message_editor.h"
 #include "i2c/tools/message_grid.h"
 #include "i2c/tools/universal_iii.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
@@ -277,6 +279,105 @@ TEST_F(SendAllTest, AContinuousRunStoppedEndsOnItsFirstMessageSentWithNoAck) {
     }
 }
 
+// Another window comes to the front while the expert mode runs, which
+// empties the status bar (PCA9635, opened before, behind the expert mode).
+class OtherWindowTest : public SendAllTest {
+  protected:
+    void SetUp() override {
+        SendAllTest::SetUp();
+        clickMenu("mnuPCA9635");
+        other = window->mdiArea->currentSubWindow();
+        ASSERT_NE(other->widget(), form);
+        window->mdiArea->setActiveSubWindow(form->subWindow());
+        adapter->clearLog();
+        responder.clear();
+    }
+    // Brings the other window to the front; what the bar showed then.
+    QString activateOther() {
+        window->mdiArea->setActiveSubWindow(other);
+        const QString left = shownStatus();
+        window->mdiArea->setActiveSubWindow(form->subWindow());
+        return left;
+    }
+    QMdiSubWindow* other = nullptr;
+};
+
+// Every message goes through; at the last message's pause another window
+// empties the bar. The run's end puts its success back. Send All, Send
+// Sequence and Send Continuously (stopped in that pass), twice each.
+TEST_F(OtherWindowTest, ARunsEndPutsItsOutcomeBackOverTheBarEmptied) {
+    typeSequence({"1", "3"});
+    const auto runs = runButtons(form);
+    for (const auto& [name, button] : runs)
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
+            adapter->clearLog();
+            QStringList left;
+            onWait = [&](uint32_t ms) {
+                if (ms != 5) return;
+                left << activateOther();
+                // A continuous run stops after this pass.
+                if (form->btnSendContinuous->text() != "Send Continuously")
+                    QTimer::singleShot(0, form, [this] { click(form->btnSendContinuous); });
+            };
+            click(button);
+            onWait = nullptr;
+            EXPECT_EQ(left, QStringList{""});
+            EXPECT_EQ(frames().size(), button == form->btnSendAll ? 3u : 2u);
+            EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+            EXPECT_TRUE(responder.messageTexts().isEmpty());
+        }
+}
+
+// Send Continuously under Ignore Acknowledge over messages 1 and 3, stopped
+// in its second pass: the bar shows the last message's status as the adapter
+// gave it, or the first failure the run went on after; with another window
+// having emptied the bar at the last message's pause, the same. Twice each.
+TEST_F(OtherWindowTest, AStoppedRunShowsTheLastStatusAsReceived) {
+    typeSequence({"1", "3"});
+    click(form->btnIgnore);
+    ASSERT_TRUE(form->btnIgnore->isChecked());
+    const struct {
+        const char* name;
+        const char* first; // message 1's address
+        const char* last;  // message 3's
+        bool noAckFirst;   // message 1 of the first pass: sent with no Ack
+        uint8_t shown;
+    } cases[] = {
+        {"the last message not acknowledged", "A0", "50", false, stAddressNotAcknowledged},
+        {"the first not acknowledged, the last through", "50", "A0", false,
+         stTransmissionSuccessful},
+        {"the first sent with no Ack, the last not acknowledged", "A0", "50", true,
+         stSentWithNoAck},
+    };
+    for (const auto& c : cases) {
+        editRow(1, {QString::fromLatin1(c.first), false, true, QStringLiteral("0010"), 10, {}});
+        editRow(3, {QString::fromLatin1(c.last), false, true, QStringLiteral("2022"), 5, {}});
+        for (const bool emptied : {false, true})
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(std::string(c.name) + (emptied ? ", the bar emptied" : "") +
+                             (round ? ", again" : ""));
+                adapter->clearLog();
+                if (c.noAckFirst) adapter->forceNextStatus(stSentWithNoAck);
+                int pauses = 0;
+                QStringList left;
+                onWait = [&](uint32_t) {
+                    ++pauses;
+                    if (pauses == 3)
+                        QTimer::singleShot(0, form, [this] { click(form->btnSendContinuous); });
+                    if (pauses == 4 && emptied) left << activateOther();
+                };
+                click(form->btnSendContinuous);
+                onWait = nullptr;
+                EXPECT_EQ(left, emptied ? QStringList{""} : QStringList{});
+                EXPECT_EQ(frames().size(), 4u);
+                EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+                EXPECT_EQ(shownStatus(), statusText(c.shown));
+                adapter->clearFaults();
+            }
+    }
+}
+
 // A run ended by a Delay text that is no number, at its message box, keeps
 // its first failure shown: message 1 (or 2) sent with no Ack, message 2 sent
 // whole before its Delay "abc". Send All, Send Sequence and Send
@@ -290,10 +391,7 @@ TEST_F(ExpertSendTest, ARunEndedByADelayThatIsNoNumberKeepsItsFirstFailureShown)
     click(form->btnOpen);
     ASSERT_EQ(text(2, MessageGrid::colDelay), "abc");
     typeSequence({"1", "2", "3"});
-    const std::pair<const char*, QPushButton*> runs[] = {
-        {"Send All", form->btnSendAll},
-        {"Send Sequence", form->btnSequence},
-        {"Send Continuously", form->btnSendContinuous}};
+    const auto runs = runButtons(form);
     for (const auto& [name, button] : runs)
         for (const uint32_t at : {0u, 1u})
             for (int round = 0; round < 2; ++round) {

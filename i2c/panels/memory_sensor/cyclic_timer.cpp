@@ -4,7 +4,7 @@ namespace sensor {
 
 CyclicTimer::CyclicTimer(QObject* context, int intervalMs, std::function<void()> tick,
                          std::function<void()> stop)
-    : tick_(std::move(tick)), stop_(std::move(stop)),
+    : tick_(std::move(tick)), stop_(std::move(stop)), context_(context),
       timer_(context, intervalMs, [this] { fire(); }) {}
 
 void CyclicTimer::setEnabled(bool on) {
@@ -13,8 +13,12 @@ void CyclicTimer::setEnabled(bool on) {
 }
 
 void CyclicTimer::fire() {
+    if (ticking_) return;
     if (!watch_.replaced()) {
+        ticking_ = true;
         tick_();
+        // The panel, and this timer with it, may have gone in a box.
+        if (context_) ticking_ = false;
         return;
     }
     // Off before the message: its box lets further ticks fall due.

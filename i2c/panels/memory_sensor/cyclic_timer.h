@@ -4,14 +4,16 @@
 // the read started on is no longer the active one (unplugged, and the list
 // refresh chose another between two ticks), the next tick reads nothing and
 // ends the read as a failed read does: `stop` turns the panel's button back,
-// then the failure's message and status are shown.
+// then the failure's message and status are shown. A tick that falls due
+// while the one before is still under way (in a message box of the
+// transport) is dropped: reads never run inside one another.
 
 #include "common/adapter/adapter_watch.h"
 #include "platform/ui/timer.h"
 
-#include <functional>
+#include <QPointer>
 
-class QObject;
+#include <functional>
 
 namespace sensor {
 
@@ -29,6 +31,8 @@ class CyclicTimer {
 
     std::function<void()> tick_;
     std::function<void()> stop_;
+    QPointer<QObject> context_;
+    bool ticking_ = false;
     adapter::AdapterWatch watch_;
     ui::Timer timer_;
 };

@@ -650,16 +650,12 @@ void TfrmPCF8563::btnCyclicClick() {
 }
 
 void TfrmPCF8563::TimerTimer() {
-    // A tick that falls due while a read is under way (in a message box of the
-    // transport) is dropped: reads never run inside one another.
-    if (!CyclicReadOn || reading_) return;
+    if (!CyclicReadOn) return;
     CyclicRead();
 }
 
 void TfrmPCF8563::CyclicRead() {
-    reading_ = true;
     const uint8_t status = readTime();
-    reading_ = false;
     if (status != stTransmissionSuccessful) {
         Timer.setEnabled(false);
         CyclicReadOn = false;

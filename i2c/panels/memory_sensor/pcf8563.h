@@ -135,7 +135,6 @@ class TfrmPCF8563 : public TPanelForm {
     std::array<widgets::BitCheckBox*, 3> register0Boxes_{};
     std::array<widgets::BitCheckBox*, 5> register1Boxes_{};
     widgets::Binding timerEditBinding_;
-    bool reading_ = false; // a cyclic read is under way
     sensor::CyclicTimer Timer;
 };
 extern TfrmPCF8563* frmPCF8563;
