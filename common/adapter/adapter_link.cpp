@@ -32,10 +32,20 @@ QString kitError(const char* prefix, uint32_t status) {
         .arg(QLatin1String(prefix), hex(status), QString::fromLatin1(Stat2Str(status)));
 }
 
+int transfersOpen = 0; // GUI thread only
+
+struct TransferScope {
+    TransferScope() { ++transfersOpen; }
+    ~TransferScope() { --transfersOpen; }
+    TransferScope(const TransferScope&) = delete;
+    TransferScope& operator=(const TransferScope&) = delete;
+};
+
 // Runs one transfer on the active adapter inside a device-information
 // request, with the link's messages.
 template <typename Transfer> uint32_t onActiveAdapter(Transfer transfer) {
     BusyScope busy; // no adapter switch in the middle of a transfer
+    TransferScope open;
     if (!hDevice) {
         showMessage(QStringLiteral("No Hardware connected"));
         return 0;
@@ -54,6 +64,10 @@ template <typename Transfer> uint32_t onActiveAdapter(Transfer transfer) {
 }
 
 } // namespace
+
+bool transferUnderWay() {
+    return transfersOpen > 0;
+}
 
 void setHost(AdapterHost* host) {
     currentHost = host;

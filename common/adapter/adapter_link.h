@@ -153,6 +153,11 @@ QString serialFromDescriptor(const uint8_t* buffer, uint32_t received);
 // Shows one of the link's modal messages through the dialog seam.
 void showMessage(const QString& text);
 
+// True while a transfer on the adapter is under way, its message box
+// included (GUI thread only): a timer's read started in the box's event loop
+// would reach the adapter in the middle of another command.
+bool transferUnderWay();
+
 // A status text as the status bar's HTML line.
 QString statusHtml(const StatusText& text);
 

@@ -3,7 +3,8 @@
 // the other adapter the active one, and the read must end there as a failed
 // read does (one message, the failure status, the button back) instead of
 // showing the other adapter's chip. And the cyclic reads' ticks that fall
-// due under a read's message box. Each case twice in a row.
+// due under a read's message box, the cycle's own or a button's. Each case
+// twice in a row.
 #include "tests/panels/sensor_fixture.h"
 
 #include "common/adapter/adapter_watch.h"
@@ -175,6 +176,149 @@ TEST_P(CyclicReadAdapterSwap, TicksUnderAReadsBoxAreDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, CyclicReadAdapterSwap, ::testing::ValuesIn(kCyclicCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A transfer button of a cycling panel whose reply is cut: the ticks that
+// fall due under its box are dropped, and the cycle then goes on or ends as
+// the panel's failure rule says (the SA56004 ends at the next tick on the
+// failure its temperature reads and Write All keep; the others go on).
+struct ButtonBoxCase {
+    const char* name;
+    const CyclicCase& panel;
+    const char* button;
+    const char* running; // the cycle button's caption while it runs
+    bool stops;          // the failure ends the cycle at the next tick
+};
+
+void PrintTo(const ButtonBoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CyclicCase& kPcf8563 = kCyclicCases[0];
+const CyclicCase& kSa56004 = kCyclicCases[1];
+const CyclicCase& kSe98 = kCyclicCases[2];
+
+const ButtonBoxCase kButtonBoxCases[] = {
+    {"PCF8563_ReadTime", kPcf8563, "btnReadTime", "Cyclic Read Stop", false},
+    {"PCF8563_ReadRegister", kPcf8563, "btnReadRegister", "Cyclic Read Stop", false},
+    {"PCF8563_ReadAll", kPcf8563, "btnReadAll", "Cyclic Read Stop", false},
+    {"PCF8563_WriteAll", kPcf8563, "btnWriteAll", "Cyclic Read Stop", false},
+    {"SA56004_ReadLocal", kSa56004, "btnLocalTemp", "Cyclic Read Stop", true},
+    {"SA56004_ReadRemote", kSa56004, "btnReadRemoteTemp", "Cyclic Read Stop", true},
+    {"SA56004_WriteAll", kSa56004, "btnWriteAll", "Cyclic Read Stop", true},
+    {"SA56004_ReadConfig", kSa56004, "btnReadCON", "Cyclic Read Stop", false},
+    {"SE98_ReadTemp", kSe98, "btnLocalTemp", "Turn Off", false},
+    {"SE98_ReadAll", kSe98, "btnReadAll", "Turn Off", false},
+    {"SE98_WriteAll", kSe98, "btnWriteAll", "Turn Off", false},
+};
+
+class CyclicReadButtonBox : public AdapterSwapFixture,
+                            public ::testing::WithParamInterface<ButtonBoxCase> {};
+
+TEST_P(CyclicReadButtonBox, TicksUnderTheBoxAreDropped) {
+    const ButtonBoxCase& b = GetParam();
+    const CyclicCase& c = b.panel;
+    ui::VirtualTime time;
+    address8 = c.address8;
+    attach(c.make(), address8);
+    QWidget* panel = openPanel(c.menu);
+    ASSERT_NE(panel, nullptr);
+    auto* cyclic = child<QPushButton>(panel, c.button);
+    auto* button = child<QPushButton>(panel, b.button);
+    ASSERT_NE(cyclic, nullptr);
+    ASSERT_NE(button, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first box" : "second box");
+        if (c.oneRead) click(child<QPushButton>(panel, c.oneRead));
+        click(cyclic);
+        ASSERT_EQ(cyclic->text(), b.running);
+        adapter->clearLog();
+        time.advance(c.intervalMs);
+        ASSERT_GT(chipFrames(*adapter), 0) << "the cycle reads";
+
+        responder.clear();
+        adapter->dropNextReply();
+        int underBox = -1;
+        responder.queueAnswer(ui::Answer::Ok, [&] {
+            const size_t before = adapter->frames().size();
+            time.advance(5 * c.intervalMs);
+            underBox = static_cast<int>(adapter->frames().size() - before);
+        });
+        click(button);
+        EXPECT_EQ(underBox, 0) << "a tick reached the adapter under the box";
+        EXPECT_EQ(responder.messageTexts().size(), 1);
+        EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
+        EXPECT_EQ(cyclic->text(), b.running);
+        adapter->clearFaults();
+
+        adapter->clearLog();
+        time.advance(c.intervalMs);
+        if (b.stops) {
+            EXPECT_EQ(chipFrames(*adapter), 0);
+            EXPECT_EQ(cyclic->text(), c.idle);
+            EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
+        } else {
+            EXPECT_GT(chipFrames(*adapter), 0);
+            EXPECT_EQ(cyclic->text(), b.running);
+            EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+            click(cyclic);
+        }
+        EXPECT_EQ(cyclic->text(), c.idle);
+        EXPECT_EQ(responder.messageTexts().size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, CyclicReadButtonBox, ::testing::ValuesIn(kButtonBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The SE98 cycles on behind another panel: the ticks under the box of that
+// panel's transfer (a Read Once, the first read of a Poll) are dropped too,
+// and the cycle goes on after it.
+class CyclicReadOtherPanelsBox : public AdapterSwapFixture,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CyclicReadOtherPanelsBox, TicksUnderTheBoxAreDropped) {
+    ui::VirtualTime time;
+    address8 = kSe98.address8;
+    attach(kSe98.make(), address8);
+    attach(emu::makePct2075(), 0x50);
+    QWidget* se98 = openPanel(kSe98.menu);
+    ASSERT_NE(se98, nullptr);
+    auto* cyclic = child<QPushButton>(se98, kSe98.button);
+    ASSERT_NE(cyclic, nullptr);
+    click(cyclic);
+    ASSERT_EQ(cyclic->text(), "Turn Off");
+    QWidget* pct2075 = openPanel("mnuPCT2075");
+    ASSERT_NE(pct2075, nullptr);
+    auto* button = child<QPushButton>(pct2075, GetParam());
+    ASSERT_NE(button, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first box" : "second box");
+        responder.clear();
+        adapter->dropNextReply();
+        int underBox = -1;
+        responder.queueAnswer(ui::Answer::Ok, [&] {
+            const size_t before = adapter->frames().size();
+            time.advance(5 * kSe98.intervalMs);
+            underBox = static_cast<int>(adapter->frames().size() - before);
+        });
+        click(button);
+        EXPECT_EQ(underBox, 0) << "a tick reached the adapter under the box";
+        EXPECT_EQ(responder.messageTexts().size(), 1);
+        EXPECT_EQ(shownStatus(), statusText(stNoHardwareConnected));
+        EXPECT_EQ(button->text(), button == frmPCT2075->btnPoll ? "Poll" : "Read Once");
+        adapter->clearFaults();
+
+        adapter->clearLog();
+        time.advance(kSe98.intervalMs);
+        EXPECT_GT(chipFrames(*adapter), 0);
+        EXPECT_EQ(cyclic->text(), "Turn Off");
+        EXPECT_EQ(responder.messageTexts().size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pct2075, CyclicReadOtherPanelsBox,
+                         ::testing::Values("btnReadTemp", "btnPoll"),
+                         [](const auto& info) { return std::string(info.param + 3); });
 
 // The PCT2075's Poll loop, its reads one after another with the events
 // between them: the same end.

@@ -1,5 +1,7 @@
 #include "i2c/panels/memory_sensor/cyclic_timer.h"
 
+#include "common/adapter/adapter_link.h"
+
 namespace sensor {
 
 CyclicTimer::CyclicTimer(QObject* context, int intervalMs, std::function<void()> tick,
@@ -13,7 +15,7 @@ void CyclicTimer::setEnabled(bool on) {
 }
 
 void CyclicTimer::fire() {
-    if (ticking_) return;
+    if (ticking_ || adapter::transferUnderWay()) return;
     if (!watch_.replaced()) {
         ticking_ = true;
         tick_();

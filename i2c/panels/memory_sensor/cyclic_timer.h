@@ -5,8 +5,8 @@
 // refresh chose another between two ticks), the next tick reads nothing and
 // ends the read as a failed read does: `stop` turns the panel's button back,
 // then the failure's message and status are shown. A tick that falls due
-// while the one before is still under way (in a message box of the
-// transport) is dropped: reads never run inside one another.
+// while a transfer is under way, the one before or a button's (in a message
+// box of the transport), is dropped: reads never run inside one another.
 
 #include "common/adapter/adapter_watch.h"
 #include "platform/ui/timer.h"
