@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
@@ -25,15 +23,7 @@ int main(int argc, char* argv[]) {
         user_session::click(window->mnuUpdate, "Update Lintara");
         user_session::click(device_menu::action(window->mnuDeviceMenu, QStringLiteral("mnu4Kx8")),
                             "mnu4Kx8");
-        QMdiSubWindow* const sub = window->mdiArea->activeSubWindow();
-        if (auto* const panel = sub ? qobject_cast<TMemoryChipPanel*>(sub->widget()) : nullptr) {
-            for (int i = 0; i < 2; ++i) {
-                user_session::click(panel->mnuOpen, "Open");
-                user_session::click(panel->mnuSaveAs, "Save As");
-            }
-        } else {
-            user_session::say(QStringLiteral("no memory panel"));
-        }
+        user_session::openAndSaveAsTwice<TMemoryChipPanel>(window->mdiArea);
         user_session::click(window->mnuExit, "Exit");
     });
     const int code = QApplication::exec();

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,13 +16,9 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using dovrel_test::eventually;
 using dovrel_test::Fake;
-
-// How long a case waits for the kit's thread to list a change: far beyond
-// what it takes, for a busy machine.
-constexpr auto kListingRoom = 30s;
+using dovrel_test::kListingRoom;
 
 class DovrelChoice : public dovrel_test::DovrelFakes {
   protected:
@@ -118,33 +113,17 @@ using DovrelFailedSelection = DovrelChoice;
 // takes its calls, the twin not even once its number is read at the next
 // attach; 17 plugged back has them again.
 TEST_F(DovrelFailedSelection, TheChosenAdapterStaysDatedAtItsUnplug) {
-    Fake& chosen = add(0x2004, u"0017", 0x17);
-    Fake& twin = add(0x2001, u"0017", 0x71);
-    Fake& other = add(0x2001, u"0042", 0x42);
-    ASSERT_TRUE(chosen.bridge.plug());
-    ASSERT_TRUE(library.load());
-    api().ShowDLLErrorMessages(0);
-    ASSERT_EQ(api().SelectBySerialNumber(17), 1);
-    twin.adapter.setStringRequestsFail(true);
-    ASSERT_TRUE(twin.bridge.plug());
-    ASSERT_TRUE(eventually(
-        [&] {
-            return serials() == std::vector<int32_t>{17, -1};
-        },
-        kListingRoom));
-    twin.adapter.setStringRequestsFail(false);
+    const ChosenAndTwin s = addChosenAndTwin();
+    Fake& chosen = s.chosen;
+    ASSERT_NO_FATAL_FAILURE(listTheTwinUnread(s));
     EXPECT_EQ(api().SelectBySerialNumber(99), 0);
     expectCallReaches(&chosen, "99 not found");
 
     chosen.bridge.unplug();
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }, kListingRoom));
     expectCallReaches(nullptr, "17 unplugged");
-    ASSERT_TRUE(other.bridge.plug());
-    ASSERT_TRUE(eventually(
-        [&] {
-            return serials() == std::vector<int32_t>{17, 42};
-        },
-        kListingRoom));
+    ASSERT_TRUE(s.other.bridge.plug());
+    ASSERT_TRUE(listsInTime({17, 42}));
     expectCallReaches(nullptr, "the twin's number read");
     ASSERT_TRUE(chosen.bridge.plug());
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }, kListingRoom));
@@ -163,36 +142,24 @@ class DovrelSelectionAfresh : public DovrelChoice {
         Fake& chosen = add(0x2004, u"0017", 0x17);
         Fake& asked = add(0x2001, u"0042", 0x42);
         Fake& next = add(0x2001, u"0063", 0x63);
-        ASSERT_TRUE(chosen.bridge.plug());
-        ASSERT_TRUE(library.load());
-        api().ShowDLLErrorMessages(0);
-        ASSERT_EQ(api().SelectBySerialNumber(17), 1);
+        ASSERT_NO_FATAL_FAILURE(loadAndSelect(chosen, 17));
         asked.adapter.setStringRequestsFail(true);
         if (askedBeforeTheChosenWent) {
             ASSERT_TRUE(asked.bridge.plug());
-            ASSERT_TRUE(eventually(
-                [&] {
-                    return serials() == std::vector<int32_t>{17, -1};
-                },
-                kListingRoom));
+            ASSERT_TRUE(listsInTime({17, -1}));
             chosen.bridge.unplug();
         } else {
             chosen.bridge.unplug();
             ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 0; }, kListingRoom));
             ASSERT_TRUE(asked.bridge.plug());
         }
-        ASSERT_TRUE(
-            eventually([&] { return serials() == std::vector<int32_t>{-1}; }, kListingRoom));
+        ASSERT_TRUE(listsInTime({-1}));
         expectCallReaches(nullptr, "17 gone, 42 unread");
         EXPECT_EQ(api().SelectBySerialNumber(42), 0);
         expectCallReaches(nullptr, "42 asked for");
         asked.adapter.setStringRequestsFail(false);
         ASSERT_TRUE(next.bridge.plug());
-        ASSERT_TRUE(eventually(
-            [&] {
-                return serials() == std::vector<int32_t>{42, 63};
-            },
-            kListingRoom));
+        ASSERT_TRUE(listsInTime({42, 63}));
         expectCallReaches(&asked, "42's number read");
         ASSERT_TRUE(chosen.bridge.plug());
         ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }, kListingRoom));

@@ -11,12 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace dovrel_test {
+
+// How long a case waits for the kit's thread to list a change: far beyond
+// what it takes, for a busy machine.
+inline constexpr std::chrono::seconds kListingRoom{30};
 
 // A fake adapter with its own bus on the shared test bed, answering revision
 // as its firmware revision.
@@ -60,6 +65,44 @@ class DovrelFakes : public DovrelFixture {
                                                static_cast<uint8_t>(fakes.size() + 1)));
         return *fakes.back();
     }
+
+    // Whether the library lists `numbers`, in its order, within kListingRoom.
+    bool listsInTime(const std::vector<int32_t>& numbers) const {
+        return eventually([&] { return serials() == numbers; }, kListingRoom);
+    }
+
+    // 17 chosen (revision 0x17), a twin also numbered 0017 (0x71) and 42
+    // (0x42), both not yet plugged in.
+    struct ChosenAndTwin {
+        Fake& chosen;
+        Fake& twin;
+        Fake& other;
+    };
+    ChosenAndTwin addChosenAndTwin() {
+        return {add(0x2004, u"0017", 0x17), add(0x2001, u"0017", 0x71), add(0x2001, u"0042", 0x42)};
+    }
+
+    // Plugs `chosen` in alone, loads the library and selects `number`, its
+    // own. Under ASSERT_NO_FATAL_FAILURE.
+    void loadAndSelect(Fake& chosen, int32_t number) {
+        ASSERT_TRUE(chosen.bridge.plug());
+        ASSERT_TRUE(library.load());
+        ASSERT_EQ(api().GetNumberOfDevices(), 1);
+        api().ShowDLLErrorMessages(0);
+        ASSERT_EQ(api().SelectBySerialNumber(number), 1);
+    }
+
+    // 17 selected, then its twin plugged in with its serial-number request
+    // failing: listed without its number; its number reads from then on.
+    // Under ASSERT_NO_FATAL_FAILURE.
+    void listTheTwinUnread(const ChosenAndTwin& s) {
+        ASSERT_NO_FATAL_FAILURE(loadAndSelect(s.chosen, 17));
+        s.twin.adapter.setStringRequestsFail(true);
+        ASSERT_TRUE(s.twin.bridge.plug());
+        ASSERT_TRUE(listsInTime({17, -1}));
+        s.twin.adapter.setStringRequestsFail(false);
+    }
+
     std::vector<std::unique_ptr<Fake>> fakes;
 };
 

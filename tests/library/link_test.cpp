@@ -28,13 +28,11 @@ using namespace std::chrono_literals;
 using dovrel_test::capturedStderr;
 using dovrel_test::eventually;
 using dovrel_test::Fake;
+using dovrel_test::kListingRoom;
 using Clock = std::chrono::steady_clock;
 
 // GET_DESCRIPTOR, string 3, language 0x0409, 10 bytes.
 const std::vector<uint8_t> kSerialRequest = {0x80, 0x06, 0x03, 0x03, 0x09, 0x04, 0x0A, 0x00};
-// How long a case waits for the kit's thread to list a change: far beyond
-// what it takes, for a busy machine.
-constexpr auto kListingRoom = 30s;
 const std::string kSerialFailed = "WDU_Transfer() failed: error 0x20000007 (USB transfer failed)\n";
 
 using DovrelLink = dovrel_test::DovrelFakes;
@@ -527,36 +525,19 @@ TEST_F(DovrelLink, AnAdapterWithoutItsNumberIsNotTakenForTheChosenOne) {
 // its number when 17 is unplugged, is another adapter, also once its number
 // is read at the next attach; 17 plugged in again afterwards is active again.
 TEST_F(DovrelLink, AnAdapterListedWhenTheChosenOneWentNeverTakesItsPlace) {
-    Fake& chosen = add(0x2004, u"0017", 0x17);
-    Fake& twin = add(0x2001, u"0017", 0x71);
-    Fake& other = add(0x2001, u"0042", 0x42);
-    ASSERT_TRUE(chosen.bridge.plug());
-    ASSERT_TRUE(library.load());
-    ASSERT_EQ(api().GetNumberOfDevices(), 1);
-    api().ShowDLLErrorMessages(0);
-    ASSERT_EQ(api().SelectBySerialNumber(17), 1);
-    twin.adapter.setStringRequestsFail(true);
-    ASSERT_TRUE(twin.bridge.plug());
-    ASSERT_TRUE(eventually(
-        [&] {
-            return serials() == std::vector<int32_t>{17, -1};
-        },
-        kListingRoom));
-    twin.adapter.setStringRequestsFail(false);
+    const ChosenAndTwin s = addChosenAndTwin();
+    Fake& chosen = s.chosen;
+    ASSERT_NO_FATAL_FAILURE(listTheTwinUnread(s));
     chosen.bridge.unplug();
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 1; }, kListingRoom));
-    ASSERT_TRUE(other.bridge.plug());
-    ASSERT_TRUE(eventually(
-        [&] {
-            return serials() == std::vector<int32_t>{17, 42};
-        },
-        kListingRoom));
+    ASSERT_TRUE(s.other.bridge.plug());
+    ASSERT_TRUE(listsInTime({17, 42}));
     EXPECT_EQ(api().GetFirmwareRevision(), 255);
     ASSERT_TRUE(chosen.bridge.plug());
     ASSERT_TRUE(eventually([&] { return api().GetNumberOfDevices() == 3; }, kListingRoom));
     EXPECT_EQ(api().GetFirmwareRevision(), 0x17);
-    EXPECT_EQ(twin.adapter.frameCount(), 0u);
-    EXPECT_EQ(other.adapter.frameCount(), 0u);
+    EXPECT_EQ(s.twin.adapter.frameCount(), 0u);
+    EXPECT_EQ(s.other.adapter.frameCount(), 0u);
     api().ShutdownProcedure();
     library.unload();
 }

@@ -33,6 +33,35 @@ namespace {
 
 class Lm75FamilyTest : public SensorFixture {
   protected:
+    // A number typed into a limit edit, then Enter or leaving the edit: what
+    // the edit and its hex text show then, in half degrees the count.
+    struct TypedLimit {
+        const char* typed;
+        bool enter;
+        const char* shown;
+        const char* hex;
+        int count;
+    };
+    // Types `c` into the PCT2075 panel's limit edit: it shows c.shown, its
+    // hex text c.hex, and Auto Write sends the word of c.count to register
+    // `reg` at once, and nothing else.
+    void expectTypedLimit(const char* edit, const char* hexText, uint8_t reg,
+                          const emu::SensorSlave& chip, const TypedLimit& c) {
+        SCOPED_TRACE(std::string(edit) + " " + c.typed + (c.enter ? " Enter" : " leave"));
+        auto* edt = child<QLineEdit>(frmPCT2075, edit);
+        adapter->clearLog();
+        typeInto(edt, QString::fromLatin1(c.typed));
+        if (c.enter)
+            QTest::keyClick(edt, Qt::Key_Return);
+        else
+            leave(edt);
+        EXPECT_EQ(edt->text(), c.shown);
+        EXPECT_EQ(text(frmPCT2075, hexText), c.hex);
+        const auto word = static_cast<uint16_t>(c.count * 128);
+        EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(
+                                0x50, reg, uint8_t(word >> 8), uint8_t(word)))});
+        EXPECT_EQ(chip.value(reg), word);
+    }
 };
 
 TEST_F(Lm75FamilyTest, Pct2075ReadAllShowsEveryRegisterInOrder) {
@@ -87,33 +116,15 @@ TEST_F(Lm75FamilyTest, TypedLimitsByEnterAndByLeaving) {
     auto chip = attach(emu::makePct2075(), 0x50);
     clickMenu("mnuPCT2075");
     auto* edt = child<QLineEdit>(frmPCT2075, "edtThyst");
-    const struct {
-        const char* typed;
-        bool enter;
-        const char* shown;
-        const char* hex;
-        int count;
-    } cases[] = {
+    const TypedLimit cases[] = {
         {"75.3", true, "75.0", "0x4B00", 150},    {"200", true, "127.5", "0x7F80", 255},
         {"-10.3", true, "-10.0", "0xF600", -20},  {"-300", true, "-128.0", "0x8000", -256},
         {"-0.2", true, "0.0", "0x0000", 0},       {"200", false, "127.0", "0x7F00", 254},
         {"-300", false, "-55.0", "0xC900", -110},
     };
     for (const auto& c : cases) {
-        adapter->clearLog();
-        typeInto(edt, QString::fromLatin1(c.typed));
-        if (c.enter)
-            QTest::keyClick(edt, Qt::Key_Return);
-        else
-            leave(edt);
-        EXPECT_EQ(edt->text(), c.shown) << c.typed;
-        EXPECT_EQ(text(frmPCT2075, "txtThystHex"), c.hex) << c.typed;
+        expectTypedLimit("edtThyst", "txtThystHex", 2, *chip, c);
         EXPECT_EQ(PCT2075Unit.ThystValue, c.count) << c.typed;
-        // Auto Write is on: the word goes to register 2 at once.
-        EXPECT_EQ(frames(), std::vector<Frame>{f(regio::writeWordFrame(
-                                0x50, 2, uint8_t(c.count * 128 >> 8), uint8_t(c.count * 128)))})
-            << c.typed;
-        EXPECT_EQ(chip->value(2), uint16_t(c.count * 128));
     }
     // Leaving without typing converts nothing and writes nothing.
     adapter->clearLog();
@@ -132,35 +143,14 @@ TEST_F(Lm75FamilyTest, LeavingALimitRoundsToOneDecimalFirst) {
         const char* hexText;
         uint8_t reg;
     } edits[] = {{"edtThyst", "txtThystHex", 2}, {"edtTOS", "txtTOSHex", 3}};
-    const struct {
-        const char* typed;
-        bool enter;
-        const char* shown;
-        const char* hex;
-        int count;
-    } cases[] = {
+    const TypedLimit cases[] = {
         {"75.96", false, "76.0", "0x4C00", 152},   {"-10.46", false, "-10.5", "0xF580", -21},
         {"0.46", false, "0.5", "0x0080", 1},       {"-0.96", false, "-1.0", "0xFF00", -2},
         {"126.96", false, "127.0", "0x7F00", 254}, {"75.96", true, "75.5", "0x4B80", 151},
     };
-    for (const auto& e : edits) {
-        auto* edt = child<QLineEdit>(frmPCT2075, e.edit);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(e.edit) + " " + c.typed + (c.enter ? " Enter" : " leave"));
-            adapter->clearLog();
-            typeInto(edt, QString::fromLatin1(c.typed));
-            if (c.enter)
-                QTest::keyClick(edt, Qt::Key_Return);
-            else
-                leave(edt);
-            EXPECT_EQ(edt->text(), c.shown);
-            EXPECT_EQ(text(frmPCT2075, e.hexText), c.hex);
-            const auto word = static_cast<uint16_t>(c.count * 128);
-            EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x00, 0x00, 0x03, 0x50, e.reg,
-                                                     uint8_t(word >> 8), uint8_t(word)}}));
-            EXPECT_EQ(chip->value(e.reg), word);
-        }
-    }
+    for (const auto& e : edits)
+        for (const auto& c : cases)
+            expectTypedLimit(e.edit, e.hexText, e.reg, *chip, c);
     EXPECT_EQ(PCT2075Unit.ThystValue, 151);
     EXPECT_EQ(PCT2075Unit.TOSValue, 151);
 }
@@ -793,36 +783,25 @@ TEST_F(Lm75FamilyTest, EveryAddressEntryReachesItsSensor) {
          "000"},
         {"mnuPCT2022", []() -> QWidget* { return frmPCT2022; }, {0x90, 0x92, 0x94, 0x96}, "0000"},
     };
-    for (const auto& p : panels) {
-        SCOPED_TRACE(p.item);
-        clickMenu(p.item);
-        QWidget* form = p.form();
-        ASSERT_NE(form, nullptr);
-        auto* list = child<QComboBox>(form, "cmbAddress");
-        ASSERT_EQ(list->count(), static_cast<int>(p.addresses.size()));
-        for (std::size_t i = 0; i < p.addresses.size(); ++i) {
-            const uint8_t address = p.addresses[i];
-            SCOPED_TRACE(testing::Message() << i << " 0x" << std::hex << int(address));
-            pick(list, static_cast<int>(i));
-            EXPECT_EQ(list->currentText(),
-                      QStringLiteral("0x") + QString::number(address, 16).toUpper());
-            adapter->clearLog();
-            click(child<QPushButton>(form, "btnReadTemp"));
-            EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(address, 0, 2))});
-            EXPECT_EQ(
-                text(form, "txtTemp"),
-                QStringLiteral("%1.%2°C").arg(degreesAt(address)).arg(QLatin1String(p.decimals)));
-            for (const auto& chip : chips)
-                chip->set(2, 0);
-            adapter->clearLog();
-            click(child<QPushButton>(form, "btnWriteThyst"));
-            EXPECT_EQ(frames(),
-                      std::vector<Frame>{f(regio::writeWordFrame(address, 2, 0x4B, 0x00))});
-            for (std::size_t k = 0; k < chips.size(); ++k)
-                EXPECT_EQ(chips[k]->value(2), pct2075List[k] == address ? 0x4B00 : 0)
-                    << "sensor at 0x" << std::hex << int(pct2075List[k]);
-        }
-    }
+    for (const auto& p : panels)
+        eachAddressEntry(
+            p.item, p.form, p.addresses, [&](QWidget* form, std::size_t, uint8_t address) {
+                adapter->clearLog();
+                click(child<QPushButton>(form, "btnReadTemp"));
+                EXPECT_EQ(frames(), std::vector<Frame>{f(regio::readFrame(address, 0, 2))});
+                EXPECT_EQ(text(form, "txtTemp"), QStringLiteral("%1.%2°C")
+                                                     .arg(degreesAt(address))
+                                                     .arg(QLatin1String(p.decimals)));
+                for (const auto& chip : chips)
+                    chip->set(2, 0);
+                adapter->clearLog();
+                click(child<QPushButton>(form, "btnWriteThyst"));
+                EXPECT_EQ(frames(),
+                          std::vector<Frame>{f(regio::writeWordFrame(address, 2, 0x4B, 0x00))});
+                for (std::size_t k = 0; k < chips.size(); ++k)
+                    EXPECT_EQ(chips[k]->value(2), pct2075List[k] == address ? 0x4B00 : 0)
+                        << "sensor at 0x" << std::hex << int(pct2075List[k]);
+            });
 }
 
 // A limit read shows the register word as read, bits 6..0 included, and

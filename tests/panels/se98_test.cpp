@@ -190,34 +190,25 @@ TEST_F(Se98Test, EveryAddressEntryReachesItsSensor) {
         {"SE97DDRMemoryModuleTemperatureSensorwithSPD1", []() -> QWidget* { return frmSE97; },
          0x0031},
     };
-    for (const auto& p : panels) {
-        SCOPED_TRACE(p.item);
-        clickMenu(p.item);
-        QWidget* form = p.form();
-        ASSERT_NE(form, nullptr);
-        auto* list = child<QComboBox>(form, "cmbAddress");
-        ASSERT_EQ(list->count(), 8);
-        for (int i = 0; i < 8; ++i) {
-            SCOPED_TRACE(i);
-            const auto address = static_cast<uint8_t>(0x30 + 2 * i);
-            pick(list, i);
-            EXPECT_EQ(list->currentText(),
-                      QStringLiteral("0x") + QString::number(address, 16).toUpper());
-            adapter->clearLog();
-            click(child<QPushButton>(form, "btnLocalTemp"));
-            EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x40, 0x00, 0x01, 0x00, 0x02, address,
-                                                     static_cast<uint8_t>(address | 1), 0x05}}));
-            EXPECT_EQ(text(form, "lblTempLocal"),
-                      QStringLiteral("Temperature = +%1.00°C").arg(i + 1));
-            adapter->clearLog();
-            click(child<QPushButton>(form, "btnWriteSMBus"));
-            EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x00, 0x00, 0x03, address, 0x22, 0x00,
-                                                     static_cast<uint8_t>(p.smbus)}}));
-            EXPECT_EQ(chips[size_t(i)]->value(0x22), p.smbus);
-            if (i + 1 < 8)
-                EXPECT_NE(chips[size_t(i) + 1]->value(0x22), p.smbus) << "the next one untouched";
-        }
-    }
+    const std::vector<uint8_t> addresses{0x30, 0x32, 0x34, 0x36, 0x38, 0x3A, 0x3C, 0x3E};
+    for (const auto& p : panels)
+        eachAddressEntry(
+            p.item, p.form, addresses, [&](QWidget* form, std::size_t i, uint8_t address) {
+                adapter->clearLog();
+                click(child<QPushButton>(form, "btnLocalTemp"));
+                EXPECT_EQ(frames(),
+                          (std::vector<Frame>{{0x01, 0x40, 0x00, 0x01, 0x00, 0x02, address,
+                                               static_cast<uint8_t>(address | 1), 0x05}}));
+                EXPECT_EQ(text(form, "lblTempLocal"),
+                          QStringLiteral("Temperature = +%1.00°C").arg(i + 1));
+                adapter->clearLog();
+                click(child<QPushButton>(form, "btnWriteSMBus"));
+                EXPECT_EQ(frames(), (std::vector<Frame>{{0x01, 0x00, 0x00, 0x03, address, 0x22,
+                                                         0x00, static_cast<uint8_t>(p.smbus)}}));
+                EXPECT_EQ(chips[i]->value(0x22), p.smbus);
+                if (i + 1 < 8)
+                    EXPECT_NE(chips[i + 1]->value(0x22), p.smbus) << "the next one untouched";
+            });
 }
 
 TEST_F(Se98Test, Se98NamedBits) {

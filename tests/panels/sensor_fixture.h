@@ -5,6 +5,7 @@
 #include "tests/panels/panel_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -56,6 +59,28 @@ class SensorFixture : public PanelFixture {
                 EXPECT_EQ(box->isChecked(), on);
                 EXPECT_EQ(box->text(), QString::fromUtf8(on ? b.set : b.clear));
             }
+        }
+    }
+    // Opens a panel from its menu item and picks each entry of its address
+    // list in turn: the list holds `addresses`, in order, each entry showing
+    // its address ("0x" and upper-case hex); `atEntry` then checks the panel
+    // at that entry (its index and address).
+    void eachAddressEntry(
+        const char* item, QWidget* (*form)(), const std::vector<uint8_t>& addresses,
+        const std::function<void(QWidget* form, std::size_t i, uint8_t address)>& atEntry) {
+        SCOPED_TRACE(item);
+        clickMenu(item);
+        QWidget* const panel = form();
+        ASSERT_NE(panel, nullptr);
+        auto* list = child<QComboBox>(panel, "cmbAddress");
+        ASSERT_EQ(list->count(), static_cast<int>(addresses.size()));
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            const uint8_t address = addresses[i];
+            SCOPED_TRACE(testing::Message() << i << " 0x" << std::hex << int(address));
+            pick(list, static_cast<int>(i));
+            EXPECT_EQ(list->currentText(),
+                      QStringLiteral("0x") + QString::number(address, 16).toUpper());
+            atEntry(panel, i, address);
         }
     }
     static QString text(QWidget* form, const char* name) {

@@ -13,8 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
@@ -28,16 +26,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, window.get(), [&window] {
         user_session::click(ui::menuAction(window->mnuDeviceMenu, QStringLiteral("mnu8K")),
                             "mnu8K");
-        QMdiSubWindow* const sub = window->mdiArea->activeSubWindow();
-        if (auto* const panel =
-                sub ? qobject_cast<serevo::TSpiMemoryPanel*>(sub->widget()) : nullptr) {
-            for (int i = 0; i < 2; ++i) {
-                user_session::click(panel->mnuOpen, "Open");
-                user_session::click(panel->mnuSaveAs, "Save As");
-            }
-        } else {
-            user_session::say(QStringLiteral("no memory panel"));
-        }
+        user_session::openAndSaveAsTwice<serevo::TSpiMemoryPanel>(window->mdiArea);
         user_session::click(window->mnuExit, "Exit");
     });
     const int code = QApplication::exec();

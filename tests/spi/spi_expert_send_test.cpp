@@ -247,21 +247,17 @@ TEST_F(SpiExpertFixture, ARunEndedByADelayThatIsNoNumberShowsItsOutcome) {
     click(form->btnOpen);
     ASSERT_TRUE(responder.messageTexts().isEmpty());
     ASSERT_EQ(form->edtSequence->text(), "01,02");
-    const auto runs = runButtons(form);
-    for (const auto& [name, button] : runs)
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
-            adapter->clearLog();
-            responder.clear();
-            window->ErrorMessage(stHardwareNotDetected);
-            click(button);
-            EXPECT_EQ(transfers(), std::vector<Bytes>{Bytes({1, 0x61, 0, 1, 0x06})});
-            EXPECT_EQ(responder.messageTexts(),
-                      QStringList{"'5 ms' is not a valid integer value."});
-            EXPECT_EQ(shown(), statusText("clGreen", "Transmission successful"));
-            EXPECT_EQ(form->lblSending->text(), "");
-            EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
-        }
+    eachRunTwice(form, [&](QPushButton* button) {
+        adapter->clearLog();
+        responder.clear();
+        window->ErrorMessage(stHardwareNotDetected);
+        click(button);
+        EXPECT_EQ(transfers(), std::vector<Bytes>{Bytes({1, 0x61, 0, 1, 0x06})});
+        EXPECT_EQ(responder.messageTexts(), QStringList{"'5 ms' is not a valid integer value."});
+        EXPECT_EQ(shown(), statusText("clGreen", "Transmission successful"));
+        EXPECT_EQ(form->lblSending->text(), "");
+        EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+    });
 }
 
 // A sequence text that is no number is refused before anything goes out: its
@@ -306,26 +302,23 @@ TEST_F(SpiExpertFixture, AFailureBeforeADelayThatIsNoNumberEndsTheRunOnTheFailur
     ASSERT_TRUE(responder.messageTexts().isEmpty());
     ASSERT_EQ(text(3, MessageGrid::colDelay), "abc");
     typeSequence({"1", "2", "3"});
-    const auto runs = runButtons(form);
-    for (const auto& [name, button] : runs)
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
-            adapter->clearLog();
-            responder.clear();
-            waits.clear();
-            // What an earlier command left on the bar: the run must show its own failure.
-            window->ErrorMessage(0);
-            adapter->delayFaults(1);
-            adapter->cutNextReply(0);
-            click(button);
-            EXPECT_EQ(transfers().size(), 2u);
-            EXPECT_EQ(waits, std::vector<uint32_t>{2});
-            EXPECT_EQ(shown(), statusText("clRed", "Hardware Not Detected"));
-            EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
-            for (const QString& m : responder.messageTexts())
-                EXPECT_FALSE(m.contains(QLatin1String("valid integer"))) << m.toStdString();
-            adapter->clearFaults();
-        }
+    eachRunTwice(form, [&](QPushButton* button) {
+        adapter->clearLog();
+        responder.clear();
+        waits.clear();
+        // What an earlier command left on the bar: the run must show its own failure.
+        window->ErrorMessage(0);
+        adapter->delayFaults(1);
+        adapter->cutNextReply(0);
+        click(button);
+        EXPECT_EQ(transfers().size(), 2u);
+        EXPECT_EQ(waits, std::vector<uint32_t>{2});
+        EXPECT_EQ(shown(), statusText("clRed", "Hardware Not Detected"));
+        EXPECT_EQ(form->btnSendContinuous->text(), "Send Continuously");
+        for (const QString& m : responder.messageTexts())
+            EXPECT_FALSE(m.contains(QLatin1String("valid integer"))) << m.toStdString();
+        adapter->clearFaults();
+    });
 }
 
 TEST_F(SpiExpertFixture, TriggerLineFramesAndInput) {

@@ -314,6 +314,17 @@ REGISTER_TYPED_TEST_SUITE_P(AdapterChoice, APickedAdapterUnpluggedLeavesNoneInUs
                             WindowsThatAskTheAdapterOpenQuietlyWhileNoneIsInUse,
                             AnUnplugWhileTheMenuIsRebuiltLeavesThePickInUse);
 
+// A case twice: its refreshes waiting in the queue from its Queue step on
+// (named `queued`), and held by a box from there (named `underABox`).
+inline void addQueuedAndUnderABox(std::vector<CaptionCase>& cases, const char* queued,
+                                  const char* underABox, const std::vector<CaptionStep>& steps) {
+    cases.push_back({queued, steps});
+    CaptionCase boxed{underABox, steps};
+    for (CaptionStep& step : boxed.steps)
+        if (step.kind == CaptionStep::Queue) step.kind = CaptionStep::HoldByBox;
+    cases.push_back(boxed);
+}
+
 // The programs' own rows of the plug-order table (plug_order_cases.h), run
 // after the rows the library shares. After each checked step the window shows
 // that adapter in use, its item (at its position in the menu as last rebuilt)
@@ -360,50 +371,6 @@ inline std::vector<CaptionCase> captionCases() {
           {S::Plug, 'B', ' '},
           {S::Unplug, 'E', ' '},
           {S::Release, ' ', 'B'}}},
-        // B's item clicked after B was unplugged, before the menu's rebuild
-        // (its refresh queued behind the click, or held by a box): B is
-        // picked, nothing is sent, none is in use, and E, which moved into
-        // B's place, gets nothing; B plugged back is in use again.
-        {"LateClickOnAGoneAdaptersItemQueued",
-         {{S::Plug, 'B', 'A'},
-          {S::Plug, 'E', 'A'},
-          {S::Queue, ' ', ' '},
-          {S::Unplug, 'B', ' '},
-          {S::Pick, 'B', '-'},
-          {S::Release, ' ', '-'},
-          {S::Plug, 'B', 'B'},
-          {S::Unplug, 'E', 'B'}}},
-        {"LateClickOnAGoneAdaptersItemUnderABox",
-         {{S::Plug, 'B', 'A'},
-          {S::Plug, 'E', 'A'},
-          {S::HoldByBox, ' ', ' '},
-          {S::Unplug, 'B', ' '},
-          {S::Pick, 'B', '-'},
-          {S::Release, ' ', '-'},
-          {S::Plug, 'B', 'B'},
-          {S::Unplug, 'E', 'B'}}},
-        // E's item clicked while it moved up into B's place: E is picked
-        // where it stands now, and stays the pick when B is back.
-        {"LateClickOnAPluggedAdaptersItemQueued",
-         {{S::Plug, 'B', 'A'},
-          {S::Plug, 'E', 'A'},
-          {S::Queue, ' ', ' '},
-          {S::Unplug, 'B', ' '},
-          {S::Pick, 'E', 'E'},
-          {S::Release, ' ', 'E'},
-          {S::Plug, 'B', 'E'},
-          {S::Unplug, 'E', '-'},
-          {S::Plug, 'E', 'E'}}},
-        {"LateClickOnAPluggedAdaptersItemUnderABox",
-         {{S::Plug, 'B', 'A'},
-          {S::Plug, 'E', 'A'},
-          {S::HoldByBox, ' ', ' '},
-          {S::Unplug, 'B', ' '},
-          {S::Pick, 'E', 'E'},
-          {S::Release, ' ', 'E'},
-          {S::Plug, 'B', 'E'},
-          {S::Unplug, 'E', '-'},
-          {S::Plug, 'E', 'E'}}},
         // B unplugged and plugged back before its old item is clicked: the
         // new B is the one picked, once the menu hears of it.
         {"LateClickOnAnAdapterReplugged",
@@ -433,6 +400,33 @@ inline std::vector<CaptionCase> captionCases() {
           {S::Unplug, 'E', 'B'},
           {S::Unplug, 'B', 'C'}}},
     };
+    // B's item clicked after B was unplugged, before the menu's rebuild
+    // (its refresh queued behind the click, or held by a box): B is picked,
+    // nothing is sent, none is in use, and E, which moved into B's place,
+    // gets nothing; B plugged back is in use again.
+    addQueuedAndUnderABox(cases, "LateClickOnAGoneAdaptersItemQueued",
+                          "LateClickOnAGoneAdaptersItemUnderABox",
+                          {{S::Plug, 'B', 'A'},
+                           {S::Plug, 'E', 'A'},
+                           {S::Queue, ' ', ' '},
+                           {S::Unplug, 'B', ' '},
+                           {S::Pick, 'B', '-'},
+                           {S::Release, ' ', '-'},
+                           {S::Plug, 'B', 'B'},
+                           {S::Unplug, 'E', 'B'}});
+    // E's item clicked while it moved up into B's place: E is picked where
+    // it stands now, and stays the pick when B is back.
+    addQueuedAndUnderABox(cases, "LateClickOnAPluggedAdaptersItemQueued",
+                          "LateClickOnAPluggedAdaptersItemUnderABox",
+                          {{S::Plug, 'B', 'A'},
+                           {S::Plug, 'E', 'A'},
+                           {S::Queue, ' ', ' '},
+                           {S::Unplug, 'B', ' '},
+                           {S::Pick, 'E', 'E'},
+                           {S::Release, ' ', 'E'},
+                           {S::Plug, 'B', 'E'},
+                           {S::Unplug, 'E', '-'},
+                           {S::Plug, 'E', 'E'}});
     std::vector<CaptionCase> shared = plugOrderCases();
     shared.insert(shared.end(), cases.begin(), cases.end());
     return shared;

@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,17 @@ class ExpertSteps {
         return {{{"Send All", form->btnSendAll},
                  {"Send Sequence", form->btnSequence},
                  {"Send Continuously", form->btnSendContinuous}}};
+    }
+
+    // Calls `run` with each of a window's Send All, Send Sequence and Send
+    // Continuously buttons, twice each, traced by the button's name.
+    template <typename Form>
+    static void eachRunTwice(const Form* form, const std::function<void(QPushButton*)>& run) {
+        for (const auto& [name, button] : runButtons(form))
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
+                run(button);
+            }
     }
 
     // The open cell editor of a string grid, or null.

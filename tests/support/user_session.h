@@ -6,6 +6,8 @@
 // as the user would and says on standard output what it showed, one line
 // each.
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QString>
 
 class QAction;
@@ -22,5 +24,20 @@ void closeEveryModal();
 
 // Clicks `item` (say "no item NAME" when it is missing or disabled).
 void click(QAction* item, const char* name);
+
+// Clicks Open and Save As of the active window's memory panel, a `Panel`,
+// twice each (say "no memory panel" when it holds none).
+template <class Panel> void openAndSaveAsTwice(const QMdiArea* area) {
+    QMdiSubWindow* const sub = area->activeSubWindow();
+    auto* const panel = sub ? qobject_cast<Panel*>(sub->widget()) : nullptr;
+    if (panel == nullptr) {
+        say(QStringLiteral("no memory panel"));
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        click(panel->mnuOpen, "Open");
+        click(panel->mnuSaveAs, "Save As");
+    }
+}
 
 } // namespace user_session

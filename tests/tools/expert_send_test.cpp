@@ -307,26 +307,23 @@ class OtherWindowTest : public SendAllTest {
 // Sequence and Send Continuously (stopped in that pass), twice each.
 TEST_F(OtherWindowTest, ARunsEndPutsItsOutcomeBackOverTheBarEmptied) {
     typeSequence({"1", "3"});
-    const auto runs = runButtons(form);
-    for (const auto& [name, button] : runs)
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(std::string(name) + (round ? ", again" : ""));
-            adapter->clearLog();
-            QStringList left;
-            onWait = [&](uint32_t ms) {
-                if (ms != 5) return;
-                left << activateOther();
-                // A continuous run stops after this pass.
-                if (form->btnSendContinuous->text() != "Send Continuously")
-                    QTimer::singleShot(0, form, [this] { click(form->btnSendContinuous); });
-            };
-            click(button);
-            onWait = nullptr;
-            EXPECT_EQ(left, QStringList{""});
-            EXPECT_EQ(frames().size(), button == form->btnSendAll ? 3u : 2u);
-            EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
-            EXPECT_TRUE(responder.messageTexts().isEmpty());
-        }
+    eachRunTwice(form, [&](QPushButton* button) {
+        adapter->clearLog();
+        QStringList left;
+        onWait = [&](uint32_t ms) {
+            if (ms != 5) return;
+            left << activateOther();
+            // A continuous run stops after this pass.
+            if (form->btnSendContinuous->text() != "Send Continuously")
+                QTimer::singleShot(0, form, [this] { click(form->btnSendContinuous); });
+        };
+        click(button);
+        onWait = nullptr;
+        EXPECT_EQ(left, QStringList{""});
+        EXPECT_EQ(frames().size(), button == form->btnSendAll ? 3u : 2u);
+        EXPECT_EQ(shownStatus(), statusText(stTransmissionSuccessful));
+        EXPECT_TRUE(responder.messageTexts().isEmpty());
+    });
 }
 
 // Send Continuously under Ignore Acknowledge over messages 1 and 3, stopped
