@@ -52,6 +52,21 @@ class AdapterSwapFixture : public SensorFixture {
                    (f.size() > 6 && (f[6] & 0xFE) == address8);
         }));
     }
+    // Clicks `button` with its reply cut and lets `span` ms of virtual time
+    // run under the box the cut brings; gives the frames that reached the
+    // adapter meanwhile.
+    int framesUnderTheBox(QPushButton* button, ui::VirtualTime& time, int span) {
+        responder.clear();
+        adapter->dropNextReply();
+        int underBox = -1;
+        responder.queueAnswer(ui::Answer::Ok, [&] {
+            const size_t before = adapter->frames().size();
+            time.advance(span);
+            underBox = static_cast<int>(adapter->frames().size() - before);
+        });
+        click(button);
+        return underBox;
+    }
     QWidget* openPanel(const char* menu) {
         clickMenu(menu);
         QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
@@ -235,16 +250,8 @@ TEST_P(CyclicReadButtonBox, TicksUnderTheBoxAreDropped) {
         time.advance(c.intervalMs);
         ASSERT_GT(chipFrames(*adapter), 0) << "the cycle reads";
 
-        responder.clear();
-        adapter->dropNextReply();
-        int underBox = -1;
-        responder.queueAnswer(ui::Answer::Ok, [&] {
-            const size_t before = adapter->frames().size();
-            time.advance(5 * c.intervalMs);
-            underBox = static_cast<int>(adapter->frames().size() - before);
-        });
-        click(button);
-        EXPECT_EQ(underBox, 0) << "a tick reached the adapter under the box";
+        EXPECT_EQ(framesUnderTheBox(button, time, 5 * c.intervalMs), 0)
+            << "a tick reached the adapter under the box";
         EXPECT_EQ(responder.messageTexts().size(), 1);
         EXPECT_EQ(shownStatus(), statusText(stHardwareNotDetected));
         EXPECT_EQ(cyclic->text(), b.running);
@@ -293,16 +300,8 @@ TEST_P(CyclicReadOtherPanelsBox, TicksUnderTheBoxAreDropped) {
     ASSERT_NE(button, nullptr);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first box" : "second box");
-        responder.clear();
-        adapter->dropNextReply();
-        int underBox = -1;
-        responder.queueAnswer(ui::Answer::Ok, [&] {
-            const size_t before = adapter->frames().size();
-            time.advance(5 * kSe98.intervalMs);
-            underBox = static_cast<int>(adapter->frames().size() - before);
-        });
-        click(button);
-        EXPECT_EQ(underBox, 0) << "a tick reached the adapter under the box";
+        EXPECT_EQ(framesUnderTheBox(button, time, 5 * kSe98.intervalMs), 0)
+            << "a tick reached the adapter under the box";
         EXPECT_EQ(responder.messageTexts().size(), 1);
         EXPECT_EQ(shownStatus(), statusText(stNoHardwareConnected));
         EXPECT_EQ(button->text(), button == frmPCT2075->btnPoll ? "Poll" : "Read Once");
