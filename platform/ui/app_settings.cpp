@@ -3,27 +3,22 @@
 #include "platform/ui/settings_check.h"
 
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <utility>
 
 namespace ui {
 namespace {
 
-using settings_check::oddFile;
-using settings_check::oddLock;
-using settings_check::tellOnce;
-
 void tellFile(const QString& program, const QString& path, const char* kind) {
-    tellOnce(program, QStringLiteral("settings file"), path, kind,
-             "the defaults are used and no settings are saved");
+    settings_check::tellOnce(program, QStringLiteral("settings file"), path, kind,
+                             "the defaults are used and no settings are saved");
 }
 
 } // namespace
 
 AppSettings::AppSettings(const QString& program, const QString& group)
     : program_(program), path_(fileName(program)), group_(group) {
-    if (const char* kind = oddFile(path_)) {
+    if (const char* kind = settings_check::oddFile(path_)) {
         tellFile(program_, path_, kind);
         return;
     }
@@ -38,8 +33,8 @@ AppSettings::~AppSettings() {
 
 QString AppSettings::fileName(const QString& program) {
     // Where QSettings puts the user's settings of an organisation and program.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Tessmark/") + program + QStringLiteral(".conf");
+    return settings_check::userFolder() + QStringLiteral("/Tessmark/") + program +
+           QStringLiteral(".conf");
 }
 
 QString AppSettings::key(const QString& name) const {
@@ -70,16 +65,9 @@ void AppSettings::sync() {
     // the event loop runs, before the file could be looked at again.
     const auto changes = std::exchange(pending_, {});
     if (changes.empty() || !store_) return;
-    if (const char* kind = oddFile(path_)) {
-        tellOnce(program_, QStringLiteral("settings file"), path_, kind, "no settings are saved");
+    if (settings_check::toldOddBeforeWrite(program_, QStringLiteral("settings"), path_,
+                                           "no settings are saved"))
         return;
-    }
-    const QString lock = path_ + QStringLiteral(".lock");
-    if (const char* kind = oddLock(lock)) {
-        tellOnce(program_, QStringLiteral("settings lock file"), lock, kind,
-                 "no settings are saved");
-        return;
-    }
     for (const auto& [name, value] : changes) {
         if (value)
             store_->setValue(key(name), *value);

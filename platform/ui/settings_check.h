@@ -15,15 +15,21 @@ namespace ui::settings_check {
 // as it always has.
 const char* oddFile(const QString& path);
 
-// What the lock file QSettings creates at `path` while it writes is when
-// something else is in its place, a link among them (even one to no file):
-// the lock would never come and the write would wait for good, or open a
-// pipe to see who holds it. nullptr for a plain file or none.
-const char* oddLock(const QString& path);
-
 // One line on standard error per file and run (the settings are read more
 // than once): `PROGRAM: WHAT "PATH" is KIND, not a plain file: OUTCOME`.
 void tellOnce(const QString& program, const QString& what, const QString& path, const char* kind,
               const char* outcome);
+
+// Before a write: whether the settings file at `path` is no plain file, or
+// something else than a plain file stands where QSettings puts its lock file
+// while it writes, a link among them, even one to no file (the lock would
+// never come and the write would wait for good, or open a pipe to see who
+// holds it); if so, says so once ("WHAT file" or
+// "WHAT lock file") and gives true.
+bool toldOddBeforeWrite(const QString& program, const QString& what, const QString& path,
+                        const char* outcome);
+
+// Where QSettings keeps the user's settings.
+QString userFolder();
 
 } // namespace ui::settings_check
