@@ -32,6 +32,21 @@
 
 namespace {
 
+struct CyclicCase {
+    const char* name;
+    const char* menu;
+    uint8_t address8;
+    std::shared_ptr<emu::I2cSlave> (*make)();
+    const char* button;
+    uint32_t intervalMs;
+    const char* idle;    // the button's caption while no read runs
+    const char* oneRead; // a read that clears a failure the panel keeps, or null
+};
+
+void PrintTo(const CyclicCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AdapterSwapFixture : public SensorFixture {
   protected:
     // Another adapter with its own copy of the chip at the same address.
@@ -67,6 +82,12 @@ class AdapterSwapFixture : public SensorFixture {
         click(button);
         return underBox;
     }
+    // The case's panel opened with its chip at its address.
+    QWidget* openCase(const CyclicCase& c) {
+        address8 = c.address8;
+        attach(c.make(), address8);
+        return openPanel(c.menu);
+    }
     QWidget* openPanel(const char* menu) {
         clickMenu(menu);
         QMdiSubWindow* sub = window->mdiArea->activeSubWindow();
@@ -76,21 +97,6 @@ class AdapterSwapFixture : public SensorFixture {
     uint8_t address8 = 0;
     std::function<std::shared_ptr<emu::I2cSlave>()> makeChip;
 };
-
-struct CyclicCase {
-    const char* name;
-    const char* menu;
-    uint8_t address8;
-    std::shared_ptr<emu::I2cSlave> (*make)();
-    const char* button;
-    uint32_t intervalMs;
-    const char* idle;    // the button's caption while no read runs
-    const char* oneRead; // a read that clears a failure the panel keeps, or null
-};
-
-void PrintTo(const CyclicCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 const CyclicCase kCyclicCases[] = {
     {"PCF8563", "mnuPCF8563", 0xA2,
@@ -155,9 +161,7 @@ TEST_P(CyclicReadAdapterSwap, EndsWhenAnotherAdapterTakesOverBetweenReads) {
 TEST_P(CyclicReadAdapterSwap, TicksUnderAReadsBoxAreDropped) {
     const CyclicCase& c = GetParam();
     ui::VirtualTime time;
-    address8 = c.address8;
-    attach(c.make(), address8);
-    QWidget* panel = openPanel(c.menu);
+    QWidget* panel = openCase(c);
     ASSERT_NE(panel, nullptr);
     auto* cyclic = child<QPushButton>(panel, c.button);
     ASSERT_NE(cyclic, nullptr);
@@ -233,9 +237,7 @@ TEST_P(CyclicReadButtonBox, TicksUnderTheBoxAreDropped) {
     const ButtonBoxCase& b = GetParam();
     const CyclicCase& c = b.panel;
     ui::VirtualTime time;
-    address8 = c.address8;
-    attach(c.make(), address8);
-    QWidget* panel = openPanel(c.menu);
+    QWidget* panel = openCase(c);
     ASSERT_NE(panel, nullptr);
     auto* cyclic = child<QPushButton>(panel, c.button);
     auto* button = child<QPushButton>(panel, b.button);
